@@ -1,0 +1,31 @@
+# Compiler flags, faster-build tools and sanitizers shared by every target.
+
+find_program(QUERNEL_CCACHE ccache)
+if(QUERNEL_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${QUERNEL_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QUERNEL_CCACHE})
+endif()
+
+find_program(QUERNEL_MOLD mold)
+if(QUERNEL_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+# Float results are pinned down to the bit: no contraction into fused
+# multiply-adds and no fast-math reassociation.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+set(QUERNEL_WARNINGS -Wall -Wextra)
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # libstdc++ 12 hides <expected> unless the compiler claims C++20 concepts
+  # in full; clang 16 implements what it needs but reports an older value.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-macro-redefined>
+                      $<$<COMPILE_LANGUAGE:CXX>:-D__cpp_concepts=202002L>)
+endif()
+
+set(QUERNEL_SANITIZE "" CACHE STRING "Sanitizers to build with, for example address,undefined")
+if(QUERNEL_SANITIZE)
+  add_compile_options(-fsanitize=${QUERNEL_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${QUERNEL_SANITIZE})
+endif()
