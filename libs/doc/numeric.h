@@ -10,6 +10,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace quernel::doc {
 
@@ -33,6 +34,15 @@ constexpr Int saturating_cast(Float value) noexcept {
 template <std::integral Int, std::floating_point Float>
 constexpr Int saturating_round(Float value) noexcept {
   return saturating_cast<Int>(std::round(value));
+}
+
+// Narrows a 64-bit integer to another integer type, clamping to its range.
+// Used where a sum computed in 64 bits must be stored back in 32.
+template <std::integral Int>
+constexpr Int saturating_narrow(std::int64_t value) noexcept {
+  if (std::cmp_less(value, std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+  if (std::cmp_greater(value, std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  return static_cast<Int>(value);
 }
 
 }  // namespace quernel::doc

@@ -33,5 +33,16 @@ TEST(SaturatingRound, RoundsHalvesAwayFromZero) {
   EXPECT_EQ(saturating_round<int32_t>(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
+TEST(SaturatingNarrow, ClampsToTheTargetRange) {
+  constexpr int64_t big = int64_t{1} << 40;
+  EXPECT_EQ(saturating_narrow<int32_t>(big), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(saturating_narrow<int32_t>(-big), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(saturating_narrow<int32_t>(-7), -7);
+  EXPECT_EQ(saturating_narrow<uint32_t>(-1), 0u);
+  EXPECT_EQ(saturating_narrow<uint32_t>(big), std::numeric_limits<uint32_t>::max());
+  EXPECT_EQ(saturating_narrow<uint64_t>(std::numeric_limits<int64_t>::max()),
+            static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
+}
+
 }  // namespace
 }  // namespace quernel::doc

@@ -1,0 +1,61 @@
+#pragma once
+// Per-kind high-water marks of ids. A mark only rises; fresh ids are minted
+// above it by whoever owns the allocator.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "doc/id.h"
+
+namespace quernel::doc {
+
+struct Allocator {
+  std::uint32_t blocks = 0;
+  std::uint32_t pins = 0;
+  std::uint32_t routes = 0;
+  std::uint32_t route_labels = 0;
+  std::uint32_t texts = 0;
+  std::uint32_t areas = 0;
+  std::uint32_t images = 0;
+
+  friend bool operator==(const Allocator&, const Allocator&) = default;
+
+  // The mark of one kind.
+  template <EntityKind K>
+  std::uint32_t& mark() {
+    return mark_of<K>(*this);
+  }
+  template <EntityKind K>
+  std::uint32_t mark() const {
+    return mark_of<K>(*this);
+  }
+
+  // Each mark becomes the larger of its own and the other's.
+  void raise_to(const Allocator& other) {
+    for_each_kind([&]<class K>() { mark<K>() = std::max(mark<K>(), other.mark<K>()); });
+  }
+
+  // The mark of the id's kind rises to the id when the id is higher.
+  template <EntityKind K>
+  void raise(Id<K> id) {
+    mark<K>() = std::max(mark<K>(), id.value);
+  }
+
+ private:
+  template <EntityKind K, class Self>
+  static auto& mark_of(Self& self) {
+    if constexpr (std::is_same_v<K, BlockKind>) return self.blocks;
+    else if constexpr (std::is_same_v<K, PinKind>) return self.pins;
+    else if constexpr (std::is_same_v<K, RouteKind>) return self.routes;
+    else if constexpr (std::is_same_v<K, RouteLabelKind>) return self.route_labels;
+    else if constexpr (std::is_same_v<K, TextKind>) return self.texts;
+    else if constexpr (std::is_same_v<K, AreaKind>) return self.areas;
+    else return self.images;
+  }
+};
+
+std::string debug_text(const Allocator& ids);
+
+}  // namespace quernel::doc

@@ -1,0 +1,25 @@
+#include "doc/id.h"
+
+#include "json/debug_text.h"
+
+namespace quernel::doc {
+
+std::string display_text(const BadId& error) {
+  return fmt::format("{} does not name a {} id", json::debug_quote(error.text), error.kind);
+}
+
+std::optional<std::uint32_t> read_id_number(std::string_view text, char letter) {
+  if (text.empty() || text.front() != letter) return std::nullopt;
+  std::string_view rest = text.substr(1);
+  if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);
+  if (rest.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : rest) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > UINT32_MAX) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace quernel::doc

@@ -1,0 +1,16 @@
+#include "doc/pin_slot.h"
+
+#include "doc/debug_struct.h"
+
+namespace quernel::doc {
+
+std::expected<PinSlot, OutOfExtent> checked(RawPinSlot raw) {
+  if (raw.offset > DOCUMENT_EXTENT) return std::unexpected(OutOfExtent{OutOfExtent::PinSlot{raw.offset}});
+  return PinSlot{raw.side, raw.offset};
+}
+
+std::string debug_text(PinSlot slot) {
+  return DebugStruct("PinSlot").field("side", debug_text(slot.side)).field("offset", std::to_string(slot.offset)).finish();
+}
+
+}  // namespace quernel::doc

@@ -1,0 +1,52 @@
+#pragma once
+// An immutable byte buffer shared by reference count: copies share the bytes.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quernel::doc {
+
+class SharedBytes {
+ public:
+  SharedBytes() = default;
+  explicit SharedBytes(std::vector<std::uint8_t> bytes)
+      : bytes_(bytes.empty() ? nullptr : std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))) {}
+
+  static SharedBytes copy_of(std::span<const std::uint8_t> bytes) {
+    return SharedBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  }
+  static SharedBytes copy_of(std::string_view text) {
+    return SharedBytes(std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
+
+  std::span<const std::uint8_t> span() const {
+    return bytes_ ? std::span<const std::uint8_t>(*bytes_) : std::span<const std::uint8_t>();
+  }
+  const std::uint8_t* data() const { return span().data(); }
+  std::size_t size() const { return bytes_ ? bytes_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  auto begin() const { return span().begin(); }
+  auto end() const { return span().end(); }
+
+  // Whether the two share one buffer (copies of each other).
+  bool shares_with(const SharedBytes& other) const { return bytes_ == other.bytes_; }
+
+  // By content: same length, same bytes.
+  friend bool operator==(const SharedBytes& a, const SharedBytes& b) {
+    if (a.bytes_ == b.bytes_) return true;
+    const auto x = a.span();
+    const auto y = b.span();
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin());
+  }
+
+ private:
+  // Null for the empty buffer.
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+};
+
+}  // namespace quernel::doc
