@@ -103,6 +103,11 @@ std::optional<Type> Reader::peek() {
   }
 }
 
+bool Reader::fail_at_next(std::string message) {
+  if (!peek()) return false;
+  return fail_here(p_, std::move(message));
+}
+
 bool Reader::fail_invalid_type(std::string_view expected) {
   const auto type = peek();
   if (!type) return false;

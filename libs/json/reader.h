@@ -92,6 +92,8 @@ class Reader {
   bool fail(std::string message);
   // At a byte of the text (or its end).
   bool fail_at(size_t offset, std::string message);
+  // At the first byte of the next value.
+  bool fail_at_next(std::string message);
   // "invalid type: ..., expected {expected}", describing the next value;
   // a scalar is consumed so that it can be described.
   bool fail_invalid_type(std::string_view expected);
