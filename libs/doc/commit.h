@@ -12,7 +12,7 @@
 namespace quernel::doc {
 
 struct Commit {
-  std::string label;
+  std::string label{};
   std::vector<OpCodes> ops{};
 
   friend bool operator==(const Commit&, const Commit&) = default;
@@ -26,7 +26,7 @@ struct Commit {
 
 // Made by its holder with a label and no op-codes.
 struct CommitBuilder {
-  std::string label;
+  std::string label{};
   std::vector<OpCodes> ops{};
 
   // Appends the op-code as it is: no check, merge or reordering here.
