@@ -51,6 +51,19 @@ void write_json(json::Writer& writer, Id<K> id) {
 // names the text at the reader's position.
 template <EntityKind K>
 bool read_id_text(json::Reader& reader, std::string_view text, Id<K>& id) {
+  // The common spelling first: the letter and up to nine digits, which
+  // cannot overflow. Everything else takes the full rules.
+  if (text.size() >= 2 && text.size() <= 10 && text[0] == K::letter) {
+    std::uint32_t value = 0;
+    size_t i = 1;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    }
+    if (i == text.size()) {
+      id = Id<K>{value};
+      return true;
+    }
+  }
   if (const auto number = read_id_number(text, K::letter)) {
     id = Id<K>{*number};
     return true;
