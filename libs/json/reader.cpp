@@ -358,13 +358,6 @@ bool Reader::open(char bracket) {
   return true;
 }
 
-void Reader::close() {
-  --depth_;
-  ++p_;
-  token_end_ = p_;
-  after_open_ = false;
-}
-
 bool Reader::begin_object(std::string_view expected) {
   const auto type = peek();
   if (!type) return false;
@@ -418,7 +411,7 @@ bool Reader::begin_array(std::string_view expected) {
   return open('[');
 }
 
-bool Reader::next_element() {
+bool Reader::next_element_slow() {
   if (failed_) return false;
   skip_whitespace();
   if (p_ == end_) return fail_here(p_, std::string(kEndInArray));

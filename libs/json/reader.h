@@ -98,6 +98,10 @@ class Reader {
     // the colon right after the key. Everything else takes the full path.
     if (!failed_ && p_ < end_) {
       const char* s = p_;
+      if (*s == '}') {
+        close();
+        return false;
+      }
       if (*s == ',' && !after_open_) ++s;
       if (s < end_ && *s == '"' && (after_open_ || s != p_)) {
         p_ = s;
@@ -118,7 +122,27 @@ class Reader {
   // Arrays: begin_array, then next_element until it returns false; after
   // each true read one element.
   bool begin_array(std::string_view expected);
-  bool next_element();
+  bool next_element() {
+    // The compact case inline: an element right after the bracket or the
+    // comma, or the closing bracket.
+    if (!failed_ && p_ < end_) {
+      const char c = *p_;
+      if (c == ']') {
+        close();
+        return false;
+      }
+      if (after_open_ && kValueStart[static_cast<unsigned char>(c)] != kNoValue) {
+        after_open_ = false;
+        return true;
+      }
+      if (!after_open_ && c == ',' && p_ + 1 < end_ &&
+          kValueStart[static_cast<unsigned char>(p_[1])] != kNoValue) {
+        ++p_;
+        return true;
+      }
+    }
+    return next_element_slow();
+  }
   // Requires the array to close here, for readers that take a fixed number
   // of elements; another element is refused with "trailing characters".
   bool end_array();
@@ -168,12 +192,18 @@ class Reader {
   }();
   std::optional<Type> peek_failure();
   bool next_key_slow(std::string_view& key);
+  bool next_element_slow();
   // Whitespace and the colon after a key.
   bool after_key();
   size_t offset_of(const char* p) const { return static_cast<size_t>(p - begin_); }
   bool fail_here(const char* p, std::string message) { return fail_at(offset_of(p), std::move(message)); }
   bool open(char bracket);
-  void close();
+  void close() {
+    --depth_;
+    ++p_;
+    token_end_ = p_;
+    after_open_ = false;
+  }
   // `p_` stands on the opening quote. Without a scratch text the string is
   // only checked; with one, `out` views the text itself when the string
   // holds no escape, else the scratch text.
