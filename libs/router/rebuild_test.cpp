@@ -203,6 +203,13 @@ TEST(RouterRebuild, StatisticsLineCountsOneBuild) {
             "[] collect_intersections calls=0 events=0 scans(V)=0 inner_iters=0 intersections=0 "
             "(waste = inner_iters/intersections = 0.0x)");
 
+  // The dump is the line on standard error.
+  ::testing::internal::CaptureStderr();
+  ci_stats::dump("again");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[again] collect_intersections calls=0 events=0 scans(V)=0 inner_iters=0 intersections=0 "
+            "(waste = inner_iters/intersections = 0.0x)\n");
+
   // A built router's update does nothing and counts nothing.
   RouterNGBuilder b;
   b.add_block(0, 0, 4, 4);

@@ -1,9 +1,7 @@
 #include "router/search.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
-
 
 namespace quernel::router {
 
@@ -144,7 +142,9 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
     }
     ++run_;
   }
-  if (bound == nullptr) return cheapest_path(graph, start, dir, goal, nullptr, Cost{std::numeric_limits<std::int64_t>::max()});
+  if (bound == nullptr) {
+    return cheapest_path(graph, start, dir, goal, nullptr, Cost{std::numeric_limits<std::int64_t>::max()});
+  }
   const std::optional<Cost> limit = cheapest_cost(graph, start, dir, goal, *bound);
   if (!limit) return std::nullopt;
   return cheapest_path(graph, start, dir, goal, bound, *limit);

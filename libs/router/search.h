@@ -39,7 +39,7 @@ class LegSearch {
   std::optional<FoundPath> run(const LatticeGraph& graph, std::uint32_t start, Direction dir,
                                std::uint32_t goal, const TravelBound* bound);
 
-  // States the last run reached, over all its passes.
+  // States the last run reached, over all its passes: a measure of its work.
   std::size_t states_reached() const { return reached_; }
 
  private:
