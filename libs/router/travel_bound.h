@@ -1,0 +1,76 @@
+#pragma once
+// A lower bound of what any path between two lattice nodes costs, for
+// steering the leg search. It never exceeds the true cost, and between two
+// neighbouring states it falls by no more than the step between them costs
+// (it is consistent). Valid while no edge weight is negative; weights that
+// rise later (wire costs) keep it valid.
+//
+// Two parts, added:
+// - Landmarks: the turn-free cheapest costs from a few nodes around the
+//   lattice bound the cost between any two nodes from below by the triangle
+//   inequality (the largest difference wins).
+// - Bends: those the path still needs from its direction, at 25.0 each.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "router/cost.h"
+#include "router/direction.h"
+#include "router/lattice_graph.h"
+#include "router/point.h"
+#include "router/search_step.h"
+
+namespace quernel::router {
+
+class TravelBound {
+ public:
+  // Measures the graph's current weights, which must not be negative.
+  explicit TravelBound(const LatticeGraph& graph);
+
+  // What the estimates towards one goal keep at hand.
+  struct Target {
+    Point point;
+    const std::int64_t* landmark_cost = nullptr;
+  };
+  Target target(const LatticeGraph& graph, std::uint32_t goal) const {
+    return Target{graph.points[goal], landmark_cost_.data() + goal * landmarks_};
+  }
+
+  // At most the cost of any path from `node`, entered in `dir`, to the target.
+  Cost estimate(const LatticeGraph& graph, std::uint32_t node, Direction dir, const Target& goal) const {
+    return with_turns(graph, node, dir, goal, travel(node, goal));
+  }
+
+  // The part of the estimate that does not depend on the direction.
+  Cost travel(std::uint32_t node, const Target& goal) const {
+    std::int64_t travel = 0;
+    const std::int64_t* here = landmark_cost_.data() + node * landmarks_;
+    for (std::size_t i = 0; i < landmarks_; ++i) {
+      // A landmark that reaches only one of the two says nothing: no path joins them.
+      if (here[i] != UNREACHED && goal.landmark_cost[i] != UNREACHED) {
+        // Both lie within [0, max]: the difference cannot overflow.
+        travel = std::max(travel, here[i] < goal.landmark_cost[i] ? goal.landmark_cost[i] - here[i]
+                                                                    : here[i] - goal.landmark_cost[i]);
+      }
+    }
+    return Cost{travel};
+  }
+
+  // `travel` with the bends still needed added.
+  static Cost with_turns(const LatticeGraph& graph, std::uint32_t node, Direction dir, const Target& goal, Cost travel) {
+    const Point from = graph.points[node];
+    const int turns = min_turns(dir, std::int64_t{goal.point.x.value} - from.x.value,
+                                std::int64_t{goal.point.y.value} - from.y.value);
+    return saturating_add(travel, Cost{TURN_COST.raw * turns});
+  }
+
+ private:
+  static constexpr std::int64_t UNREACHED = -1;
+
+  std::size_t landmarks_ = 0;
+  std::vector<std::int64_t> landmark_cost_;  // node * landmarks_ + i; UNREACHED when cut off
+};
+
+}  // namespace quernel::router
