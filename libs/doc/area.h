@@ -12,10 +12,10 @@ namespace quernel::doc {
 
 struct Area {
   // The scope; 0 = the document root.
-  BlockId owner;
-  GridRect rect;
+  BlockId owner{};
+  GridRect rect{};
   Role role = Role::Accent0;
-  Label title;
+  Label title{};
 
   friend bool operator==(const Area&, const Area&) = default;
 };

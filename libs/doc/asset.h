@@ -15,7 +15,7 @@ enum class AssetFormat : std::uint8_t { Svg, Png };
 
 struct Asset {
   AssetFormat format = AssetFormat::Svg;
-  SharedBytes bytes;
+  SharedBytes bytes{};
 
   static Asset svg(SharedBytes bytes) { return Asset{AssetFormat::Svg, std::move(bytes)}; }
   static Asset png(SharedBytes bytes) { return Asset{AssetFormat::Png, std::move(bytes)}; }

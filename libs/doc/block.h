@@ -13,13 +13,13 @@ namespace quernel::doc {
 
 struct Block {
   // The enclosing block; 0 = the block stands at the document root.
-  BlockId parent;
-  GridRect rect;
+  BlockId parent{};
+  GridRect rect{};
   bool locked = false;
   Role role = Role::Accent0;
-  Icon icon;
-  Label title;
-  Label type_label;
+  Icon icon{};
+  Label title{};
+  Label type_label{};
 
   friend bool operator==(const Block&, const Block&) = default;
 };

@@ -30,20 +30,20 @@ struct FracVal {
 std::expected<FracVal, OutOfExtent> checked(std::int64_t raw);
 
 struct ScreenPoint {
-  FracVal x;
-  FracVal y;
+  FracVal x{};
+  FracVal y{};
   friend constexpr bool operator==(ScreenPoint, ScreenPoint) = default;
 };
 
 struct ScreenSize {
-  FracVal w;
-  FracVal h;
+  FracVal w{};
+  FracVal h{};
   friend constexpr bool operator==(ScreenSize, ScreenSize) = default;
 };
 
 struct ScreenRect {
-  ScreenPoint top_left;
-  ScreenSize size;
+  ScreenPoint top_left{};
+  ScreenSize size{};
   friend constexpr bool operator==(const ScreenRect&, const ScreenRect&) = default;
   constexpr bool is_zero() const { return *this == ScreenRect{}; }
 };

@@ -32,8 +32,8 @@ struct GridVec {
 
 // Covers x from top_left.x to top_left.x + w, the far edge exclusive; y alike.
 struct GridRect {
-  GridPoint top_left;
-  GridSize size;
+  GridPoint top_left{};
+  GridSize size{};
   friend constexpr bool operator==(const GridRect&, const GridRect&) = default;
 
   // The rectangle spanned by two points given in either order; exact for

@@ -10,9 +10,9 @@
 namespace quernel::doc {
 
 struct Icon {
-  AssetHash asset;
+  AssetHash asset{};
   // The picture's box in free world pixels, absolute (not block-relative).
-  ScreenRect rect;
+  ScreenRect rect{};
 
   friend bool operator==(const Icon&, const Icon&) = default;
 

@@ -50,8 +50,8 @@ std::string debug_text(Id<K> id) {
 
 // An id text that does not read: the whole text offered and the kind word.
 struct BadId {
-  std::string text;
-  std::string_view kind;
+  std::string text{};
+  std::string_view kind{};
   friend bool operator==(const BadId&, const BadId&) = default;
 };
 

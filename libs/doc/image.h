@@ -11,10 +11,10 @@ namespace quernel::doc {
 
 struct Image {
   // The scope; 0 = the document root.
-  BlockId owner;
-  AssetHash asset;
+  BlockId owner{};
+  AssetHash asset{};
   // The picture's box in free world pixels, not snapped to the grid.
-  ScreenRect rect;
+  ScreenRect rect{};
 
   friend bool operator==(const Image&, const Image&) = default;
 };

@@ -9,10 +9,10 @@
 namespace quernel::doc {
 
 struct Label {
-  std::string name;
+  std::string name{};
   LabelSide side = LabelSide::Top;
   // Horizontal shift from the centred position, in fixed-point pixels.
-  FracVal offset;
+  FracVal offset{};
   bool hidden = false;
 
   friend bool operator==(const Label&, const Label&) = default;

@@ -13,14 +13,14 @@ namespace quernel::doc {
 
 struct Pin {
   // The block whose edge the pin sits on; 0 = a port of the document root.
-  BlockId owner;
-  std::string name;
-  std::string type_name;
-  std::string tag;
+  BlockId owner{};
+  std::string name{};
+  std::string type_name{};
+  std::string tag{};
   bool tag_hidden = false;
   // The port body inside the owner's interior, in cells.
-  GridRect rect;
-  PinSlot slot;
+  GridRect rect{};
+  PinSlot slot{};
   PinDir dir = PinDir::Input;
   Role port_accent = Role::Accent0;
   bool flip_lr = false;

@@ -12,13 +12,13 @@ namespace quernel::doc {
 
 struct Route {
   // The scope the wire is drawn in; 0 = the document root.
-  BlockId owner;
-  std::string name;
+  BlockId owner{};
+  std::string name{};
   Role role = Role::Accent0;
   // The stored corners in path order; empty = a bare wire.
-  std::vector<Waypoint> waypoints;
-  PinId from;
-  PinId to;
+  std::vector<Waypoint> waypoints{};
+  PinId from{};
+  PinId to{};
 
   friend bool operator==(const Route&, const Route&) = default;
 };

@@ -10,9 +10,9 @@ namespace quernel::doc {
 
 struct RouteLabel {
   // The wire the label belongs to (0 names none).
-  RouteId owner;
+  RouteId owner{};
   // The distance along the wire, in fixed-point pixels.
-  FracVal pos;
+  FracVal pos{};
 
   friend bool operator==(const RouteLabel&, const RouteLabel&) = default;
 };

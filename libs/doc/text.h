@@ -13,13 +13,13 @@ namespace quernel::doc {
 
 struct Text {
   // The scope; 0 = the document root.
-  BlockId owner;
-  std::string text;
+  BlockId owner{};
+  std::string text{};
   // The box's top-left cell.
-  GridPoint pos;
+  GridPoint pos{};
   Role role = Role::Accent0;
   // The width the box wraps at, in cells; none = the box sizes itself.
-  std::optional<NonZeroU32> width;
+  std::optional<NonZeroU32> width{};
 
   friend bool operator==(const Text&, const Text&) = default;
 };

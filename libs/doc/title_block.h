@@ -9,9 +9,9 @@ namespace quernel::doc {
 
 struct TitleBlock {
   // Empty means untitled.
-  std::string name;
+  std::string name{};
   // 0 means none.
-  BlockId top;
+  BlockId top{};
 
   friend bool operator==(const TitleBlock&, const TitleBlock&) = default;
 };

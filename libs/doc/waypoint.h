@@ -9,7 +9,7 @@
 namespace quernel::doc {
 
 struct Waypoint {
-  GridPoint pos;
+  GridPoint pos{};
   bool locked = false;
   friend constexpr bool operator==(Waypoint, Waypoint) = default;
 };

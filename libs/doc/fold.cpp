@@ -1,0 +1,218 @@
+// The fold: a commit applied to a document, every reference it leaves
+// behind validated, into a new document value.
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "doc/document.h"
+#include "doc/overloaded.h"
+
+namespace quernel::doc {
+namespace {
+
+using MaybeError = std::optional<FoldError>;
+
+// Applies op-codes to the new document's content and allocator.
+class Fold {
+ public:
+  Fold(Content& content, Allocator& ids) : content_(content), ids_(ids) {}
+
+  MaybeError apply(const OpCodes& op) {
+    return std::visit(Overloaded{
+                          [&](const OpCodes::Document& d) { return apply_title(d.update); },
+                          [&](const OpCodes::Asset& a) { return file_asset(a); },
+                          [&](const auto& entity) { return apply_entity(entity); },
+                      },
+                      op.op);
+  }
+
+  // Wires may not be left on a pin this commit deleted, even one created
+  // again under the same id.
+  MaybeError check_deleted_pins() const {
+    if (deleted_pins_.empty()) return std::nullopt;
+    std::vector<PinId> deleted = deleted_pins_;
+    std::sort(deleted.begin(), deleted.end());
+    const auto was_deleted = [&](PinId pin) { return std::binary_search(deleted.begin(), deleted.end(), pin); };
+    for (const auto& [id, route] : content_.routes) {
+      if (was_deleted(route->from)) return FoldError::InvalidRouteFrom{id, route->from};
+      if (was_deleted(route->to)) return FoldError::InvalidRouteTo{id, route->to};
+    }
+    return std::nullopt;
+  }
+
+ private:
+  template <EntityKind K>
+  using Owned = std::unordered_map<Id<K>, record_t<K>*>;
+
+  MaybeError apply_title(const TitleBlockUpdate& update) {
+    std::visit(Overloaded{
+                   [&](const TitleBlockUpdate::Name& n) { content_.title_block.name = n.value; },
+                   [&](const TitleBlockUpdate::Top& t) { content_.title_block.top = t.value; },
+               },
+               update.change);
+    return std::nullopt;
+  }
+
+  // The first payload filed under a hash stays.
+  MaybeError file_asset(const OpCodes::Asset& op) {
+    if (!content_.assets.contains(op.hash)) content_.assets.set(op.hash, op.asset);
+    return std::nullopt;
+  }
+
+  template <EntityKind K>
+  MaybeError apply_entity(const EntityOp<K>& op) {
+    using Crud = typename EntityOp<K>::Crud;
+    ids_.raise(op.id);
+    auto& records = content_.records<K>();
+    auto& owned = std::get<Owned<K>>(owned_);
+    return std::visit(
+        Overloaded{
+            [&](const typename Crud::Create& create) -> MaybeError {
+              if (records.contains(op.id)) return invalid_id(op.id);
+              auto record = std::make_shared<record_t<K>>(create.record);
+              owned[op.id] = record.get();
+              records.set(op.id, std::move(record));
+              return std::nullopt;
+            },
+            [&](const typename Crud::Update& update) -> MaybeError {
+              const auto* shared = records.get(op.id);
+              if (shared == nullptr) return invalid_id(op.id);
+              record_t<K>*& mine = owned[op.id];
+              if (mine == nullptr) {
+                // Still shared with earlier documents: patch a private copy.
+                auto copy = std::make_shared<record_t<K>>(**shared);
+                mine = copy.get();
+                records.set(op.id, std::move(copy));
+              }
+              doc::apply(*mine, update.patch);
+              return std::nullopt;
+            },
+            [&](const typename Crud::Delete&) -> MaybeError {
+              if (!records.erase(op.id)) return invalid_id(op.id);
+              owned.erase(op.id);
+              if constexpr (std::is_same_v<K, PinKind>) deleted_pins_.push_back(op.id);
+              return std::nullopt;
+            },
+        },
+        op.crud.action);
+  }
+
+  Content& content_;
+  Allocator& ids_;
+  // Records created or copied by this fold: nobody else holds them yet, so
+  // later patches in the same commit write them in place.
+  std::tuple<Owned<BlockKind>, Owned<PinKind>, Owned<RouteKind>, Owned<RouteLabelKind>, Owned<TextKind>,
+             Owned<AreaKind>, Owned<ImageKind>>
+      owned_;
+  std::vector<PinId> deleted_pins_;
+};
+
+// Checks the record an op-code touched, as it stands in the new document.
+class Validation {
+ public:
+  explicit Validation(const Content& content) : content_(content) {}
+
+  MaybeError check(const OpCodes& op) const {
+    return std::visit(Overloaded{
+                          [&](const OpCodes::Document&) { return check_top(); },
+                          [&](const OpCodes::Asset& a) { return check_asset(a); },
+                          [&](const auto& entity) -> MaybeError {
+                            const auto* record = content_.records<typename std::decay_t<decltype(entity)>::Kind>().get(
+                                entity.id);
+                            // A deleted entity has nothing left to check.
+                            return record ? check_record(entity.id, **record) : std::nullopt;
+                          },
+                      },
+                      op.op);
+  }
+
+ private:
+  bool is_block(BlockId id) const { return content_.blocks.contains(id); }
+  // 0 stands for the root wherever an owner or parent may be the root.
+  bool is_scope(BlockId id) const { return id == ROOT || is_block(id); }
+
+  MaybeError check_record(BlockId id, const Block& block) const {
+    if (!is_scope(block.parent)) return FoldError::InvalidBlockParent{id, block.parent};
+    // Walk up until the root or an id that names no block; an id met twice
+    // is a cycle. The walk cannot go on forever: every step adds an id.
+    std::unordered_set<BlockId> visited;
+    BlockId current = id;
+    while (const auto* record = content_.blocks.get(current)) {
+      if (!visited.insert(current).second) return FoldError::BlockCycle{id};
+      if ((*record)->parent == ROOT) break;
+      current = (*record)->parent;
+    }
+    return std::nullopt;
+  }
+
+  MaybeError check_record(PinId id, const Pin& pin) const {
+    if (!is_scope(pin.owner)) return FoldError::InvalidPinOwner{id, pin.owner};
+    return std::nullopt;
+  }
+
+  MaybeError check_record(RouteId id, const Route& route) const {
+    if (!is_scope(route.owner)) return FoldError::InvalidRouteOwner{id, route.owner};
+    if (!content_.pins.contains(route.from)) return FoldError::InvalidRouteFrom{id, route.from};
+    if (!content_.pins.contains(route.to)) return FoldError::InvalidRouteTo{id, route.to};
+    return std::nullopt;
+  }
+
+  MaybeError check_record(RouteLabelId id, const RouteLabel& label) const {
+    if (!content_.routes.contains(label.owner)) return FoldError::InvalidRouteLabelOwner{id, label.owner};
+    return std::nullopt;
+  }
+
+  MaybeError check_record(TextId id, const Text& text) const {
+    if (!is_scope(text.owner)) return FoldError::InvalidTextOwner{id, text.owner};
+    return std::nullopt;
+  }
+
+  MaybeError check_record(AreaId id, const Area& area) const {
+    if (!is_scope(area.owner)) return FoldError::InvalidAreaOwner{id, area.owner};
+    return std::nullopt;
+  }
+
+  MaybeError check_record(ImageId id, const Image& image) const {
+    if (!is_scope(image.owner)) return FoldError::InvalidImageOwner{id, image.owner};
+    return std::nullopt;
+  }
+
+  MaybeError check_top() const {
+    const BlockId top = content_.title_block.top;
+    if (top != ROOT && !is_block(top)) return FoldError::InvalidTop{top};
+    return std::nullopt;
+  }
+
+  // The op-code's own payload is checked, even where an earlier payload was
+  // kept under the same hash.
+  static MaybeError check_asset(const OpCodes::Asset& op) {
+    if (op.asset.hash() != op.hash) return FoldError::AssetHashMismatch{op.hash};
+    if (op.asset.bytes.size() > ASSET_SIZE_LIMIT) return FoldError::AssetTooLarge{op.hash, op.asset.bytes.size()};
+    return std::nullopt;
+  }
+
+  const Content& content_;
+};
+
+}  // namespace
+
+std::expected<Document, FoldError> Document::try_apply(const Commit& commit) const {
+  // The stamp is drawn before anything is checked: a refused fold uses one up.
+  Document next(Rev{rev_.value + 1}, DocStamp::next(), ids_, content_);
+
+  Fold fold(next.content_, next.ids_);
+  for (const OpCodes& op : commit.ops)
+    if (auto error = fold.apply(op)) return std::unexpected(std::move(*error));
+  if (auto error = fold.check_deleted_pins()) return std::unexpected(std::move(*error));
+
+  const Validation validation(next.content_);
+  for (const OpCodes& op : commit.ops)
+    if (auto error = validation.check(op)) return std::unexpected(std::move(*error));
+  return next;
+}
+
+}  // namespace quernel::doc
