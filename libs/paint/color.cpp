@@ -1,0 +1,22 @@
+#include "paint/color.h"
+
+#include "doc/numeric.h"
+
+namespace quernel::paint {
+namespace {
+
+std::uint32_t scaled(std::uint8_t channel, float opacity) {
+  // saturating_cast clamps to 0..255, truncates, and sends NaN to 0.
+  return doc::saturating_cast<std::uint8_t>(static_cast<float>(channel) * opacity + 0.5f);
+}
+
+}  // namespace
+
+std::uint32_t resolve(const Palette& palette, Color color) {
+  if (color.palette_index >= PALETTE_SIZE) return 0;
+  const Rgba8 c = palette.colors[color.palette_index];
+  return scaled(c.r, color.opacity) | scaled(c.g, color.opacity) << 8 |
+         scaled(c.b, color.opacity) << 16 | scaled(c.a, color.opacity) << 24;
+}
+
+}  // namespace quernel::paint

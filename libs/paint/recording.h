@@ -1,0 +1,148 @@
+#pragma once
+// The renderer that records a display list for the host to paint. It lays
+// text out through a text layout service (the shaper of one face) and maps
+// world pixels to device pixels: position x scale + pan offset + view origin.
+
+#include <chrono>
+#include <cmath>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "geom/rect.h"
+#include "paint/anchor.h"
+#include "paint/color.h"
+#include "paint/draw_op.h"
+#include "paint/font_spec.h"
+#include "paint/palette.h"
+#include "paint/picture.h"
+#include "paint/text.h"
+
+namespace quernel::paint {
+
+// The host's view: the device position of the world origin before panning.
+struct View {
+  geom::Vec2 origin;
+};
+
+// When the frame being recorded is shown, for hosts that animate; no
+// drawing operation reads it.
+struct FrameTiming {
+  std::chrono::nanoseconds interval{0};
+  std::chrono::nanoseconds time{0};
+};
+
+template <TextLayout L>
+class Recording {
+ public:
+  // `layout` must outlive the recording.
+  Recording(const L& layout, Palette palette, View view = {}, float scale = 1.0f,
+            geom::Vec2 pan = {}, FrameTiming timing = {})
+      : layout_(&layout), palette_(palette), view_(view), scale_(scale), pan_(pan),
+        timing_(timing) {}
+
+  const std::vector<DrawOp>& ops() const { return ops_; }
+  std::vector<DrawOp> take_ops() { return std::exchange(ops_, {}); }
+  const Palette& palette() const { return palette_; }
+  const View& view() const { return view_; }
+  geom::Vec2 pan() const { return pan_; }
+  const FrameTiming& timing() const { return timing_; }
+  float scale() const { return scale_; }
+
+  // The text's layout at device scale: font size x scale, wrap width
+  // max(wrap x scale, 0) (a NaN product gives 0).
+  Layout laid_out(std::string_view text, const FontSpec& font, float wrap) const {
+    return layout_->layout(text, with_size(font, font.size * scale_), std::fmax(wrap * scale_, 0.0f));
+  }
+
+  geom::Rect text(Anchor anchor, std::string text, const FontSpec& font, Color color,
+                  geom::Pos2 pos) {
+    const std::uint32_t rgba = resolve(palette_, color);
+    const geom::Rect rect = place(anchor, laid_out(text, font, WorldPx::UNBOUNDED).size, pos);
+    ops_.push_back(TextOp{scaled(font), std::move(text), rect, rgba, anchor});
+    return rect;
+  }
+
+  geom::Rect text_wrapped(Anchor anchor, std::string_view text, const FontSpec& font, Color color,
+                          geom::Pos2 pos, float wrap) {
+    const std::uint32_t rgba = resolve(palette_, color);
+    const geom::Rect rect = place(anchor, laid_out(text, font, wrap).size, pos);
+    ops_.push_back(WrappedTextOp{scaled(font), std::string(text), rect, rgba, anchor,
+                                 std::fmax(wrap * scale_, 0.0f)});
+    return rect;
+  }
+
+  void text_turned(std::string_view text, const FontSpec& font, Color color, geom::Pos2 corner) {
+    const std::uint32_t rgba = resolve(palette_, color);
+    const geom::Vec2 size = laid_out(text, font, WorldPx::UNBOUNDED).size;
+    ops_.push_back(TurnedTextOp{scaled(font), std::string(text), device(corner), size, rgba});
+  }
+
+  geom::Vec2 text_size(std::string_view text, const FontSpec& font) const {
+    return world(laid_out(text, font, WorldPx::UNBOUNDED).size);
+  }
+
+  geom::Vec2 text_size_wrapped(std::string_view text, const FontSpec& font, float wrap) const {
+    return world(laid_out(text, font, wrap).size);
+  }
+
+  void stroke_rect(const geom::Rect& rect, Stroke stroke) {
+    ops_.push_back(RectOp{{device(rect.min), device(rect.max)}, stroke.width * scale_,
+                          resolve(palette_, stroke.color)});
+  }
+
+  void disc(geom::Pos2 center, Stroke stroke, float radius, Color fill) {
+    ops_.push_back(DiscOp{device(center), radius * scale_, resolve(palette_, fill),
+                          stroke.width * scale_, resolve(palette_, stroke.color)});
+  }
+
+  void path(std::span<const geom::Pos2> points, Stroke stroke) {
+    ops_.push_back(PathOp{devices(points), stroke.width * scale_, resolve(palette_, stroke.color)});
+  }
+
+  void polygon(std::span<const geom::Pos2> points, Color fill, Stroke stroke) {
+    ops_.push_back(PolygonOp{devices(points), resolve(palette_, fill), stroke.width * scale_,
+                             resolve(palette_, stroke.color)});
+  }
+
+  void point(geom::Pos2 pos) { ops_.push_back(PointOp{device(pos)}); }
+
+  void image(const Picture& picture, const geom::Rect& rect) {
+    ops_.push_back(ImageOp{picture, {device(rect.min), device(rect.max)}});
+  }
+
+ private:
+  geom::Pos2 device(geom::Pos2 p) const {
+    return {p.x * scale_ + pan_.x + view_.origin.x, p.y * scale_ + pan_.y + view_.origin.y};
+  }
+
+  std::vector<geom::Pos2> devices(std::span<const geom::Pos2> points) const {
+    std::vector<geom::Pos2> out;
+    out.reserve(points.size());
+    for (const geom::Pos2 p : points) out.push_back(device(p));
+    return out;
+  }
+
+  geom::Vec2 world(geom::Vec2 size) const { return {size.x / scale_, size.y / scale_}; }
+
+  FontSpec scaled(const FontSpec& font) const { return with_size(font, font.size * scale_); }
+
+  // The box of a laid-out size (device px) anchored at a world position.
+  geom::Rect place(Anchor anchor, geom::Vec2 size, geom::Pos2 pos) const {
+    const geom::Pos2 at = device(pos);
+    const AnchoredCorner c = anchor_box(anchor, at.x, at.y, size.x, size.y);
+    return {{c.x, c.y}, {c.x + size.x, c.y + size.y}};
+  }
+
+  const L* layout_;
+  Palette palette_;
+  View view_;
+  float scale_;
+  geom::Vec2 pan_;
+  FrameTiming timing_;
+  std::vector<DrawOp> ops_;
+};
+
+}  // namespace quernel::paint

@@ -1,0 +1,57 @@
+#pragma once
+// The drawing interface every draw routine is written against. Routines are
+// templates over the renderer type, so one routine runs on a `Recording`
+// (it records a display list) or on an `Extent` (it only measures), and what
+// is measured is exactly what is drawn.
+//
+// Positions are world pixels; colours are (palette index, opacity) pairs.
+// Text is placed by an anchor (paint/anchor.h) and returns its placed box.
+
+#include <concepts>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "geom/rect.h"
+#include "paint/anchor.h"
+#include "paint/color.h"
+#include "paint/font_spec.h"
+#include "paint/picture.h"
+#include "paint/text.h"
+
+namespace quernel::paint {
+
+template <class R>
+concept Renderer = requires(R& r, const R& cr, Anchor anchor, std::string owned,
+                            std::string_view text, const FontSpec& font, Color color,
+                            geom::Pos2 pos, float length, const geom::Rect& rect, Stroke stroke,
+                            std::span<const geom::Pos2> points, const Picture& picture) {
+  // One text, unwrapped (its own line feeds still start lines); the placed box.
+  { r.text(anchor, std::move(owned), font, color, pos) } -> std::same_as<geom::Rect>;
+  // One text wrapped within a width (WorldPx::UNBOUNDED: never); the placed box.
+  { r.text_wrapped(anchor, text, font, color, pos, length) } -> std::same_as<geom::Rect>;
+  // One unwrapped text turned a quarter turn clockwise (reading downwards),
+  // its unturned top-left corner at `pos`.
+  { r.text_turned(text, font, color, pos) } -> std::same_as<void>;
+  // World-pixel sizes of a text laid out unwrapped, and within a wrap width.
+  { r.text_size(text, font) } -> std::same_as<geom::Vec2>;
+  { r.text_size_wrapped(text, font, length) } -> std::same_as<geom::Vec2>;
+  // The layout at device scale, and that scale (device px per world px).
+  { r.laid_out(text, font, length) } -> std::same_as<Layout>;
+  { cr.scale() } -> std::same_as<float>;
+
+  // A rectangle outline.
+  { r.stroke_rect(rect, stroke) } -> std::same_as<void>;
+  // A disc of a radius, filled (no colour: not filled) and stroked.
+  { r.disc(pos, stroke, length, color) } -> std::same_as<void>;
+  // An open polyline.
+  { r.path(points, stroke) } -> std::same_as<void>;
+  // A closed polygon, filled and stroked.
+  { r.polygon(points, color, stroke) } -> std::same_as<void>;
+  // A position that belongs to the drawing without painting anything.
+  { r.point(pos) } -> std::same_as<void>;
+  // A picture stretched into a rectangle.
+  { r.image(picture, rect) } -> std::same_as<void>;
+};
+
+}  // namespace quernel::paint

@@ -1,0 +1,61 @@
+#pragma once
+// Laid-out text as the drawing side sees it, and the one service that lays
+// text out. The text library's shaper implements the service; recordings
+// take it as a template parameter, so paint does not depend on text.
+
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "geom/pos2.h"
+#include "paint/font_spec.h"
+
+namespace quernel::paint {
+
+// World-pixel lengths. As a wrap width, UNBOUNDED means no wrapping.
+struct WorldPx {
+  static constexpr float UNBOUNDED = std::numeric_limits<float>::infinity();
+};
+
+// One placed character. A character that the shaper folded into the glyph
+// of an earlier one (a ligature, a combining mark) gets a filler record: no
+// glyph id, no advance, standing at the pen after its cluster.
+struct Glyph {
+  char32_t ch = 0;
+  std::optional<std::uint16_t> glyph;  // absent on filler records
+  float x = 0.0f;                      // pen position of the left edge within the row, px
+  float y = 0.0f;                      // baseline below the row top: the scaled ascent
+  float advance = 0.0f;                // px; 0 on filler records
+  float ascent = 0.0f;                 // the scaled ascent (equal to y)
+  friend bool operator==(const Glyph&, const Glyph&) = default;
+};
+
+struct Row {
+  std::vector<Glyph> glyphs;  // x rebased so that the first glyph stands at 0
+  geom::Vec2 pos;             // top-left corner: x is 0, y the heights of the rows above
+  float height = 0.0f;        // the line height, equal for every row of a layout
+  bool newline = false;       // ends a paragraph that is not the text's last
+  friend bool operator==(const Row&, const Row&) = default;
+
+  // The last glyph's x plus advance; 0 without glyphs.
+  float width() const { return glyphs.empty() ? 0.0f : glyphs.back().x + glyphs.back().advance; }
+};
+
+struct Layout {
+  std::vector<Row> rows;
+  geom::Vec2 size;  // the widest row by the sum of the row heights
+  friend bool operator==(const Layout&, const Layout&) = default;
+};
+
+// Lays out a text (which may hold line feeds) at a font size and wrap
+// width, in pixels of that size.
+template <class L>
+concept TextLayout = requires(const L& service, std::string_view text, const FontSpec& font,
+                              float wrap) {
+  { service.layout(text, font, wrap) } -> std::same_as<Layout>;
+};
+
+}  // namespace quernel::paint

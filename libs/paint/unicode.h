@@ -1,0 +1,51 @@
+#pragma once
+// UTF-8 and character-class helpers shared by text layout and picture sizes.
+// Every function accepts arbitrary bytes: text is meant to be valid UTF-8,
+// but picture payloads and host strings are untrusted.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quernel::paint {
+
+inline constexpr char32_t REPLACEMENT_CHARACTER = U'\uFFFD';
+
+// One decoded character: its scalar value and how many bytes it took.
+// An ill-formed sequence decodes as U+FFFD over its maximal subpart (at
+// least one byte), so that a walk always advances and never reads past the
+// end.
+struct Decoded {
+  char32_t ch = REPLACEMENT_CHARACTER;
+  std::size_t length = 1;
+};
+
+// Decodes the character at `text[at]`; `at` must be below `text.size()`.
+Decoded decode_utf8(std::string_view text, std::size_t at);
+
+// True at the end of the text and at every byte that does not continue a
+// multi-byte sequence; false past the end.
+constexpr bool is_char_boundary(std::string_view text, std::size_t at) {
+  if (at == text.size()) return true;
+  if (at > text.size()) return false;
+  return (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+void append_utf8(std::string& out, char32_t ch);
+
+// The bytes as UTF-8 text, each ill-formed sequence replaced by U+FFFD.
+std::string utf8_lossy(std::span<const std::uint8_t> bytes);
+
+// The Unicode White_Space property (U+00A0 NO-BREAK SPACE included).
+constexpr bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+// The text without white space at either end.
+std::string_view trim_white_space(std::string_view text);
+
+}  // namespace quernel::paint

@@ -1,0 +1,158 @@
+#include "text/rows.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "paint/unicode.h"
+
+namespace quernel::text {
+
+const std::string_view NO_LINE_START =
+    ")]\uFF5D\u3015\u3009\u300B\u300D\u300F\u3011\u3019\u3017\u301F'\"\uFF60\u00BB\u30FD\u30FE"
+    "\u30FC\u30A1\u30A3\u30A5\u30A7\u30A9\u30C3\u30E3\u30E5\u30E7\u30EE\u30F5\u30F6\u3041\u3043"
+    "\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u308E\u3095\u3096\u31F0\u31F1\u31F2\u31F3\u31F4"
+    "\u31F5\u31F6\u31F7\u31F8\u31F9\u31FA\u31FB\u31FC\u31FD\u31FE\u31FF\u3005\u303B\u2010\u30A0"
+    "\u2013\u301C?!\u203C\u2047\u2048\u2049\u30FB\u3001:;,\u3002.";
+
+namespace {
+
+// NO_LINE_START decoded and sorted, for lookups.
+struct NoLineStartSet {
+  std::array<char32_t, 78> chars{};
+  std::size_t count = 0;
+
+  NoLineStartSet() {
+    std::size_t at = 0;
+    while (at < NO_LINE_START.size() && count < chars.size()) {
+      const paint::Decoded d = paint::decode_utf8(NO_LINE_START, at);
+      chars[count++] = d.ch;
+      at += d.length;
+    }
+    std::sort(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+
+  bool contains(char32_t c) const {
+    return std::binary_search(chars.begin(), chars.begin() + static_cast<std::ptrdiff_t>(count), c);
+  }
+};
+
+constexpr bool is_ascii_punctuation(char32_t c) {
+  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
+         (c >= 0x7B && c <= 0x7E);
+}
+
+// The latest glyph of each class after which a row may end.
+struct Opportunities {
+  std::optional<std::size_t> whitespace;
+  std::optional<std::size_t> after_cjk;
+  std::optional<std::size_t> before_cjk;
+  std::optional<std::size_t> hyphen;
+  std::optional<std::size_t> punctuation;
+
+  std::optional<std::size_t> best() const {
+    std::optional<std::size_t> soft;
+    for (const auto& o : {whitespace, after_cjk, before_cjk}) {
+      if (o && (!soft || *o > *soft)) soft = o;
+    }
+    if (soft) return soft;
+    if (hyphen) return hyphen;
+    return punctuation;
+  }
+
+  // Forgets the opportunities at or before a break.
+  void forget_through(std::size_t index) {
+    for (auto* o : {&whitespace, &after_cjk, &before_cjk, &hyphen, &punctuation}) {
+      if (*o && **o <= index) o->reset();
+    }
+  }
+
+  void classify(const std::vector<paint::Glyph>& glyphs, std::size_t k) {
+    const char32_t c = glyphs[k].ch;
+    const bool last = k + 1 == glyphs.size();
+    const char32_t next = last ? 0 : glyphs[k + 1].ch;
+    if (paint::is_white_space(c) && c != U'\u00A0') {
+      whitespace = k;
+    } else if (is_cjk(c) && (last || !is_no_line_start(next))) {
+      after_cjk = k;
+    } else if (c == U'-') {
+      hyphen = k;
+    } else if (is_ascii_punctuation(c)) {
+      punctuation = k;
+    } else if (!last && is_cjk(next)) {
+      before_cjk = k;
+    }
+  }
+};
+
+paint::Row make_row(std::vector<paint::Glyph> glyphs, float height) {
+  paint::Row row;
+  row.glyphs = std::move(glyphs);
+  row.height = height;
+  return row;
+}
+
+// Rows of glyphs first..=last, moved left by x0.
+paint::Row slice_row(const std::vector<paint::Glyph>& glyphs, std::size_t first, std::size_t last,
+                     float x0, float height) {
+  std::vector<paint::Glyph> row(glyphs.begin() + static_cast<std::ptrdiff_t>(first),
+                                glyphs.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+  for (paint::Glyph& g : row) g.x -= x0;
+  return make_row(std::move(row), height);
+}
+
+void break_paragraph(std::vector<paint::Glyph> glyphs, float wrap, float height,
+                     std::vector<paint::Row>& rows) {
+  if (glyphs.empty() || wrap >= glyphs.back().x + glyphs.back().advance) {
+    rows.push_back(make_row(std::move(glyphs), height));
+    return;
+  }
+  std::size_t start = 0;
+  float x0 = 0.0f;
+  Opportunities opportunities;
+  for (std::size_t k = 0; k < glyphs.size(); ++k) {
+    if (wrap < glyphs[k].x + glyphs[k].advance - x0) {
+      std::optional<std::size_t> end = opportunities.best();
+      if (!end && k > 0) end = k - 1;
+      if (end) {
+        rows.push_back(slice_row(glyphs, start, *end, x0, height));
+        start = *end + 1;
+        x0 = glyphs[start].x;
+        opportunities.forget_through(*end);
+      }
+    }
+    opportunities.classify(glyphs, k);
+  }
+  if (start < glyphs.size()) rows.push_back(slice_row(glyphs, start, glyphs.size() - 1, x0, height));
+}
+
+}  // namespace
+
+bool is_no_line_start(char32_t c) {
+  static const NoLineStartSet set;
+  return set.contains(c);
+}
+
+paint::Layout rows_of(std::vector<std::vector<paint::Glyph>> paragraphs, const FaceMetrics& metrics,
+                      const paint::FontSpec& font, float wrap) {
+  const float height = metrics.line_height(font.size);
+  paint::Layout layout;
+  layout.rows.reserve(paragraphs.size());
+  for (std::size_t j = 0; j < paragraphs.size(); ++j) {
+    break_paragraph(std::move(paragraphs[j]), wrap, height, layout.rows);
+    layout.rows.back().newline = j + 1 != paragraphs.size();
+  }
+  float y = 0.0f;
+  float width = 0.0f;
+  for (paint::Row& row : layout.rows) {
+    row.pos = {0.0f, y};
+    y += row.height;
+    width = std::fmax(width, row.width());  // a NaN width is ignored
+  }
+  layout.size = {width, y};
+  return layout;
+}
+
+}  // namespace quernel::text

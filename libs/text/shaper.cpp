@@ -1,0 +1,112 @@
+#include "text/shaper.h"
+
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <climits>
+#include <fmt/format.h>
+
+#include "paint/font.h"
+#include "text/invariant.h"
+#include "text/place.h"
+#include "text/rows.h"
+
+namespace quernel::text {
+
+struct Shaper::Handles {
+  hb_blob_t* blob = nullptr;
+  hb_face_t* face = nullptr;
+  hb_font_t* font = nullptr;
+  hb_buffer_t* buffer = nullptr;  // reused by every shaping run
+
+  ~Handles() {
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+  }
+};
+
+std::string UnknownFace::message() const {
+  return fmt::format("no embedded face has index {} (the faces are 0 to {})", index,
+                     paint::font::FACE_COUNT - 1);
+}
+
+Shaper::Shaper(std::unique_ptr<Handles> handles, FaceMetrics metrics, std::uint8_t face_index)
+    : handles_(std::move(handles)), metrics_(metrics), face_index_(face_index) {}
+Shaper::Shaper(Shaper&&) noexcept = default;
+Shaper& Shaper::operator=(Shaper&&) noexcept = default;
+Shaper::~Shaper() = default;
+
+std::expected<Shaper, UnknownFace> Shaper::create(std::size_t face_index) {
+  const auto bytes = paint::font::face(face_index);
+  if (!bytes) return std::unexpected(UnknownFace{face_index});
+
+  auto h = std::make_unique<Handles>();
+  // The faces are compiled in and never freed: HarfBuzz reads them in place.
+  h->blob = hb_blob_create(reinterpret_cast<const char*>(bytes->data()),
+                           static_cast<unsigned>(bytes->size()), HB_MEMORY_MODE_READONLY, nullptr,
+                           nullptr);
+  h->face = hb_face_create(h->blob, 0);
+  const unsigned upem = hb_face_get_upem(h->face);
+  if (hb_face_get_glyph_count(h->face) == 0 || upem == 0) invariant_failed("embedded font is valid");
+  h->font = hb_font_create(h->face);
+  // At a scale of one em per unit, advances and metrics come in font units.
+  hb_font_set_scale(h->font, static_cast<int>(upem), static_cast<int>(upem));
+  h->buffer = hb_buffer_create();
+  if (!hb_buffer_allocation_successful(h->buffer)) invariant_failed("shaping buffer allocated");
+
+  const auto metric = [&](hb_ot_metrics_tag_t tag) {
+    hb_position_t value = 0;
+    hb_ot_metrics_get_position_with_fallback(h->font, tag, &value);
+    return static_cast<float>(value);
+  };
+  FaceMetrics metrics;
+  metrics.units_per_em = static_cast<float>(upem);
+  metrics.ascent = metric(HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER);
+  metrics.descent = metric(HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER);
+  metrics.leading = metric(HB_OT_METRICS_TAG_HORIZONTAL_LINE_GAP);
+  return Shaper(std::move(h), metrics, static_cast<std::uint8_t>(face_index));
+}
+
+std::vector<ShapedGlyph> Shaper::shape(std::string_view paragraph) const {
+  hb_buffer_t* buffer = handles_->buffer;
+  hb_buffer_clear_contents(buffer);
+  // HarfBuzz counts text in ints; a longer paragraph is shaped up to that length.
+  const int length = static_cast<int>(std::min<std::size_t>(paragraph.size(), INT_MAX));
+  hb_buffer_add_utf8(buffer, paragraph.data(), length, 0, length);
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(handles_->font, buffer, nullptr, 0);
+
+  unsigned count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  std::vector<ShapedGlyph> glyphs;
+  glyphs.reserve(count);
+  for (unsigned i = 0; i < count; ++i) {
+    glyphs.push_back({infos[i].cluster, static_cast<float>(positions[i].x_advance),
+                      static_cast<std::uint16_t>(infos[i].codepoint)});
+  }
+  return glyphs;
+}
+
+paint::Layout Shaper::layout(std::string_view text, const paint::FontSpec& font, float wrap) const {
+  if (const paint::Layout* hit = cache_.get(text, font, wrap)) return *hit;
+
+  // Paragraphs between line feeds, empty ones kept; the line feeds get no glyph.
+  std::vector<std::vector<paint::Glyph>> paragraphs;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t feed = text.find('\n', start);
+    const std::string_view paragraph =
+        text.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start);
+    paragraphs.push_back(place(shape(paragraph), paragraph, metrics_, font));
+    if (feed == std::string_view::npos) break;
+    start = feed + 1;
+  }
+  paint::Layout layout = rows_of(std::move(paragraphs), metrics_, font, wrap);
+  cache_.put(text, font, wrap, layout);
+  return layout;
+}
+
+}  // namespace quernel::text

@@ -1,0 +1,76 @@
+#pragma once
+// One embedded face, ready to shape and lay out text. Layouts are cached per
+// shaper: the same text at the same size and wrap width is laid out once.
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "paint/font_spec.h"
+#include "paint/text.h"
+#include "text/cache.h"
+#include "text/metrics.h"
+
+struct hb_blob_t;
+struct hb_face_t;
+struct hb_font_t;
+struct hb_buffer_t;
+
+namespace quernel::text {
+
+// One glyph of a shaping run.
+struct ShapedGlyph {
+  std::uint32_t cluster = 0;  // byte index of the first character of the glyph's cluster
+  float x_advance = 0.0f;     // font units
+  std::uint16_t glyph = 0;
+  friend bool operator==(const ShapedGlyph&, const ShapedGlyph&) = default;
+};
+
+// A face index outside 0 to 3.
+struct UnknownFace {
+  std::size_t index = 0;
+  // "no embedded face has index 7 (the faces are 0 to 3)"
+  std::string message() const;
+  friend bool operator==(const UnknownFace&, const UnknownFace&) = default;
+};
+
+class Shaper {
+ public:
+  // A shaper over the embedded face of that index (0 Roboto, 1 Forum,
+  // 2 Iosevka, 3 Excalifont).
+  static std::expected<Shaper, UnknownFace> create(std::size_t face_index);
+
+  Shaper(Shaper&&) noexcept;
+  Shaper& operator=(Shaper&&) noexcept;
+  ~Shaper();
+
+  // One paragraph (no line feeds) in visual order; script, direction and
+  // language guessed from the text; advances in font units.
+  std::vector<ShapedGlyph> shape(std::string_view paragraph) const;
+
+  // Rows of placed glyphs in pixels of `font.size`, each paragraph broken to
+  // fit `wrap` (paint::WorldPx::UNBOUNDED: never). A cached layout is copied.
+  paint::Layout layout(std::string_view text, const paint::FontSpec& font, float wrap) const;
+
+  const FaceMetrics& metrics() const { return metrics_; }
+  std::uint8_t face_index() const { return face_index_; }
+  const LayoutCache& cache() const { return cache_; }
+  void clear_cache() const { cache_.clear(); }
+
+ private:
+  struct Handles;
+  Shaper(std::unique_ptr<Handles> handles, FaceMetrics metrics, std::uint8_t face_index);
+
+  std::unique_ptr<Handles> handles_;
+  FaceMetrics metrics_;
+  std::uint8_t face_index_ = 0;
+  // Layout works through a const shaper, as measuring does; the engine is
+  // single-threaded, so a shaper is not shared across threads.
+  mutable LayoutCache cache_;
+};
+
+}  // namespace quernel::text
