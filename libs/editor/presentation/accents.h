@@ -1,0 +1,41 @@
+#pragma once
+// The accent of each pin, taken from the wires that end on it, per scope.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+#include "doc/id.h"
+
+namespace quernel::editor::presentation {
+
+// A pin as one scope sees it; no scope is the document root.
+struct AccentKey {
+  std::optional<doc::BlockId> scope;
+  doc::PinId pin;
+  friend bool operator==(const AccentKey&, const AccentKey&) = default;
+};
+
+struct AccentKeyHash {
+  std::size_t operator()(const AccentKey& key) const noexcept {
+    const std::uint64_t scope = key.scope ? (std::uint64_t{1} << 32) | key.scope->value : 0;
+    return std::hash<std::uint64_t>{}(scope * 0x9E3779B97F4A7C15ull ^ key.pin.value);
+  }
+};
+
+// 0..7 stand for the roles Accent1 to Accent8; a pin whose wire carries
+// Accent0 holds no accent.
+using AccentTable = std::unordered_map<AccentKey, std::optional<std::uint8_t>, AccentKeyHash>;
+
+// The accent table as one scope sees it.
+struct ShapeAccents {
+  std::optional<doc::BlockId> scope;
+  const AccentTable* table = nullptr;
+
+  // The accent of the pin in this scope exactly; nothing without one.
+  std::optional<std::uint8_t> pin(doc::PinId id) const;
+};
+
+}  // namespace quernel::editor::presentation
