@@ -1,0 +1,75 @@
+#pragma once
+// The index of a document: what each scope (the root or a block) holds, the
+// labels of each route and the routes at each pin. Records know their owners
+// but not their members; the index inverts those links once per document
+// value and is rebuilt whenever it is asked to serve another stamp.
+
+#include <optional>
+#include <unordered_map>
+
+#include "doc/document.h"
+#include "doc/id_set.h"
+
+namespace quernel::doc {
+
+// The members of one scope.
+struct BlockIndex {
+  IdSet<PinKind> pins{};
+  IdSet<RouteKind> routes{};
+  IdSet<TextKind> texts{};
+  IdSet<AreaKind> areas{};
+  IdSet<ImageKind> images{};
+  IdSet<BlockKind> children{};
+  friend bool operator==(const BlockIndex&, const BlockIndex&) = default;
+};
+
+// The labels of one route.
+struct RouteIndex {
+  IdSet<RouteLabelKind> labels{};
+  friend bool operator==(const RouteIndex&, const RouteIndex&) = default;
+};
+
+// The routes whose `from` or `to` is one pin.
+struct PinIndex {
+  IdSet<RouteKind> routes{};
+  friend bool operator==(const PinIndex&, const PinIndex&) = default;
+};
+
+struct DocView;
+
+struct DocIndex {
+  // The stamp of the document it was built from; none until built.
+  std::optional<DocStamp> stamp{};
+  // One entry per block of the document and one for the root under 0.
+  std::unordered_map<BlockId, BlockIndex> blocks{};
+  // One entry per route of the document.
+  std::unordered_map<RouteId, RouteIndex> routes{};
+  // One entry per pin id that some route ends on, held by the document or not.
+  std::unordered_map<PinId, PinIndex> pins{};
+
+  // Builds the index of a document. Members whose owner (or parent) has no
+  // entry are filed nowhere; a block is never filed as its own child (a
+  // block numbered 0, or one that names itself as parent).
+  static DocIndex of(const Document& document);
+
+  // The document paired with an index built for its stamp; rebuilds first
+  // when this index was built for another document value or never built.
+  DocView view(const Document& document);
+
+  // The members of a scope (0 for the root), or null when it has no entry.
+  const BlockIndex* scope(BlockId block) const;
+  // Whether the index has an entry for this block; false for 0 (the root).
+  bool holds_block(BlockId block) const { return block != ROOT && blocks.contains(block); }
+  // The labels of a route, or null.
+  const RouteIndex* route(RouteId route) const;
+  // The routes ending on a pin, or null when none does.
+  const PinIndex* pin(PinId pin) const;
+};
+
+// A document and the index built for its stamp, both borrowed.
+struct DocView {
+  const Document& doc;
+  const DocIndex& index;
+};
+
+}  // namespace quernel::doc
