@@ -3,7 +3,7 @@
 # "// fuzz-seconds: N" (default 30), seeded from fuzz/corpus/<stem>/.
 # Fails when a target finds a crash, a leak or a hang.
 set -euo pipefail
-build=${1:?usage: fuzz/run.sh BUILD_DIR}
+build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR}" && pwd)  # absolute: each target runs in a folder of its own
 here=$(cd "$(dirname "$0")" && pwd)
 shopt -s nullglob
 status=0

@@ -1,9 +1,10 @@
 // Draws a small scene through the renderer interface, once into a display
-// list and once into bounds, and writes the display list as SVG into the
-// working folder (drawing_sample.svg) for people to look at.
+// list and once into bounds, and writes the display list as SVG beside the
+// test program in the build folder (drawing_sample.svg) for people to look at.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -121,7 +122,10 @@ TEST(DrawingSample, RecordsWhatItMeasuresAndPaintsAsSvg) {
   EXPECT_NE(svg.find(">C</text>"), std::string::npos);
   EXPECT_NE(svg.find("rotate(90)"), std::string::npos);
   EXPECT_NE(svg.find("data:image/svg+xml;base64,"), std::string::npos);
-  std::ofstream("drawing_sample.svg") << svg;
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  const auto folder = error ? std::filesystem::current_path() : program.parent_path();
+  std::ofstream(folder / "drawing_sample.svg") << svg;
 }
 
 }  // namespace
