@@ -11,17 +11,21 @@
 
 namespace quernel::editor::presentation {
 
-// A pin as one scope sees it; no scope is the document root.
+// A pin as one scope sees it; the scope 0 is the document root (no block
+// of a document is numbered 0).
 struct AccentKey {
-  std::optional<doc::BlockId> scope;
+  doc::BlockId scope;
   doc::PinId pin;
   friend bool operator==(const AccentKey&, const AccentKey&) = default;
+
+  static AccentKey of(std::optional<doc::BlockId> scope, doc::PinId pin) {
+    return {scope.value_or(doc::ROOT), pin};
+  }
 };
 
 struct AccentKeyHash {
   std::size_t operator()(const AccentKey& key) const noexcept {
-    const std::uint64_t scope = key.scope ? (std::uint64_t{1} << 32) | key.scope->value : 0;
-    return std::hash<std::uint64_t>{}(scope * 0x9E3779B97F4A7C15ull ^ key.pin.value);
+    return std::hash<std::uint64_t>{}((std::uint64_t{key.scope.value} << 32) | key.pin.value);
   }
 };
 
@@ -31,7 +35,7 @@ using AccentTable = std::unordered_map<AccentKey, std::optional<std::uint8_t>, A
 
 // The accent table as one scope sees it.
 struct ShapeAccents {
-  std::optional<doc::BlockId> scope;
+  std::optional<doc::BlockId> scope;  // none: the document root
   const AccentTable* table = nullptr;
 
   // The accent of the pin in this scope exactly; nothing without one.

@@ -4,7 +4,8 @@ namespace quernel::editor::presentation {
 
 std::optional<std::uint8_t> ShapeAccents::pin(doc::PinId id) const {
   if (table == nullptr) return std::nullopt;
-  const auto it = table->find(AccentKey{scope, id});
+  // A view of block 0 would read the root's entries; no document has one.
+  const auto it = table->find(AccentKey::of(scope, id));
   if (it == table->end()) return std::nullopt;
   return it->second;
 }
@@ -25,12 +26,10 @@ void Presentation::refresh_accents(const doc::Document& document) {
   if (accents.stamp == document.stamp()) return;
   accents.table.clear();
   for (const auto& [id, route] : document.content().routes) {
-    const std::optional<doc::BlockId> scope =
-        route->owner == doc::ROOT ? std::nullopt : std::optional<doc::BlockId>(route->owner);
     std::optional<std::uint8_t> accent;
     if (route->role != doc::Role::Accent0) accent = static_cast<std::uint8_t>(static_cast<int>(route->role) - 1);
-    accents.table.insert_or_assign(AccentKey{scope, route->from}, accent);
-    accents.table.insert_or_assign(AccentKey{scope, route->to}, accent);
+    accents.table.insert_or_assign(AccentKey{route->owner, route->from}, accent);
+    accents.table.insert_or_assign(AccentKey{route->owner, route->to}, accent);
   }
   accents.stamp = document.stamp();
 }
