@@ -97,8 +97,12 @@ TEST_F(BlockDrawing, TitlesClampIntoTheWidthAndHangBySide) {
     const auto op = f.all<paint::WrappedTextOp>().at(0);
     EXPECT_EQ(op.anchor, c.how);
     EXPECT_NEAR((op.rect.min.x + op.rect.max.x) / 2, c.anchor.x, 1e-3);
-    if (c.side == doc::LabelSide::Top) EXPECT_FLOAT_EQ(op.rect.max.y, 0);
-    if (c.side == doc::LabelSide::Bottom) EXPECT_FLOAT_EQ(op.rect.min.y, 300);
+    if (c.side == doc::LabelSide::Top) {
+      EXPECT_FLOAT_EQ(op.rect.max.y, 0);
+    }
+    if (c.side == doc::LabelSide::Bottom) {
+      EXPECT_FLOAT_EQ(op.rect.min.y, 300);
+    }
   }
   // Wider than the block: flush, centred, whatever the offset.
   f.clear();
