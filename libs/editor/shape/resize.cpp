@@ -92,6 +92,31 @@ std::uint32_t resize_pin_shift(std::uint32_t lowest, std::uint32_t highest, floa
   return std::min(lowest, excess);
 }
 
+namespace {
+float contain_axis(float lo, float hi, float b_lo, float b_hi) {
+  if (hi - lo >= b_hi - b_lo || lo < b_lo) return b_lo - lo;
+  if (hi > b_hi) return b_hi - hi;
+  return 0.0f;
+}
+float clamp_into(float v, float lo, float hi) { return std::fmax(lo, std::fmin(v, hi)); }
+}  // namespace
+
+Rect contain_rect(const Rect& rect, const Rect& bounds) {
+  return rect.translate({contain_axis(rect.min.x, rect.max.x, bounds.min.x, bounds.max.x),
+                         contain_axis(rect.min.y, rect.max.y, bounds.min.y, bounds.max.y)});
+}
+
+Rect clamp_resize_within(ResizeMode mode, const Rect& resized, const Rect& bounds) {
+  Rect out = resized;
+  const bool left = mode == ResizeMode::LeftTop || mode == ResizeMode::LeftBottom;
+  const bool top = mode == ResizeMode::LeftTop || mode == ResizeMode::RightTop;
+  float& x = left ? out.min.x : out.max.x;
+  float& y = top ? out.min.y : out.max.y;
+  x = clamp_into(x, bounds.min.x, bounds.max.x);
+  y = clamp_into(y, bounds.min.y, bounds.max.y);
+  return out;
+}
+
 Rect dragged_corner_rect(const Rect& r, ResizeMode corner, Vec2 offset) {
   const bool left = corner == ResizeMode::LeftTop || corner == ResizeMode::LeftBottom;
   const bool top = corner == ResizeMode::LeftTop || corner == ResizeMode::RightTop;

@@ -30,6 +30,14 @@ std::optional<geom::Rect> snap_resize_aspect(const geom::Rect& bbox, ResizeMode 
 // pin to fit when possible. The pins keep their spacing.
 std::uint32_t resize_pin_shift(std::uint32_t lowest, std::uint32_t highest, float height);
 
+// The rectangle moved (never shrunk) so that it lies within `bounds`; on an
+// axis where it is larger than the bounds its start meets theirs.
+geom::Rect contain_rect(const geom::Rect& rect, const geom::Rect& bounds);
+
+// The resized rectangle with its dragged corner kept inside `bounds`; the
+// opposite corner stays where it is.
+geom::Rect clamp_resize_within(ResizeMode mode, const geom::Rect& resized, const geom::Rect& bounds);
+
 // The rectangle spanned by the named corner of `r` moved by `offset` and the
 // opposite corner, normalised; a NaN coordinate takes the moved value.
 geom::Rect dragged_corner_rect(const geom::Rect& r, ResizeMode corner, geom::Vec2 offset);

@@ -98,3 +98,24 @@ TEST(ResizePinShift, PinsRideUpAtMostByTheEmptyRowsAbove) {
 
 }  // namespace
 }  // namespace quernel::editor::shape
+
+namespace quernel::editor::shape {
+namespace {
+
+TEST(RectWithinBounds, ContainMovesWithoutShrinking) {
+  const Rect bounds = rect(0, 0, 100, 100);
+  EXPECT_EQ(contain_rect(rect(90, -10, 120, 20), bounds), rect(70, 0, 100, 30));
+  EXPECT_EQ(contain_rect(rect(10, 10, 20, 20), bounds), rect(10, 10, 20, 20));
+  // Larger than the bounds: its start meets theirs, its size stays.
+  EXPECT_EQ(contain_rect(rect(50, 50, 250, 60), bounds), rect(0, 50, 200, 60));
+}
+
+TEST(RectWithinBounds, ClampKeepsOnlyTheDraggedCornerInside) {
+  const Rect bounds = rect(0, 0, 100, 100);
+  EXPECT_EQ(clamp_resize_within(ResizeMode::RightBottom, rect(10, 10, 150, 120), bounds), rect(10, 10, 100, 100));
+  EXPECT_EQ(clamp_resize_within(ResizeMode::LeftTop, rect(-5, -5, 150, 120), bounds), rect(0, 0, 150, 120));
+  EXPECT_EQ(clamp_resize_within(ResizeMode::RightTop, rect(10, -5, 50, 50), bounds), rect(10, 0, 50, 50));
+}
+
+}  // namespace
+}  // namespace quernel::editor::shape

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/shape/base_shape.h"
 #include "editor/shape/obstacles.h"
 #include "editor/testing/draw_fixture.h"
 #include "editor/testing/print.h"
@@ -140,6 +141,18 @@ TEST_F(ShapeQueries, ObstaclesOnePerShapeWithOverrides) {
       {ShapeId::rect(doc::BlockId{7}), Rect{{60, std::numeric_limits<float>::quiet_NaN()}, {0, 1e30f}}}};
   EXPECT_EQ(obstacle_rects_overridden({shapes[0]}, odd), (std::vector<ObstacleBlock>{{4, 0, 0, INT32_MAX}}));
 }
+
+}  // namespace
+}  // namespace quernel::editor::shape
+
+namespace quernel::editor::shape {
+namespace {
+
+// Every drawable shape draws on both renderers.
+static_assert(BaseShape<BlockShape, testing::Rec> && BaseShape<BlockShape, testing::Ext>);
+static_assert(BaseShape<TextShape, testing::Rec> && BaseShape<TextShape, testing::Ext>);
+static_assert(BaseShape<AreaShape, testing::Rec> && BaseShape<AreaShape, testing::Ext>);
+static_assert(BaseShape<Artwork, testing::Rec> && BaseShape<Artwork, testing::Ext>);
 
 }  // namespace
 }  // namespace quernel::editor::shape
