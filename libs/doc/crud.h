@@ -28,6 +28,9 @@ struct Crud {
   template <class T>
     requires std::constructible_from<Action, T&&>
   Crud(T&& alternative) : action(std::forward<T>(alternative)) {}
+  // Builds the alternative in place.
+  template <class T, class... Args>
+  explicit Crud(std::in_place_type_t<T> type, Args&&... args) : action(type, std::forward<Args>(args)...) {}
   friend bool operator==(const Crud&, const Crud&) = default;
 };
 

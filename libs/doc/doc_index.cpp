@@ -1,5 +1,8 @@
 #include "doc/doc_index.h"
 
+#include <utility>
+#include <vector>
+
 namespace quernel::doc {
 namespace {
 
@@ -18,16 +21,23 @@ DocIndex DocIndex::of(const Document& document) {
 
   index.blocks.reserve(content.blocks.size() + 1);
   index.blocks.try_emplace(ROOT);
-  for (const auto& [id, block] : content.blocks) index.blocks.try_emplace(id);
+  // Parents are gathered on the first pass so that the second, which needs
+  // every entry in place, does not walk the records again.
+  std::vector<std::pair<BlockId, BlockId>> parents;
+  parents.reserve(content.blocks.size());
+  for (const auto& [id, block] : content.blocks) {
+    index.blocks.try_emplace(id);
+    parents.emplace_back(id, block->parent);
+  }
   index.routes.reserve(content.routes.size());
   for (const auto& [id, route] : content.routes) index.routes.try_emplace(id);
 
   const auto scope_of = [&](BlockId owner) { return find_entry(index.blocks, owner); };
 
-  for (const auto& [id, block] : content.blocks) {
+  for (const auto& [id, parent_id] : parents) {
     // Block 0 at the root shares its entry with the root itself.
-    if (block->parent == id) continue;
-    if (auto* parent = scope_of(block->parent)) parent->children.insert(id);
+    if (parent_id == id) continue;
+    if (auto* parent = scope_of(parent_id)) parent->children.insert(id);
   }
   for (const auto& [id, pin] : content.pins)
     if (auto* owner = scope_of(pin->owner)) owner->pins.insert(id);

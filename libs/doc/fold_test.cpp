@@ -375,6 +375,18 @@ TEST(FoldError, DisplayAndDiagnosticTexts) {
   }
 }
 
+TEST(Content, DiagnosticTextListsEveryMapByKey) {
+  Content c;
+  c.title_block.name = "T";
+  c.put(RouteLabelId{2}, RouteLabel{RouteId{1}, FracVal{5}});
+  c.assets.set(AssetHash{}, Asset::png(SharedBytes::copy_of("a")));
+  EXPECT_EQ(debug_text(c),
+            "Content { version: FormatVersion(3), title_block: TitleBlock { name: \"T\", top: b0 }, blocks: {}, "
+            "pins: {}, routes: {}, route_labels: {x2: RouteLabel { owner: r1, pos: FracVal(5) }}, texts: {}, "
+            "areas: {}, images: {}, assets: {" +
+                debug_text(AssetHash{}) + ": Png([97])} }");
+}
+
 TEST(UnsupportedVersion, DisplayText) {
   EXPECT_EQ(display_text(UnsupportedVersion{4}), "document format version 4 is newer than this build reads (up to 3)");
   EXPECT_EQ(debug_text(FormatVersion{3}), "FormatVersion(3)");

@@ -48,6 +48,12 @@ struct EntityOp {
   Id<K> id;
   Crud crud;
 
+  EntityOp(Id<K> id, Crud crud) : id(id), crud(std::move(crud)) {}
+  // Builds what happens to the entity in place (a Create, Update or Delete).
+  template <class T, class... Args>
+  EntityOp(Id<K> id, std::in_place_type_t<T> type, Args&&... args)
+      : id(id), crud(type, std::forward<Args>(args)...) {}
+
   friend bool operator==(const EntityOp&, const EntityOp&) = default;
 };
 
@@ -76,6 +82,9 @@ struct OpCodes {
   template <class T>
     requires std::constructible_from<Op, T&&>
   OpCodes(T&& alternative) : op(std::forward<T>(alternative)) {}
+  // Builds the alternative in place.
+  template <class T, class... Args>
+  explicit OpCodes(std::in_place_type_t<T> type, Args&&... args) : op(type, std::forward<Args>(args)...) {}
   friend bool operator==(const OpCodes&, const OpCodes&) = default;
 
   // What the op-code touches.
@@ -87,17 +96,22 @@ struct OpCodes {
 // Short spellings of the op-codes edits push.
 namespace op {
 
+// (Built in place: besides saving moves, this keeps g++ 12 from false
+// maybe-uninitialized warnings about moved variants under sanitizers.)
 template <EntityKind K>
 OpCodes create(Id<K> id, record_t<K> record) {
-  return EntityOp<K>{id, typename EntityOp<K>::Crud::Create{std::move(record)}};
+  using Crud = typename EntityOp<K>::Crud;
+  return OpCodes(std::in_place_type<EntityOp<K>>, id, std::in_place_type<typename Crud::Create>, std::move(record));
 }
 template <EntityKind K>
 OpCodes update(Id<K> id, std::type_identity_t<update_t<K>> patch) {
-  return EntityOp<K>{id, typename EntityOp<K>::Crud::Update{std::move(patch)}};
+  using Crud = typename EntityOp<K>::Crud;
+  return OpCodes(std::in_place_type<EntityOp<K>>, id, std::in_place_type<typename Crud::Update>, std::move(patch));
 }
 template <EntityKind K>
 OpCodes remove(Id<K> id) {
-  return EntityOp<K>{id, typename EntityOp<K>::Crud::Delete{}};
+  using Crud = typename EntityOp<K>::Crud;
+  return OpCodes(std::in_place_type<EntityOp<K>>, id, std::in_place_type<typename Crud::Delete>);
 }
 inline OpCodes title_name(std::string name) { return OpCodes::Document{TitleBlockUpdate::Name{std::move(name)}}; }
 inline OpCodes title_top(BlockId top) { return OpCodes::Document{TitleBlockUpdate::Top{top}}; }
