@@ -40,12 +40,13 @@ class Extent {
     return grow_by_text(anchor, text, font, wrap, pos);
   }
 
-  // The unturned box from the corner, as the turned text's footprint.
+  // The footprint is the box the turned text really covers: left of the
+  // corner by its height and down from it by its width, so bounds and hit
+  // tests agree with what is painted.
   void text_turned(std::string_view text, const FontSpec& font, Color, geom::Pos2 corner) {
     const geom::Vec2 size = world_size(text, font, WorldPx::UNBOUNDED);
     if (size.x == 0.0f && size.y == 0.0f) return;
-    bounds_.point(corner);
-    bounds_.grow(corner, corner + size);
+    bounds_.grow({corner.x - size.y, corner.y}, {corner.x, corner.y + size.x});
   }
 
   geom::Vec2 text_size(std::string_view text, const FontSpec& font) const {

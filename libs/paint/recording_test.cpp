@@ -211,9 +211,10 @@ TEST(Extent, FootprintsOfGeometry) {
             (Rect{{-4.5f, -4.5f}, {4.5f, 4.5f}}));
   EXPECT_EQ(bounds_of([&](auto& e) { e.image(Picture{}, {{1, 2}, {3, 4}}); }).rect(),
             (Rect{{1, 2}, {3, 4}}));
-  // A turned text adds its corner and the unturned box from it.
+  // A turned text adds the box it covers once turned: its height to the
+  // left of the corner and its width downwards.
   EXPECT_EQ(bounds_of([&](auto& e) { e.text_turned("abc", FONT10, ink, {2, 3}); }).rect(),
-            (Rect{{2, 3}, {17, 15.5f}}));
+            (Rect{{2 - 12.5f, 3}, {2, 3 + 15}}));
 }
 
 TEST(Extent, EmptyTextStillCountsItsLineHeight) {

@@ -63,13 +63,6 @@ void draw_route_label(std::string_view name, const presentation::RouteGeometry& 
   // gap to gap + height and y centred on the label's position.
   const geom::Pos2 corner{at.pos.x + ROUTE_LABEL_GAP + size.y, at.pos.y - size.x / 2.0f};
   ctx.renderer.text_turned(text, font, color, corner);
-  // The renderer's footprint of turned text is the unturned box, which
-  // misses most of what is drawn; the two opposite corners of the box the
-  // text really covers make measured bounds hold it.
-  if (!(size.x == 0.0f && size.y == 0.0f)) {
-    ctx.renderer.point({corner.x - size.y, corner.y});
-    ctx.renderer.point({corner.x, corner.y + size.x});
-  }
 }
 
 template <class R>

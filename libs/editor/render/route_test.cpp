@@ -105,11 +105,8 @@ TEST_F(RouteDrawing, MeasuredBoundsHoldWhatIsDrawn) {
   EXPECT_LE(bounds.min.y, covered.min.y);
   EXPECT_GE(bounds.max.x, covered.max.x);
   EXPECT_GE(bounds.max.y, covered.max.y);
-  // The recording marks the covered box's corners for hosts that measure.
-  const auto marks = f.all<paint::PointOp>();
-  ASSERT_EQ(marks.size(), 2u);
-  EXPECT_EQ(marks[0].pos, covered.min);
-  EXPECT_EQ(marks[1].pos, covered.max);
+  // The footprint comes from the turned text itself, not from marks beside it.
+  EXPECT_TRUE(f.all<paint::PointOp>().empty());
 }
 
 }  // namespace
