@@ -33,6 +33,10 @@ class SharedBytes {
   auto begin() const { return span().begin(); }
   auto end() const { return span().end(); }
 
+  // The shared buffer itself (null when empty), for consumers that keep the
+  // bytes alive beside the document without copying them.
+  std::shared_ptr<const std::vector<std::uint8_t>> shared() const { return bytes_; }
+
   // Whether the two share one buffer (copies of each other).
   bool shares_with(const SharedBytes& other) const { return bytes_ == other.bytes_; }
 

@@ -87,5 +87,12 @@ TEST_F(AreaImage, ImagesDrawOnlyWhenTheirSizeCanBeTold) {
   EXPECT_EQ(handles[3].center, (geom::Pos2{10, 11}));  // the dragged corner crossed over: normalised
 }
 
+TEST(Picture, SharesTheDocumentsBytesInsteadOfCopyingThem) {
+  const doc::Asset asset = svg("<svg width='4' height='2'/>");
+  const paint::Picture picture = picture_of(asset);
+  EXPECT_EQ(picture.format, paint::PictureFormat::Svg);
+  EXPECT_EQ(picture.bytes, asset.bytes.shared());
+}
+
 }  // namespace
 }  // namespace quernel::editor::shape

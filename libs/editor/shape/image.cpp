@@ -1,8 +1,5 @@
 #include "editor/shape/image.h"
 
-#include <memory>
-#include <vector>
-
 namespace quernel::editor::shape {
 
 namespace {
@@ -12,8 +9,8 @@ paint::PictureFormat format_of(const doc::Asset& asset) {
 }  // namespace
 
 paint::Picture picture_of(const doc::Asset& asset) {
-  return paint::Picture{format_of(asset),
-                        std::make_shared<const std::vector<std::uint8_t>>(asset.bytes.begin(), asset.bytes.end())};
+  // Shares the document's bytes: drawing a picture never copies it.
+  return paint::Picture{format_of(asset), asset.bytes.shared()};
 }
 
 bool drawable(const doc::Asset& asset) {
