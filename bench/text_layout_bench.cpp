@@ -47,8 +47,8 @@ std::string paragraph() {
 }
 
 const FontSpec& font() {
-  static const FontSpec spec = quernel::paint::Theme::stock().fonts[quernel::paint::FONT_TITLE];
-  return spec;
+  static const FontSpec title_font = quernel::paint::Theme::stock().fonts[quernel::paint::FONT_TITLE];
+  return title_font;
 }
 
 Shaper make_shaper(benchmark::State& state) {

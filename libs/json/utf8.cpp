@@ -44,6 +44,18 @@ int utf8_sequence(std::string_view text, size_t i) {
   return len;
 }
 
+Decoded decode_utf8(std::string_view text, size_t i) {
+  const int n = utf8_sequence(text, i);
+  if (n == 0) return {REPLACEMENT_CHARACTER, text.size() - i};
+  if (n < 0) return {REPLACEMENT_CHARACTER, static_cast<size_t>(-n)};
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  if (n == 1) return {byte(i), 1};
+  constexpr unsigned char lead_bits[] = {0, 0, 0x1F, 0x0F, 0x07};
+  char32_t ch = byte(i) & lead_bits[n];
+  for (int k = 1; k < n; ++k) ch = (ch << 6) | (byte(i + k) & 0x3F);
+  return {ch, static_cast<size_t>(n)};
+}
+
 std::optional<Utf8Error> validate_utf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {

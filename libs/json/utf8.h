@@ -27,6 +27,19 @@ struct Utf8Error {
 // text ends inside a sequence that could still have been valid.
 int utf8_sequence(std::string_view text, size_t i);
 
+inline constexpr char32_t REPLACEMENT_CHARACTER = U'\uFFFD';
+
+// One decoded character: its scalar value and how many bytes it took. An
+// ill-formed sequence decodes as U+FFFD over its maximal invalid prefix (at
+// least one byte), so a walk always advances and never reads past the end.
+struct Decoded {
+  char32_t ch = REPLACEMENT_CHARACTER;
+  size_t length = 1;
+};
+
+// Decodes the character at `text[i]`; `i` must be below `text.size()`.
+Decoded decode_utf8(std::string_view text, size_t i);
+
 // The first ill-formed sequence of `text`, or none when all of it is UTF-8.
 std::optional<Utf8Error> validate_utf8(std::string_view text);
 

@@ -9,21 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "json/utf8.h"
+
 namespace quernel::paint {
 
-inline constexpr char32_t REPLACEMENT_CHARACTER = U'\uFFFD';
-
-// One decoded character: its scalar value and how many bytes it took.
-// An ill-formed sequence decodes as U+FFFD over its maximal subpart (at
-// least one byte), so that a walk always advances and never reads past the
-// end.
-struct Decoded {
-  char32_t ch = REPLACEMENT_CHARACTER;
-  std::size_t length = 1;
-};
-
-// Decodes the character at `text[at]`; `at` must be below `text.size()`.
-Decoded decode_utf8(std::string_view text, std::size_t at);
+// Decoding and encoding are the JSON layer's: one UTF-8 codec in the engine.
+using json::append_utf8;
+using json::decode_utf8;
+using json::Decoded;
+using json::REPLACEMENT_CHARACTER;
 
 // True at the end of the text and at every byte that does not continue a
 // multi-byte sequence; false past the end.
@@ -32,8 +26,6 @@ constexpr bool is_char_boundary(std::string_view text, std::size_t at) {
   if (at > text.size()) return false;
   return (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
 }
-
-void append_utf8(std::string& out, char32_t ch);
 
 // The bytes as UTF-8 text, each ill-formed sequence replaced by U+FFFD.
 std::string utf8_lossy(std::span<const std::uint8_t> bytes);
