@@ -58,6 +58,10 @@ struct BadId {
 // "\"q9\" does not name a block id".
 std::string display_text(const BadId& error);
 
+// One optional "+", then at least one digit 0-9 and nothing else, the value
+// within 32 bits; leading zeros allowed. None otherwise.
+std::optional<std::uint32_t> read_decimal_u32(std::string_view text);
+
 // The number of an id text under its letter: the letter, one optional "+",
 // then at least one digit 0-9, the value within 32 bits. None otherwise.
 std::optional<std::uint32_t> read_id_number(std::string_view text, char letter);

@@ -10,6 +10,7 @@
 
 #include "doc/document.h"
 #include "doc/doc_index.h"
+#include "doc/id.h"
 #include "doc/op_codes.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/lower.h"
@@ -33,16 +34,7 @@ void for_each_scope_pin(const doc::DocView& view, doc::BlockId scope, Fn&& fn) {
 std::optional<std::uint32_t> port_number(std::string_view name) {
   constexpr std::string_view prefix = "Port ";
   if (!name.starts_with(prefix)) return std::nullopt;
-  std::string_view rest = name.substr(prefix.size());
-  if (rest.starts_with('+')) rest.remove_prefix(1);
-  if (rest.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : rest) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > UINT32_MAX) return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value);
+  return doc::read_decimal_u32(name.substr(prefix.size()));
 }
 
 std::size_t scalar_count(std::string_view text) {
