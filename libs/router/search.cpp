@@ -60,7 +60,7 @@ void LegSearch::begin_run() {
 Cost LegSearch::estimate(const LatticeGraph& graph, const TravelBound& bound, const TravelBound::Target& target,
                          std::uint32_t node, Direction dir) {
   Travel& known = travel_[node];
-  if (known.run != run_) known = Travel{bound.travel(node, target).raw, run_};
+  if (known.run != run_) known = Travel{bound.travel(graph, node, target).raw, run_};
   return TravelBound::with_turns(graph, node, dir, target, Cost{known.cost});
 }
 

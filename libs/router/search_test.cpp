@@ -250,8 +250,10 @@ TEST(RouterLegSearch, BoundNeverChangesThePath) {
     }
     const LatticeGraph& g = router.lattice().graph;
     const TravelBound bound(g);
+    const TravelBound distance_only;
     LegSearch plain;
     LegSearch steered;
+    LegSearch steered_by_distance;
     for (int q = 0; q < 40; ++q) {
       const std::uint32_t from = any_node();
       const std::uint32_t to = q % 10 == 0 ? from : any_node();
@@ -259,17 +261,19 @@ TEST(RouterLegSearch, BoundNeverChangesThePath) {
       const auto dir = q % 2 == 0 ? Direction::None : static_cast<Direction>(std::uniform_int_distribution<int>(0, 3)(rng));
       const std::optional<FoundPath> a = plain.run(g, from, dir, to, nullptr);
       const std::optional<FoundPath> c = steered.run(g, from, dir, to, &bound);
+      const std::optional<FoundPath> d = steered_by_distance.run(g, from, dir, to, &distance_only);
       const std::optional<Reference> r = reference_search(g, from, dir, to);
       ASSERT_EQ(a.has_value(), r.has_value());
       ASSERT_EQ(c.has_value(), r.has_value());
+      ASSERT_EQ(d.has_value(), r.has_value());
       if (!r) continue;
-      EXPECT_EQ(a->nodes, r->nodes) << scene.name << " query " << q;
-      EXPECT_EQ(c->nodes, r->nodes) << scene.name << " query " << q;
-      EXPECT_EQ(a->arrival, r->arrival);
-      EXPECT_EQ(c->arrival, r->arrival);
-      EXPECT_EQ(a->cost, r->cost);
-      EXPECT_EQ(c->cost, r->cost);
+      for (const FoundPath* found : {&*a, &*c, &*d}) {
+        EXPECT_EQ(found->nodes, r->nodes) << scene.name << " query " << q;
+        EXPECT_EQ(found->arrival, r->arrival);
+        EXPECT_EQ(found->cost, r->cost);
+      }
       EXPECT_LE(bound.estimate(g, from, dir, bound.target(g, to)), r->cost);
+      EXPECT_LE(distance_only.estimate(g, from, dir, distance_only.target(g, to)), r->cost);
     }
   }
 }
@@ -279,9 +283,11 @@ TEST(RouterLegSearch, BoundIsConsistent) {
   for (std::uint32_t seed = 1; seed <= 3; ++seed) {
     ClosedRouter router = std::move(testing::random_scene(seed, 8, 30)).build_closed();
     const LatticeGraph& g = router.lattice().graph;
-    const TravelBound bound(g);
+    const TravelBound measured(g);
+    const TravelBound distance_only;
     std::mt19937 rng(seed);
     for (int q = 0; q < 6; ++q) {
+      const TravelBound& bound = q % 2 == 0 ? measured : distance_only;
       const auto goal = static_cast<std::uint32_t>(std::uniform_int_distribution<std::size_t>(0, g.node_count() - 1)(rng));
       const TravelBound::Target target = bound.target(g, goal);
       for (std::uint32_t n = 0; n < g.node_count(); ++n) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <cstdlib>
 #include <limits>
 #include <utility>
 
 #include "router/channel.h"
-#include "router/monotone_queue.h"
 
 namespace quernel::router {
 
@@ -15,22 +15,104 @@ namespace {
 
 constexpr std::int64_t TOP = std::numeric_limits<std::int64_t>::max();
 
+// Nodes by their costs' whole units (1.0 = 1 << 24), in no order within a
+// unit, for searches whose every step costs at least one unit: a ring of
+// one bucket per unit for the units just ahead, and the rest set aside
+// until the ring runs dry (Dial's buckets).
+class UnitQueue {
+ public:
+  UnitQueue() : ring_(RING) {}
+  void clear() {
+    for (auto& b : ring_) b.clear();
+    far_.clear();
+    in_ring_ = 0;
+    unit_ = 0;
+  }
+  bool empty() const { return in_ring_ == 0 && far_.empty(); }
+  // Costs never fall below the unit being taken.
+  void push(std::int64_t cost, std::uint32_t node) {
+    const std::uint64_t u = unit_of(cost);
+    if (u - unit_ < RING) {
+      ring_[u % RING].push_back({cost, node});
+      ++in_ring_;
+    } else {
+      far_.push_back({cost, node});
+      std::push_heap(far_.begin(), far_.end(), std::greater<>{});
+    }
+  }
+  std::pair<std::int64_t, std::uint32_t> pop() {
+    while (ring_[unit_ % RING].empty()) {
+      if (in_ring_ == 0) {
+        refill();
+      } else {
+        ++unit_;
+      }
+    }
+    auto& bucket = ring_[unit_ % RING];
+    const auto top = bucket.back();
+    bucket.pop_back();
+    --in_ring_;
+    return top;
+  }
+
+ private:
+  static constexpr std::uint64_t RING = 4096;
+  static std::uint64_t unit_of(std::int64_t cost) { return static_cast<std::uint64_t>(cost) >> 24; }
+  // Moves on to the nearest unit set aside and brings its entries back
+  // into the ring (only those: what was set aside lies far apart).
+  void refill() {
+    unit_ = unit_of(far_.front().first);
+    while (!far_.empty() && unit_of(far_.front().first) == unit_) {
+      std::pop_heap(far_.begin(), far_.end(), std::greater<>{});
+      ring_[unit_of(far_.back().first) % RING].push_back(far_.back());
+      far_.pop_back();
+      ++in_ring_;
+    }
+  }
+
+  std::vector<std::vector<std::pair<std::int64_t, std::uint32_t>>> ring_;
+  std::vector<std::pair<std::int64_t, std::uint32_t>> far_;  // a heap of the units at RING or more ahead
+  std::size_t in_ring_ = 0;
+  std::uint64_t unit_ = 0;
+};
+
+// A node's neighbours and what stepping to each costs, turns aside.
+struct Hops {
+  std::array<std::uint32_t, 4> next;  // NO_EDGE where the node has no edge
+  std::array<std::int64_t, 4> cost;
+};
+
+std::vector<Hops> hops_of(const LatticeGraph& graph) {
+  std::vector<Hops> hops(graph.node_count());
+  for (std::uint32_t n = 0; n < graph.node_count(); ++n) {
+    for (std::size_t d = 0; d < 4; ++d) {
+      const std::uint32_t e = graph.slots[n][d];
+      hops[n].next[d] = e == NO_EDGE ? NO_EDGE : graph.other_end(e, n);
+      hops[n].cost[d] = e == NO_EDGE ? 0 : saturating_add(weighted_cells(graph.edges[e].weight, graph.edges[e].cells),
+                                                           graph.edges[e].plain_cost).raw;
+    }
+  }
+  return hops;
+}
+
 // Turn-free cheapest costs from one node to all others (negative: cut off).
-void cheapest_from(const LatticeGraph& graph, std::uint32_t source, std::vector<std::int64_t>& cost,
-                   MonotoneQueue& queue) {
-  cost.assign(graph.node_count(), -1);
+// Every step costs at least 1.0, its length, so no node can lower the cost
+// of another within the same whole unit: taking the nodes unit by unit, in
+// any order within a unit, gives the exact costs (Dial's buckets).
+void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vector<std::int64_t>& cost,
+                   UnitQueue& queue) {
+  cost.assign(hops.size(), -1);
   queue.clear();
   cost[source] = 0;
   queue.push(0, source);
   while (!queue.empty()) {
     const auto [c, node] = queue.pop();
     if (c != cost[node]) continue;
-    for (const std::uint32_t e : graph.slots[node]) {
-      if (e == NO_EDGE) continue;
-      const LatticeEdge& edge = graph.edges[e];
-      const std::uint32_t next = graph.other_end(e, node);
-      const Cost step = saturating_add(weighted_cells(edge.weight, edge.cells), edge.plain_cost);
-      const std::int64_t through = saturating_add(Cost{c}, step).raw;
+    const Hops& here = hops[node];
+    for (std::size_t d = 0; d < 4; ++d) {
+      const std::uint32_t next = here.next[d];
+      if (next == NO_EDGE) continue;
+      const std::int64_t through = saturating_add(Cost{c}, Cost{here.cost[d]}).raw;
       std::int64_t& known = cost[next];
       if (known < 0 || through < known) {
         known = through;
@@ -80,10 +162,11 @@ TravelBound::TravelBound(const LatticeGraph& graph) {
   // One landmark at a time over a compact array, then interleaved per node
   // for the estimates.
   landmark_cost_.assign(graph.node_count() * landmarks_, UNREACHED);
-  MonotoneQueue queue;
+  UnitQueue queue;
   std::vector<std::int64_t> cost;
+  const std::vector<Hops> hops = hops_of(graph);
   for (std::size_t i = 0; i < landmarks_; ++i) {
-    cheapest_from(graph, chosen[i], cost, queue);
+    cheapest_from(hops, chosen[i], cost, queue);
     for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n];
   }
 }

@@ -6,12 +6,14 @@
 // rise later (wire costs) keep it valid.
 //
 // Two parts, added:
-// - Landmarks: the turn-free cheapest costs from a few nodes around the
-//   lattice bound the cost between any two nodes from below by the triangle
-//   inequality (the largest difference wins).
+// - Travel: the cells between the two at 1.0 each, the least any step can
+//   cost per cell; once measured, also the turn-free cheapest costs from a
+//   few landmark nodes around the lattice, which bound the cost between any
+//   two nodes from below by the triangle inequality. The largest wins.
 // - Bends: those the path still needs from its direction, at 25.0 each.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -26,8 +28,13 @@ namespace quernel::router {
 
 class TravelBound {
  public:
-  // Measures the graph's current weights, which must not be negative.
+  // Distance and bends alone: nothing to measure.
+  TravelBound() = default;
+  // Also measures landmarks on the graph's current weights, which must not be
+  // negative.
   explicit TravelBound(const LatticeGraph& graph);
+
+  bool has_landmarks() const { return landmarks_ > 0; }
 
   // What the estimates towards one goal keep at hand.
   struct Target {
@@ -35,17 +42,21 @@ class TravelBound {
     const std::int64_t* landmark_cost = nullptr;
   };
   Target target(const LatticeGraph& graph, std::uint32_t goal) const {
-    return Target{graph.points[goal], landmark_cost_.data() + goal * landmarks_};
+    return Target{graph.points[goal], landmarks_ > 0 ? landmark_cost_.data() + goal * landmarks_ : nullptr};
   }
 
   // At most the cost of any path from `node`, entered in `dir`, to the target.
   Cost estimate(const LatticeGraph& graph, std::uint32_t node, Direction dir, const Target& goal) const {
-    return with_turns(graph, node, dir, goal, travel(node, goal));
+    return with_turns(graph, node, dir, goal, travel(graph, node, goal));
   }
 
   // The part of the estimate that does not depend on the direction.
-  Cost travel(std::uint32_t node, const Target& goal) const {
-    std::int64_t travel = 0;
+  Cost travel(const LatticeGraph& graph, std::uint32_t node, const Target& goal) const {
+    const Point from = graph.points[node];
+    // Coordinates are 32-bit: the cells and their cost stay far inside 64 bits.
+    const std::int64_t cells = std::llabs(std::int64_t{goal.point.x.value} - from.x.value) +
+                               std::llabs(std::int64_t{goal.point.y.value} - from.y.value);
+    std::int64_t travel = cells * COST_ONE.raw;
     const std::int64_t* here = landmark_cost_.data() + node * landmarks_;
     for (std::size_t i = 0; i < landmarks_; ++i) {
       // A landmark that reaches only one of the two says nothing: no path joins them.
