@@ -138,11 +138,12 @@ TravelBound::TravelBound(const LatticeGraph& graph) {
     y1 = std::max<std::int64_t>(y1, p.y.value);
   }
   if (x0 > x1) return;
-  // Landmarks at the nodes nearest the box's corners and side midpoints.
+  // Landmarks at the nodes nearest the midpoints of the box's sides. A
+  // landmark bounds a leg best when it lies behind the leg's start or beyond
+  // its end, and wires run mostly along rows and columns, which these face.
   const std::int64_t xm = x0 + (x1 - x0) / 2;
   const std::int64_t ym = y0 + (y1 - y0) / 2;
-  const std::array<std::pair<std::int64_t, std::int64_t>, 8> targets{
-      {{x0, y0}, {x1, y1}, {x1, y0}, {x0, y1}, {xm, y0}, {xm, y1}, {x0, ym}, {x1, ym}}};
+  const std::array<std::pair<std::int64_t, std::int64_t>, 4> targets{{{xm, y0}, {xm, y1}, {x0, ym}, {x1, ym}}};
   std::vector<std::uint32_t> chosen;
   for (const auto& [tx, ty] : targets) {
     std::uint32_t best = 0;
