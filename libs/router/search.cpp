@@ -21,22 +21,6 @@ Direction dir_of(std::uint32_t state) { return static_cast<Direction>(state % ST
 
 }  // namespace
 
-int min_turns(Direction dir, std::int64_t dx, std::int64_t dy) {
-  if (dx == 0 && dy == 0) return 0;
-  if (dir == Direction::None) return dx != 0 && dy != 0 ? 1 : 0;
-  std::int64_t ahead = 0;
-  std::int64_t side = 0;
-  switch (dir) {
-    case Direction::Right: ahead = dx, side = dy; break;
-    case Direction::Left: ahead = -dx, side = dy; break;
-    case Direction::Down: ahead = dy, side = dx; break;
-    case Direction::Up: ahead = -dy, side = dx; break;
-    case Direction::None: break;
-  }
-  if (side == 0) return ahead > 0 ? 0 : 2;  // straight on, or back through a reversal or a U
-  return ahead >= 0 ? 1 : 2;
-}
-
 // Stamps of a state within one run, from base_ on; anything lower is untouched.
 //   OPEN: reached, its cost may still fall.
 //   SETTLED: its cost is final.

@@ -84,8 +84,4 @@ inline Successors successors(const LatticeGraph& graph, std::uint32_t node, Dire
   return out;
 }
 
-// The fewest bends any orthogonal path entered in `dir` needs to travel
-// (dx, dy) in the open plane, a reversal counting as two.
-int min_turns(Direction dir, std::int64_t dx, std::int64_t dy);
-
 }  // namespace quernel::router

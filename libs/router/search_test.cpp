@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "router/bends_needed.h"
 #include "router/builder.h"
 #include "router/monotone_queue.h"
 #include "router/testing/printing.h"
@@ -307,17 +308,33 @@ TEST(RouterLegSearch, BoundIsConsistent) {
 }
 
 TEST(RouterLegSearch, MinTurnsCountsTheBendsLeft) {
+  const DirectionSet right = direction_bit(Direction::Right);
   struct Case {
     Direction dir;
-    int dx, dy, turns;
+    int dx, dy;
+    DirectionSet arrivals;
+    int turns;
   } cases[] = {
-      {Direction::None, 0, 0, 0}, {Direction::None, 5, 0, 0},   {Direction::None, 5, 3, 1},
-      {Direction::Right, 5, 0, 0}, {Direction::Right, -5, 0, 2}, {Direction::Right, 5, 3, 1},
-      {Direction::Right, 0, 3, 1}, {Direction::Right, -5, 3, 2}, {Direction::Up, 0, -4, 0},
-      {Direction::Up, 0, 4, 2},    {Direction::Down, 3, 4, 1},   {Direction::Left, 3, -1, 2},
+      {Direction::None, 0, 0, ALL_DIRECTIONS, 0},  {Direction::None, 5, 0, ALL_DIRECTIONS, 0},
+      {Direction::None, 5, 3, ALL_DIRECTIONS, 1},  {Direction::Right, 5, 0, ALL_DIRECTIONS, 0},
+      {Direction::Right, -5, 0, ALL_DIRECTIONS, 2}, {Direction::Right, 5, 3, ALL_DIRECTIONS, 1},
+      {Direction::Right, 0, 3, ALL_DIRECTIONS, 1},  {Direction::Right, -5, 3, ALL_DIRECTIONS, 2},
+      {Direction::Up, 0, -4, ALL_DIRECTIONS, 0},    {Direction::Up, 0, 4, ALL_DIRECTIONS, 2},
+      {Direction::Down, 3, 4, ALL_DIRECTIONS, 1},   {Direction::Left, 3, -1, ALL_DIRECTIONS, 2},
+      // An end entered only from its left: moving right into it.
+      {Direction::Right, -10, 16, right, 4},  // down, left past it, down, right
+      {Direction::None, -10, 16, right, 2},   // left past it, down, right
+      {Direction::Down, 0, 5, right, 3},      // left, down, right
+      {Direction::Right, 5, 0, right, 0},
+      {Direction::Right, 5, 0, direction_bit(Direction::Left), 2},  // past it and back
+      {Direction::Right, 5, 0, direction_bit(Direction::Up), 3},
+      {Direction::Left, 0, 0, right, 0},  // already there
+      // No way in counts as any.
+      {Direction::Right, -5, 3, 0, 2},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(min_turns(c.dir, c.dx, c.dy), c.turns) << direction_name(c.dir) << " " << c.dx << " " << c.dy;
+    EXPECT_EQ(min_turns(c.dir, c.dx, c.dy, c.arrivals), c.turns)
+        << direction_name(c.dir) << " " << c.dx << " " << c.dy << " " << int{c.arrivals};
   }
 }
 

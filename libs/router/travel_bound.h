@@ -10,7 +10,8 @@
 //   cost per cell; once measured, also the turn-free cheapest costs from a
 //   few landmark nodes around the lattice, which bound the cost between any
 //   two nodes from below by the triangle inequality. The largest wins.
-// - Bends: those the path still needs from its direction, at 25.0 each.
+// - Bends: those the path still needs from its direction to enter the
+//   goal along one of its edges, at 25.0 each.
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <limits>
 #include <vector>
 
+#include "router/bends_needed.h"
 #include "router/cost.h"
 #include "router/direction.h"
 #include "router/lattice_graph.h"
@@ -39,10 +41,15 @@ class TravelBound {
   // What the estimates towards one goal keep at hand.
   struct Target {
     Point point;
+    DirectionSet arrivals = ALL_DIRECTIONS;  // the directions of the steps that can enter it
     const std::int64_t* landmark_cost = nullptr;
   };
   Target target(const LatticeGraph& graph, std::uint32_t goal) const {
-    return Target{graph.points[goal], landmarks_ > 0 ? landmark_cost_.data() + goal * landmarks_ : nullptr};
+    DirectionSet arrivals = 0;
+    for (const Direction d : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
+      if (graph.edge_towards(goal, d) != NO_EDGE) arrivals |= direction_bit(opposite(d));
+    }
+    return Target{graph.points[goal], arrivals, landmarks_ > 0 ? landmark_cost_.data() + goal * landmarks_ : nullptr};
   }
 
   // At most the cost of any path from `node`, entered in `dir`, to the target.
@@ -73,7 +80,7 @@ class TravelBound {
   static Cost with_turns(const LatticeGraph& graph, std::uint32_t node, Direction dir, const Target& goal, Cost travel) {
     const Point from = graph.points[node];
     const int turns = min_turns(dir, std::int64_t{goal.point.x.value} - from.x.value,
-                                std::int64_t{goal.point.y.value} - from.y.value);
+                                std::int64_t{goal.point.y.value} - from.y.value, goal.arrivals);
     return saturating_add(travel, Cost{TURN_COST.raw * turns});
   }
 
