@@ -17,8 +17,8 @@ constexpr std::int64_t TOP = std::numeric_limits<std::int64_t>::max();
 
 // Nodes by their costs' whole units (1.0 = 1 << 24), in no order within a
 // unit, for searches whose every step costs at least one unit: a ring of
-// one bucket per unit for the units just ahead, and the rest set aside
-// until the ring runs dry (Dial's buckets).
+// one bucket per unit for the units just ahead, and a heap of the farther
+// ones, each moved into the ring when its unit comes (Dial's buckets).
 class UnitQueue {
  public:
   UnitQueue() : ring_(RING) {}
@@ -43,9 +43,16 @@ class UnitQueue {
   std::pair<std::int64_t, std::uint32_t> pop() {
     while (ring_[unit_ % RING].empty()) {
       if (in_ring_ == 0) {
-        refill();
+        unit_ = unit_of(far_.front().first);
       } else {
         ++unit_;
+      }
+      // What was set aside for this unit is due now.
+      while (!far_.empty() && unit_of(far_.front().first) == unit_) {
+        std::pop_heap(far_.begin(), far_.end(), std::greater<>{});
+        ring_[unit_ % RING].push_back(far_.back());
+        far_.pop_back();
+        ++in_ring_;
       }
     }
     auto& bucket = ring_[unit_ % RING];
@@ -56,20 +63,8 @@ class UnitQueue {
   }
 
  private:
-  static constexpr std::uint64_t RING = 4096;
+  static constexpr std::uint64_t RING = 1024;
   static std::uint64_t unit_of(std::int64_t cost) { return static_cast<std::uint64_t>(cost) >> 24; }
-  // Moves on to the nearest unit set aside and brings its entries back
-  // into the ring (only those: what was set aside lies far apart).
-  void refill() {
-    unit_ = unit_of(far_.front().first);
-    while (!far_.empty() && unit_of(far_.front().first) == unit_) {
-      std::pop_heap(far_.begin(), far_.end(), std::greater<>{});
-      ring_[unit_of(far_.back().first) % RING].push_back(far_.back());
-      far_.pop_back();
-      ++in_ring_;
-    }
-  }
-
   std::vector<std::vector<std::pair<std::int64_t, std::uint32_t>>> ring_;
   std::vector<std::pair<std::int64_t, std::uint32_t>> far_;  // a heap of the units at RING or more ahead
   std::size_t in_ring_ = 0;
