@@ -31,6 +31,7 @@ constexpr std::uint32_t SETTLED = 1;
 constexpr std::uint32_t ON_PATH = 2;
 constexpr std::uint32_t REPLAYED = 3;
 constexpr std::uint32_t STAMPS = 4;
+constexpr int UNIT_BITS = 24;  // as the unit queue's
 
 void LegSearch::begin_run() {
   if (base_ >= std::numeric_limits<std::uint32_t>::max() - 2 * STAMPS) {
@@ -87,37 +88,43 @@ std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std:
 
 // Steered by the bound: settles every state whose cost plus bound is at
 // most the cheapest cost C of reaching the goal, and returns C (none when the
-// goal cannot be reached). The bound is consistent, so a settled state's
-// cost is its cheapest, and every state of a cheapest path lies within C.
-// States at the goal node are not stepped from, as the plain search stops
-// there.
+// goal cannot be reached). The bound is consistent, so every state of a
+// cheapest path lies within C. States are taken by whole units of cost plus
+// bound, in no order within a unit: a state stepped from before its cost
+// was final is opened again when the cost falls, so when all units up to
+// C's are done, every state within C holds its cheapest cost. States at the
+// goal node are not stepped from, as the plain search stops there.
 std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph, std::uint32_t start,
                                                       Direction dir, std::uint32_t goal, const TravelBound& bound) {
   const TravelBound::Target target = bound.target(graph, goal);
   const std::uint32_t first = state_of(start, dir);
   scratch_[first] = Scratch{0, NO_STATE, base_ + OPEN};
-  queue_.push(estimate(graph, bound, target, start, dir).raw, first);
+  units_.clear();
+  units_.push(estimate(graph, bound, target, start, dir).raw, first);
   std::optional<Cost> cheapest;
-  while (!queue_.empty()) {
-    const auto [key, s] = queue_.pop();
-    if (cheapest && key > cheapest->raw) break;
+  while (!units_.empty()) {
+    const auto [key, s] = units_.pop();
+    if (cheapest) {
+      if ((key >> UNIT_BITS) > (cheapest->raw >> UNIT_BITS)) break;
+      if (key > cheapest->raw) continue;
+    }
     Scratch& here = scratch_[s];
-    if (here.stamp == base_ + SETTLED) continue;
+    if (here.stamp == base_ + SETTLED) continue;  // stepped from at its present cost
     here.stamp = base_ + SETTLED;
     ++reached_;
     const std::uint32_t node = node_of(s);
     const Cost g{here.dist};
     if (node == goal) {
-      if (!cheapest) cheapest = g;
+      if (!cheapest || g < *cheapest) cheapest = g;
       continue;
     }
     for (const Successor& step : successors(graph, node, dir_of(s))) {
       const std::uint32_t t = state_of(step.state.node, step.state.dir);
       Scratch& next = scratch_[t];
       const Cost c = saturating_add(g, step.cost);
-      if (next.stamp == base_ + SETTLED || (next.stamp == base_ + OPEN && c.raw >= next.dist)) continue;
+      if ((next.stamp == base_ + OPEN || next.stamp == base_ + SETTLED) && c.raw >= next.dist) continue;
       next = Scratch{c.raw, NO_STATE, base_ + OPEN};
-      queue_.push(saturating_add(c, estimate(graph, bound, target, step.state.node, step.state.dir)).raw, t);
+      units_.push(saturating_add(c, estimate(graph, bound, target, step.state.node, step.state.dir)).raw, t);
     }
   }
   return cheapest;

@@ -11,6 +11,7 @@
 #include "router/monotone_queue.h"
 #include "router/search_step.h"
 #include "router/travel_bound.h"
+#include "router/unit_queue.h"
 
 namespace quernel::router {
 
@@ -74,7 +75,8 @@ class LegSearch {
   std::vector<std::uint32_t> stack_;  // the walk back over cheapest paths
   std::vector<Travel> travel_;  // per node
   std::uint32_t run_ = 0;
-  MonotoneQueue queue_;
+  MonotoneQueue queue_;  // the plain search and the replay, by (cost, push order)
+  UnitQueue units_;      // the search steered by the bound
   std::size_t reached_ = 0;
 };
 

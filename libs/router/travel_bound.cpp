@@ -2,74 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cstdlib>
 #include <limits>
 #include <utility>
 
 #include "router/channel.h"
+#include "router/unit_queue.h"
 
 namespace quernel::router {
 
 namespace {
 
 constexpr std::int64_t TOP = std::numeric_limits<std::int64_t>::max();
-
-// Nodes by their costs' whole units (1.0 = 1 << 24), in no order within a
-// unit, for searches whose every step costs at least one unit: a ring of
-// one bucket per unit for the units just ahead, and a heap of the farther
-// ones, each moved into the ring when its unit comes (Dial's buckets).
-class UnitQueue {
- public:
-  UnitQueue() : ring_(RING) {}
-  void clear() {
-    for (auto& b : ring_) b.clear();
-    far_.clear();
-    in_ring_ = 0;
-    unit_ = 0;
-  }
-  bool empty() const { return in_ring_ == 0 && far_.empty(); }
-  // Costs never fall below the unit being taken.
-  void push(std::int64_t cost, std::uint32_t node) {
-    const std::uint64_t u = unit_of(cost);
-    if (u - unit_ < RING) {
-      ring_[u % RING].push_back({cost, node});
-      ++in_ring_;
-    } else {
-      far_.push_back({cost, node});
-      std::push_heap(far_.begin(), far_.end(), std::greater<>{});
-    }
-  }
-  std::pair<std::int64_t, std::uint32_t> pop() {
-    while (ring_[unit_ % RING].empty()) {
-      if (in_ring_ == 0) {
-        unit_ = unit_of(far_.front().first);
-      } else {
-        ++unit_;
-      }
-      // What was set aside for this unit is due now.
-      while (!far_.empty() && unit_of(far_.front().first) == unit_) {
-        std::pop_heap(far_.begin(), far_.end(), std::greater<>{});
-        ring_[unit_ % RING].push_back(far_.back());
-        far_.pop_back();
-        ++in_ring_;
-      }
-    }
-    auto& bucket = ring_[unit_ % RING];
-    const auto top = bucket.back();
-    bucket.pop_back();
-    --in_ring_;
-    return top;
-  }
-
- private:
-  static constexpr std::uint64_t RING = 1024;
-  static std::uint64_t unit_of(std::int64_t cost) { return static_cast<std::uint64_t>(cost) >> 24; }
-  std::vector<std::vector<std::pair<std::int64_t, std::uint32_t>>> ring_;
-  std::vector<std::pair<std::int64_t, std::uint32_t>> far_;  // a heap of the units at RING or more ahead
-  std::size_t in_ring_ = 0;
-  std::uint64_t unit_ = 0;
-};
 
 // A node's neighbours and what stepping to each costs, turns aside.
 struct Hops {
