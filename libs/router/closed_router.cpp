@@ -16,11 +16,25 @@ LegPath fallback(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t
   return LegPath{{point(xa, ya), point(xb, ya), point(xb, yb)}, arrival};
 }
 
-// Search work, in states per lattice node, after which measuring the bound
-// has paid for itself.
-constexpr std::uint64_t MEASURE_AFTER = 4;
+// Search work, in states per lattice node, after which the landmarks are
+// measured: about what measuring them costs.
+constexpr std::uint64_t MEASURE_AFTER = 2;
 
 }  // namespace
+
+const TravelBound* ClosedRouter::search_bound() {
+  const LatticeGraph& g = router_.graph;
+  if (!bound_) {
+    if (!weights_checked_) {
+      negative_weights_ = std::any_of(g.edges.begin(), g.edges.end(), [](const LatticeEdge& e) { return e.weight < Cost{0}; });
+      weights_checked_ = true;
+    }
+    if (negative_weights_) return nullptr;
+    bound_.emplace();
+  }
+  if (!bound_->has_landmarks() && search_work_ >= MEASURE_AFTER * g.node_count()) bound_.emplace(g);
+  return &*bound_;
+}
 
 LegPath ClosedRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb,
                                 Direction dir) {
@@ -28,16 +42,12 @@ LegPath ClosedRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
     router_.update();
     bound_.reset();
     search_work_ = 0;
+    weights_checked_ = false;
   }
   const std::optional<std::uint32_t> start = router_.node_map.find(point(xa, ya));
   const std::optional<std::uint32_t> goal = router_.node_map.find(point(xb, yb));
   if (!start || !goal) return fallback(xa, ya, xb, yb, dir);
-  const LatticeGraph& g = router_.graph;
-  if (!bound_ && !unbounded_ && search_work_ >= MEASURE_AFTER * g.node_count()) {
-    unbounded_ = std::any_of(g.edges.begin(), g.edges.end(), [](const LatticeEdge& e) { return e.weight < Cost{0}; });
-    if (!unbounded_) bound_.emplace(g);
-  }
-  std::optional<FoundPath> found = search_.run(g, *start, dir, *goal, bound_ ? &*bound_ : nullptr);
+  std::optional<FoundPath> found = search_.run(router_.graph, *start, dir, *goal, search_bound());
   search_work_ += search_.states_reached();
   if (!found) return fallback(xa, ya, xb, yb, dir);
   LegPath leg;
@@ -64,6 +74,7 @@ void ClosedRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t 
   if (cost.raw < 0) {
     bound_.reset();
     search_work_ = 0;
+    weights_checked_ = false;
   }
   LatticeGraph& g = router_.graph;
   std::uint32_t at = *start;

@@ -58,13 +58,18 @@ class ClosedRouter {
  private:
   RouterNG router_;
   LegSearch search_;
-  // The search bound costs a few whole-lattice passes to measure: it is
-  // measured once the searches on this router have done as much work, so a
-  // router that serves a handful of legs never pays for it. Wire costs only
-  // raise weights, which keeps it valid; a negative cost drops it.
+  // The bound for the next search, or none while some weight is negative.
+  const TravelBound* search_bound();
+
+  // The search bound starts as distance and bends alone. Landmarks cost a
+  // few whole-lattice passes to measure: they are measured once the
+  // searches on this router have done as much work, so a router that serves
+  // a handful of legs never pays for them. Wire costs only raise weights,
+  // which keeps the bound valid; a negative cost drops it.
   std::optional<TravelBound> bound_;
   std::uint64_t search_work_ = 0;  // states reached by searches since the bound was dropped
-  bool unbounded_ = false;         // some weight is negative: search without a bound
+  bool weights_checked_ = false;   // whether `negative_weights_` is up to date
+  bool negative_weights_ = false;  // some weight is negative: search without a bound
 };
 
 }  // namespace quernel::router

@@ -21,105 +21,171 @@ Direction dir_of(std::uint32_t state) { return static_cast<Direction>(state % ST
 
 }  // namespace
 
-int min_turns(Direction dir, std::int64_t dx, std::int64_t dy) {
-  if (dx == 0 && dy == 0) return 0;
-  if (dir == Direction::None) return dx != 0 && dy != 0 ? 1 : 0;
-  std::int64_t ahead = 0;
-  std::int64_t side = 0;
-  switch (dir) {
-    case Direction::Right: ahead = dx, side = dy; break;
-    case Direction::Left: ahead = -dx, side = dy; break;
-    case Direction::Down: ahead = dy, side = dx; break;
-    case Direction::Up: ahead = -dy, side = dx; break;
-    case Direction::None: break;
-  }
-  if (side == 0) return ahead > 0 ? 0 : 2;  // straight on, or back through a reversal or a U
-  return ahead >= 0 ? 1 : 2;
-}
+// Stamps of a state within one run, from base_ on; anything lower is untouched.
+//   OPEN: reached, its cost may still fall.
+//   SETTLED: its cost is final.
+//   ON_PATH: settled, and on a cheapest path to the goal.
+//   REPLAYED: on a cheapest path and reached again by the replay.
+constexpr std::uint32_t OPEN = 0;
+constexpr std::uint32_t SETTLED = 1;
+constexpr std::uint32_t ON_PATH = 2;
+constexpr std::uint32_t REPLAYED = 3;
+constexpr std::uint32_t STAMPS = 4;
+constexpr int UNIT_BITS = 24;  // as the unit queue's
 
-void LegSearch::begin_pass() {
-  if (base_ >= std::numeric_limits<std::uint32_t>::max() - 2) {
+void LegSearch::begin_run() {
+  if (base_ >= std::numeric_limits<std::uint32_t>::max() - 2 * STAMPS) {
     for (Scratch& s : scratch_) s.stamp = 0;
     base_ = 0;
   }
-  base_ += 2;
+  base_ += STAMPS;
   queue_.clear();
 }
 
 Cost LegSearch::estimate(const LatticeGraph& graph, const TravelBound& bound, const TravelBound::Target& target,
                          std::uint32_t node, Direction dir) {
   Travel& known = travel_[node];
-  if (known.run != run_) known = Travel{bound.travel(node, target).raw, run_};
+  if (known.run != run_) known = Travel{bound.travel(graph, node, target).raw, run_};
   return TravelBound::with_turns(graph, node, dir, target, Cost{known.cost});
 }
 
-// Steered by the bound: the cost of a cheapest path, or none.
-std::optional<Cost> LegSearch::cheapest_cost(const LatticeGraph& graph, std::uint32_t start, Direction dir,
-                                             std::uint32_t goal, const TravelBound& bound) {
-  begin_pass();
-  const TravelBound::Target target = bound.target(graph, goal);
-  const std::uint32_t first = state_of(start, dir);
-  scratch_[first] = Scratch{0, NO_STATE, base_};
-  queue_.push(estimate(graph, bound, target, start, dir).raw, first);
-  while (!queue_.empty()) {
-    const std::uint32_t s = queue_.pop().second;
-    Scratch& here = scratch_[s];
-    if (here.stamp == base_ + 1) continue;
-    here.stamp = base_ + 1;
-    ++reached_;
-    const std::uint32_t node = node_of(s);
-    if (node == goal) return Cost{here.dist};
-    const Cost g{here.dist};
-    for (const Successor& step : successors(graph, node, dir_of(s))) {
-      const std::uint32_t t = state_of(step.state.node, step.state.dir);
-      Scratch& next = scratch_[t];
-      const Cost c = saturating_add(g, step.cost);
-      if (next.stamp == base_ + 1 || (next.stamp == base_ && c.raw >= next.dist)) continue;
-      next = Scratch{c.raw, s, base_};
-      queue_.push(saturating_add(c, estimate(graph, bound, target, step.state.node, step.state.dir)).raw, t);
-    }
-  }
-  return std::nullopt;
+FoundPath LegSearch::path_to(std::uint32_t state) const {
+  FoundPath path;
+  path.arrival = dir_of(state);
+  path.cost = Cost{scratch_[state].dist};
+  for (std::uint32_t at = state; at != NO_STATE; at = scratch_[at].pred) path.nodes.push_back(node_of(at));
+  std::reverse(path.nodes.begin(), path.nodes.end());
+  return path;
 }
 
-// The plain search by (cost, push order), over the states whose cost plus
-// bound stays within `limit` (all of them without a bound).
-std::optional<FoundPath> LegSearch::cheapest_path(const LatticeGraph& graph, std::uint32_t start,
-                                                  Direction dir, std::uint32_t goal, const TravelBound* bound,
-                                                  Cost limit) {
-  begin_pass();
-  const TravelBound::Target target = bound != nullptr ? bound->target(graph, goal) : TravelBound::Target{};
+// The search by (cost, push order) over every state.
+std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std::uint32_t start, Direction dir,
+                                                 std::uint32_t goal) {
   const std::uint32_t first = state_of(start, dir);
-  scratch_[first] = Scratch{0, NO_STATE, base_};
+  scratch_[first] = Scratch{0, NO_STATE, base_ + OPEN};
   ++reached_;
   queue_.push(0, first);
   while (!queue_.empty()) {
     const std::uint32_t s = queue_.pop().second;
     Scratch& here = scratch_[s];
-    if (here.stamp == base_ + 1) continue;
-    here.stamp = base_ + 1;
+    if (here.stamp == base_ + SETTLED) continue;
+    here.stamp = base_ + SETTLED;
+    const std::uint32_t node = node_of(s);
+    if (node == goal) return path_to(s);
+    const Cost g{here.dist};
+    for (const Successor& step : successors(graph, node, dir_of(s))) {
+      const std::uint32_t t = state_of(step.state.node, step.state.dir);
+      Scratch& next = scratch_[t];
+      const Cost c = saturating_add(g, step.cost);
+      if (next.stamp == base_ + SETTLED || (next.stamp == base_ + OPEN && c.raw >= next.dist)) continue;
+      if (next.stamp != base_ + OPEN) ++reached_;
+      next = Scratch{c.raw, s, base_ + OPEN};
+      queue_.push(c.raw, t);
+    }
+  }
+  return std::nullopt;
+}
+
+// Steered by the bound: settles every state whose cost plus bound is at
+// most the cheapest cost C of reaching the goal, and returns C (none when the
+// goal cannot be reached). The bound is consistent, so every state of a
+// cheapest path lies within C. States are taken by whole units of cost plus
+// bound, in no order within a unit: a state stepped from before its cost
+// was final is opened again when the cost falls, so when all units up to
+// C's are done, every state within C holds its cheapest cost. States at the
+// goal node are not stepped from, as the plain search stops there.
+std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph, std::uint32_t start,
+                                                      Direction dir, std::uint32_t goal, const TravelBound& bound) {
+  const TravelBound::Target target = bound.target(graph, goal);
+  const std::uint32_t first = state_of(start, dir);
+  scratch_[first] = Scratch{0, NO_STATE, base_ + OPEN};
+  units_.clear();
+  units_.push(estimate(graph, bound, target, start, dir).raw, first);
+  std::optional<Cost> cheapest;
+  while (!units_.empty()) {
+    const auto [key, s] = units_.pop();
+    if (cheapest) {
+      if ((key >> UNIT_BITS) > (cheapest->raw >> UNIT_BITS)) break;
+      if (key > cheapest->raw) continue;
+    }
+    Scratch& here = scratch_[s];
+    if (here.stamp == base_ + SETTLED) continue;  // stepped from at its present cost
+    here.stamp = base_ + SETTLED;
+    ++reached_;
     const std::uint32_t node = node_of(s);
     const Cost g{here.dist};
     if (node == goal) {
-      FoundPath path;
-      path.arrival = dir_of(s);
-      path.cost = g;
-      for (std::uint32_t at = s; at != NO_STATE; at = scratch_[at].pred) path.nodes.push_back(node_of(at));
-      std::reverse(path.nodes.begin(), path.nodes.end());
-      return path;
+      if (!cheapest || g < *cheapest) cheapest = g;
+      continue;
     }
     for (const Successor& step : successors(graph, node, dir_of(s))) {
       const std::uint32_t t = state_of(step.state.node, step.state.dir);
       Scratch& next = scratch_[t];
       const Cost c = saturating_add(g, step.cost);
-      if (next.stamp == base_ + 1 || (next.stamp == base_ && c.raw >= next.dist)) continue;
-      if (bound != nullptr &&
-          saturating_add(c, estimate(graph, *bound, target, step.state.node, step.state.dir)) > limit) {
-        continue;
-      }
-      if (next.stamp != base_) ++reached_;
-      next = Scratch{c.raw, s, base_};
-      queue_.push(c.raw, t);
+      if ((next.stamp == base_ + OPEN || next.stamp == base_ + SETTLED) && c.raw >= next.dist) continue;
+      next = Scratch{c.raw, NO_STATE, base_ + OPEN};
+      units_.push(saturating_add(c, estimate(graph, bound, target, step.state.node, step.state.dir)).raw, t);
+    }
+  }
+  return cheapest;
+}
+
+// Marks ON_PATH every settled state from which a step of exactly the right
+// cost leads on towards a goal state of cost `cheapest`.
+void LegSearch::mark_cheapest_paths(const LatticeGraph& graph, std::uint32_t goal, Cost cheapest) {
+  stack_.clear();
+  for (std::uint32_t d = 0; d < STATES_PER_NODE; ++d) {
+    const std::uint32_t s = state_of(goal, static_cast<Direction>(d));
+    if (scratch_[s].stamp == base_ + SETTLED && scratch_[s].dist == cheapest.raw) {
+      scratch_[s].stamp = base_ + ON_PATH;
+      stack_.push_back(s);
+    }
+  }
+  while (!stack_.empty()) {
+    const std::uint32_t t = stack_.back();
+    stack_.pop_back();
+    const Direction arrival = dir_of(t);
+    if (arrival == Direction::None) continue;  // only the start has no arrival
+    // The state before came from the neighbour behind, entered in any direction.
+    const std::uint32_t e = graph.edge_towards(node_of(t), opposite(arrival));
+    if (e == NO_EDGE) continue;
+    const std::uint32_t behind = graph.other_end(e, node_of(t));
+    for (std::uint32_t d = 0; d < STATES_PER_NODE; ++d) {
+      const std::uint32_t p = state_of(behind, static_cast<Direction>(d));
+      Scratch& before = scratch_[p];
+      if (before.stamp != base_ + SETTLED) continue;
+      const Cost step = step_cost(graph, behind, static_cast<Direction>(d), arrival, graph.edges[e]);
+      if (saturating_add(Cost{before.dist}, step).raw != scratch_[t].dist) continue;
+      before.stamp = base_ + ON_PATH;
+      stack_.push_back(p);
+    }
+  }
+}
+
+// The plain search over the ON_PATH states. Each is reached first by the
+// first of its cheapest predecessors taken, at its final cost, and the steps
+// that cost more only leave stale entries behind in the plain search: so
+// each is pushed once, through that predecessor, in the same order.
+std::optional<FoundPath> LegSearch::replay(const LatticeGraph& graph, std::uint32_t start, Direction dir,
+                                          std::uint32_t goal) {
+  queue_.clear();
+  const std::uint32_t first = state_of(start, dir);
+  scratch_[first].stamp = base_ + REPLAYED;
+  scratch_[first].pred = NO_STATE;
+  queue_.push(0, first);
+  while (!queue_.empty()) {
+    const std::uint32_t s = queue_.pop().second;
+    ++reached_;
+    const std::uint32_t node = node_of(s);
+    if (node == goal) return path_to(s);
+    const Cost g{scratch_[s].dist};
+    for (const Successor& step : successors(graph, node, dir_of(s))) {
+      const std::uint32_t t = state_of(step.state.node, step.state.dir);
+      Scratch& next = scratch_[t];
+      if (next.stamp != base_ + ON_PATH || saturating_add(g, step.cost).raw != next.dist) continue;
+      next.stamp = base_ + REPLAYED;
+      next.pred = s;
+      queue_.push(next.dist, t);
     }
   }
   return std::nullopt;
@@ -135,19 +201,30 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
     base_ = 0;
   }
   reached_ = 0;
-  if (bound != nullptr) {
-    if (travel_.size() != graph.node_count() || run_ == std::numeric_limits<std::uint32_t>::max()) {
-      travel_.assign(graph.node_count(), Travel{0, 0});
-      run_ = 0;
-    }
-    ++run_;
+  begin_run();
+  if (bound == nullptr) return plain_search(graph, start, dir, goal);
+  if (travel_.size() != graph.node_count() || run_ == std::numeric_limits<std::uint32_t>::max()) {
+    travel_.assign(graph.node_count(), Travel{0, 0});
+    run_ = 0;
   }
-  if (bound == nullptr) {
-    return cheapest_path(graph, start, dir, goal, nullptr, Cost{std::numeric_limits<std::int64_t>::max()});
+  ++run_;
+  const std::optional<Cost> cheapest = settle_within_cheapest(graph, start, dir, goal, *bound);
+  if (!cheapest) return std::nullopt;
+  // Where sums stop at the top of the range, exact sums no longer tell the
+  // cheapest paths: search plainly.
+  if (cheapest->raw == std::numeric_limits<std::int64_t>::max()) {
+    begin_run();
+    return plain_search(graph, start, dir, goal);
   }
-  const std::optional<Cost> limit = cheapest_cost(graph, start, dir, goal, *bound);
-  if (!limit) return std::nullopt;
-  return cheapest_path(graph, start, dir, goal, bound, *limit);
+  mark_cheapest_paths(graph, goal, *cheapest);
+  std::optional<FoundPath> path = replay(graph, start, dir, goal);
+  // The goal lies on the marked paths; should the replay miss it all the
+  // same, the plain search still answers.
+  if (!path) {
+    begin_run();
+    path = plain_search(graph, start, dir, goal);
+  }
+  return path;
 }
 
 }  // namespace quernel::router

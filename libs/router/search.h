@@ -11,6 +11,7 @@
 #include "router/monotone_queue.h"
 #include "router/search_step.h"
 #include "router/travel_bound.h"
+#include "router/unit_queue.h"
 
 namespace quernel::router {
 
@@ -28,11 +29,14 @@ struct FoundPath {
 // whatever its direction. The same graph and query always give the same
 // path.
 //
-// Given a bound of the remaining cost (`TravelBound`), a run first finds the
-// cheapest cost C steered by the bound, then runs the search above over
-// only the states whose cost plus bound stays within C. No state of a
-// cheapest path is left out and the states left out never win a tie, so the
-// path is the one the search gives without a bound.
+// Given a bound of the remaining cost (`TravelBound`), a run first settles,
+// steered by the bound, every state whose cost plus bound stays within the
+// cheapest cost C, which fixes the cost of each. The states on cheapest
+// paths are then found by walking back from the goal over the steps whose
+// costs add up exactly, and the search above is replayed over those states
+// alone. Which of two such states the plain search takes first depends only
+// on the cheapest paths leading to them, so the replay returns the path the
+// search gives without a bound.
 class LegSearch {
  public:
   // None when the goal cannot be reached.
@@ -46,17 +50,20 @@ class LegSearch {
   struct Scratch {
     std::int64_t dist;
     std::uint32_t pred;
-    std::uint32_t stamp;  // < base_: untouched; base_: open; base_ + 1: settled
+    std::uint32_t stamp;  // < base_: untouched this run; see the stamps in search.cpp
   };
 
-  void begin_pass();
+  void begin_run();
   // The bound's estimate, its direction-free part computed once per node and run.
   Cost estimate(const LatticeGraph& graph, const TravelBound& bound, const TravelBound::Target& target,
                 std::uint32_t node, Direction dir);
-  std::optional<Cost> cheapest_cost(const LatticeGraph& graph, std::uint32_t start, Direction dir,
-                                    std::uint32_t goal, const TravelBound& bound);
-  std::optional<FoundPath> cheapest_path(const LatticeGraph& graph, std::uint32_t start, Direction dir,
-                                         std::uint32_t goal, const TravelBound* bound, Cost limit);
+  std::optional<FoundPath> plain_search(const LatticeGraph& graph, std::uint32_t start, Direction dir,
+                                        std::uint32_t goal);
+  std::optional<Cost> settle_within_cheapest(const LatticeGraph& graph, std::uint32_t start, Direction dir,
+                                             std::uint32_t goal, const TravelBound& bound);
+  void mark_cheapest_paths(const LatticeGraph& graph, std::uint32_t goal, Cost cheapest);
+  std::optional<FoundPath> replay(const LatticeGraph& graph, std::uint32_t start, Direction dir, std::uint32_t goal);
+  FoundPath path_to(std::uint32_t state) const;
 
   struct Travel {
     std::int64_t cost;
@@ -65,9 +72,11 @@ class LegSearch {
 
   std::vector<Scratch> scratch_;
   std::uint32_t base_ = 0;
+  std::vector<std::uint32_t> stack_;  // the walk back over cheapest paths
   std::vector<Travel> travel_;  // per node
   std::uint32_t run_ = 0;
-  MonotoneQueue queue_;
+  MonotoneQueue queue_;  // the plain search and the replay, by (cost, push order)
+  UnitQueue units_;      // the search steered by the bound
   std::size_t reached_ = 0;
 };
 

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <queue>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "router/bends_needed.h"
 #include "router/builder.h"
 #include "router/monotone_queue.h"
 #include "router/testing/printing.h"
@@ -203,16 +206,41 @@ std::optional<Reference> reference_search(const LatticeGraph& g, std::uint32_t s
 }
 
 // The bound only narrows the search: with or without it, and against the
-// reference, the same path, arrival and cost, ties included.
+// reference, the same path, arrival and cost, ties included. The sample
+// grid and a plain square lattice are full of equal-cost paths.
 TEST(RouterLegSearch, BoundNeverChangesThePath) {
-  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-    RouterNGBuilder b = testing::random_scene(seed, 10, 30);
-    ClosedRouter router = std::move(b).build_closed();
-    std::mt19937 rng(seed);
-    const std::size_t n = router.lattice().graph.node_count();
-    const auto any_node = [&] { return static_cast<std::uint32_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(rng)); };
+  std::vector<Point> square;
+  for (int x = 0; x <= 40; x += 5) {
+    for (int y = 0; y <= 40; y += 5) square.push_back(point(x, y));
+  }
+  struct Scene {
+    std::string name;
+    RouterNGBuilder builder;
+    int wires;  // edges given a wire's cost before the queries
+  };
+  std::vector<Scene> scenes;
+  for (std::uint32_t seed = 1; seed <= 3; ++seed) scenes.push_back({fmt::format("random {}", seed), testing::random_scene(seed, 10, 30), 20});
+  scenes.push_back({"grid", testing::grid_scene(3), 4});
+  RouterNGBuilder square_builder;
+  square_builder.points = square;
+  scenes.push_back({"square", square_builder, 0});
+  std::uint32_t seed = 0;
+  for (Scene& scene : scenes) {
+    ClosedRouter router = std::move(scene.builder).build_closed();
+    std::mt19937 rng(++seed);
+    // Mostly nodes where wires run, now and then a far channel end.
+    std::vector<std::uint32_t> inner;
+    for (std::uint32_t i = 0; i < router.lattice().graph.node_count(); ++i) {
+      const Point p = router.lattice().graph.points[i];
+      if (std::abs(p.x.value) < 1000 && std::abs(p.y.value) < 1000) inner.push_back(i);
+    }
+    const auto any_node = [&] {
+      const std::size_t n = router.lattice().graph.node_count();
+      if (std::uniform_int_distribution<int>(0, 7)(rng) == 0) return static_cast<std::uint32_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(rng));
+      return inner[std::uniform_int_distribution<std::size_t>(0, inner.size() - 1)(rng)];
+    };
     // Lay some wire costs first, as routing does.
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < scene.wires; ++i) {
       const LatticeGraph& g = router.lattice().graph;
       const std::uint32_t at = any_node();
       const std::uint32_t e = g.edge_towards(at, Direction::Right);
@@ -223,25 +251,30 @@ TEST(RouterLegSearch, BoundNeverChangesThePath) {
     }
     const LatticeGraph& g = router.lattice().graph;
     const TravelBound bound(g);
+    const TravelBound distance_only;
     LegSearch plain;
     LegSearch steered;
-    for (int q = 0; q < 20; ++q) {
+    LegSearch steered_by_distance;
+    for (int q = 0; q < 40; ++q) {
       const std::uint32_t from = any_node();
-      const std::uint32_t to = any_node();
-      const auto dir = static_cast<Direction>(std::uniform_int_distribution<int>(0, 4)(rng));
+      const std::uint32_t to = q % 10 == 0 ? from : any_node();
+      // Entered without a direction, a leg has the most equal-cost ways.
+      const auto dir = q % 2 == 0 ? Direction::None : static_cast<Direction>(std::uniform_int_distribution<int>(0, 3)(rng));
       const std::optional<FoundPath> a = plain.run(g, from, dir, to, nullptr);
       const std::optional<FoundPath> c = steered.run(g, from, dir, to, &bound);
+      const std::optional<FoundPath> d = steered_by_distance.run(g, from, dir, to, &distance_only);
       const std::optional<Reference> r = reference_search(g, from, dir, to);
       ASSERT_EQ(a.has_value(), r.has_value());
       ASSERT_EQ(c.has_value(), r.has_value());
+      ASSERT_EQ(d.has_value(), r.has_value());
       if (!r) continue;
-      EXPECT_EQ(a->nodes, r->nodes) << "seed " << seed << " query " << q;
-      EXPECT_EQ(c->nodes, r->nodes) << "seed " << seed << " query " << q;
-      EXPECT_EQ(a->arrival, r->arrival);
-      EXPECT_EQ(c->arrival, r->arrival);
-      EXPECT_EQ(a->cost, r->cost);
-      EXPECT_EQ(c->cost, r->cost);
+      for (const FoundPath* found : {&*a, &*c, &*d}) {
+        EXPECT_EQ(found->nodes, r->nodes) << scene.name << " query " << q;
+        EXPECT_EQ(found->arrival, r->arrival);
+        EXPECT_EQ(found->cost, r->cost);
+      }
       EXPECT_LE(bound.estimate(g, from, dir, bound.target(g, to)), r->cost);
+      EXPECT_LE(distance_only.estimate(g, from, dir, distance_only.target(g, to)), r->cost);
     }
   }
 }
@@ -251,9 +284,11 @@ TEST(RouterLegSearch, BoundIsConsistent) {
   for (std::uint32_t seed = 1; seed <= 3; ++seed) {
     ClosedRouter router = std::move(testing::random_scene(seed, 8, 30)).build_closed();
     const LatticeGraph& g = router.lattice().graph;
-    const TravelBound bound(g);
+    const TravelBound measured(g);
+    const TravelBound distance_only;
     std::mt19937 rng(seed);
     for (int q = 0; q < 6; ++q) {
+      const TravelBound& bound = q % 2 == 0 ? measured : distance_only;
       const auto goal = static_cast<std::uint32_t>(std::uniform_int_distribution<std::size_t>(0, g.node_count() - 1)(rng));
       const TravelBound::Target target = bound.target(g, goal);
       for (std::uint32_t n = 0; n < g.node_count(); ++n) {
@@ -273,17 +308,33 @@ TEST(RouterLegSearch, BoundIsConsistent) {
 }
 
 TEST(RouterLegSearch, MinTurnsCountsTheBendsLeft) {
+  const DirectionSet right = direction_bit(Direction::Right);
   struct Case {
     Direction dir;
-    int dx, dy, turns;
+    int dx, dy;
+    DirectionSet arrivals;
+    int turns;
   } cases[] = {
-      {Direction::None, 0, 0, 0}, {Direction::None, 5, 0, 0},   {Direction::None, 5, 3, 1},
-      {Direction::Right, 5, 0, 0}, {Direction::Right, -5, 0, 2}, {Direction::Right, 5, 3, 1},
-      {Direction::Right, 0, 3, 1}, {Direction::Right, -5, 3, 2}, {Direction::Up, 0, -4, 0},
-      {Direction::Up, 0, 4, 2},    {Direction::Down, 3, 4, 1},   {Direction::Left, 3, -1, 2},
+      {Direction::None, 0, 0, ALL_DIRECTIONS, 0},  {Direction::None, 5, 0, ALL_DIRECTIONS, 0},
+      {Direction::None, 5, 3, ALL_DIRECTIONS, 1},  {Direction::Right, 5, 0, ALL_DIRECTIONS, 0},
+      {Direction::Right, -5, 0, ALL_DIRECTIONS, 2}, {Direction::Right, 5, 3, ALL_DIRECTIONS, 1},
+      {Direction::Right, 0, 3, ALL_DIRECTIONS, 1},  {Direction::Right, -5, 3, ALL_DIRECTIONS, 2},
+      {Direction::Up, 0, -4, ALL_DIRECTIONS, 0},    {Direction::Up, 0, 4, ALL_DIRECTIONS, 2},
+      {Direction::Down, 3, 4, ALL_DIRECTIONS, 1},   {Direction::Left, 3, -1, ALL_DIRECTIONS, 2},
+      // An end entered only from its left: moving right into it.
+      {Direction::Right, -10, 16, right, 4},  // down, left past it, down, right
+      {Direction::None, -10, 16, right, 2},   // left past it, down, right
+      {Direction::Down, 0, 5, right, 3},      // left, down, right
+      {Direction::Right, 5, 0, right, 0},
+      {Direction::Right, 5, 0, direction_bit(Direction::Left), 2},  // past it and back
+      {Direction::Right, 5, 0, direction_bit(Direction::Up), 3},
+      {Direction::Left, 0, 0, right, 0},  // already there
+      // No way in counts as any.
+      {Direction::Right, -5, 3, 0, 2},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(min_turns(c.dir, c.dx, c.dy), c.turns) << direction_name(c.dir) << " " << c.dx << " " << c.dy;
+    EXPECT_EQ(min_turns(c.dir, c.dx, c.dy, c.arrivals), c.turns)
+        << direction_name(c.dir) << " " << c.dx << " " << c.dy << " " << int{c.arrivals};
   }
 }
 

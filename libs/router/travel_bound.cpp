@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "router/channel.h"
-#include "router/monotone_queue.h"
+#include "router/unit_queue.h"
 
 namespace quernel::router {
 
@@ -15,22 +15,43 @@ namespace {
 
 constexpr std::int64_t TOP = std::numeric_limits<std::int64_t>::max();
 
+// A node's neighbours and what stepping to each costs, turns aside.
+struct Hops {
+  std::array<std::uint32_t, 4> next;  // NO_EDGE where the node has no edge
+  std::array<std::int64_t, 4> cost;
+};
+
+std::vector<Hops> hops_of(const LatticeGraph& graph) {
+  std::vector<Hops> hops(graph.node_count());
+  for (std::uint32_t n = 0; n < graph.node_count(); ++n) {
+    for (std::size_t d = 0; d < 4; ++d) {
+      const std::uint32_t e = graph.slots[n][d];
+      hops[n].next[d] = e == NO_EDGE ? NO_EDGE : graph.other_end(e, n);
+      hops[n].cost[d] = e == NO_EDGE ? 0 : saturating_add(weighted_cells(graph.edges[e].weight, graph.edges[e].cells),
+                                                           graph.edges[e].plain_cost).raw;
+    }
+  }
+  return hops;
+}
+
 // Turn-free cheapest costs from one node to all others (negative: cut off).
-void cheapest_from(const LatticeGraph& graph, std::uint32_t source, std::vector<std::int64_t>& cost,
-                   MonotoneQueue& queue) {
-  cost.assign(graph.node_count(), -1);
+// Every step costs at least 1.0, its length, so no node can lower the cost
+// of another within the same whole unit: taking the nodes unit by unit, in
+// any order within a unit, gives the exact costs (Dial's buckets).
+void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vector<std::int64_t>& cost,
+                   UnitQueue& queue) {
+  cost.assign(hops.size(), -1);
   queue.clear();
   cost[source] = 0;
   queue.push(0, source);
   while (!queue.empty()) {
     const auto [c, node] = queue.pop();
     if (c != cost[node]) continue;
-    for (const std::uint32_t e : graph.slots[node]) {
-      if (e == NO_EDGE) continue;
-      const LatticeEdge& edge = graph.edges[e];
-      const std::uint32_t next = graph.other_end(e, node);
-      const Cost step = saturating_add(weighted_cells(edge.weight, edge.cells), edge.plain_cost);
-      const std::int64_t through = saturating_add(Cost{c}, step).raw;
+    const Hops& here = hops[node];
+    for (std::size_t d = 0; d < 4; ++d) {
+      const std::uint32_t next = here.next[d];
+      if (next == NO_EDGE) continue;
+      const std::int64_t through = saturating_add(Cost{c}, Cost{here.cost[d]}).raw;
       std::int64_t& known = cost[next];
       if (known < 0 || through < known) {
         known = through;
@@ -56,11 +77,12 @@ TravelBound::TravelBound(const LatticeGraph& graph) {
     y1 = std::max<std::int64_t>(y1, p.y.value);
   }
   if (x0 > x1) return;
-  // Landmarks at the nodes nearest the box's corners and side midpoints.
+  // Landmarks at the nodes nearest the midpoints of the box's sides. A
+  // landmark bounds a leg best when it lies behind the leg's start or beyond
+  // its end, and wires run mostly along rows and columns, which these face.
   const std::int64_t xm = x0 + (x1 - x0) / 2;
   const std::int64_t ym = y0 + (y1 - y0) / 2;
-  const std::array<std::pair<std::int64_t, std::int64_t>, 8> targets{
-      {{x0, y0}, {x1, y1}, {x1, y0}, {x0, y1}, {xm, y0}, {xm, y1}, {x0, ym}, {x1, ym}}};
+  const std::array<std::pair<std::int64_t, std::int64_t>, 4> targets{{{xm, y0}, {xm, y1}, {x0, ym}, {x1, ym}}};
   std::vector<std::uint32_t> chosen;
   for (const auto& [tx, ty] : targets) {
     std::uint32_t best = 0;
@@ -80,10 +102,11 @@ TravelBound::TravelBound(const LatticeGraph& graph) {
   // One landmark at a time over a compact array, then interleaved per node
   // for the estimates.
   landmark_cost_.assign(graph.node_count() * landmarks_, UNREACHED);
-  MonotoneQueue queue;
+  UnitQueue queue;
   std::vector<std::int64_t> cost;
+  const std::vector<Hops> hops = hops_of(graph);
   for (std::size_t i = 0; i < landmarks_; ++i) {
-    cheapest_from(graph, chosen[i], cost, queue);
+    cheapest_from(hops, chosen[i], cost, queue);
     for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n];
   }
 }

@@ -6,16 +6,20 @@
 // rise later (wire costs) keep it valid.
 //
 // Two parts, added:
-// - Landmarks: the turn-free cheapest costs from a few nodes around the
-//   lattice bound the cost between any two nodes from below by the triangle
-//   inequality (the largest difference wins).
-// - Bends: those the path still needs from its direction, at 25.0 each.
+// - Travel: the cells between the two at 1.0 each, the least any step can
+//   cost per cell; once measured, also the turn-free cheapest costs from a
+//   few landmark nodes around the lattice, which bound the cost between any
+//   two nodes from below by the triangle inequality. The largest wins.
+// - Bends: those the path still needs from its direction to enter the
+//   goal along one of its edges, at 25.0 each.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "router/bends_needed.h"
 #include "router/cost.h"
 #include "router/direction.h"
 #include "router/lattice_graph.h"
@@ -26,26 +30,40 @@ namespace quernel::router {
 
 class TravelBound {
  public:
-  // Measures the graph's current weights, which must not be negative.
+  // Distance and bends alone: nothing to measure.
+  TravelBound() = default;
+  // Also measures landmarks on the graph's current weights, which must not be
+  // negative.
   explicit TravelBound(const LatticeGraph& graph);
+
+  bool has_landmarks() const { return landmarks_ > 0; }
 
   // What the estimates towards one goal keep at hand.
   struct Target {
     Point point;
+    DirectionSet arrivals = ALL_DIRECTIONS;  // the directions of the steps that can enter it
     const std::int64_t* landmark_cost = nullptr;
   };
   Target target(const LatticeGraph& graph, std::uint32_t goal) const {
-    return Target{graph.points[goal], landmark_cost_.data() + goal * landmarks_};
+    DirectionSet arrivals = 0;
+    for (const Direction d : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
+      if (graph.edge_towards(goal, d) != NO_EDGE) arrivals |= direction_bit(opposite(d));
+    }
+    return Target{graph.points[goal], arrivals, landmarks_ > 0 ? landmark_cost_.data() + goal * landmarks_ : nullptr};
   }
 
   // At most the cost of any path from `node`, entered in `dir`, to the target.
   Cost estimate(const LatticeGraph& graph, std::uint32_t node, Direction dir, const Target& goal) const {
-    return with_turns(graph, node, dir, goal, travel(node, goal));
+    return with_turns(graph, node, dir, goal, travel(graph, node, goal));
   }
 
   // The part of the estimate that does not depend on the direction.
-  Cost travel(std::uint32_t node, const Target& goal) const {
-    std::int64_t travel = 0;
+  Cost travel(const LatticeGraph& graph, std::uint32_t node, const Target& goal) const {
+    const Point from = graph.points[node];
+    // Coordinates are 32-bit: the cells and their cost stay far inside 64 bits.
+    const std::int64_t cells = std::llabs(std::int64_t{goal.point.x.value} - from.x.value) +
+                               std::llabs(std::int64_t{goal.point.y.value} - from.y.value);
+    std::int64_t travel = cells * COST_ONE.raw;
     const std::int64_t* here = landmark_cost_.data() + node * landmarks_;
     for (std::size_t i = 0; i < landmarks_; ++i) {
       // A landmark that reaches only one of the two says nothing: no path joins them.
@@ -62,7 +80,7 @@ class TravelBound {
   static Cost with_turns(const LatticeGraph& graph, std::uint32_t node, Direction dir, const Target& goal, Cost travel) {
     const Point from = graph.points[node];
     const int turns = min_turns(dir, std::int64_t{goal.point.x.value} - from.x.value,
-                                std::int64_t{goal.point.y.value} - from.y.value);
+                                std::int64_t{goal.point.y.value} - from.y.value, goal.arrivals);
     return saturating_add(travel, Cost{TURN_COST.raw * turns});
   }
 
