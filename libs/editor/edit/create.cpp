@@ -1,0 +1,89 @@
+#include "editor/edit/create.h"
+
+#include <cstddef>
+#include <string_view>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "doc/document.h"
+#include "doc/doc_index.h"
+#include "doc/numeric.h"
+#include "doc/op_codes.h"
+#include "editor/edit/extent.h"
+#include "editor/edit/lower.h"
+#include "geom/grid.h"
+
+namespace quernel::editor::edit {
+
+std::string next_free_title(const doc::Document& document, std::string_view prefix) {
+  std::unordered_set<std::string_view> titles;
+  for (const auto& [id, record] : document.blocks()) titles.insert(record->title.name);
+  // d distinct titles leave at least one of the numbers 1..d+1 free.
+  const std::size_t candidates = titles.size() + 1;
+  for (std::size_t n = 1; n < candidates; ++n) {
+    std::string title = fmt::format("{}{}", prefix, n);
+    if (!titles.contains(title)) return title;
+  }
+  return fmt::format("{}{}", prefix, candidates);
+}
+
+doc::Block block_value(const doc::Document& document, const UnlockedScope& proof, const geom::Rect& box) {
+  doc::Block block;
+  block.parent = proof.owner();
+  block.rect = settle_block_rect(geom::grid::bridge::grid_rect(box));
+  block.locked = false;
+  block.role = doc::Role::Accent0;
+  block.title = doc::Label{next_free_title(document, "Block "), doc::LabelSide::Bottom, {}, false};
+  block.type_label = doc::Label{"", doc::LabelSide::Top, {}, false};
+  return block;
+}
+
+void block(const doc::DocView& view, const UnlockedScope& proof, doc::BlockId id, const geom::Rect& box,
+           doc::CommitBuilder& builder) {
+  const doc::Document& document = view.doc;
+  if (!still_holds(document, proof) || document.block(id) != nullptr) return;
+  doc::Block record = block_value(document, proof, box);
+  if (!in_extent(record.rect)) return;
+  builder.push(doc::op::create(id, std::move(record)));
+}
+
+void area(const doc::DocView& view, const UnlockedScope& proof, doc::AreaId id, const geom::Rect& box,
+          doc::CommitBuilder& builder) {
+  const doc::Document& document = view.doc;
+  if (!still_holds(document, proof) || document.area(id) != nullptr) return;
+  doc::Area record;
+  record.owner = proof.owner();
+  // Areas hold no pins, so they keep the height as drawn.
+  record.rect = geom::grid::bridge::grid_rect(box);
+  record.role = doc::Role::Accent0;
+  record.title = doc::Label{"Untitled", doc::LabelSide::Top, {}, false};
+  if (!in_extent(record.rect)) return;
+  builder.push(doc::op::create(id, std::move(record)));
+}
+
+doc::GridPoint snap_to_cell(geom::Pos2 point) {
+  return {doc::saturating_round<std::int32_t>(point.x / geom::GRID_SIZE),
+          doc::saturating_round<std::int32_t>(point.y / geom::GRID_SIZE)};
+}
+
+void text_box(const doc::DocView& view, const UnlockedScope& proof, doc::TextId id, geom::Pos2 click,
+              doc::CommitBuilder& builder) {
+  const doc::Document& document = view.doc;
+  if (!still_holds(document, proof) || document.text(id) != nullptr) return;
+  doc::Text record;
+  record.owner = proof.owner();
+  record.pos = snap_to_cell(click);
+  record.role = doc::Role::Accent0;
+  if (!in_extent(record.pos)) return;
+  builder.push(doc::op::create(id, std::move(record)));
+}
+
+void wire_label(const doc::DocView& view, doc::RouteId wire, doc::RouteLabelId id, doc::FracVal distance,
+                doc::CommitBuilder& builder) {
+  const doc::Document& document = view.doc;
+  if (document.route(wire) == nullptr || document.route_label(id) != nullptr) return;
+  builder.push(doc::op::create(id, doc::RouteLabel{wire, distance}));
+}
+
+}  // namespace quernel::editor::edit

@@ -1,0 +1,41 @@
+#include "editor/edit/create_route.h"
+
+#include <optional>
+
+#include "doc/document.h"
+#include "doc/doc_index.h"
+#include "doc/op_codes.h"
+#include "editor/edit/create_pin.h"
+#include "editor/edit/extent.h"
+
+namespace quernel::editor::edit {
+
+void route(const doc::DocView& view, RouteStamp stamp, doc::CommitBuilder& builder) {
+  const doc::Document& document = view.doc;
+  if (!still_holds(document, stamp.scope) || document.route(stamp.id) != nullptr) return;
+  if (document.pin(stamp.from) == nullptr || !in_extent(stamp.corners)) return;
+
+  std::optional<doc::Pin> destination;
+  doc::PinId to;
+  if (const auto* slot_end = std::get_if<RouteEnd::Slot>(&stamp.end.end)) {
+    if (!still_holds(document, slot_end->scope) || document.pin(stamp.end_pin) != nullptr) return;
+    if (!in_extent(slot_end->slot) || taken_slots(view, slot_end->scope.scope()).contains(slot_end->slot)) return;
+    destination = pin_init(view, slot_end->scope, slot_end->slot);
+    if (!destination) return;
+    to = stamp.end_pin;
+  } else {
+    to = std::get<RouteEnd::Pin>(stamp.end.end).id;
+    if (document.pin(to) == nullptr) return;
+  }
+
+  if (destination) builder.push(doc::op::create(to, std::move(*destination)));
+  doc::Route wire;
+  wire.owner = stamp.scope.owner();
+  wire.role = doc::Role::Accent0;
+  wire.waypoints = std::move(stamp.corners);
+  wire.from = stamp.from;
+  wire.to = to;
+  builder.push(doc::op::create(stamp.id, std::move(wire)));
+}
+
+}  // namespace quernel::editor::edit

@@ -1,0 +1,221 @@
+#include "editor/edit/pin_slots.h"
+
+#include <gtest/gtest.h>
+
+#include "doc/doc_index.h"
+#include "doc/op_codes.h"
+#include "editor/testing/assertions.h"
+#include "editor/testing/fixture.h"
+
+namespace quernel::editor::edit {
+namespace {
+
+using editor::testing::cells;
+using editor::testing::DocBuilder;
+using editor::testing::folded;
+using editor::testing::narrate;
+using editor::testing::Session;
+
+constexpr doc::PinSide W = doc::PinSide::West;
+constexpr doc::PinSide E = doc::PinSide::East;
+constexpr doc::PinId A{1};
+constexpr doc::PinId B{2};
+constexpr doc::BlockId block_1{1};
+
+// Block 1 is 16 cells high (capacity 4) and owns A at 0 West and B at 1 East.
+DocBuilder two_pins(bool locked = false) {
+  DocBuilder builder;
+  if (locked) builder.locked_block(1, 0, cells(0, 0, 8, 16));
+  else builder.block(1, 0, cells(0, 0, 8, 16));
+  builder.pin(1, 1, {W, 0}).pin(2, 1, {E, 1});
+  return builder;
+}
+
+doc::PinSlot slot_of(const Session& session, doc::PinId pin) { return session.document().pin(pin)->slot; }
+
+TEST(OwnedPinsOrdered, ListsHeldPinsByAscendingId) {
+  Session session(DocBuilder()
+                      .block(1, 0, cells(0, 0, 8, 16))
+                      .pin(9, 1, {W, 2})
+                      .pin(3, 1, {W, 0})
+                      .pin(5, 1, {E, 0})
+                      .pin(7, 0, {W, 0})
+                      .build());
+  const auto ids = [](const auto& pins) {
+    std::vector<std::uint32_t> out;
+    for (const auto& [id, record] : pins) out.push_back(id.value);
+    return out;
+  };
+  const doc::DocView view = session.view();
+  EXPECT_EQ(ids(owned_pins_ordered(view.doc, view.index, block_1)), (std::vector<std::uint32_t>{3, 5, 9}));
+  EXPECT_EQ(ids(owned_pins_ordered(view.doc, view.index, doc::ROOT)), (std::vector<std::uint32_t>{7}));
+  EXPECT_TRUE(owned_pins_ordered(view.doc, view.index, doc::BlockId{42}).empty());
+}
+
+TEST(RelocationFits, AllowsSwapsButNeverAStandingSiblingsPlace) {
+  Session session(two_pins().pin(3, 0, {W, 0}).build());
+  struct Case {
+    const char* what;
+    std::vector<Placement> placements;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {"onto a sibling that stays", {{A, {E, 1}}}, false},
+      {"one member past the capacity refuses the group", {{A, {W, 1}}, {B, {E, 5}}}, false},
+      {"two members onto one place", {{A, {W, 2}}, {B, {W, 2}}}, false},
+      {"an absent pin", {{doc::PinId{99}, {W, 3}}}, false},
+      {"a port of the root", {{doc::PinId{3}, {W, 1}}}, false},
+      {"a swap", {{A, {E, 1}}, {B, {W, 0}}}, true},
+      {"to the last slot", {{A, {W, 4}}}, true},
+      {"nothing", {}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(relocation_fits(session.view(), c.placements), c.fits) << c.what;
+}
+
+TEST(RelocationFits, ASwapLandsThroughTheFold) {
+  Session session(two_pins().build());
+  const std::vector<Placement> swap = {{A, {E, 1}}, {B, {W, 0}}};
+  ASSERT_TRUE(relocation_fits(session.view(), swap));
+  ASSERT_TRUE(folded(session.fold({doc::op::update(A, doc::PinUpdate::Slot{{E, 1}}),
+                                   doc::op::update(B, doc::PinUpdate::Slot{{W, 0}})})));
+  EXPECT_EQ(slot_of(session, A), (doc::PinSlot{E, 1}));
+  EXPECT_EQ(slot_of(session, B), (doc::PinSlot{W, 0}));
+}
+
+TEST(MovePin, DeclinesTakenPlacesAndNoMoves) {
+  Session session(two_pins().pin(3, 0, {W, 0}).pin(4, 0, {W, 1}).build());
+  const auto move = [](doc::PinId pin, std::uint32_t offset, doc::PinSide side) {
+    return [=](doc::DocView view, doc::CommitBuilder& b) { move_pin(view, pin, offset, side, b); };
+  };
+  EXPECT_TRUE(session.push(move(A, 1, E)).empty());        // B's place
+  EXPECT_TRUE(session.push(move(A, 0, W)).empty());        // where it sits
+  EXPECT_TRUE(session.push(move(doc::PinId{99}, 2, W)).empty());
+  EXPECT_TRUE(session.push(move(A, 1048577, W)).empty());  // past the extent
+  EXPECT_TRUE(session.push(move(doc::PinId{3}, 1, W)).empty());  // another root port's place
+  ASSERT_TRUE(folded(session.apply(move(A, 0, E))));
+  EXPECT_EQ(slot_of(session, A), (doc::PinSlot{E, 0}));
+}
+
+TEST(NudgePins, ShiftsTheGroupRigidlyWithinItsBlocks) {
+  Session session(two_pins().build());
+  const std::vector<doc::PinId> group = {A, B};
+  const auto nudge = [&](std::int32_t delta) {
+    return [&group, delta](doc::DocView view, doc::CommitBuilder& b) { nudge_pins(view, group, delta, b); };
+  };
+  EXPECT_TRUE(session.push(nudge(-1)).empty());  // A is against the top edge
+  ASSERT_TRUE(folded(session.apply(nudge(1))));
+  EXPECT_EQ(slot_of(session, A), (doc::PinSlot{W, 1}));
+  EXPECT_EQ(slot_of(session, B), (doc::PinSlot{E, 2}));
+  // The shift clamps to the tightest room: B reaches the last slot.
+  ASSERT_TRUE(folded(session.apply(nudge(10))));
+  EXPECT_EQ(slot_of(session, A), (doc::PinSlot{W, 3}));
+  EXPECT_EQ(slot_of(session, B), (doc::PinSlot{E, 4}));
+  EXPECT_TRUE(session.push(nudge(0)).empty());
+  EXPECT_TRUE(session.push(nudge(std::numeric_limits<std::int32_t>::max())).empty());
+  ASSERT_TRUE(folded(session.apply(nudge(std::numeric_limits<std::int32_t>::min()))));
+  EXPECT_EQ(slot_of(session, A), (doc::PinSlot{W, 0}));
+  EXPECT_EQ(slot_of(session, B), (doc::PinSlot{E, 1}));
+}
+
+TEST(NudgePins, IsAllOrNothing) {
+  // Pin 3 stands past its block's capacity and must move up by two; A at the
+  // top cannot, so nothing moves. Pin 4 of another block blocks a nudge of
+  // pin 5 onto its place. Root ports are skipped.
+  Session session(two_pins()
+                      .block(2, 0, cells(20, 0, 8, 16))
+                      .pin(3, 1, {W, 6})
+                      .pin(4, 2, {W, 1})
+                      .pin(5, 2, {W, 0})
+                      .pin(6, 0, {W, 0})
+                      .build());
+  const auto nudge = [](std::vector<doc::PinId> group, std::int32_t delta) {
+    return [group, delta](doc::DocView view, doc::CommitBuilder& b) { nudge_pins(view, group, delta, b); };
+  };
+  EXPECT_TRUE(session.push(nudge({A, doc::PinId{3}}, 1)).empty());
+  EXPECT_TRUE(session.push(nudge({doc::PinId{5}}, 1)).empty());
+  EXPECT_TRUE(session.push(nudge({doc::PinId{6}}, 1)).empty());
+  // Alone, the stray pin is pulled back onto its block whatever the delta.
+  ASSERT_TRUE(folded(session.apply(nudge({doc::PinId{3}, doc::PinId{6}}, 5))));
+  EXPECT_EQ(slot_of(session, doc::PinId{3}), (doc::PinSlot{W, 4}));
+  EXPECT_EQ(slot_of(session, doc::PinId{6}), (doc::PinSlot{W, 0}));
+}
+
+TEST(FlipVertical, MirrorsAndRestores) {
+  Session session(two_pins().build());
+  const auto flip = [](doc::DocView view, doc::CommitBuilder& b) { flip_vertical(view, block_1, b); };
+  ASSERT_TRUE(folded(session.apply(flip)));
+  EXPECT_EQ(slot_of(session, A), (doc::PinSlot{W, 4}));
+  EXPECT_EQ(slot_of(session, B), (doc::PinSlot{E, 3}));
+  ASSERT_TRUE(folded(session.apply(flip)));
+  EXPECT_EQ(slot_of(session, A), (doc::PinSlot{W, 0}));
+  EXPECT_EQ(slot_of(session, B), (doc::PinSlot{E, 1}));
+  EXPECT_TRUE(session.push([](doc::DocView view, doc::CommitBuilder& b) {
+                flip_vertical(view, doc::BlockId{42}, b);
+              }).empty());
+}
+
+// A pin past the capacity mirrors to slot 0; when another pin lands there
+// too, the mirror would stack two pins on one slot.
+TEST(FlipVertical, PushesNothingWhenMirroredPinsWouldCollide) {
+  const auto flip = [](doc::DocView view, doc::CommitBuilder& b) { flip_vertical(view, block_1, b); };
+  Session colliding(two_pins().pin(3, 1, {W, 4}).pin(4, 1, {W, 6}).build());
+  EXPECT_TRUE(colliding.push(flip).empty());
+  Session two_strays(DocBuilder().block(1, 0, cells(0, 0, 8, 16)).pin(3, 1, {E, 6}).pin(4, 1, {E, 9}).build());
+  EXPECT_TRUE(two_strays.push(flip).empty());
+
+  Session stray(two_pins().pin(4, 1, {W, 6}).build());
+  ASSERT_TRUE(folded(stray.apply(flip)));
+  EXPECT_EQ(slot_of(stray, doc::PinId{4}), (doc::PinSlot{W, 0}));
+  EXPECT_EQ(slot_of(stray, A), (doc::PinSlot{W, 4}));
+  // Pins that already shared a place move together.
+  Session stacked(two_pins().pin(3, 1, {E, 1}).build());
+  ASSERT_TRUE(folded(stacked.apply(flip)));
+  EXPECT_EQ(slot_of(stacked, doc::PinId{3}), (doc::PinSlot{E, 3}));
+}
+
+TEST(FlipPins, TurnsAPinOrSendsABlocksPinsToTheFarEdge) {
+  Session session(two_pins().build());
+  const auto flip = [](FlipTarget target) {
+    return [target](doc::DocView view, doc::CommitBuilder& b) { flip_pins(view, target, b); };
+  };
+  ASSERT_TRUE(folded(session.apply(flip(A))));
+  EXPECT_TRUE(session.document().pin(A)->flip_lr);
+  EXPECT_EQ(slot_of(session, A), (doc::PinSlot{W, 0}));
+  ASSERT_TRUE(folded(session.apply(flip(A))));
+  EXPECT_FALSE(session.document().pin(A)->flip_lr);
+
+  const auto ops = session.apply(flip(block_1));
+  ASSERT_TRUE(folded(ops));
+  EXPECT_EQ(narrate(*ops), (std::vector<std::string>{"pin p1 update", "pin p1 update", "pin p2 update", "pin p2 update"}));
+  EXPECT_EQ(slot_of(session, A), (doc::PinSlot{E, 0}));
+  EXPECT_EQ(slot_of(session, B), (doc::PinSlot{W, 1}));
+  EXPECT_TRUE(session.document().pin(A)->flip_lr);
+  EXPECT_TRUE(session.document().pin(B)->flip_lr);
+  ASSERT_TRUE(folded(session.apply(flip(block_1))));
+  EXPECT_EQ(slot_of(session, A), (doc::PinSlot{W, 0}));
+  EXPECT_EQ(slot_of(session, B), (doc::PinSlot{E, 1}));
+  EXPECT_FALSE(session.document().pin(A)->flip_lr);
+  EXPECT_FALSE(session.document().pin(B)->flip_lr);
+
+  EXPECT_TRUE(session.push(flip(doc::PinId{99})).empty());
+  EXPECT_TRUE(session.push(flip(doc::BlockId{99})).empty());
+}
+
+TEST(PinSlotEdits, IgnoreTheLock) {
+  Session session(two_pins(/*locked=*/true).build());
+  const std::vector<doc::PinId> group = {A, B};
+  const std::vector<Placement> swap = {{A, {E, 1}}, {B, {W, 0}}};
+  EXPECT_TRUE(relocation_fits(session.view(), swap));
+  const auto ops = session.push([&](doc::DocView view, doc::CommitBuilder& b) {
+    move_pin(view, A, 2, W, b);
+    nudge_pins(view, group, 1, b);
+    flip_pins(view, block_1, b);
+    flip_pins(view, A, b);
+    flip_vertical(view, block_1, b);
+  });
+  EXPECT_EQ(ops.size(), 1u + 2u + 4u + 1u + 2u);
+  EXPECT_TRUE(folded(session.fold(ops)));
+}
+
+}  // namespace
+}  // namespace quernel::editor::edit

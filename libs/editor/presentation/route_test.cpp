@@ -1,0 +1,128 @@
+#include "editor/presentation/route.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editor/testing/print.h"
+
+namespace quernel::editor::presentation {
+namespace {
+
+using doc::GridPoint;
+using geom::Pos2;
+using geom::Vec2;
+
+constexpr std::int64_t kFrac = 16777216;  // 2^24 per pixel
+
+std::int64_t px(double v) { return static_cast<std::int64_t>(v * kFrac); }
+
+RouteGeometry wire(std::vector<GridPoint> cells) { return RouteGeometry::through(cells); }
+
+TEST(IdMap, InsertValueNumbersPastTheLargestKeyAndKeepsOrder) {
+  IdMap<int> map;
+  EXPECT_EQ(map.insert_value(10), EdgeId{1});
+  map.insert(EdgeId{2}, 20);
+  map.insert(EdgeId{7}, 70);
+  EXPECT_EQ(map.insert_value(80), EdgeId{8});
+  std::vector<std::uint64_t> keys;
+  for (const auto& [key, value] : map) keys.push_back(key.value);
+  EXPECT_EQ(keys, (std::vector<std::uint64_t>{1, 2, 7, 8}));
+  // Replacing keeps the place; erasing keeps the others' order.
+  map.insert(EdgeId{2}, 21);
+  EXPECT_TRUE(map.erase(EdgeId{1}));
+  EXPECT_FALSE(map.erase(EdgeId{1}));
+  keys.clear();
+  for (const auto& [key, value] : map) keys.push_back(key.value);
+  EXPECT_EQ(keys, (std::vector<std::uint64_t>{2, 7, 8}));
+  EXPECT_EQ(*map.find(EdgeId{2}), 21);
+  EXPECT_EQ(map.find(EdgeId{3}), nullptr);
+}
+
+TEST(RouteGeometry, PointsStartAtTheAnchorAndFollowTheEdges) {
+  const RouteGeometry g = wire({{0, 0}, {10, 0}, {10, 6}});
+  EXPECT_EQ(g.points(), (std::vector<Pos2>{{0, 0}, {150, 0}, {150, 90}}));
+  EXPECT_EQ(RouteGeometry{}.points(), (std::vector<Pos2>{{0, 0}}));
+}
+
+TEST(RouteGeometry, PositionAlongTheWire) {
+  const RouteGeometry g = wire({{0, 0}, {10, 0}, {10, 6}});
+  const struct {
+    double distance;
+    Pos2 pos;
+    bool vertical;
+  } cases[] = {
+      {45, {45, 0}, false},
+      {0, {0, 0}, false},
+      {-30, {-30, 0}, false},    // extrapolates backwards along the first edge
+      {150, {150, 0}, false},    // the end of an edge belongs to it
+      {180, {150, 30}, true},
+      {400, {150, 90}, false},   // past the end: the end anchor
+  };
+  for (const auto& c : cases) {
+    const LinearPosition at = g.map_linear_distance_to_position(px(c.distance));
+    EXPECT_EQ(at.pos, c.pos) << c.distance;
+    EXPECT_EQ(at.vertical, c.vertical) << c.distance;
+  }
+  RouteGeometry bare;
+  bare.end = {3, 4};
+  EXPECT_EQ(bare.map_linear_distance_to_position(px(12)).pos, (Pos2{45, 60}));
+}
+
+TEST(RouteGeometry, ZeroLengthEdgeGivesItsStartNotNaN) {
+  // A wire whose first edge has no length, as a stub that collapsed.
+  const RouteGeometry g = wire({{2, 2}, {2, 2}, {8, 2}});
+  for (const double d : {0.0, -5.0}) {
+    const LinearPosition at = g.map_linear_distance_to_position(px(d));
+    EXPECT_FALSE(std::isnan(at.pos.x) || std::isnan(at.pos.y)) << d;
+    EXPECT_EQ(at.pos, (Pos2{30, 30})) << d;
+    EXPECT_TRUE(at.vertical) << d;  // a zero-length edge reads as vertical
+  }
+  EXPECT_EQ(g.map_linear_distance_to_position(px(15)).pos, (Pos2{45, 30}));
+  EXPECT_EQ(g.slide_along(px(0), Vec2{15, 0}), px(15));
+}
+
+TEST(RouteGeometry, SlideAlongProjectsBackOntoTheWire) {
+  const RouteGeometry g = wire({{0, 0}, {10, 0}});
+  EXPECT_EQ(g.slide_along(px(45), Vec2{30, 0}), px(75));
+  EXPECT_EQ(g.slide_along(px(45), Vec2{0, 60}), px(45));
+  EXPECT_EQ(g.slide_along(px(45), Vec2{500, 0}), px(150));  // clamped to the edge
+  EXPECT_EQ(RouteGeometry{}.slide_along(px(45), Vec2{1, 1}), 0);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(g.slide_along(px(45), Vec2{nan, 0}), 0);
+
+  // The nearest edge wins; on a tie the earlier one.
+  const RouteGeometry corner = wire({{0, 0}, {10, 0}, {10, 10}});
+  EXPECT_EQ(corner.slide_along(px(150), Vec2{0, 60}), px(210));
+  EXPECT_EQ(corner.slide_along(px(150), Vec2{-10, 10}), px(140));
+  EXPECT_EQ(corner.slide_along(px(150), Vec2{5, -5}), px(150));
+}
+
+TEST(RouteGeometry, HoverNearEdgesButNotNearTheAnchors) {
+  const RouteGeometry g = wire({{0, 0}, {10, 0}, {10, 10}});
+  EXPECT_FALSE(g.hovered_edge_distance({10.5f, 0}));  // on the edge, but the pin's
+  EXPECT_FALSE(g.hovered_edge_distance({150, 139.5f}));
+  ASSERT_TRUE(g.hovered_edge_distance({75, 5}));
+  EXPECT_FLOAT_EQ(*g.hovered_edge_distance({75, 5}), 5.0f);
+  EXPECT_FLOAT_EQ(*g.hovered_edge_distance({75, -10.5f}), 10.5f);
+  EXPECT_FALSE(g.hovered_edge_distance({75, 10.6f}));
+  EXPECT_FLOAT_EQ(*g.hovered_edge_distance({147, 60}), 3.0f);
+}
+
+TEST(RouteEdge, DistanceAlongAndAcross) {
+  const RouteEdge e{{0, 0}, {10, 0}};
+  const EdgeDistance mid = e.distance({60, 8});
+  EXPECT_FLOAT_EQ(mid.along, 60);
+  EXPECT_FLOAT_EQ(mid.perpendicular, 8);
+  const EdgeDistance before = e.distance({-3, 4});
+  EXPECT_FLOAT_EQ(before.along, 0);
+  EXPECT_FLOAT_EQ(before.perpendicular, 5);
+  const EdgeDistance point = RouteEdge{{1, 1}, {1, 1}}.distance({18, 19});
+  EXPECT_FLOAT_EQ(point.along, 0);
+  EXPECT_FLOAT_EQ(point.perpendicular, 5);
+}
+
+}  // namespace
+}  // namespace quernel::editor::presentation

@@ -1,0 +1,75 @@
+#include "editor/render/bounds.h"
+
+#include <cmath>
+
+namespace quernel::editor::render {
+
+namespace {
+
+constexpr float kCharWidthFactor = 0.75f;
+constexpr float kTitleSize = 15.0f;
+constexpr float kTypeSize = 12.75f;
+constexpr float kRouteLabelSize = 12.0f;
+
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+Box grown(Box b, float by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
+
+geom::Rect to_rect(Box b) { return {{b.x0, b.y0}, {b.x1, b.y1}}; }
+
+// A visible title (empty or not) may stick out on both sides and sits one
+// line above or below, whatever its side.
+Box with_title(Box a, const doc::Label& title) {
+  if (title.hidden) return a;
+  const float n = static_cast<float>(char_count(title.name));
+  const float e = std::fmax(0.0f, (n * kTitleSize * kCharWidthFactor - (a.x1 - a.x0)) / 2.0f);
+  return {a.x0 - e, a.y0 - kTitleSize, a.x1 + e, a.y1 + kTitleSize};
+}
+
+}  // namespace
+
+std::uint64_t char_count(std::string_view text) {
+  std::uint64_t n = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+geom::Rect shape_bounds_at(const shape::ShapeRef& shape, const geom::Rect& r) {
+  Box a{r.min.x, r.min.y, r.max.x, r.max.y};
+  if (const shape::BlockShape* b = shape.block()) {
+    a = with_title(a, b->block->title);
+    const doc::Label& type = b->block->type_label;
+    if (!type.hidden && !type.name.empty()) {
+      const float n = static_cast<float>(char_count(type.name));
+      const float e = n * kTypeSize * kCharWidthFactor - (a.x1 - a.x0);
+      a = {a.x0, a.y0 - kTypeSize, a.x1 + std::fmax(0.0f, e), a.y1};
+    }
+  } else if (const shape::AreaShape* area = shape.area()) {
+    a = with_title(a, area->area->title);
+  }
+  return to_rect(grown(a, BOUNDS_MARGIN));
+}
+
+geom::Rect route_bounds(const RouteRef& route, const presentation::RouteGeometry& geometry) {
+  const auto points = geometry.points();
+  Box box{points.front().x, points.front().y, points.front().x, points.front().y};
+  for (const geom::Pos2 p : points) {
+    box.x0 = std::fmin(box.x0, p.x);
+    box.y0 = std::fmin(box.y0, p.y);
+    box.x1 = std::fmax(box.x1, p.x);
+    box.y1 = std::fmax(box.y1, p.y);
+  }
+  if (!route.labels.empty()) {
+    // An unnamed wire shows placeholders at its labels; the estimate keeps
+    // to the name and so widens such a wire only vertically.
+    const float n = static_cast<float>(char_count(route.route->name));
+    const float half = n * kRouteLabelSize * kCharWidthFactor / 2.0f;
+    box = {box.x0 - half, box.y0 - kRouteLabelSize, box.x1 + half, box.y1 + kRouteLabelSize};
+  }
+  return to_rect(grown(box, BOUNDS_MARGIN));
+}
+
+}  // namespace quernel::editor::render

@@ -1,0 +1,105 @@
+#pragma once
+// A wire drawn from its materialized geometry: one polyline with cut
+// corners and hops, its labels along it, and in one state the handles of
+// its waypoints and labels.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "doc/id.h"
+#include "editor/presentation/route.h"
+#include "editor/render/path.h"
+#include "editor/render/roles.h"
+#include "editor/render/route_ref.h"
+#include "editor/shape/draw_context.h"
+#include "geom/grid.h"
+
+namespace quernel::editor::render {
+
+inline constexpr std::string_view ADD_ROUTE_LABEL = "Add route label";
+inline constexpr float ROUTE_LABEL_GAP = 2.625f;
+inline constexpr float LOCKED_WAYPOINT_RADIUS = 4.5f;
+inline constexpr float WAYPOINT_RADIUS = 2.7f;
+inline constexpr float LABEL_HANDLE_HALF = 4.5f;
+
+enum class RouteLook : std::uint8_t {
+  Plain,                 // the line and its labels
+  Underlaid,             // an underlay pass first, then the line
+  UnderlaidWithHandles,  // as Underlaid, then waypoint and label handles
+};
+
+// Which labels are drawn.
+struct LabelFilter {
+  enum class Kind : std::uint8_t { ShowAll, ShowNone, ShowAllBut };
+  Kind kind = Kind::ShowAll;
+  doc::RouteLabelId except;  // read for ShowAllBut
+
+  static constexpr LabelFilter show_all() { return {Kind::ShowAll, {}}; }
+  static constexpr LabelFilter show_none() { return {Kind::ShowNone, {}}; }
+  static constexpr LabelFilter show_all_but(doc::RouteLabelId id) { return {Kind::ShowAllBut, id}; }
+
+  constexpr bool shows(doc::RouteLabelId id) const {
+    return kind == Kind::ShowAll || (kind == Kind::ShowAllBut && id != except);
+  }
+};
+
+// One label at its distance along the wire: centred just above a
+// horizontal edge, turned to read downwards just right of a vertical one.
+template <class R>
+void draw_route_label(std::string_view name, const presentation::RouteGeometry& geometry, doc::FracVal distance,
+                      const shape::DrawContext<R>& ctx) {
+  const presentation::LinearPosition at = geometry.map_linear_distance_to_position(distance.raw);
+  const std::string_view text = name.empty() ? ADD_ROUTE_LABEL : name;
+  const paint::FontSpec& font = ctx.font(paint::FONT_ROUTE_LABEL);
+  const paint::Color color = ctx.color(look::ROUTE_LABEL);
+  if (!at.vertical) {
+    ctx.renderer.text_wrapped(paint::BOTTOM_CENTER, text, font, color, {at.pos.x, at.pos.y - ROUTE_LABEL_GAP},
+                              paint::WorldPx::UNBOUNDED);
+    return;
+  }
+  const geom::Vec2 size = ctx.renderer.text_size(text, font);
+  // The corner of the unturned text; turned, it covers x from the wire's
+  // gap to gap + height and y centred on the label's position.
+  const geom::Pos2 corner{at.pos.x + ROUTE_LABEL_GAP + size.y, at.pos.y - size.x / 2.0f};
+  ctx.renderer.text_turned(text, font, color, corner);
+  // The renderer's footprint of turned text is the unturned box, which
+  // misses most of what is drawn; the two opposite corners of the box the
+  // text really covers make measured bounds hold it.
+  if (!(size.x == 0.0f && size.y == 0.0f)) {
+    ctx.renderer.point({corner.x - size.y, corner.y});
+    ctx.renderer.point({corner.x, corner.y + size.x});
+  }
+}
+
+template <class R>
+void render_route(const shape::DrawContext<R>& ctx, const RouteRef& route,
+                  const presentation::RouteGeometry& geometry, RouteLook look_, LabelFilter filter) {
+  const auto points = geometry.points();
+  const RenderedPath path = RenderedPath::of_points(points);
+  if (look_ != RouteLook::Plain)
+    path.render_with_hops(ctx.renderer, geometry.crossings, ctx.stroke(look::UNDERLAY_WIDTH, look::UNDERLAY));
+  path.render_with_hops(ctx.renderer, geometry.crossings,
+                        ctx.stroke(look::ROUTE_WIDTH, look::accent_role(route.route->role)));
+
+  for (const RouteLabelAt& label : route.labels)
+    if (filter.shows(label.id)) draw_route_label(route.route->name, geometry, label.distance, ctx);
+
+  if (look_ != RouteLook::UnderlaidWithHandles) return;
+  const paint::Stroke handle = ctx.stroke(0.5f, paint::role::WAYPOINT_HANDLE);
+  const paint::Color fill = ctx.color(look::LABEL_HANDLE_FILL);
+  for (const doc::Waypoint& w : route.route->waypoints) {
+    const geom::Pos2 at{static_cast<float>(w.pos.x) * geom::GRID_SIZE, static_cast<float>(w.pos.y) * geom::GRID_SIZE};
+    ctx.renderer.disc(at, handle, w.locked ? LOCKED_WAYPOINT_RADIUS : WAYPOINT_RADIUS, fill);
+  }
+  for (const RouteLabelAt& label : route.labels) {
+    const geom::Pos2 p = geometry.map_linear_distance_to_position(label.distance.raw).pos;
+    const geom::Pos2 diamond[] = {{p.x, p.y - LABEL_HANDLE_HALF},
+                                  {p.x + LABEL_HANDLE_HALF, p.y},
+                                  {p.x, p.y + LABEL_HANDLE_HALF},
+                                  {p.x - LABEL_HANDLE_HALF, p.y}};
+    ctx.renderer.polygon(diamond, fill, handle);
+  }
+}
+
+}  // namespace quernel::editor::render

@@ -1,0 +1,123 @@
+#pragma once
+// Free text boxes: the box's rectangle (measured, or estimated from
+// character counts before measurement), the measured extent for the cache,
+// the part of the text that is shown, and its drawing.
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "doc/grid.h"
+#include "doc/non_zero.h"
+#include "doc/numeric.h"
+#include "editor/shape/draw_context.h"
+#include "geom/rect.h"
+#include "paint/text.h"
+
+namespace quernel::editor::render {
+
+inline constexpr std::size_t ROW_CAP = 512;
+inline constexpr std::uint32_t COLUMN_CAP = 132;
+inline constexpr float ESTIMATE_CHAR_WIDTH = 9.0f;
+inline constexpr float BOX_MARGIN = 8.0f;
+inline constexpr float TEXT_INSET = 4.0f;
+inline constexpr std::string_view ELLIPSIS = "\u2026";
+
+using BoxWidth = std::optional<doc::NonZeroU32>;
+
+// The box's rectangle from its top-left corner: the measured extent in
+// cells when there is one, else an estimate of 9 px per character and
+// 19.5 px per row.
+geom::Rect box_rect(std::optional<doc::GridSize> extent, std::string_view text, BoxWidth width,
+                    geom::Pos2 top_left);
+
+// The shown part of a text laid out in `rows`: nothing (the text itself)
+// up to 512 rows; else the characters of the first 511 rows with their line
+// feeds, those of row 512 that end within `budget`, and an ellipsis.
+std::optional<std::string> elided(std::string_view text, std::span<const paint::Row> rows, float budget);
+
+// The wrap width of a box: 132 zeros wide, or its own width less the margin.
+template <class R>
+float box_wrap_width(const paint::FontSpec& font, R& renderer, BoxWidth width, float* zero_width = nullptr) {
+  const float w0 = renderer.text_size("0", font).x;
+  if (zero_width) *zero_width = w0;
+  float wrap = std::fmax(static_cast<float>(COLUMN_CAP) * w0, 0.0f);
+  if (width) wrap = std::fmin(wrap, std::fmax(static_cast<float>(width->get()) * 15.0f - BOX_MARGIN, 0.0f));
+  return wrap;
+}
+
+// The text as a box shows it: elided past 512 rows, with its size in world
+// pixels and the wrap width it was laid out with.
+struct ShownText {
+  std::string_view original;
+  std::optional<std::string> cut;  // the elided copy, when the text was cut
+  geom::Vec2 size;
+  float wrap = 0.0f;
+
+  // Borrows `text`, which must outlive the result unless it was cut.
+  std::string_view text() const { return cut ? std::string_view(*cut) : original; }
+
+  template <class R>
+  static ShownText lay_out(const paint::FontSpec& font, R& renderer, std::string_view text, BoxWidth width) {
+    ShownText shown;
+    shown.original = text;
+    shown.wrap = box_wrap_width(font, renderer, width);
+    paint::Layout layout = renderer.laid_out(text, font, shown.wrap);
+    const float scale = renderer.scale();
+    if (scale != 1.0f) {
+      layout.size = {layout.size.x / scale, layout.size.y / scale};
+      for (paint::Row& row : layout.rows) {
+        row.pos = {row.pos.x / scale, row.pos.y / scale};
+        row.height /= scale;
+        for (paint::Glyph& g : row.glyphs) {
+          g.x /= scale;
+          g.y /= scale;
+          g.advance /= scale;
+          g.ascent /= scale;
+        }
+      }
+    }
+    const float ellipsis = renderer.text_size(ELLIPSIS, font).x;
+    const float budget = std::fmax(shown.wrap - std::fmax(ellipsis, 0.0f), 0.0f);
+    shown.cut = elided(text, layout.rows, budget);
+    shown.size = shown.cut ? renderer.text_size_wrapped(*shown.cut, font, shown.wrap) : layout.size;
+    return shown;
+  }
+};
+
+// Whole cells of a measured box, at least one; the width of a box with a
+// width of its own is that width unless it exceeds the column cap.
+inline doc::GridSize box_extent(geom::Vec2 shown_size, float zero_width, BoxWidth width) {
+  const float h = std::fmax(std::ceil((shown_size.y + BOX_MARGIN) / 15.0f), 1.0f);
+  float w;
+  if (width) {
+    const float cap = std::fmax(std::ceil((std::fmax(static_cast<float>(COLUMN_CAP) * zero_width, 0.0f) + BOX_MARGIN) / 15.0f), 1.0f);
+    w = std::fmin(cap, static_cast<float>(width->get()));
+  } else {
+    w = std::fmax(std::ceil((shown_size.x + BOX_MARGIN) / 15.0f), 1.0f);
+  }
+  return {doc::saturating_cast<std::uint32_t>(w), doc::saturating_cast<std::uint32_t>(h)};
+}
+
+// The extent the cache keeps for a box of that text and width.
+template <class R>
+doc::GridSize measure_box_size(const paint::FontSpec& font, R& renderer, std::string_view text, BoxWidth width) {
+  const ShownText shown = ShownText::lay_out(font, renderer, text, width);
+  const float w0 = renderer.text_size("0", font).x;
+  return box_extent(shown.size, w0, width);
+}
+
+// The shown text of a box at its top-left corner, 4 px in, in role 26.
+template <class R>
+void draw_text(std::string_view text, BoxWidth width, const shape::DrawContext<R>& ctx, geom::Pos2 top_left) {
+  if (text.empty()) return;
+  const paint::FontSpec& font = ctx.font(paint::FONT_TITLE);
+  const ShownText shown = ShownText::lay_out(font, ctx.renderer, text, width);
+  ctx.renderer.text_wrapped(paint::TOP_LEFT, shown.text(), font, ctx.color(paint::role::TEXT_BOX_TEXT),
+                            {top_left.x + TEXT_INSET, top_left.y + TEXT_INSET}, shown.wrap);
+}
+
+}  // namespace quernel::editor::render

@@ -1,0 +1,36 @@
+#pragma once
+// Shapes borrowed from a document through its read view.
+
+#include <optional>
+
+#include "doc/doc_index.h"
+#include "doc/id.h"
+#include "editor/presentation/text_extents.h"
+#include "editor/shape/area.h"
+#include "editor/shape/block.h"
+#include "editor/shape/image.h"
+#include "editor/shape/port.h"
+#include "editor/shape/text_box.h"
+
+namespace quernel::editor::shape {
+
+// A child block with its pins in ascending id order; nothing when the
+// document does not hold the block.
+std::optional<BlockShape> block_shape(const doc::DocView& view, doc::BlockId id);
+
+std::optional<PortShape> port_shape(const doc::DocView& view, doc::PinId id);
+
+// A text box with its cached extent, while the cache holds one for its text
+// and width.
+std::optional<TextShape> text_shape(const doc::DocView& view, doc::TextId id,
+                                    const presentation::TextExtents& extents);
+
+std::optional<AreaShape> area_shape(const doc::DocView& view, doc::AreaId id);
+
+// An image at its rectangle, with its asset when the document files one.
+std::optional<Artwork> image_artwork(const doc::DocView& view, doc::ImageId id);
+
+// A block's icon; nothing for a block without one.
+std::optional<Artwork> icon_artwork(const doc::DocView& view, doc::BlockId id);
+
+}  // namespace quernel::editor::shape

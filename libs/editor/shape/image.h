@@ -1,0 +1,50 @@
+#pragma once
+// A placed picture (an image, or a block's icon) as a drawable shape.
+
+#include "doc/asset.h"
+#include "doc/fixed.h"
+#include "editor/render/selection.h"
+#include "editor/shape/draw_context.h"
+#include "editor/shape/mode.h"
+#include "geom/rect.h"
+#include "paint/picture.h"
+#include "paint/picture_size.h"
+
+namespace quernel::editor::shape {
+
+// The asset's bytes as a picture for the renderer.
+paint::Picture picture_of(const doc::Asset& asset);
+
+// Whether the asset's picture has a size that can be told; one that has
+// none is not drawn.
+bool drawable(const doc::Asset& asset);
+
+struct Artwork {
+  geom::Rect rect;
+  // Absent when the document holds no asset under the image's hash.
+  const doc::Asset* asset = nullptr;
+
+  // The picture stretched into `a`, when it can be drawn.
+  template <class R>
+  void draw_at(const geom::Rect& a, const DrawContext<R>& ctx) const {
+    if (asset != nullptr && drawable(*asset)) ctx.renderer.image(picture_of(*asset), a);
+  }
+
+  template <class R>
+  void render_ng(const ShapeMode& mode, const DrawContext<R>& ctx) const {
+    if (const auto* moved = mode.as<ShapeMode::Moved>()) {
+      draw_at(rect.translate(moved->offset), ctx);
+    } else if (const auto* resized = mode.as<ShapeMode::Resized>()) {
+      const geom::Rect a = dragged_corner_rect(rect, resized->corner, resized->offset);
+      draw_at(a, ctx);
+      render::draw_selection_frame(a, resized->corner, ctx);
+    } else if (mode.as<ShapeMode::Selected>()) {
+      draw_at(rect, ctx);
+      render::draw_selection_frame(rect, std::nullopt, ctx);
+    } else {
+      draw_at(rect, ctx);
+    }
+  }
+};
+
+}  // namespace quernel::editor::shape

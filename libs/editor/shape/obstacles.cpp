@@ -1,0 +1,28 @@
+#include "editor/shape/obstacles.h"
+
+#include <algorithm>
+
+#include "doc/numeric.h"
+#include "geom/grid.h"
+
+namespace quernel::editor::shape {
+
+namespace {
+std::int32_t cell_of(float px) { return doc::saturating_round<std::int32_t>(px / geom::GRID_SIZE); }
+}  // namespace
+
+std::vector<ObstacleBlock> obstacle_rects_overridden(std::vector<std::pair<ShapeId, ShapeRef>> shapes,
+                                                     std::span<const std::pair<ShapeId, geom::Rect>> overrides) {
+  std::vector<ObstacleBlock> out;
+  out.reserve(shapes.size());
+  for (const auto& [id, shape] : shapes) {
+    const auto it = std::find_if(overrides.begin(), overrides.end(),
+                                 [id = id](const std::pair<ShapeId, geom::Rect>& o) { return o.first == id; });
+    const geom::Rect r = it != overrides.end() ? it->second : shape.gui_rect();
+    out.push_back(ObstacleBlock{cell_of(r.min.x), cell_of(r.min.y), cell_of(r.max.x), cell_of(r.max.y)});
+  }
+  shapes.clear();
+  return out;
+}
+
+}  // namespace quernel::editor::shape

@@ -1,0 +1,73 @@
+#pragma once
+// A boundary port of the scope (a pin of the scope's own block seen from
+// inside) as a drawable shape.
+
+#include <optional>
+
+#include "doc/pin.h"
+#include "editor/presentation/accents.h"
+#include "editor/render/block.h"
+#include "editor/render/hit_test.h"
+#include "editor/render/port.h"
+#include "editor/render/selection.h"
+#include "editor/render/text.h"
+#include "editor/shape/draw_context.h"
+#include "editor/shape/mode.h"
+#include "editor/shape/world_rect.h"
+
+namespace quernel::editor::shape {
+
+struct PortShape {
+  const doc::Pin* pin = nullptr;
+  doc::PinId id;
+
+  geom::Rect body() const { return world_rect(pin->rect); }
+  bool points_right() const { return render::port_points_right(*pin); }
+
+  // The box of the port's name (or "Add name"), centred on its label point.
+  template <class R>
+  std::optional<geom::Rect> pin_text_rect(doc::PinId which, const DrawContext<R>& ctx) const {
+    if (which != id) return std::nullopt;
+    const geom::Pos2 at = render::port_label_pos(body(), points_right());
+    return render::pin_name_rect_at(1, pin->name, ctx, at.x, at.y);
+  }
+
+  template <class R>
+  void render_ng(const presentation::ShapeAccents&, const ShapeMode& mode, const DrawContext<R>& ctx) const {
+    const geom::Rect b = body();
+    const bool right = points_right();
+    const auto preview = [&](const geom::Rect& live, const geom::Rect& s) {
+      render::draw_port_outline(live, right, paint::role::NONE, paint::role::LIVE_OUTLINE, ctx);
+      render::draw_port_outline(s, right, paint::role::SNAPPED_FILL, paint::role::SNAPPED_OUTLINE, ctx);
+      const geom::Pos2 at = render::port_label_pos(s, right);
+      render::draw_pin_labels(1, pin->name, pin->type_name, ctx, at.x, at.y);
+    };
+    const auto whole = [&] {
+      render::draw_port(b, right, pin->name, pin->type_name, pin->tag, pin->tag_hidden, pin->dir,
+                        render::port_accent_role(pin->port_accent), ctx);
+    };
+
+    if (const auto* moved = mode.as<ShapeMode::Moved>()) {
+      const geom::Rect live = b.translate(moved->offset);
+      preview(live, render::snap_to_cells(live));
+    } else if (const auto* resized = mode.as<ShapeMode::Resized>()) {
+      const geom::Rect live = dragged_corner_rect(b, resized->corner, resized->offset);
+      const geom::Rect s = render::snap_to_cells(live);
+      preview(live, s);
+      render::draw_selection_frame(s, resized->corner, ctx);
+    } else if (const auto* selected = mode.as<ShapeMode::Selected>()) {
+      whole();
+      if (!selected->quiet) {
+        const geom::Pos2 at = render::port_label_pos(b, right);
+        render::draw_label_placeholders(1, pin->name, pin->type_name, ctx, at.x, at.y);
+        if (pin->tag.empty() && !pin->tag_hidden)
+          render::draw_port_tag(b, right, render::ADD_TAG, render::look::PLACEHOLDER, ctx);
+      }
+      render::draw_selection_frame(b, std::nullopt, ctx);
+    } else {
+      whole();
+    }
+  }
+};
+
+}  // namespace quernel::editor::shape

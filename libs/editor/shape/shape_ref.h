@@ -1,0 +1,91 @@
+#pragma once
+// One shape of the scope, borrowed from the document, and the geometric
+// answers hit testing, alignment, routing and the edits ask of it.
+
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "doc/id.h"
+#include "editor/render/hit_test.h"
+#include "editor/render/pin.h"
+#include "editor/render/port.h"
+#include "editor/shape/area.h"
+#include "editor/shape/block.h"
+#include "editor/shape/draw_context.h"
+#include "editor/shape/image.h"
+#include "editor/shape/port.h"
+#include "editor/shape/text_box.h"
+#include "geom/rect.h"
+
+namespace quernel::editor::shape {
+
+// Valid while the document it borrows from lives.
+struct ShapeRef {
+  std::variant<BlockShape, PortShape, TextShape, AreaShape, Artwork> shape;
+
+  const BlockShape* block() const { return std::get_if<BlockShape>(&shape); }
+  const PortShape* port() const { return std::get_if<PortShape>(&shape); }
+  const TextShape* text() const { return std::get_if<TextShape>(&shape); }
+  const AreaShape* area() const { return std::get_if<AreaShape>(&shape); }
+  const Artwork* artwork() const { return std::get_if<Artwork>(&shape); }
+
+  // The shape's world rectangle.
+  geom::Rect gui_rect() const;
+
+  // The point a block's or an area's title is placed from: the middle of
+  // the rectangle moved by the title's offset (unclamped), at the height of
+  // its side. Nothing for other shapes.
+  std::optional<geom::Pos2> title_anchor() const;
+
+  // The 10 px high rectangle of the pin's stub; nothing when the pin is not
+  // this block's or port's.
+  std::optional<geom::Rect> pin_stub_rect(doc::PinId id) const;
+
+  // The box of the pin's name (or "Add name") as drawn.
+  template <class R>
+  std::optional<geom::Rect> pin_text_rect(doc::PinId id, const DrawContext<R>& ctx) const {
+    if (const BlockShape* b = block()) {
+      const BlockPin* p = b->find_pin(id);
+      if (p == nullptr) return std::nullopt;
+      return render::estimate_bbox_for_pin_name(b->rect(), p->pin->slot.side == doc::PinSide::East,
+                                                p->pin->slot.offset, p->pin->name, ctx);
+    }
+    if (const PortShape* p = port()) return p->pin_text_rect(id, ctx);
+    return std::nullopt;
+  }
+
+  // The box `text` occupies when drawn as the pin's tag (font 4).
+  template <class R>
+  std::optional<geom::Rect> tag_text_rect_for(doc::PinId id, std::string_view text, const DrawContext<R>& ctx) const {
+    float x_right = 0.0f;  // where a tag starts when it reads rightwards
+    float x_left = 0.0f;   // where it ends when it reads leftwards
+    float y = 0.0f;
+    bool rightwards = false;
+    if (const BlockShape* b = block()) {
+      const BlockPin* p = b->find_pin(id);
+      if (p == nullptr) return std::nullopt;
+      const geom::Rect r = b->rect();
+      rightwards = p->pin->slot.side == doc::PinSide::East;
+      x_right = r.max.x + render::TAG_GAP;
+      x_left = r.min.x - render::TAG_GAP;
+      y = pin_row(r.min.y, p->pin->slot.offset);
+    } else if (const PortShape* port_shape = port()) {
+      if (port_shape->id != id) return std::nullopt;
+      const geom::Rect body = port_shape->body();
+      rightwards = port_shape->points_right();
+      x_right = body.max.x + render::TAG_GAP;
+      x_left = body.min.x - render::TAG_GAP;
+      y = (body.min.y + body.max.y) / 2.0f;
+    } else {
+      return std::nullopt;
+    }
+    const geom::Vec2 size = ctx.renderer.text_size(text, ctx.font(paint::FONT_TAG));
+    const float x0 = rightwards ? x_right : x_left - size.x;
+    const float y0 = y - render::TAG_LIFT - size.y / 2.0f;
+    return geom::Rect{{x0, y0}, {x0 + size.x, y0 + size.y}};
+  }
+};
+
+}  // namespace quernel::editor::shape

@@ -1,0 +1,85 @@
+#include "editor/testing/fixture.h"
+
+namespace quernel::editor::testing {
+
+doc::GridRect cells(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
+  return doc::GridRect{{x, y}, {w, h}};
+}
+
+DocBuilder& DocBuilder::block(std::uint32_t id, std::uint32_t parent, doc::GridRect rect, std::string title) {
+  doc::Block record;
+  record.parent = doc::BlockId{parent};
+  record.rect = rect;
+  record.title.name = std::move(title);
+  return put(doc::BlockId{id}, std::move(record));
+}
+
+DocBuilder& DocBuilder::locked_block(std::uint32_t id, std::uint32_t parent, doc::GridRect rect, std::string title) {
+  block(id, parent, rect, std::move(title));
+  doc::Block record = **content_.blocks.get(doc::BlockId{id});
+  record.locked = true;
+  return put(doc::BlockId{id}, std::move(record));
+}
+
+DocBuilder& DocBuilder::pin(std::uint32_t id, std::uint32_t owner, doc::PinSlot slot, std::string name,
+                            doc::GridRect body) {
+  doc::Pin record;
+  record.owner = doc::BlockId{owner};
+  record.slot = slot;
+  record.name = std::move(name);
+  record.rect = body;
+  return put(doc::PinId{id}, std::move(record));
+}
+
+DocBuilder& DocBuilder::route(std::uint32_t id, std::uint32_t owner, std::uint32_t from, std::uint32_t to,
+                              std::vector<doc::Waypoint> corners) {
+  doc::Route record;
+  record.owner = doc::BlockId{owner};
+  record.from = doc::PinId{from};
+  record.to = doc::PinId{to};
+  record.waypoints = std::move(corners);
+  return put(doc::RouteId{id}, std::move(record));
+}
+
+DocBuilder& DocBuilder::label(std::uint32_t id, std::uint32_t route, std::int64_t pos) {
+  return put(doc::RouteLabelId{id}, doc::RouteLabel{doc::RouteId{route}, doc::FracVal{pos}});
+}
+
+DocBuilder& DocBuilder::text(std::uint32_t id, std::uint32_t owner) {
+  doc::Text record;
+  record.owner = doc::BlockId{owner};
+  return put(doc::TextId{id}, std::move(record));
+}
+
+DocBuilder& DocBuilder::area(std::uint32_t id, std::uint32_t owner) {
+  doc::Area record;
+  record.owner = doc::BlockId{owner};
+  return put(doc::AreaId{id}, std::move(record));
+}
+
+DocBuilder& DocBuilder::image(std::uint32_t id, std::uint32_t owner) {
+  doc::Image record;
+  record.owner = doc::BlockId{owner};
+  return put(doc::ImageId{id}, std::move(record));
+}
+
+DocBuilder& DocBuilder::top(std::uint32_t id) {
+  content_.title_block.top = doc::BlockId{id};
+  return *this;
+}
+
+std::expected<void, doc::FoldError> Session::fold(std::vector<doc::OpCodes> ops) {
+  auto folded = document_.try_apply(doc::Commit{"edit", std::move(ops)});
+  if (!folded) return std::unexpected(folded.error());
+  document_ = std::move(*folded);
+  return {};
+}
+
+std::vector<std::string> narrate(const std::vector<doc::OpCodes>& ops) {
+  std::vector<std::string> out;
+  out.reserve(ops.size());
+  for (const doc::OpCodes& op : ops) out.push_back(op.narrate());
+  return out;
+}
+
+}  // namespace quernel::editor::testing

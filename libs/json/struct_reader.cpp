@@ -1,0 +1,44 @@
+#include "json/struct_reader.h"
+
+namespace quernel::json {
+namespace {
+
+std::optional<size_t> find_variant(Reader& reader, std::string_view name,
+                                   std::span<const std::string_view> names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return i;
+  }
+  reader.fail(unknown_variant(name, names));
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<size_t> read_variant(Reader& reader, std::string_view expecting,
+                                   std::span<const std::string_view> names) {
+  const auto type = reader.peek();
+  if (!type) return std::nullopt;
+  if (*type == Type::String) {
+    const auto name = reader.read_string(expecting);
+    if (!name) return std::nullopt;
+    return find_variant(reader, *name, names);
+  }
+  if (*type == Type::Object) {
+    reader.begin_object(expecting);
+    std::string_view key;
+    if (!reader.next_key(key)) {
+      // An empty object names no variant.
+      reader.fail("expected value");
+      return std::nullopt;
+    }
+    const auto index = find_variant(reader, key, names);
+    if (!index) return std::nullopt;
+    if (!reader.read_null(kExpectNull)) return std::nullopt;
+    if (!reader.end_object()) return std::nullopt;
+    return index;
+  }
+  reader.fail_invalid_type(expecting);
+  return std::nullopt;
+}
+
+}  // namespace quernel::json
