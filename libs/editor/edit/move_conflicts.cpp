@@ -6,6 +6,7 @@
 #include "doc/doc_index.h"
 #include "doc/document.h"
 #include "editor/edit/cell_snap.h"
+#include "editor/edit/held_records.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -18,7 +19,32 @@ struct Body {
   ShapeId id;
   doc::GridRect rect;
   doc::BlockId scope;
+  doc::GridRect destination{};
 };
+
+// GridRect::intersects without building the intersection: this runs for
+// every pair of a moving body and a sibling.
+bool overlap(const doc::GridRect& a, const doc::GridRect& b) {
+  return a.top_left.x < b.right() && b.top_left.x < a.right() && a.top_left.y < b.bottom() &&
+         b.top_left.y < a.bottom();
+}
+
+// A box in 64 bits around several rectangles.
+struct Bounds {
+  std::int64_t left, top, right, bottom;
+  void add(const doc::GridRect& r) {
+    left = std::min<std::int64_t>(left, r.top_left.x);
+    top = std::min<std::int64_t>(top, r.top_left.y);
+    right = std::max(right, r.right());
+    bottom = std::max(bottom, r.bottom());
+  }
+  // Whatever overlaps a rectangle inside the box overlaps the box.
+  bool overlaps(const doc::GridRect& r) const {
+    return left < r.right() && r.top_left.x < right && top < r.bottom() && r.top_left.y < bottom;
+  }
+};
+
+Bounds bounds_of(const doc::GridRect& r) { return {r.top_left.x, r.top_left.y, r.right(), r.bottom()}; }
 
 std::optional<Body> body_of(const doc::Document& document, ShapeId id) {
   if (id.kind() == ShapeKind::Rect) {
@@ -40,14 +66,12 @@ std::vector<doc::GridRect> alone(const doc::DocView& view, ShapeId shape, doc::G
   const doc::BlockIndex* scope = view.index.scope(body->scope);
   if (scope == nullptr) return out;
   const doc::GridRect destination = body->rect.translate(cells);
-  for (const doc::BlockId child : scope->children) {
-    if (shape == ShapeId::rect(child)) continue;
-    if (const doc::Block* block = view.doc.block(child)) add_overlap(out, destination, block->rect);
-  }
-  for (const doc::PinId port : scope->pins) {
-    if (shape == ShapeId::port(port)) continue;
-    if (const doc::Pin* pin = view.doc.pin(port)) add_overlap(out, destination, pin->rect);
-  }
+  for_each_held(view.doc.content().blocks, scope->children, [&](doc::BlockId child, const doc::Block& block) {
+    if (shape != ShapeId::rect(child) && overlap(destination, block.rect)) add_overlap(out, destination, block.rect);
+  });
+  for_each_held(view.doc.content().pins, scope->pins, [&](doc::PinId port, const doc::Pin& pin) {
+    if (shape != ShapeId::port(port) && overlap(destination, pin.rect)) add_overlap(out, destination, pin.rect);
+  });
   return out;
 }
 
@@ -64,7 +88,10 @@ std::vector<doc::GridRect> group(const doc::DocView& view, std::span<const Shape
   for (const ShapeId id : shapes) {
     if (id.kind() == ShapeKind::Rect) moving_blocks.push_back(doc::BlockId{id.number()});
     if (const auto pin = id.port()) moving_pins.push_back(*pin);
-    if (auto body = body_of(view.doc, id)) bodies.push_back(*body);
+    if (auto body = body_of(view.doc, id)) {
+      body->destination = body->rect.translate(cells);
+      bodies.push_back(*body);
+    }
   }
   std::ranges::sort(moving_blocks);
   std::ranges::sort(moving_pins);
@@ -78,21 +105,23 @@ std::vector<doc::GridRect> group(const doc::DocView& view, std::span<const Shape
     first = last;
     const doc::BlockIndex* scope = view.index.scope(scope_id);
     if (scope == nullptr) continue;
+    // Where the members land, as one box: a sibling outside it meets none.
+    Bounds landing = bounds_of(members.front().destination);
+    for (const Body& body : members) landing.add(body.destination);
     const auto test = [&](const doc::GridRect& obstacle) {
+      if (!landing.overlaps(obstacle)) return;
       for (const Body& body : members) {
         // An overlap the body arrived with is not one the move creates.
-        if (body.rect.intersects(obstacle)) continue;
-        add_overlap(out, body.rect.translate(cells), obstacle);
+        if (overlap(body.rect, obstacle)) continue;
+        if (overlap(body.destination, obstacle)) add_overlap(out, body.destination, obstacle);
       }
     };
-    for (const doc::BlockId child : scope->children) {
-      if (holds(moving_blocks, child)) continue;
-      if (const doc::Block* block = view.doc.block(child)) test(block->rect);
-    }
-    for (const doc::PinId port : scope->pins) {
-      if (holds(moving_pins, port)) continue;
-      if (const doc::Pin* pin = view.doc.pin(port)) test(pin->rect);
-    }
+    for_each_held(view.doc.content().blocks, scope->children, [&](doc::BlockId child, const doc::Block& block) {
+      if (!holds(moving_blocks, child)) test(block.rect);
+    });
+    for_each_held(view.doc.content().pins, scope->pins, [&](doc::PinId port, const doc::Pin& pin) {
+      if (!holds(moving_pins, port)) test(pin.rect);
+    });
   }
   return out;
 }
