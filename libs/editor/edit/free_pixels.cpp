@@ -1,5 +1,7 @@
 #include "editor/edit/free_pixels.h"
 
+#include <cmath>
+
 #include "editor/shape/world_rect.h"
 
 namespace quernel::editor::edit {
@@ -26,6 +28,10 @@ doc::ScreenRect screen_rect(const geom::Rect& r) {
 }
 
 doc::ScreenRect shifted(const doc::ScreenRect& r, geom::Vec2 d) {
+  // A NaN component would wipe the picture's place and size to 0; it moves
+  // nothing instead, as it snaps to no cell on the grid.
+  if (std::isnan(d.x)) d.x = 0.0f;
+  if (std::isnan(d.y)) d.y = 0.0f;
   return screen_rect(shape::world_rect(r).translate(d));
 }
 

@@ -12,7 +12,8 @@ namespace quernel::editor::edit {
 doc::ScreenRect screen_rect(const geom::Rect& r);
 
 // Shifted by d in pixels. The size is taken as the difference of the corners
-// and re-added to the new corner, exactly as a dragged picture lands.
+// and re-added to the new corner, exactly as a dragged picture lands. A NaN
+// component does not move that axis.
 doc::ScreenRect shifted(const doc::ScreenRect& r, geom::Vec2 d);
 
 // The icon moved, per axis, back inside its block: centred on it when at

@@ -1,5 +1,7 @@
 #include "editor/edit/move.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "doc/doc_index.h"
@@ -106,6 +108,11 @@ TEST(MoveShape, ImagesAndIconsMoveExactlyAsDragged) {
   ASSERT_TRUE(folded(session.apply(moving(ShapeId::icon(b1), 1000.0f, 1000.0f))));
   EXPECT_EQ(session.document().block(b1)->icon.rect, px_rect(240, 105, 60, 45));
   EXPECT_EQ(session.document().block(b1)->rect, cells(0, 0, 20, 10));
+  // A NaN delta leaves that axis where it was instead of wiping the box.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  ASSERT_TRUE(folded(session.apply(moving(ShapeId::image(doc::ImageId{1}), nan, 15.0f))));
+  EXPECT_EQ(session.document().image(doc::ImageId{1})->rect, px_rect(107.5f, 111.75f, 40, 20));
+  EXPECT_TRUE(session.push(moving(ShapeId::image(doc::ImageId{1}), nan, nan)).empty());
   // Within the block it moves unsnapped.
   ASSERT_TRUE(folded(session.apply(moving(ShapeId::icon(b1), -7.5f, -3.25f))));
   EXPECT_EQ(session.document().block(b1)->icon.rect, px_rect(232.5f, 101.75f, 60, 45));
