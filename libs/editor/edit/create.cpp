@@ -12,6 +12,7 @@
 #include "doc/op_codes.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/lower.h"
+#include "editor/edit/standing.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::edit {
@@ -43,6 +44,8 @@ void block(const doc::DocView& view, const UnlockedScope& proof, doc::BlockId id
            doc::CommitBuilder& builder) {
   const doc::Document& document = view.doc;
   if (!still_holds(document, proof) || document.block(id) != nullptr) return;
+  // The fold walks the new block's parent links; a cycle above it refuses.
+  if (!proof.scope().is_root() && reaches_parent_cycle(document, proof.owner(), id)) return;
   doc::Block record = block_value(document, proof, box);
   if (!in_extent(record.rect)) return;
   builder.push(doc::op::create(id, std::move(record)));

@@ -13,6 +13,7 @@
 #include "doc/op_codes.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/lower.h"
+#include "editor/edit/standing.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::edit {
@@ -171,6 +172,8 @@ void port(const doc::DocView& view, const UnlockedScope& proof, doc::PinId id, c
   if (const doc::Block* block = proof.scope().is_root() ? nullptr : document.block(proof.owner())) {
     const std::uint64_t height = height_offering(block->rect.size.h, slot.offset);
     if (height != block->rect.size.h) {
+      // The fold checks the grown block's parent links as they stand.
+      if (!stands(document, proof.owner())) return;
       grown = grid_rect(block->rect.top_left.x, block->rect.top_left.y, block->rect.size.w,
                         static_cast<std::int64_t>(std::min<std::uint64_t>(height, INT64_MAX)));
       if (!grown) return;

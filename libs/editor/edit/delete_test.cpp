@@ -111,7 +111,7 @@ TEST(Selection, OverlappingTargetsAddNothingToTheirBlock) {
   Session session(nested().build());
   const auto alone = session.push(select({doc::BlockId{1}}));
   const auto overlapping = session.push(
-      select({doc::PinId{10}, doc::BlockId{2}, doc::BlockId{1}, doc::RouteId{5}, doc::BlockId{1}}));
+      select({doc::PinId{10}, doc::BlockId{2}, doc::BlockId{1}, doc::TextId{14}, doc::RouteId{5}, doc::BlockId{1}}));
   EXPECT_EQ(overlapping, alone);
   ASSERT_TRUE(folded(session.fold(alone)));
   // Block 30 keeps everything but its wire that landed on a deleted pin.

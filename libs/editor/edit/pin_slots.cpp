@@ -12,6 +12,7 @@
 #include "doc/op_codes.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/lower.h"
+#include "editor/edit/standing.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -126,14 +127,15 @@ void move_pin(const doc::DocView& view, doc::PinId pin, std::uint32_t offset, do
               doc::CommitBuilder& builder) {
   const doc::Pin* record = view.doc.pin(pin);
   const doc::PinSlot place{side, offset};
-  if (record == nullptr || record->slot == place || !in_extent(place)) return;
+  if (record == nullptr || record->slot == place || !in_extent(place) || !stands(view.doc, pin)) return;
   if (place_held(view, record->owner, place, [&](doc::PinId id) { return id == pin; })) return;
   push_slot(builder, pin, place);
 }
 
 void flip_pins(const doc::DocView& view, FlipTarget target, doc::CommitBuilder& builder) {
   if (const auto* pin = std::get_if<doc::PinId>(&target)) {
-    if (const doc::Pin* record = view.doc.pin(*pin))
+    const doc::Pin* record = view.doc.pin(*pin);
+    if (record != nullptr && stands(view.doc, *pin))
       builder.push(doc::op::update(*pin, doc::PinUpdate::FlipLR{!record->flip_lr}));
     return;
   }

@@ -4,13 +4,14 @@
 #include "doc/doc_index.h"
 #include "doc/op_codes.h"
 #include "editor/edit/extent.h"
+#include "editor/edit/standing.h"
 
 namespace quernel::editor::edit {
 
 void reroute(const doc::DocView& view, doc::RouteId wire, std::span<const SolvedRoute> solved,
              doc::CommitBuilder& builder) {
   const doc::Route* record = view.doc.route(wire);
-  if (record == nullptr) return;
+  if (record == nullptr || !stands(view.doc, wire)) return;
   static const std::vector<doc::Waypoint> bare;
   const std::vector<doc::Waypoint>* corners = &bare;
   for (const auto& [id, list] : solved) {
@@ -26,7 +27,7 @@ void reroute(const doc::DocView& view, doc::RouteId wire, std::span<const Solved
 
 void commit_route_edit(const doc::Document& document, RouteEdit edit, doc::CommitBuilder& builder) {
   const doc::Route* record = document.route(edit.route);
-  if (record == nullptr || !in_extent(edit.corners)) return;
+  if (record == nullptr || !stands(document, edit.route) || !in_extent(edit.corners)) return;
   if (edit.corners != record->waypoints)
     builder.push(doc::op::update(edit.route, doc::RouteUpdate::Waypoints{std::move(edit.corners)}));
   for (const auto& [id, distance] : edit.labels) {
@@ -39,7 +40,7 @@ void commit_route_edit(const doc::Document& document, RouteEdit edit, doc::Commi
 void place_wire_label(const doc::DocView& view, doc::RouteLabelId label, doc::FracVal distance,
                       doc::CommitBuilder& builder) {
   const doc::RouteLabel* record = view.doc.route_label(label);
-  if (record == nullptr || record->pos == distance) return;
+  if (record == nullptr || record->pos == distance || !stands(view.doc, label)) return;
   builder.push(doc::op::update(label, doc::RouteLabelUpdate::Pos{distance}));
 }
 
