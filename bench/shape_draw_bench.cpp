@@ -18,6 +18,7 @@
 
 #include "doc/doc_index.h"
 #include "doc/fixtures/scale.h"
+#include "doc/numeric.h"
 #include "editor/presentation/presentation.h"
 #include "editor/render/route.h"
 #include "editor/shape/from_document.h"
@@ -75,7 +76,8 @@ struct Sample {
       if (!a) return std::nullopt;
       at = *a;
     }
-    return doc::GridPoint{static_cast<std::int32_t>(at.x / 15.0f), static_cast<std::int32_t>(at.y / 15.0f)};
+    return doc::GridPoint{doc::saturating_round<std::int32_t>(at.x / 15.0f),
+                          doc::saturating_round<std::int32_t>(at.y / 15.0f)};
   }
 
   // Horizontal, then vertical: the wire geometry a router would refine.

@@ -1,6 +1,7 @@
 #include "doc/json_asset.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -62,7 +63,9 @@ bool svg_payload::deserialize(json::Reader& reader, SharedBytes& bytes) {
   if (*type != json::Type::String) return reader.fail_invalid_type(kExpectSvg);
   const auto text = reader.read_string(kExpectSvg);
   if (!text) return false;
-  bytes = SharedBytes::copy_of(*text);
+  std::vector<std::uint8_t> copy(text->size());
+  if (!copy.empty()) std::memcpy(copy.data(), text->data(), copy.size());
+  bytes = SharedBytes(std::move(copy));
   return true;
 }
 

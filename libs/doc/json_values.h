@@ -51,6 +51,19 @@ void write_json(json::Writer& writer, Id<K> id) {
 // names the text at the reader's position.
 template <EntityKind K>
 bool read_id_text(json::Reader& reader, std::string_view text, Id<K>& id) {
+  // The common spelling first: the letter and up to nine digits, which
+  // cannot overflow. Everything else takes the full rules.
+  if (text.size() >= 2 && text.size() <= 10 && text[0] == K::letter) {
+    std::uint32_t value = 0;
+    size_t i = 1;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    }
+    if (i == text.size()) {
+      id = Id<K>{value};
+      return true;
+    }
+  }
   if (const auto number = read_id_number(text, K::letter)) {
     id = Id<K>{*number};
     return true;
@@ -60,10 +73,8 @@ bool read_id_text(json::Reader& reader, std::string_view text, Id<K>& id) {
 
 template <EntityKind K>
 bool read_json(json::Reader& reader, Id<K>& id) {
-  const auto type = reader.peek();
-  if (!type) return false;
-  if (*type != json::Type::String) return reader.fail_invalid_type(id_expectation<K>());
-  const auto text = reader.read_string(json::kExpectString);
+  static const std::string expectation = id_expectation<K>();
+  const auto text = reader.read_string(expectation);
   return text && read_id_text(reader, *text, id);
 }
 
@@ -81,15 +92,15 @@ void write_json(json::Writer& writer, E value) {
 }
 
 template <DocEnum E>
-std::string enum_expectation();
+constexpr std::string_view enum_expectation();
 template <>
-inline std::string enum_expectation<Role>() { return "enum Role"; }
+constexpr std::string_view enum_expectation<Role>() { return "enum Role"; }
 template <>
-inline std::string enum_expectation<PinDir>() { return "enum PinDir"; }
+constexpr std::string_view enum_expectation<PinDir>() { return "enum PinDir"; }
 template <>
-inline std::string enum_expectation<PinSide>() { return "enum PinSide"; }
+constexpr std::string_view enum_expectation<PinSide>() { return "enum PinSide"; }
 template <>
-inline std::string enum_expectation<LabelSide>() { return "enum LabelSide"; }
+constexpr std::string_view enum_expectation<LabelSide>() { return "enum LabelSide"; }
 
 template <DocEnum E>
 bool read_json(json::Reader& reader, E& value) {
@@ -133,9 +144,10 @@ bool read_fields(json::Reader& reader, std::string_view expecting,
                  const std::array<std::string_view, N>& names, Fields&... fields) {
   static_assert(sizeof...(Fields) == N);
   return json::read_struct(reader, expecting, names, [&](size_t index) {
+           // The field at `index` reads; the fold stops at it.
            size_t i = 0;
            bool ok = false;
-           ((i++ == index ? (ok = read_json(reader, fields), 0) : 0), ...);
+           (void)((i++ == index && (ok = read_json(reader, fields), true)) || ...);
            return ok;
          })
       .has_value();

@@ -17,17 +17,6 @@ constexpr std::string_view kEndInObject = "unexpected end of text in an object";
 constexpr std::string_view kEndInArray = "unexpected end of text in an array";
 constexpr std::string_view kEndOfText = "unexpected end of text";
 
-// Bytes a string holds as they stand: printable ASCII but the quote and the
-// backslash. Everything else takes a closer look.
-constexpr std::array<bool, 256> kPlainStringByte = [] {
-  std::array<bool, 256> table{};
-  for (int c = 0x20; c < 0x80; ++c) table[c] = true;
-  table['"'] = false;
-  table['\\'] = false;
-  return table;
-}();
-
-constexpr bool is_whitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int hex_value(char c) {
@@ -35,23 +24,6 @@ int hex_value(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Eight bytes at once: true when none of them needs a closer look.
-inline bool all_plain(const char* s) {
-  uint64_t x;
-  std::memcpy(&x, s, sizeof x);
-  constexpr uint64_t ones = 0x0101010101010101ULL;
-  constexpr uint64_t highs = 0x8080808080808080ULL;
-  // A high bit set in `special` marks a byte below 0x20, a quote, a
-  // backslash or a byte of 0x80 and above.
-  const uint64_t below_space = (x - ones * 0x20) & ~x;
-  const uint64_t quote = x ^ (ones * '"');
-  const uint64_t backslash = x ^ (ones * '\\');
-  const uint64_t is_quote = (quote - ones) & ~quote;
-  const uint64_t is_backslash = (backslash - ones) & ~backslash;
-  const uint64_t special = (below_space | is_quote | is_backslash | x) & highs;
-  return special == 0;
 }
 
 }  // namespace
@@ -62,10 +34,6 @@ Reader::Reader(std::string_view text, int max_depth) noexcept
       end_(text.data() + text.size()),
       token_end_(text.data()),
       max_depth_(max_depth < kMaxDepth ? max_depth : kMaxDepth) {}
-
-void Reader::skip_whitespace() {
-  while (p_ < end_ && is_whitespace(*p_)) ++p_;
-}
 
 bool Reader::fail(std::string message) {
   const size_t consumed = offset_of(token_end_);
@@ -81,26 +49,14 @@ bool Reader::fail_at(size_t offset, std::string message) {
   return false;
 }
 
-std::optional<Type> Reader::peek() {
+std::optional<Type> Reader::peek_failure() {
   if (failed_) return std::nullopt;
-  skip_whitespace();
   if (p_ == end_) {
     fail_here(p_, std::string(kEndOfText));
-    return std::nullopt;
+  } else {
+    fail_here(p_, "expected value");
   }
-  switch (*p_) {
-    case '{': return Type::Object;
-    case '[': return Type::Array;
-    case '"': return Type::String;
-    case 't':
-    case 'f': return Type::Bool;
-    case 'n': return Type::Null;
-    case '-': return Type::Number;
-    default:
-      if (is_digit(*p_)) return Type::Number;
-      fail_here(p_, "expected value");
-      return std::nullopt;
-  }
+  return std::nullopt;
 }
 
 bool Reader::fail_at_next(std::string message) {
@@ -131,9 +87,9 @@ bool Reader::fail_invalid_type(std::string_view expected) {
           number->integer ? describe_integer(number->text) : describe_float(number->text), expected));
     }
     case Type::String: {
-      const auto text = scan_string(&value_scratch_);
-      if (!text) return false;
-      return fail(invalid_type(describe_string(*text), expected));
+      std::string_view text;
+      if (!scan_string(&value_scratch_, text)) return false;
+      return fail(invalid_type(describe_string(text), expected));
     }
   }
   return false;
@@ -350,19 +306,12 @@ bool Reader::scan_escape(const char*& s, std::string* scratch) {
   return true;
 }
 
-// `p_` stands on the opening quote. Without a scratch text the string is
-// only checked; with one, the result is a view into the text when the string
-// holds no escape, else into the scratch text.
-std::optional<std::string_view> Reader::scan_string(std::string* scratch) {
-  const char* s = p_ + 1;
-  const char* run = s;  // start of the bytes not yet copied to the scratch
+bool Reader::scan_string_rest(std::string* scratch, std::string_view& out, const char* s) {
+  const char* run = p_ + 1;  // start of the bytes not yet copied to the scratch
   bool escaped = false;
-  for (;;) {
-    while (end_ - s >= 8 && all_plain(s)) s += 8;
-    while (s < end_ && kPlainStringByte[static_cast<unsigned char>(*s)]) ++s;
+  for (;; s = plain_run(s)) {
     if (s == end_) {
-      fail_here(s, std::string(kEndInString));
-      return std::nullopt;
+      return fail_here(s, std::string(kEndInString));
     }
     const auto c = static_cast<unsigned char>(*s);
     if (c == '"') break;
@@ -372,45 +321,27 @@ std::optional<std::string_view> Reader::scan_string(std::string* scratch) {
         scratch->append(run, s);
       }
       escaped = true;
-      if (!scan_escape(s, scratch)) return std::nullopt;
+      if (!scan_escape(s, scratch)) return false;
       run = s;
     } else if (c < 0x20) {
-      fail_here(s, "control character in a string");
-      return std::nullopt;
+      return fail_here(s, "control character in a string");
     } else {
       const int n = utf8_sequence(text(), offset_of(s));
-      if (n == 0) {
-        fail_here(end_, std::string(kEndInString));
-        return std::nullopt;
-      }
-      if (n < 0) {
-        fail_here(s, "invalid UTF-8 in a string");
-        return std::nullopt;
-      }
+      if (n == 0) return fail_here(end_, std::string(kEndInString));
+      if (n < 0) return fail_here(s, "invalid UTF-8 in a string");
       s += n;
     }
   }
-  std::string_view result;
   if (!escaped) {
-    result = std::string_view(run, static_cast<size_t>(s - run));
+    out = std::string_view(run, static_cast<size_t>(s - run));
   } else if (scratch) {
     scratch->append(run, s);
-    result = *scratch;
+    out = *scratch;
   }
   p_ = s + 1;
   token_end_ = p_;
   after_open_ = false;
-  return result;
-}
-
-std::optional<std::string_view> Reader::read_string(std::string_view expected) {
-  const auto type = peek();
-  if (!type) return std::nullopt;
-  if (*type != Type::String) {
-    fail_invalid_type(expected);
-    return std::nullopt;
-  }
-  return scan_string(&value_scratch_);
+  return true;
 }
 
 // ---- containers ----
@@ -427,13 +358,6 @@ bool Reader::open(char bracket) {
   return true;
 }
 
-void Reader::close() {
-  --depth_;
-  ++p_;
-  token_end_ = p_;
-  after_open_ = false;
-}
-
 bool Reader::begin_object(std::string_view expected) {
   const auto type = peek();
   if (!type) return false;
@@ -441,7 +365,7 @@ bool Reader::begin_object(std::string_view expected) {
   return open('{');
 }
 
-bool Reader::next_key(std::string_view& key) {
+bool Reader::next_key_slow(std::string_view& key) {
   if (failed_) return false;
   skip_whitespace();
   if (p_ == end_) return fail_here(p_, std::string(kEndInObject));
@@ -459,13 +383,15 @@ bool Reader::next_key(std::string_view& key) {
     if (*p_ == '}') return fail_here(p_, "trailing comma");
   }
   if (*p_ != '"') return fail_here(p_, "key must be a string");
-  const auto text = scan_string(&key_scratch_);
-  if (!text) return false;
+  if (!scan_string(&key_scratch_, key)) return false;
+  return after_key();
+}
+
+bool Reader::after_key() {
   skip_whitespace();
   if (p_ == end_) return fail_here(p_, std::string(kEndInObject));
   if (*p_ != ':') return fail_here(p_, "expected `:`");
   ++p_;
-  key = *text;
   return true;
 }
 
@@ -485,7 +411,7 @@ bool Reader::begin_array(std::string_view expected) {
   return open('[');
 }
 
-bool Reader::next_element() {
+bool Reader::next_element_slow() {
   if (failed_) return false;
   skip_whitespace();
   if (p_ == end_) return fail_here(p_, std::string(kEndInArray));
@@ -528,7 +454,10 @@ bool Reader::end_of_text() {
 
 bool Reader::skip_scalar(Type type) {
   switch (type) {
-    case Type::String: return scan_string(nullptr).has_value();
+    case Type::String: {
+      std::string_view ignored;
+      return scan_string(nullptr, ignored);
+    }
     case Type::Number: return scan_number().has_value();
     case Type::Null: return scan_literal("null");
     case Type::Bool: return scan_literal(*p_ == 't' ? "true" : "false");

@@ -15,7 +15,10 @@
 // string, the last digit of a number), except a map or sequence of the wrong
 // type, which is named at its opening bracket.
 
+#include <array>
+#include <bit>
 #include <bitset>
+#include <cstring>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -44,7 +47,15 @@ class Reader {
 
   // The type of the next value, after any whitespace. A text that ends or
   // holds no value there is refused.
-  std::optional<Type> peek();
+  std::optional<Type> peek() {
+    if (failed_) return std::nullopt;
+    skip_whitespace();
+    if (p_ < end_) {
+      const uint8_t type = kValueStart[static_cast<unsigned char>(*p_)];
+      if (type != kNoValue) return static_cast<Type>(type);
+    }
+    return peek_failure();
+  }
 
   // Scalars. `expected` names what the caller wanted, for the type-mismatch
   // message when something else stands there.
@@ -61,7 +72,17 @@ class Reader {
   std::optional<T> read_int(std::string_view expected);
   // The string with its escapes resolved. The view stays valid until the
   // next string is read.
-  std::optional<std::string_view> read_string(std::string_view expected);
+  std::optional<std::string_view> read_string(std::string_view expected) {
+    const auto type = peek();
+    if (!type) return std::nullopt;
+    if (*type != Type::String) {
+      fail_invalid_type(expected);
+      return std::nullopt;
+    }
+    std::string_view text;
+    if (!scan_string(&value_scratch_, text)) return std::nullopt;
+    return text;
+  }
 
   // Reads and discards one value of any kind, checking that it is well-formed.
   bool skip();
@@ -72,14 +93,56 @@ class Reader {
   // closed, or a refusal: ask failed()); after each key read its value.
   bool begin_object(std::string_view expected);
   // The key stays valid until the next key is read.
-  bool next_key(std::string_view& key);
+  bool next_key(std::string_view& key) {
+    // The compact case inline: a key right after the brace or the comma,
+    // the colon right after the key. Everything else takes the full path.
+    if (!failed_ && p_ < end_) {
+      const char* s = p_;
+      if (*s == '}') {
+        close();
+        return false;
+      }
+      if (*s == ',' && !after_open_) ++s;
+      if (s < end_ && *s == '"' && (after_open_ || s != p_)) {
+        p_ = s;
+        after_open_ = false;
+        if (!scan_string(&key_scratch_, key)) return false;
+        if (p_ < end_ && *p_ == ':') {
+          ++p_;
+          return true;
+        }
+        return after_key();
+      }
+    }
+    return next_key_slow(key);
+  }
   // Requires the object to close here; anything else is "expected value".
   bool end_object();
 
   // Arrays: begin_array, then next_element until it returns false; after
   // each true read one element.
   bool begin_array(std::string_view expected);
-  bool next_element();
+  bool next_element() {
+    // The compact case inline: an element right after the bracket or the
+    // comma, or the closing bracket.
+    if (!failed_ && p_ < end_) {
+      const char c = *p_;
+      if (c == ']') {
+        close();
+        return false;
+      }
+      if (after_open_ && kValueStart[static_cast<unsigned char>(c)] != kNoValue) {
+        after_open_ = false;
+        return true;
+      }
+      if (!after_open_ && c == ',' && p_ + 1 < end_ &&
+          kValueStart[static_cast<unsigned char>(p_[1])] != kNoValue) {
+        ++p_;
+        return true;
+      }
+    }
+    return next_element_slow();
+  }
   // Requires the array to close here, for readers that take a fixed number
   // of elements; another element is refused with "trailing characters".
   bool end_array();
@@ -107,12 +170,89 @@ class Reader {
     bool overflow = false;  // the magnitude does not fit 64 bits
   };
 
-  void skip_whitespace();
+  static constexpr bool is_whitespace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+  // Compact text has no whitespace: one comparison settles most calls.
+  void skip_whitespace() {
+    while (p_ < end_ && static_cast<unsigned char>(*p_) <= ' ' && is_whitespace(*p_)) ++p_;
+  }
+  // The type each byte starts a value of, or kNoValue.
+  static constexpr uint8_t kNoValue = 0xFF;
+  static constexpr std::array<uint8_t, 256> kValueStart = [] {
+    std::array<uint8_t, 256> table{};
+    table.fill(kNoValue);
+    table['{'] = static_cast<uint8_t>(Type::Object);
+    table['['] = static_cast<uint8_t>(Type::Array);
+    table['"'] = static_cast<uint8_t>(Type::String);
+    table['t'] = static_cast<uint8_t>(Type::Bool);
+    table['f'] = static_cast<uint8_t>(Type::Bool);
+    table['n'] = static_cast<uint8_t>(Type::Null);
+    table['-'] = static_cast<uint8_t>(Type::Number);
+    for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<uint8_t>(Type::Number);
+    return table;
+  }();
+  std::optional<Type> peek_failure();
+  bool next_key_slow(std::string_view& key);
+  bool next_element_slow();
+  // Whitespace and the colon after a key.
+  bool after_key();
   size_t offset_of(const char* p) const { return static_cast<size_t>(p - begin_); }
   bool fail_here(const char* p, std::string message) { return fail_at(offset_of(p), std::move(message)); }
   bool open(char bracket);
-  void close();
-  std::optional<std::string_view> scan_string(std::string* scratch);
+  void close() {
+    --depth_;
+    ++p_;
+    token_end_ = p_;
+    after_open_ = false;
+  }
+  // `p_` stands on the opening quote. Without a scratch text the string is
+  // only checked; with one, `out` views the text itself when the string
+  // holds no escape, else the scratch text.
+  bool scan_string(std::string* scratch, std::string_view& out) {
+    const char* s = plain_run(p_ + 1);
+    if (s < end_ && *s == '"') [[likely]] {
+      out = std::string_view(p_ + 1, static_cast<size_t>(s - p_ - 1));
+      p_ = s + 1;
+      token_end_ = p_;
+      after_open_ = false;
+      return true;
+    }
+    return scan_string_rest(scratch, out, s);
+  }
+  // The rest of a string whose bytes from `s` need a closer look.
+  bool scan_string_rest(std::string* scratch, std::string_view& out, const char* s);
+
+  // Bytes a string holds as they stand: printable ASCII but the quote and
+  // the backslash.
+  static constexpr std::array<bool, 256> kPlainStringByte = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c) table[c] = true;
+    table['"'] = false;
+    table['\\'] = false;
+    return table;
+  }();
+
+  // The first byte from `s` on that is not plain, or the end.
+  const char* plain_run(const char* s) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr uint64_t ones = 0x0101010101010101ULL;
+      constexpr uint64_t highs = 0x8080808080808080ULL;
+      while (end_ - s >= 8) {
+        uint64_t x;
+        std::memcpy(&x, s, sizeof x);
+        // The high bit of each byte below 0x20, equal to a quote or a
+        // backslash, or at 0x80 and above; the lowest one marked is exact.
+        const uint64_t quote = x ^ (ones * '"');
+        const uint64_t backslash = x ^ (ones * '\\');
+        const uint64_t special = (((x - ones * 0x20) & ~x) | ((quote - ones) & ~quote) |
+                                  ((backslash - ones) & ~backslash) | x) &
+                                 highs;
+        if (special != 0) return s + (std::countr_zero(special) >> 3);
+        s += 8;
+      }
+    }
+    while (s < end_ && kPlainStringByte[static_cast<unsigned char>(*s)]) ++s;
+    return s;
+  }
   bool scan_escape(const char*& s, std::string* scratch);
   bool read_hex4(const char* s, uint32_t& out);
   std::optional<Number> scan_number();

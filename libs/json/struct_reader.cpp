@@ -6,7 +6,7 @@ namespace {
 std::optional<size_t> find_variant(Reader& reader, std::string_view name,
                                    std::span<const std::string_view> names) {
   for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return i;
+    if (same_name(names[i], name)) return i;
   }
   reader.fail(unknown_variant(name, names));
   return std::nullopt;

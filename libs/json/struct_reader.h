@@ -14,6 +14,16 @@
 
 namespace quernel::json {
 
+// Equality of short texts such as field names; most candidates differ in
+// length or first byte, which is tested before any call.
+inline bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // Reads a record at the reader's position. As an object: keys in any order,
 // each field at most once ("duplicate field `x`"), keys that name no field
 // skipped with their values. As an array: up to N values in field order,
@@ -35,7 +45,7 @@ std::optional<uint32_t> read_struct(Reader& reader, std::string_view expecting,
     std::string_view key;
     while (reader.next_key(key)) {
       size_t index = 0;
-      while (index < N && names[index] != key) ++index;
+      while (index < N && !same_name(names[index], key)) ++index;
       if (index == N) {
         if (!reader.skip()) return std::nullopt;
         continue;

@@ -29,9 +29,10 @@ bool read_records(Reader& reader, doc::RecordMap<K>& map) {
   while (reader.next_key(key)) {
     doc::Id<K> id;
     if (!doc::read_id_text(reader, key, id)) return false;
-    doc::record_t<K> record;
-    if (!doc::read_json(reader, record)) return false;
-    entries.emplace_back(id, std::make_shared<const doc::record_t<K>>(std::move(record)));
+    // Read straight into the record's shared home: no copy, no move.
+    auto record = std::make_shared<doc::record_t<K>>();
+    if (!doc::read_json(reader, *record)) return false;
+    entries.emplace_back(id, std::move(record));
   }
   if (reader.failed()) return false;
   map = doc::RecordMap<K>::from_sorted(std::move(entries));

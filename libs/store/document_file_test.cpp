@@ -1,5 +1,8 @@
 #include "store/document_file.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +142,23 @@ TEST(DocumentFile, WrittenDocumentsReadBackEqual) {
   const auto rebuilt = doc::Document().try_apply(*commit);
   ASSERT_TRUE(rebuilt);
   EXPECT_EQ(*rebuilt, *full);
+}
+
+TEST(DocumentFile, FuzzSeedsReadAsIntended) {
+  const char* root = std::getenv("QUERNEL_SOURCE_DIR");
+  if (root == nullptr) GTEST_SKIP() << "QUERNEL_SOURCE_DIR is not set";
+  const auto read_seed = [&](const std::string& name) {
+    std::ifstream file(std::string(root) + "/fuzz/corpus/document_file/" + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  };
+  for (const char* name : {"minimal.json", "scene.json", "dangling.json"}) {
+    const auto parsed = parse(read_seed(name), name);
+    EXPECT_TRUE(parsed) << name << ": " << (parsed ? "" : parsed.error().message);
+  }
+  EXPECT_EQ(failure(read_seed("newer.json")),
+            "document format version 9 is newer than this build reads (up to 3) at line 1 column 12");
 }
 
 }  // namespace

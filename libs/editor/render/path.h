@@ -8,6 +8,7 @@
 
 #include "editor/presentation/route.h"
 #include "geom/pos2.h"
+#include "paint/color.h"
 
 namespace quernel::editor::render {
 
@@ -28,9 +29,9 @@ struct RenderedPath {
   std::vector<geom::Pos2> joined(std::span<const presentation::Crossing> crossings) const;
 
   // Draws the pieces as one path with hops.
-  template <class R, class Stroke>
+  template <class R>
   void render_with_hops(R& renderer, std::span<const presentation::Crossing> crossings,
-                        Stroke stroke) const {
+                        paint::Stroke stroke) const {
     renderer.path(joined(crossings), stroke);
   }
 };

@@ -109,7 +109,7 @@ struct Scene : ::testing::Test {
 
     doc::Text text;
     text.owner = kScope;
-    text.pos = {3, 25};
+    text.pos = {17, 25};
     text.text = "A free text box\nwith two lines";
     text.role = doc::Role::Accent1;
     c.put(doc::TextId{50}, text);
@@ -118,6 +118,11 @@ struct Scene : ::testing::Test {
         std::string_view("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 4 3\">"
                          "<circle cx=\"2\" cy=\"1.5\" r=\"1.4\" fill=\"#86e1fc\"/></svg>")));
     c.assets.set(picture.hash(), picture);
+    doc::Block icon_holder = block({{8, 22}, {6, 4}}, "Sensor", "", doc::Role::Accent7);
+    icon_holder.icon = {picture.hash(),
+                        {{doc::FracVal::from_pixels(150), doc::FracVal::from_pixels(360)},
+                         {doc::FracVal::from_pixels(40), doc::FracVal::from_pixels(30)}}};
+    c.put(BlockId{6}, icon_holder);
     doc::Image image;
     image.owner = kScope;
     image.asset = picture.hash();
@@ -164,7 +169,7 @@ TEST_F(Scene, PlainSelectedAndPreviewStates) {
   for (const char* expected : {"Adder", "add8", "Register", "Sink", "clk_in", "sum", "carry", "Power domain",
                                "Add route label", "A free text box\nwith two lines"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
-  EXPECT_EQ(f.all<paint::ImageOp>().size(), 1u);
+  EXPECT_EQ(f.all<paint::ImageOp>().size(), 2u);  // the picture and an icon
   EXPECT_EQ(f.all<paint::TurnedTextOp>().size(), 1u);
   // The sum wire hops where the unnamed wire crosses it.
   bool hop = false;
@@ -182,7 +187,7 @@ TEST_F(Scene, PlainSelectedAndPreviewStates) {
   draw("selected", selected);
   // Four handles on each of five shapes, and the wire's two waypoints.
   EXPECT_EQ(f.all<paint::DiscOp>().size(), 22u);
-  EXPECT_EQ(f.all<paint::ImageOp>().size(), 2u);  // the picture and the padlock
+  EXPECT_EQ(f.all<paint::ImageOp>().size(), 3u);  // the picture, the icon and the padlock
 
   testing::SceneStates previews;
   previews.shapes[ShapeId::rect(BlockId{2})] = ShapeMode::Moved{{22, 37}};

@@ -1,13 +1,10 @@
 #include "editor/shape/shape_ref.h"
 
+#include "doc/overloaded.h"
+
 namespace quernel::editor::shape {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
 
 geom::Pos2 title_anchor_of(const geom::Rect& r, const doc::Label& label) {
   const float x = (r.min.x + r.max.x) / 2.0f + label.offset.to_pixels();
@@ -17,7 +14,7 @@ geom::Pos2 title_anchor_of(const geom::Rect& r, const doc::Label& label) {
 }  // namespace
 
 geom::Rect ShapeRef::gui_rect() const {
-  return std::visit(Overloaded{
+  return std::visit(doc::Overloaded{
                         [](const BlockShape& b) { return b.rect(); },
                         [](const PortShape& p) { return p.body(); },
                         [](const TextShape& t) { return t.rect(); },
