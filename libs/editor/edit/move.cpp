@@ -10,6 +10,7 @@
 #include "editor/edit/cell_snap.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/move_conflicts.h"
+#include "editor/edit/standing.h"
 #include "editor/edit/translate.h"
 #include "editor/edit/trimmed_approach.h"
 
@@ -86,6 +87,8 @@ bool repair_wires(const doc::DocView& view, const Riders& riders, doc::GridVec c
     const doc::Route* wire = view.doc.route(id);
     // Wires inside a moved block end on its pins too, but stand still.
     if (wire == nullptr || !holds(riders.scopes, wire->owner)) continue;
+    // A wire with an end that is gone cannot be written; it keeps its corners.
+    if (!stands(view.doc, id)) continue;
     const bool from = holds(riders.pins, wire->from);
     const bool to = holds(riders.pins, wire->to);
     std::vector<doc::Waypoint> corners;
@@ -95,6 +98,8 @@ bool repair_wires(const doc::DocView& view, const Riders& riders, doc::GridVec c
       corners = std::move(*moved);
     } else if (from || to) {
       corners = trimmed_approach(wire->waypoints, to ? WireEnd::To : WireEnd::From);
+      // Corners stored out of the extent are not written back.
+      if (!in_extent(corners)) continue;
     } else {
       continue;
     }

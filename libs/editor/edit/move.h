@@ -24,8 +24,9 @@ void move_shape(const doc::DocView& view, shape::ShapeId shape, float dx, float 
 // moved blocks or ports shifts whole, one with a single such end loses its
 // stale approach there (trimmed_approach). Writes come in list order, then
 // one corner list per changed wire by ascending id. All or nothing: a
-// conflict the move would create (Moving::Group), or any value leaving the
-// document extent, refuses the whole move.
+// conflict the move would create (Moving::Group), any value leaving the
+// document extent, or a member that cannot be written as it stands refuses
+// the whole move. A wire that cannot be written keeps its corners.
 void move_group(const doc::DocView& view, std::span<const shape::ShapeId> shapes, float dx, float dy,
                 doc::CommitBuilder& builder);
 

@@ -213,6 +213,30 @@ TEST(MoveGroup, AllOrNothingAtTheDocumentExtent) {
   far.pos = {edge, 0};
   Session text_at_edge(wired().put(doc::TextId{1}, far).build());
   EXPECT_TRUE(text_at_edge.push(moving({ShapeId::rect(b1), ShapeId::text(doc::TextId{1})}, 15.0f, 0.0f)).empty());
+  // A trim writes back what it keeps; corners stored out of the extent are
+  // left as they are rather than written.
+  Session stored_beyond(wired().route(2, 0, 11, 31, {at(9, 2), at(12, 2), at(edge + 5, 2)}).build());
+  const auto ops = stored_beyond.apply(moving({ShapeId::rect(b1)}, 0.0f, 15.0f));
+  ASSERT_TRUE(folded(ops));
+  EXPECT_EQ(narrate(*ops), (std::vector<std::string>{"block b1 update", "route r1 update"}));
+}
+
+TEST(MoveGroup, RecordsTheFoldWouldRefuseAsTheyStand) {
+  // Wire 1 runs from block 1 to pin 99, which is gone; block 6 hangs under
+  // the missing block 50, and block 7 is its own parent.
+  Session session(wired()
+                      .route(1, 0, 11, 99, {at(9, 2), at(14, 2), at(14, 3)})
+                      .block(6, 50, cells(0, 40, 8, 8))
+                      .block(7, 7, cells(20, 40, 8, 8))
+                      .build());
+  // The wire that cannot be written keeps its corners; the rest moves.
+  const auto ops = session.apply(moving({ShapeId::rect(b1)}, 0.0f, 150.0f));
+  ASSERT_TRUE(folded(ops));
+  EXPECT_EQ(narrate(*ops), (std::vector<std::string>{"block b1 update", "route r2 update"}));
+  EXPECT_EQ(corners_of(session, between).size(), 3u);
+  // A member that cannot be written refuses the whole group.
+  EXPECT_TRUE(session.push(moving({ShapeId::rect(b2), ShapeId::rect(doc::BlockId{6})}, 0.0f, 150.0f)).empty());
+  EXPECT_TRUE(session.push(moving({ShapeId::rect(doc::BlockId{7})}, 15.0f, 0.0f)).empty());
 }
 
 }  // namespace

@@ -15,12 +15,18 @@
 #include "editor/edit/extent.h"
 #include "editor/edit/free_pixels.h"
 #include "editor/edit/pin_slots.h"
+#include "editor/edit/standing.h"
 #include "editor/shape/resize.h"
 #include "editor/shape/world_rect.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::edit {
 namespace {
+
+// A record whose owner is gone cannot be written: the fold would refuse it.
+bool owner_held(const doc::Document& document, doc::BlockId owner) {
+  return owner.is_zero() || document.block(owner) != nullptr;
+}
 
 // A width in pixels as whole cells: rounded, never below 0 (NaN gives 0).
 std::uint32_t width_cells(float px) { return doc::saturating_round<std::uint32_t>(px / geom::GRID_SIZE); }
@@ -34,7 +40,7 @@ geom::Rect normalised(geom::Rect box) {
 
 void block(const doc::DocView& view, doc::BlockId id, const geom::Rect& box, doc::CommitBuilder& builder) {
   const doc::Block* record = view.doc.block(id);
-  if (record == nullptr) return;
+  if (record == nullptr || !stands(view.doc, id)) return;
   const doc::GridRect rect = geom::grid::bridge::grid_rect(box);
   if (!in_extent(rect)) return;
 
@@ -72,7 +78,7 @@ void pin(const doc::DocView& view, doc::PinId id, const geom::Rect& box, doc::Co
   // Only the left edge and the width follow the box; the body keeps its row.
   const doc::GridRect rect{{snap_cells(box.min.x), record->rect.top_left.y},
                            {width_cells(box.max.x - box.min.x), 2}};
-  if (rect == record->rect || !in_extent(rect)) return;
+  if (rect == record->rect || !in_extent(rect) || !stands(view.doc, id)) return;
   builder.push(doc::op::update(id, doc::PinUpdate::Rect{rect}));
 }
 
@@ -80,7 +86,7 @@ void area(const doc::DocView& view, doc::AreaId id, const geom::Rect& box, doc::
   const doc::Area* record = view.doc.area(id);
   if (record == nullptr) return;
   const doc::GridRect rect = geom::grid::bridge::grid_rect(box);
-  if (rect == record->rect || !in_extent(rect)) return;
+  if (rect == record->rect || !in_extent(rect) || !owner_held(view.doc, record->owner)) return;
   builder.push(doc::op::update(id, doc::AreaUpdate::Rect{rect}));
 }
 
@@ -88,7 +94,7 @@ void image(const doc::DocView& view, doc::ImageId id, const geom::Rect& box, doc
   const doc::Image* record = view.doc.image(id);
   if (record == nullptr) return;
   const doc::ScreenRect rect = screen_rect(normalised(box));
-  if (rect == record->rect || !in_screen_range(rect)) return;
+  if (rect == record->rect || !in_screen_range(rect) || !owner_held(view.doc, record->owner)) return;
   builder.push(doc::op::update(id, doc::ImageUpdate::Rect{rect}));
 }
 
@@ -96,7 +102,7 @@ void icon(const doc::DocView& view, doc::BlockId id, const geom::Rect& box, doc:
   const doc::Block* record = view.doc.block(id);
   if (record == nullptr || record->icon.is_none()) return;
   const doc::ScreenRect rect = screen_rect(held_inside(normalised(box), shape::world_rect(record->rect)));
-  if (rect == record->icon.rect || !in_screen_range(rect)) return;
+  if (rect == record->icon.rect || !in_screen_range(rect) || !stands(view.doc, id)) return;
   builder.push(doc::op::update(id, doc::BlockUpdate::Icon{doc::Icon{record->icon.asset, rect}}));
 }
 
@@ -106,7 +112,7 @@ void text(const doc::DocView& view, doc::TextId id, const geom::Rect& box, doc::
   // The height follows the text; only the corner and the width are given.
   const doc::GridPoint pos{snap_cells(box.min.x), snap_cells(box.min.y)};
   const std::uint32_t width = std::max(width_cells(box.max.x - box.min.x), 1u);
-  if (!in_extent(pos) || !size_in_extent(width)) return;
+  if (!in_extent(pos) || !size_in_extent(width) || !owner_held(view.doc, record->owner)) return;
   if (pos != record->pos) builder.push(doc::op::update(id, doc::TextUpdate::Pos{pos}));
   const std::uint32_t stored = record->width ? record->width->get() : 0;
   if (width != stored) builder.push(doc::op::update(id, doc::TextUpdate::Width{doc::NonZeroU32::make(width)}));

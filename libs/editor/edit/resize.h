@@ -44,7 +44,8 @@ std::string debug_text(ResizeTarget target);
 // when it no longer offers their slots, and its icon rides along inside it;
 // an icon is held inside its block. No snapping to guides or the height
 // ladder, no conflict test, no lock test. Nothing for an absent target, an
-// unchanged box, or a result outside the document extent.
+// unchanged box, a result outside the document extent, or a record that
+// could not be written as it stands (an owner that is gone, a parent cycle).
 void resize(const doc::DocView& view, ResizeTarget target, const geom::Rect& box, doc::CommitBuilder& builder);
 
 }  // namespace quernel::editor::edit

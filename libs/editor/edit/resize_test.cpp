@@ -220,5 +220,25 @@ TEST(Resize, NothingOutsideTheDocumentExtent) {
   EXPECT_EQ(slot_of(session, 1).offset, 9u);
 }
 
+TEST(Resize, NothingForARecordTheFoldWouldRefuseAsItStands) {
+  doc::Text text;
+  text.owner = doc::BlockId{50};
+  doc::Image image;
+  image.owner = doc::BlockId{50};
+  Session session(DocBuilder()
+                      .block(1, 50, cells(0, 0, 8, 8))
+                      .block(2, 2, cells(20, 0, 8, 8))
+                      .pin(1, 50, {}, "", cells(0, 0, 4, 2))
+                      .put(doc::TextId{1}, text)
+                      .put(doc::ImageId{1}, image)
+                      .area(1, 50)
+                      .build());
+  const ResizeTarget broken[] = {ResizeTarget::block(b1),           ResizeTarget::block(doc::BlockId{2}),
+                                 ResizeTarget::pin(doc::PinId{1}),  ResizeTarget::text(doc::TextId{1}),
+                                 ResizeTarget::image(doc::ImageId{1}), ResizeTarget::area(doc::AreaId{1})};
+  for (const ResizeTarget target : broken)
+    EXPECT_TRUE(session.push(resizing(target, box(15, 15, 300, 300))).empty()) << debug_text(target);
+}
+
 }  // namespace
 }  // namespace quernel::editor::edit

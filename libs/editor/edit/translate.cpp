@@ -6,6 +6,7 @@
 #include "doc/op_codes.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/free_pixels.h"
+#include "editor/edit/standing.h"
 #include "editor/shape/world_rect.h"
 
 namespace quernel::editor::edit {
@@ -15,6 +16,11 @@ using shape::ShapeId;
 using shape::ShapeKind;
 
 constexpr bool moves(doc::GridVec cells) { return cells != doc::GridVec{}; }
+
+// A record whose owner is gone cannot be written: the fold would refuse it.
+bool owner_held(const doc::Document& document, doc::BlockId owner) {
+  return owner.is_zero() || document.block(owner) != nullptr;
+}
 
 // The rectangle moved by whole cells, or none outside the extent.
 std::optional<doc::GridRect> moved(const doc::GridRect& r, doc::GridVec cells) {
@@ -38,6 +44,7 @@ bool block(const doc::Document& document, doc::BlockId id, const Delta& delta, d
       icon = doc::Icon{record->icon.asset, at};
     }
   }
+  if ((rect || icon) && !stands(document, id)) return false;
   if (rect) builder.push(doc::op::update(id, doc::BlockUpdate::Rect{*rect}));
   if (icon) builder.push(doc::op::update(id, doc::BlockUpdate::Icon{*icon}));
   return true;
@@ -47,7 +54,7 @@ bool port(const doc::Document& document, doc::PinId id, const Delta& delta, doc:
   const doc::Pin* record = document.pin(id);
   if (record == nullptr || !moves(delta.cells)) return true;
   const auto rect = moved(record->rect, delta.cells);
-  if (!rect) return false;
+  if (!rect || !stands(document, id)) return false;
   builder.push(doc::op::update(id, doc::PinUpdate::Rect{*rect}));
   return true;
 }
@@ -56,7 +63,7 @@ bool text(const doc::Document& document, doc::TextId id, const Delta& delta, doc
   const doc::Text* record = document.text(id);
   if (record == nullptr || !moves(delta.cells)) return true;
   const auto pos = grid_point(std::int64_t{record->pos.x} + delta.cells.x, std::int64_t{record->pos.y} + delta.cells.y);
-  if (!pos) return false;
+  if (!pos || !owner_held(document, record->owner)) return false;
   builder.push(doc::op::update(id, doc::TextUpdate::Pos{*pos}));
   return true;
 }
@@ -65,7 +72,7 @@ bool area(const doc::Document& document, doc::AreaId id, const Delta& delta, doc
   const doc::Area* record = document.area(id);
   if (record == nullptr || !moves(delta.cells)) return true;
   const auto rect = moved(record->rect, delta.cells);
-  if (!rect) return false;
+  if (!rect || !owner_held(document, record->owner)) return false;
   builder.push(doc::op::update(id, doc::AreaUpdate::Rect{*rect}));
   return true;
 }
@@ -75,7 +82,7 @@ bool image(const doc::Document& document, doc::ImageId id, const Delta& delta, d
   if (record == nullptr) return true;
   const doc::ScreenRect at = shifted(record->rect, delta.px);
   if (at == record->rect) return true;
-  if (!in_screen_range(at)) return false;
+  if (!in_screen_range(at) || !owner_held(document, record->owner)) return false;
   builder.push(doc::op::update(id, doc::ImageUpdate::Rect{at}));
   return true;
 }
@@ -86,7 +93,7 @@ bool icon(const doc::Document& document, doc::BlockId id, const Delta& delta, do
   const geom::Rect dragged = shape::world_rect(shifted(record->icon.rect, delta.px));
   const doc::ScreenRect at = screen_rect(held_inside(dragged, shape::world_rect(record->rect)));
   if (at == record->icon.rect) return true;
-  if (!in_screen_range(at)) return false;
+  if (!in_screen_range(at) || !stands(document, id)) return false;
   builder.push(doc::op::update(id, doc::BlockUpdate::Icon{doc::Icon{record->icon.asset, at}}));
   return true;
 }

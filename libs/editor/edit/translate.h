@@ -25,7 +25,9 @@ struct Delta {
 // (the icon is not held inside here, the two move together), a port body
 // (its slot stays), a text box, an area, an image, or an icon alone (held
 // inside its block). No conflict test. Nothing for an absent entity, for an
-// unchanged value, or when a written value would leave the document extent.
+// unchanged value, when a written value would leave the document extent, or
+// when the record could not be written as it stands (an owner that is gone,
+// a parent cycle).
 void translate(const doc::Document& document, shape::ShapeId shape, const Delta& delta,
                doc::CommitBuilder& builder);
 
