@@ -57,6 +57,8 @@ TEST(ResizeBlock, NothingForTheBoxItHasOrAnAbsentTarget) {
                                     ResizeTarget::icon(doc::BlockId{9}), ResizeTarget::icon(b1),
                                     ResizeTarget::text(doc::TextId{1})})
     EXPECT_TRUE(session.push(resizing(absent, box(0, 0, 300, 300))).empty()) << debug_text(absent);
+  EXPECT_EQ(debug_text(ResizeTarget::icon(doc::BlockId{3})), "Icon(b3)");
+  EXPECT_EQ(debug_text(ResizeTarget::text(doc::TextId{2})), "Text(t2)");
 }
 
 TEST(ResizeBlock, WideningWithRoomToSpareIsOneWrite) {
