@@ -2,6 +2,7 @@
 // a text box, an image and two crossing wires, in several drawing states,
 // and writes each as SVG beside the test binary for a person to look at.
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ using shape::ShapeId;
 using shape::ShapeMode;
 
 constexpr BlockId kScope{1};
+
+// The build folder the test binary sits in, whatever folder it runs in.
+std::filesystem::path output_dir() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::current_path() : exe.parent_path();
+}
 
 doc::Block block(doc::GridRect rect, std::string title, std::string type, doc::Role role = doc::Role::Accent0) {
   doc::Block b;
@@ -157,7 +165,7 @@ struct Scene : ::testing::Test {
       return shaper.layout(text, font, wrap);
     };
     std::string svg = paint::testing::to_svg(f.ops(), options);
-    std::ofstream(fmt::format("scene_{}.svg", name)) << svg;
+    std::ofstream(output_dir() / fmt::format("scene_{}.svg", name)) << svg;
     return svg;
   }
 };

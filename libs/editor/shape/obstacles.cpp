@@ -19,6 +19,7 @@ std::vector<ObstacleBlock> obstacle_rects_overridden(std::vector<std::pair<Shape
     const auto it = std::find_if(overrides.begin(), overrides.end(),
                                  [id = id](const std::pair<ShapeId, geom::Rect>& o) { return o.first == id; });
     const geom::Rect r = it != overrides.end() ? it->second : shape.gui_rect();
+    // Written as they stand, never reordered (not from_corners).
     out.push_back(ObstacleBlock{cell_of(r.min.x), cell_of(r.min.y), cell_of(r.max.x), cell_of(r.max.y)});
   }
   shapes.clear();

@@ -1,7 +1,6 @@
 #pragma once
 // The obstacle rectangles the wire router avoids, one per routing shape.
 
-#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -9,19 +8,12 @@
 #include "editor/shape/shape_id.h"
 #include "editor/shape/shape_ref.h"
 #include "geom/rect.h"
+#include "router/block.h"
 
 namespace quernel::editor::shape {
 
-// TEMPORARY stand-in for the router's obstacle rectangle (four cell
-// coordinates: left, top, right, bottom), until the router library lands.
-struct ObstacleBlockStandIn {
-  std::int32_t x0 = 0;
-  std::int32_t y0 = 0;
-  std::int32_t x1 = 0;
-  std::int32_t y1 = 0;
-  friend constexpr bool operator==(const ObstacleBlockStandIn&, const ObstacleBlockStandIn&) = default;
-};
-using ObstacleBlock = ObstacleBlockStandIn;
+// The router's obstacle rectangle: left, top, right, bottom in cells.
+using ObstacleBlock = router::Block;
 
 // One obstacle per shape, in the shapes' order: the first override naming
 // the same shape (variant and id) supplies the world rectangle, else its

@@ -1,0 +1,78 @@
+#include "router/axis_index.h"
+
+#include <algorithm>
+
+namespace quernel::router {
+
+IntervalIndex::IntervalIndex(std::span<const std::pair<std::int64_t, std::int64_t>> intervals) {
+  bounds_.reserve(intervals.size() * 2);
+  for (const auto& [lo, hi] : intervals) {
+    if (lo > hi) continue;
+    bounds_.push_back(lo);
+    bounds_.push_back(hi + 1);  // values are within 32 bits widened by one: no overflow
+  }
+  std::sort(bounds_.begin(), bounds_.end());
+  bounds_.erase(std::unique(bounds_.begin(), bounds_.end()), bounds_.end());
+  if (bounds_.size() < 2) {
+    bounds_.clear();
+    return;
+  }
+  leaves_ = 1;
+  while (leaves_ < bounds_.size() - 1) leaves_ <<= 1;
+
+  // Each interval covers the leaves [l, r); it is stored in the tree nodes of
+  // the range's canonical cover. Two passes: count, then fill.
+  const auto leaf_range = [&](std::int64_t lo, std::int64_t hi) {
+    const auto l = std::lower_bound(bounds_.begin(), bounds_.end(), lo) - bounds_.begin();
+    const auto r = std::lower_bound(bounds_.begin(), bounds_.end(), hi + 1) - bounds_.begin();
+    return std::pair<std::size_t, std::size_t>(static_cast<std::size_t>(l), static_cast<std::size_t>(r));
+  };
+  const auto cover = [&](std::size_t l, std::size_t r, auto&& visit) {
+    for (l += leaves_, r += leaves_; l < r; l >>= 1, r >>= 1) {
+      if (l & 1) visit(l++);
+      if (r & 1) visit(--r);
+    }
+  };
+  std::vector<std::uint32_t> count(2 * leaves_ + 1, 0);
+  for (const auto& [lo, hi] : intervals) {
+    if (lo > hi) continue;
+    const auto [l, r] = leaf_range(lo, hi);
+    cover(l, r, [&](std::size_t node) { ++count[node]; });
+  }
+  start_.assign(2 * leaves_ + 1, 0);
+  for (std::size_t node = 1; node < 2 * leaves_; ++node) start_[node + 1] = start_[node] + count[node];
+  items_.resize(start_[2 * leaves_]);
+  std::vector<std::uint32_t> fill(start_.begin(), start_.end());
+  for (std::size_t k = 0; k < intervals.size(); ++k) {
+    const auto& [lo, hi] = intervals[k];
+    if (lo > hi) continue;
+    const auto [l, r] = leaf_range(lo, hi);
+    cover(l, r, [&](std::size_t node) { items_[fill[node]++] = static_cast<std::uint32_t>(k); });
+  }
+}
+
+std::size_t IntervalIndex::leaf_of(std::int64_t v) const {
+  if (bounds_.empty() || v < bounds_.front() || v >= bounds_.back()) return NONE;
+  return static_cast<std::size_t>(std::upper_bound(bounds_.begin(), bounds_.end(), v) - bounds_.begin()) - 1;
+}
+
+std::vector<std::uint32_t> IntervalIndex::containing(std::int64_t v) const {
+  std::vector<std::uint32_t> out;
+  for_each_containing(v, [&](std::uint32_t k) { out.push_back(k); });
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+BlockAxisIndex BlockAxisIndex::build(std::span<const Block> blocks) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> rows;
+  std::vector<std::pair<std::int64_t, std::int64_t>> cols;
+  rows.reserve(blocks.size());
+  cols.reserve(blocks.size());
+  for (const Block& b : blocks) {
+    rows.emplace_back(std::int64_t{b.y0} - 1, std::int64_t{b.y1} + 1);
+    cols.emplace_back(std::int64_t{b.x0} - 1, std::int64_t{b.x1} + 1);
+  }
+  return BlockAxisIndex{IntervalIndex(rows), IntervalIndex(cols)};
+}
+
+}  // namespace quernel::router

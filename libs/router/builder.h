@@ -1,0 +1,44 @@
+#pragma once
+// Gathering a routing problem: obstacle blocks, channel seeds and extra
+// lattice points, turned into a ready router by `build_closed`.
+
+#include <cstdint>
+#include <vector>
+
+#include "router/block.h"
+#include "router/channel.h"
+#include "router/closed_router.h"
+#include "router/cost.h"
+#include "router/point.h"
+
+namespace quernel::router {
+
+// The moat rings every block receives: the innermost (2 cells out) costs just
+// under 0.2 per cell, the four outer ones (3 to 6 cells out) just under 0.1.
+inline constexpr Cost INNER_MOAT_COST{3355443};
+inline constexpr Cost OUTER_MOAT_COST{1677721};
+
+struct RouterNGBuilder {
+  std::vector<Block> blocks;       // in the order added
+  std::vector<ChannelSeed> seeds;  // applied in this order; callers may append
+  std::vector<Point> points;       // extra lattice points; callers may append
+
+  // An obstacle from two opposite corners in cells, in any order, with its
+  // five moat rings.
+  void add_block(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb);
+  // The same from world pixels: each value becomes round(v / 15) cells,
+  // halves away from zero, saturating; NaN gives 0.
+  void add_block(float xa, float ya, float xb, float yb);
+
+  // The eight seeds of one ring `margin` + 2 cells outside the block: a
+  // vertical channel at each end of the left and right sides and a
+  // horizontal one at each end of the top and bottom.
+  void add_routing_moat(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb,
+                        std::int32_t margin, Cost cost);
+
+  // Seeds every channel, gives each extra point a zero-cost cross of
+  // channels, and rebuilds the lattice once.
+  ClosedRouter build_closed() &&;
+};
+
+}  // namespace quernel::router

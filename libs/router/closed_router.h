@@ -1,0 +1,70 @@
+#pragma once
+// A built lattice that answers leg searches and straight-leg tests and takes
+// wire costs. A plain value; one per scope whose wires are solved.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "router/cost.h"
+#include "router/direction.h"
+#include "router/fingerprint.h"
+#include "router/point.h"
+#include "router/router_ng.h"
+#include "router/search.h"
+#include "router/travel_bound.h"
+
+namespace quernel::router {
+
+struct LegPath {
+  std::vector<Point> points;  // from the leg's start to its end
+  Direction arrival = Direction::None;  // the direction in which it reaches the end
+};
+
+class ClosedRouter {
+ public:
+  explicit ClosedRouter(RouterNG router) : router_(std::move(router)) {}
+
+  // The cheapest orthogonal leg from (xa, ya) to (xb, yb), entered in `dir`:
+  // one point per lattice node passed. When an end is not a lattice node or
+  // no path joins them, the L path (xa, ya), (xb, ya), (xb, yb).
+  LegPath route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir);
+
+  // Adds `cost` to every lattice edge along the axis-parallel segment, walking
+  // from the first end towards the second. Nothing happens when an end is not
+  // a node or the segment has no length; the walk stops where the line ends.
+  // Each call adds once more. A diagonal segment adds nothing.
+  void add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Cost cost);
+
+  // `add_wire_cost` on every pair of consecutive points.
+  void bump_leg(std::span<const Point> points, Cost cost);
+
+  // Whether a block stands across the segment: closed bounds across it, open
+  // along it. A horizontal segment is one with ya == yb (a point included);
+  // every other segment is taken as vertical at xa.
+  bool is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const;
+
+  // Whether the segment runs along a block: `Block::hugs_wire` with
+  // tolerance 1 for some block.
+  bool wire_hugs_block(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const;
+
+  Fingerprint fingerprint() const;
+
+  const RouterNG& lattice() const { return router_; }
+  // States the last leg search reached.
+  std::size_t states_reached() const { return search_.states_reached(); }
+
+ private:
+  RouterNG router_;
+  LegSearch search_;
+  // The search bound costs a few whole-lattice passes to measure: it is
+  // measured once the searches on this router have done as much work, so a
+  // router that serves a handful of legs never pays for it. Wire costs only
+  // raise weights, which keeps it valid; a negative cost drops it.
+  std::optional<TravelBound> bound_;
+  std::uint64_t search_work_ = 0;  // states reached by searches since the bound was dropped
+  bool unbounded_ = false;         // some weight is negative: search without a bound
+};
+
+}  // namespace quernel::router

@@ -1,0 +1,81 @@
+#include "router/merge.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace quernel::router {
+
+namespace {
+
+enum class EventKind : std::uint8_t { Open = 0, Close = 2 };
+
+struct SweepEvent {
+  Cost cost;
+  std::int32_t coord;
+  EventKind kind;
+};
+
+}  // namespace
+
+std::vector<ChannelSpan> merge_spans(std::span<const ChannelSpan> spans) {
+  std::vector<SweepEvent> events;
+  events.reserve(spans.size() * 2);
+  for (const ChannelSpan& s : spans) {
+    events.push_back({s.cost, s.lo, EventKind::Open});
+    events.push_back({s.cost, s.hi, EventKind::Close});
+  }
+  // Events equal in all three keys are interchangeable, so an unstable sort
+  // gives what a stable one would.
+  std::sort(events.begin(), events.end(), [](const SweepEvent& a, const SweepEvent& b) {
+    return std::tie(a.coord, a.kind, a.cost.raw) < std::tie(b.coord, b.kind, b.cost.raw);
+  });
+
+  std::vector<ChannelSpan> pieces;
+  // The running sum wraps, so that each close takes away exactly what its
+  // open added.
+  Cost running;
+  std::size_t open = 0;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const SweepEvent& e = events[i];
+    if (open > 0 && e.coord > events[i - 1].coord) {
+      pieces.push_back({running, events[i - 1].coord, e.coord});
+    }
+    if (e.kind == EventKind::Open) {
+      ++open;
+      running = wrapping_add(running, e.cost);
+    } else {
+      --open;
+      running = wrapping_sub(running, e.cost);
+    }
+  }
+  return pieces;
+}
+
+void merge_channel_map(ChannelMap& map) {
+  ChannelMap taken = std::move(map);
+  map.clear();
+  for (auto& [line, spans] : taken) {
+    std::vector<ChannelSpan> pieces = merge_spans(spans);
+    if (!pieces.empty()) map.emplace_hint(map.end(), line, std::move(pieces));
+  }
+}
+
+std::vector<ChannelSpan> cut_pieces(std::span<const ChannelSpan> pieces,
+                                    std::span<const std::int32_t> cuts) {
+  std::vector<ChannelSpan> out;
+  out.reserve(pieces.size() + cuts.size());
+  std::size_t c = 0;
+  for (const ChannelSpan& piece : pieces) {
+    while (c < cuts.size() && cuts[c] <= piece.lo) ++c;
+    std::int32_t lo = piece.lo;
+    for (; c < cuts.size() && cuts[c] < piece.hi; ++c) {
+      if (cuts[c] == lo) continue;  // repeated cut
+      out.push_back({piece.cost, lo, cuts[c]});
+      lo = cuts[c];
+    }
+    out.push_back({piece.cost, lo, piece.hi});
+  }
+  return out;
+}
+
+}  // namespace quernel::router
