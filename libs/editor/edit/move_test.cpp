@@ -6,6 +6,7 @@
 
 #include "doc/doc_index.h"
 #include "doc/op_codes.h"
+#include "editor/edit/move_conflicts.h"
 #include "editor/edit/translate.h"
 #include "editor/testing/assertions.h"
 #include "editor/testing/doc_print.h"
@@ -211,6 +212,22 @@ TEST(MoveShape, NothingLeavesTheDocumentExtent) {
   ASSERT_TRUE(folded(session.apply(moving(ShapeId::rect(b1), -15.0f, 0.0f))));
   ASSERT_TRUE(folded(session.apply(moving(ShapeId::rect(b1), 15.0f, 0.0f))));
   EXPECT_EQ(session.document().block(b1)->rect, cells(edge, 1, 8, 8));
+}
+
+TEST(MoveShape, RefusedExactlyWhenTheConflictTestSaysSo) {
+  // Block 2 stands one cell right of block 1; the drag snaps on both sides
+  // of each rounding edge, and the preview's test and the commit agree.
+  Session session(DocBuilder().block(1, 0, cells(0, 0, 8, 8)).block(2, 0, cells(9, 0, 8, 8)).build());
+  const struct {
+    float dx;
+    bool refused;
+  } cases[] = {{7.5f, false}, {14.9f, false}, {22.4f, false}, {22.5f, true}, {-7.5f, false}, {37.4f, true}};
+  const ShapeId shape = ShapeId::rect(b1);
+  for (const auto& c : cases) {
+    EXPECT_EQ(!move_conflicts(session.view(), std::vector{shape}, Moving::Alone, c.dx, 0.0f).empty(), c.refused)
+        << c.dx;
+    EXPECT_EQ(session.push(moving(shape, c.dx, 0.0f)).empty(), c.refused) << c.dx;
+  }
 }
 
 }  // namespace
