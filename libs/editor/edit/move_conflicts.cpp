@@ -16,7 +16,6 @@ using shape::ShapeKind;
 
 // A moving block or port body: where it stands and the scope it stands in.
 struct Body {
-  ShapeId id;
   doc::GridRect rect;
   doc::BlockId scope;
   doc::GridRect destination{};
@@ -48,9 +47,9 @@ Bounds bounds_of(const doc::GridRect& r) { return {r.top_left.x, r.top_left.y, r
 
 std::optional<Body> body_of(const doc::Document& document, ShapeId id) {
   if (id.kind() == ShapeKind::Rect) {
-    if (const doc::Block* block = document.block(doc::BlockId{id.number()})) return Body{id, block->rect, block->parent};
+    if (const doc::Block* block = document.block(doc::BlockId{id.number()})) return Body{block->rect, block->parent};
   } else if (const auto pin_id = id.port()) {
-    if (const doc::Pin* pin = document.pin(*pin_id)) return Body{id, pin->rect, pin->owner};
+    if (const doc::Pin* pin = document.pin(*pin_id)) return Body{pin->rect, pin->owner};
   }
   return std::nullopt;
 }
