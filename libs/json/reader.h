@@ -20,9 +20,11 @@
 #include <bitset>
 #include <cstring>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -116,6 +118,73 @@ class Reader {
     }
     return next_key_slow(key);
   }
+  // Like next_key, for an object whose keys name fields: returns the index
+  // of the name in `names` that the key equals, names.size() for a key that
+  // names none of them (left in `key`), or -1 when the object closed or the
+  // text was refused (see failed()).
+  template <size_t N>
+  ptrdiff_t next_field(const std::array<std::string_view, N>& names, std::string_view& key) {
+    // The compact case inline: a key spelled exactly as one of the names
+    // (raw bytes then the closing quote), so that nothing needs decoding.
+    if (!failed_ && p_ < end_) {
+      const char* s = p_;
+      if (*s == ',' && !after_open_) ++s;
+      if (s < end_ && *s == '"' && (after_open_ || s != p_)) {
+        const ptrdiff_t found = match_raw(s + 1, names);
+        if (found >= 0) {
+          p_ = s + 2 + names[static_cast<size_t>(found)].size();
+          token_end_ = p_;
+          after_open_ = false;
+          if (p_ < end_ && *p_ == ':') {
+            ++p_;
+          } else if (!after_key()) {
+            return -1;
+          }
+          key = names[static_cast<size_t>(found)];
+          return found;
+        }
+      }
+    }
+    if (!next_key(key)) return -1;
+    size_t index = 0;
+    while (index < names.size() && !same_text(names[index], key)) ++index;
+    return static_cast<ptrdiff_t>(index);
+  }
+
+  // A string value matched against `names`: the index of the name it
+  // equals, names.size() when it equals none (its text left in `text`), or
+  // -1 on a refusal; anything but a string is a type mismatch.
+  ptrdiff_t read_name(std::span<const std::string_view> names, std::string_view& text,
+                      std::string_view expected) {
+    const auto type = peek();
+    if (!type) return -1;
+    if (*type == Type::String) {
+      const ptrdiff_t found = match_raw(p_ + 1, names);
+      if (found >= 0) {
+        text = names[static_cast<size_t>(found)];
+        p_ += 2 + text.size();
+        token_end_ = p_;
+        after_open_ = false;
+        return found;
+      }
+    }
+    const auto read = read_string(expected);
+    if (!read) return -1;
+    text = *read;
+    size_t index = 0;
+    while (index < names.size() && !same_text(names[index], text)) ++index;
+    return static_cast<ptrdiff_t>(index);
+  }
+
+  // Equality of short texts such as field names, without a library call.
+  static bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+
   // Requires the object to close here; anything else is "expected value".
   bool end_object();
 
@@ -191,6 +260,25 @@ class Reader {
     return table;
   }();
   std::optional<Type> peek_failure();
+  // The index of the name whose bytes, then a closing quote, stand at `k`
+  // (just past an opening quote), or -1. Such a string holds nothing to
+  // decode, so it equals the name.
+  template <class Names>
+  ptrdiff_t match_raw(const char* k, const Names& names) const {
+    const auto available = static_cast<size_t>(end_ - k);
+    if (available == 0) return -1;
+    const char first = k[0];
+    for (size_t i = 0; i < names.size(); ++i) {
+      const std::string_view name = names[i];
+      // The first byte rules out most names at once.
+      if (name.empty() || first != name[0]) continue;
+      if (name.size() >= available || k[name.size()] != '"') continue;
+      size_t j = 1;
+      while (j < name.size() && k[j] == name[j]) ++j;
+      if (j == name.size()) return static_cast<ptrdiff_t>(i);
+    }
+    return -1;
+  }
   bool next_key_slow(std::string_view& key);
   bool next_element_slow();
   // Whitespace and the colon after a key.

@@ -19,9 +19,14 @@ std::optional<size_t> read_variant(Reader& reader, std::string_view expecting,
   const auto type = reader.peek();
   if (!type) return std::nullopt;
   if (*type == Type::String) {
-    const auto name = reader.read_string(expecting);
-    if (!name) return std::nullopt;
-    return find_variant(reader, *name, names);
+    std::string_view name;
+    const ptrdiff_t index = reader.read_name(names, name, expecting);
+    if (index < 0) return std::nullopt;
+    if (static_cast<size_t>(index) == names.size()) {
+      reader.fail(unknown_variant(name, names));
+      return std::nullopt;
+    }
+    return static_cast<size_t>(index);
   }
   if (*type == Type::Object) {
     reader.begin_object(expecting);

@@ -14,15 +14,8 @@
 
 namespace quernel::json {
 
-// Equality of short texts such as field names; most candidates differ in
-// length or first byte, which is tested before any call.
-inline bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
+// Equality of short texts such as field names.
+inline bool same_name(std::string_view a, std::string_view b) { return Reader::same_text(a, b); }
 
 // Reads a record at the reader's position. As an object: keys in any order,
 // each field at most once ("duplicate field `x`"), keys that name no field
@@ -43,9 +36,10 @@ std::optional<uint32_t> read_struct(Reader& reader, std::string_view expecting,
   if (*type == Type::Object) {
     reader.begin_object(expecting);
     std::string_view key;
-    while (reader.next_key(key)) {
-      size_t index = 0;
-      while (index < N && !same_name(names[index], key)) ++index;
+    for (;;) {
+      const ptrdiff_t found = reader.next_field(names, key);
+      if (found < 0) break;
+      const auto index = static_cast<size_t>(found);
       if (index == N) {
         if (!reader.skip()) return std::nullopt;
         continue;

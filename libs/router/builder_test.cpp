@@ -18,6 +18,17 @@ using Spans = std::vector<ChannelSpan>;
 constexpr Cost INNER = INNER_MOAT_COST;
 constexpr Cost OUTER = OUTER_MOAT_COST;
 
+TEST(RouterPoint, OrdersByXThenYAndPrintsItsFields) {
+  EXPECT_LT(point(1, 9), point(2, -9));
+  EXPECT_LT(point(2, -9), point(2, 0));
+  EXPECT_LT(order_key(point(1, 9)), order_key(point(2, -9)));
+  EXPECT_LT(order_key(point(INT32_MIN, INT32_MAX)), order_key(point(-1, INT32_MIN)));
+  EXPECT_EQ(from_order_key(order_key(point(-7, 12))), point(-7, 12));
+  EXPECT_EQ(debug_text(point(3, -2)), "Point { x: CoordX(3), y: CoordY(-2) }");
+  EXPECT_EQ(CoordX::min(4, -4), -4);
+  EXPECT_EQ(CoordY::max(4, -4), 4);
+}
+
 TEST(RouterBuilder, BlockGetsFiveMoatRingsOfEightSeeds) {
   RouterNGBuilder b;
   b.add_block(0, 0, 10, 10);

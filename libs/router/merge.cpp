@@ -18,9 +18,25 @@ struct SweepEvent {
 }  // namespace
 
 std::vector<ChannelSpan> merge_spans(std::span<const ChannelSpan> spans) {
+  // Spans with the same ends act as one span carrying their summed cost, and
+  // lines often hold many (every block along a row seeds the same moat).
+  std::vector<ChannelSpan> distinct(spans.begin(), spans.end());
+  std::sort(distinct.begin(), distinct.end(), [](const ChannelSpan& a, const ChannelSpan& b) {
+    return std::tie(a.lo, a.hi) < std::tie(b.lo, b.hi);
+  });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < distinct.size(); ++i) {
+    if (kept > 0 && distinct[kept - 1].lo == distinct[i].lo && distinct[kept - 1].hi == distinct[i].hi) {
+      distinct[kept - 1].cost = wrapping_add(distinct[kept - 1].cost, distinct[i].cost);
+    } else {
+      distinct[kept++] = distinct[i];
+    }
+  }
+  distinct.resize(kept);
+
   std::vector<SweepEvent> events;
-  events.reserve(spans.size() * 2);
-  for (const ChannelSpan& s : spans) {
+  events.reserve(distinct.size() * 2);
+  for (const ChannelSpan& s : distinct) {
     events.push_back({s.cost, s.lo, EventKind::Open});
     events.push_back({s.cost, s.hi, EventKind::Close});
   }

@@ -46,6 +46,38 @@ TEST(RouterMerge, PiecesCarryTheSumOfTheSpansCoveringThem) {
   EXPECT_EQ(map, (ChannelMap{{7, {{Cost{6}, 0, 2}}}}));
 }
 
+// Against the definition: every span end is a piece boundary, and each
+// stretch between neighbouring boundaries that some span covers is a piece
+// carrying the sum of the costs of the spans covering it.
+TEST(RouterMerge, MatchesTheDefinitionOnScatteredSpans) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 200; ++round) {
+    Spans spans;
+    for (int i = std::uniform_int_distribution<int>(0, 7)(rng); i > 0; --i) {
+      const int lo = std::uniform_int_distribution<int>(-6, 6)(rng);
+      spans.push_back({Cost{std::uniform_int_distribution<int>(0, 9)(rng)}, lo,
+                       lo + std::uniform_int_distribution<int>(0, 6)(rng)});
+    }
+    std::vector<std::int32_t> bounds;
+    for (const ChannelSpan& s : spans) bounds.insert(bounds.end(), {s.lo, s.hi});
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    Spans expected;
+    for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+      std::int64_t sum = 0;
+      bool covered = false;
+      for (const ChannelSpan& s : spans) {
+        if (s.lo <= bounds[i] && bounds[i + 1] <= s.hi) {
+          sum += s.cost.raw;
+          covered = true;
+        }
+      }
+      if (covered) expected.push_back({Cost{sum}, bounds[i], bounds[i + 1]});
+    }
+    EXPECT_EQ(merge_spans(spans), expected) << "round " << round;
+  }
+}
+
 TEST(RouterMerge, CuttingPiecesEqualsMergingWithPoints) {
   std::mt19937 rng(11);
   for (int round = 0; round < 200; ++round) {
@@ -170,6 +202,13 @@ TEST(RouterRebuild, StatisticsLineCountsOneBuild) {
   EXPECT_EQ(ci_stats::line(""),
             "[] collect_intersections calls=0 events=0 scans(V)=0 inner_iters=0 intersections=0 "
             "(waste = inner_iters/intersections = 0.0x)");
+
+  // The dump is the line on standard error.
+  ::testing::internal::CaptureStderr();
+  ci_stats::dump("again");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[again] collect_intersections calls=0 events=0 scans(V)=0 inner_iters=0 intersections=0 "
+            "(waste = inner_iters/intersections = 0.0x)\n");
 
   // A built router's update does nothing and counts nothing.
   RouterNGBuilder b;

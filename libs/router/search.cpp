@@ -1,9 +1,7 @@
 #include "router/search.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
-
 
 namespace quernel::router {
 
@@ -48,6 +46,13 @@ void LegSearch::begin_pass() {
   queue_.clear();
 }
 
+Cost LegSearch::estimate(const LatticeGraph& graph, const TravelBound& bound, const TravelBound::Target& target,
+                         std::uint32_t node, Direction dir) {
+  Travel& known = travel_[node];
+  if (known.run != run_) known = Travel{bound.travel(node, target).raw, run_};
+  return TravelBound::with_turns(graph, node, dir, target, Cost{known.cost});
+}
+
 // Steered by the bound: the cost of a cheapest path, or none.
 std::optional<Cost> LegSearch::cheapest_cost(const LatticeGraph& graph, std::uint32_t start, Direction dir,
                                              std::uint32_t goal, const TravelBound& bound) {
@@ -55,7 +60,7 @@ std::optional<Cost> LegSearch::cheapest_cost(const LatticeGraph& graph, std::uin
   const TravelBound::Target target = bound.target(graph, goal);
   const std::uint32_t first = state_of(start, dir);
   scratch_[first] = Scratch{0, NO_STATE, base_};
-  queue_.push(bound.estimate(graph, start, dir, target).raw, first);
+  queue_.push(estimate(graph, bound, target, start, dir).raw, first);
   while (!queue_.empty()) {
     const std::uint32_t s = queue_.pop().second;
     Scratch& here = scratch_[s];
@@ -71,7 +76,7 @@ std::optional<Cost> LegSearch::cheapest_cost(const LatticeGraph& graph, std::uin
       const Cost c = saturating_add(g, step.cost);
       if (next.stamp == base_ + 1 || (next.stamp == base_ && c.raw >= next.dist)) continue;
       next = Scratch{c.raw, s, base_};
-      queue_.push(saturating_add(c, bound.estimate(graph, step.state.node, step.state.dir, target)).raw, t);
+      queue_.push(saturating_add(c, estimate(graph, bound, target, step.state.node, step.state.dir)).raw, t);
     }
   }
   return std::nullopt;
@@ -109,7 +114,7 @@ std::optional<FoundPath> LegSearch::cheapest_path(const LatticeGraph& graph, std
       const Cost c = saturating_add(g, step.cost);
       if (next.stamp == base_ + 1 || (next.stamp == base_ && c.raw >= next.dist)) continue;
       if (bound != nullptr &&
-          saturating_add(c, bound->estimate(graph, step.state.node, step.state.dir, target)) > limit) {
+          saturating_add(c, estimate(graph, *bound, target, step.state.node, step.state.dir)) > limit) {
         continue;
       }
       if (next.stamp != base_) ++reached_;
@@ -130,7 +135,16 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
     base_ = 0;
   }
   reached_ = 0;
-  if (bound == nullptr) return cheapest_path(graph, start, dir, goal, nullptr, Cost{std::numeric_limits<std::int64_t>::max()});
+  if (bound != nullptr) {
+    if (travel_.size() != graph.node_count() || run_ == std::numeric_limits<std::uint32_t>::max()) {
+      travel_.assign(graph.node_count(), Travel{0, 0});
+      run_ = 0;
+    }
+    ++run_;
+  }
+  if (bound == nullptr) {
+    return cheapest_path(graph, start, dir, goal, nullptr, Cost{std::numeric_limits<std::int64_t>::max()});
+  }
   const std::optional<Cost> limit = cheapest_cost(graph, start, dir, goal, *bound);
   if (!limit) return std::nullopt;
   return cheapest_path(graph, start, dir, goal, bound, *limit);

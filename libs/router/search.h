@@ -39,7 +39,7 @@ class LegSearch {
   std::optional<FoundPath> run(const LatticeGraph& graph, std::uint32_t start, Direction dir,
                                std::uint32_t goal, const TravelBound* bound);
 
-  // States the last run reached, over all its passes.
+  // States the last run reached, over all its passes: a measure of its work.
   std::size_t states_reached() const { return reached_; }
 
  private:
@@ -50,13 +50,23 @@ class LegSearch {
   };
 
   void begin_pass();
+  // The bound's estimate, its direction-free part computed once per node and run.
+  Cost estimate(const LatticeGraph& graph, const TravelBound& bound, const TravelBound::Target& target,
+                std::uint32_t node, Direction dir);
   std::optional<Cost> cheapest_cost(const LatticeGraph& graph, std::uint32_t start, Direction dir,
                                     std::uint32_t goal, const TravelBound& bound);
   std::optional<FoundPath> cheapest_path(const LatticeGraph& graph, std::uint32_t start, Direction dir,
                                          std::uint32_t goal, const TravelBound* bound, Cost limit);
 
+  struct Travel {
+    std::int64_t cost;
+    std::uint32_t run;  // the run that computed it
+  };
+
   std::vector<Scratch> scratch_;
   std::uint32_t base_ = 0;
+  std::vector<Travel> travel_;  // per node
+  std::uint32_t run_ = 0;
   MonotoneQueue queue_;
   std::size_t reached_ = 0;
 };

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
-#include <numeric>
 #include <utility>
 
 #include "router/channel.h"
@@ -14,27 +13,26 @@ namespace quernel::router {
 
 namespace {
 
-using bound_detail::TOP;
+constexpr std::int64_t TOP = std::numeric_limits<std::int64_t>::max();
 
-std::int64_t coordinate(Point p, bool horizontal) { return horizontal ? p.x.value : p.y.value; }
-
-// Turn-free cheapest costs from one node to all others.
-void cheapest_from(const LatticeGraph& graph, std::uint32_t source, std::size_t stride, std::size_t column,
-                   std::vector<std::int64_t>& cost, MonotoneQueue& queue) {
+// Turn-free cheapest costs from one node to all others (negative: cut off).
+void cheapest_from(const LatticeGraph& graph, std::uint32_t source, std::vector<std::int64_t>& cost,
+                   MonotoneQueue& queue) {
+  cost.assign(graph.node_count(), -1);
   queue.clear();
-  cost[source * stride + column] = 0;
+  cost[source] = 0;
   queue.push(0, source);
   while (!queue.empty()) {
     const auto [c, node] = queue.pop();
-    if (c != cost[node * stride + column]) continue;
+    if (c != cost[node]) continue;
     for (const std::uint32_t e : graph.slots[node]) {
       if (e == NO_EDGE) continue;
       const LatticeEdge& edge = graph.edges[e];
       const std::uint32_t next = graph.other_end(e, node);
       const Cost step = saturating_add(weighted_cells(edge.weight, edge.cells), edge.plain_cost);
       const std::int64_t through = saturating_add(Cost{c}, step).raw;
-      std::int64_t& known = cost[next * stride + column];
-      if (known == TravelBound::UNREACHED || through < known) {
+      std::int64_t& known = cost[next];
+      if (known < 0 || through < known) {
         known = through;
         queue.push(through, next);
       }
@@ -44,63 +42,7 @@ void cheapest_from(const LatticeGraph& graph, std::uint32_t source, std::size_t 
 
 }  // namespace
 
-std::vector<std::int64_t> TravelBound::measure_gaps(const LatticeGraph& graph, bool horizontal) {
-  // The distinct coordinates of the nodes along this axis.
-  std::vector<std::int64_t> sorted;
-  sorted.reserve(graph.node_count());
-  for (const Point& p : graph.points) sorted.push_back(coordinate(p, horizontal));
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  std::vector<std::uint32_t> place;  // per node
-  place.reserve(graph.node_count());
-  for (const Point& p : graph.points) {
-    place.push_back(static_cast<std::uint32_t>(
-        std::lower_bound(sorted.begin(), sorted.end(), coordinate(p, horizontal)) - sorted.begin()));
-  }
-  if (sorted.empty()) return {};
-
-  // Per gap between neighbouring coordinates, the cheapest cell of an edge
-  // along this axis spanning it: edges taken from the cheapest, each filling
-  // the gaps not yet filled (a "next unfilled gap" forest keeps that linear).
-  const std::size_t gaps = sorted.size() - 1;
-  std::vector<std::uint32_t> along;
-  for (std::uint32_t e = 0; e < graph.edge_count(); ++e) {
-    const LatticeEdge& edge = graph.edges[e];
-    if ((graph.points[edge.a].y == graph.points[edge.b].y) == horizontal) along.push_back(e);
-  }
-  std::sort(along.begin(), along.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return graph.edges[a].weight < graph.edges[b].weight; });
-  // A gap no edge spans is never crossed: any figure bounds it, and 0 keeps
-  // the sums beyond it informative.
-  std::vector<std::int64_t> cell_cost(gaps, 0);
-  std::vector<std::uint32_t> next_unfilled(gaps + 1);
-  std::iota(next_unfilled.begin(), next_unfilled.end(), 0u);
-  const auto find = [&](std::uint32_t g) {
-    std::uint32_t root = g;
-    while (next_unfilled[root] != root) root = next_unfilled[root];
-    while (next_unfilled[g] != root) g = std::exchange(next_unfilled[g], root);
-    return root;
-  };
-  for (const std::uint32_t e : along) {
-    const LatticeEdge& edge = graph.edges[e];
-    const std::int64_t per_cell = saturating_add(COST_ONE, edge.weight).raw;
-    for (std::uint32_t g = find(place[edge.a]); g < place[edge.b]; g = find(g)) {
-      cell_cost[g] = per_cell;
-      next_unfilled[g] = g + 1;
-    }
-  }
-  std::vector<std::int64_t> prefix(sorted.size(), 0);
-  for (std::size_t g = 0; g < gaps; ++g) {
-    const std::int64_t width = sorted[g + 1] - sorted[g];
-    prefix[g + 1] = saturating_add(Cost{prefix[g]}, Cost{bound_detail::saturating_mul(cell_cost[g], width)}).raw;
-  }
-  std::vector<std::int64_t> per_node;
-  per_node.reserve(place.size());
-  for (const std::uint32_t p : place) per_node.push_back(prefix[p]);
-  return per_node;
-}
-
-void TravelBound::measure_landmarks(const LatticeGraph& graph) {
+TravelBound::TravelBound(const LatticeGraph& graph) {
   // The box of the nodes off the far channel ends, where wires run.
   const auto inner = [](Point p) {
     return CHANNEL_LOW < p.x.value && p.x.value < CHANNEL_HIGH && CHANNEL_LOW < p.y.value && p.y.value < CHANNEL_HIGH;
@@ -127,23 +69,23 @@ void TravelBound::measure_landmarks(const LatticeGraph& graph) {
       const Point p = graph.points[n];
       if (!inner(p)) continue;
       const std::int64_t cells = std::llabs(p.x.value - tx) + std::llabs(p.y.value - ty);
-      if (cells < best_cells) best_cells = cells, best = n;
+      if (cells < best_cells) {
+        best_cells = cells;
+        best = n;
+      }
     }
     if (std::find(chosen.begin(), chosen.end(), best) == chosen.end()) chosen.push_back(best);
   }
   landmarks_ = chosen.size();
+  // One landmark at a time over a compact array, then interleaved per node
+  // for the estimates.
   landmark_cost_.assign(graph.node_count() * landmarks_, UNREACHED);
   MonotoneQueue queue;
-  for (std::size_t i = 0; i < landmarks_; ++i) cheapest_from(graph, chosen[i], landmarks_, i, landmark_cost_, queue);
-}
-
-TravelBound::TravelBound(const LatticeGraph& graph)
-    : x_(measure_gaps(graph, true)), y_(measure_gaps(graph, false)) {
-  measure_landmarks(graph);
-}
-
-TravelBound::Target TravelBound::target(const LatticeGraph& graph, std::uint32_t goal) const {
-  return Target{graph.points[goal], x_[goal], y_[goal], landmark_cost_.data() + goal * landmarks_};
+  std::vector<std::int64_t> cost;
+  for (std::size_t i = 0; i < landmarks_; ++i) {
+    cheapest_from(graph, chosen[i], cost, queue);
+    for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n];
+  }
 }
 
 }  // namespace quernel::router

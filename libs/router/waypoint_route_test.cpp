@@ -191,6 +191,14 @@ TEST(RouterWaypoints, FixedLegsAndHeadGiveWhatARouteGivesWithoutCosting) {
   }
 }
 
+TEST(RouterWaypointsDeathTest, AWaypointWithoutPositionIsABrokenPrecondition) {
+  ClosedRouter router = block_with_points({});
+  const WaypointPositions positions{{1, point(-6, -6)}};
+  const Ids ids{1, 5};
+  EXPECT_DEATH(RouteRequest({ids, positions, point(-6, 20), point(16, 20), true}).route(router),
+               "waypoint 5 has a position");
+}
+
 TEST(RouterWaypoints, SameRoutesOnEveryRun) {
   // Two routers of the same scene, the same wires laid in the same order.
   const auto run = [] {

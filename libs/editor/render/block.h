@@ -59,9 +59,14 @@ template <class R>
 void draw_block_title(const geom::Rect& r, const LabelView& label, const shape::DrawContext<R>& ctx) {
   if (label.hidden) return;
   const paint::FontSpec& font = ctx.font(paint::FONT_TITLE);
-  const geom::Vec2 size = ctx.renderer.text_size(label.name, font);
-  const float free = std::fmax(0.0f, (r.max.x - r.min.x) - size.x);
-  const float x = (r.min.x + r.max.x) / 2.0f + clamp_keep_nan(label.offset, -free / 2.0f, free / 2.0f);
+  // An offset of zero lies within any clamp range: no need to measure.
+  float offset = label.offset;
+  if (offset != 0.0f) {
+    const geom::Vec2 size = ctx.renderer.text_size(label.name, font);
+    const float free = std::fmax(0.0f, (r.max.x - r.min.x) - size.x);
+    offset = clamp_keep_nan(offset, -free / 2.0f, free / 2.0f);
+  }
+  const float x = (r.min.x + r.max.x) / 2.0f + offset;
   paint::Anchor anchor = paint::BOTTOM_CENTER;
   if (label.side == doc::LabelSide::Center) anchor = paint::CENTER;
   if (label.side == doc::LabelSide::Bottom) anchor = paint::TOP_CENTER;
@@ -86,9 +91,13 @@ template <class R>
 void draw_block_type(const geom::Rect& r, const LabelView& label, const shape::DrawContext<R>& ctx) {
   if (label.hidden || label.name.empty()) return;
   const paint::FontSpec& font = ctx.font(paint::FONT_TYPE);
-  const geom::Vec2 size = ctx.renderer.text_size(label.name, font);
-  const float free = std::fmax(0.0f, (r.max.x - r.min.x) - size.x);
-  const float x = r.min.x + clamp_keep_nan(label.offset, 0.0f, free);
+  float offset = label.offset;
+  if (offset != 0.0f) {
+    const geom::Vec2 size = ctx.renderer.text_size(label.name, font);
+    const float free = std::fmax(0.0f, (r.max.x - r.min.x) - size.x);
+    offset = clamp_keep_nan(offset, 0.0f, free);
+  }
+  const float x = r.min.x + offset;
   ctx.renderer.text_wrapped(type_anchor(label.side), label.name, font, ctx.color(look::TYPE_LABEL),
                             {x, label_anchor_y(r, label.side)}, paint::WorldPx::UNBOUNDED);
 }

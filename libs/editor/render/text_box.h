@@ -39,11 +39,16 @@ geom::Rect box_rect(std::optional<doc::GridSize> extent, std::string_view text, 
 // feeds, those of row 512 that end within `budget`, and an ellipsis.
 std::optional<std::string> elided(std::string_view text, std::span<const paint::Row> rows, float budget);
 
+// The width of the digit zero, the unit of the column cap.
+template <class R>
+float zero_width(const paint::FontSpec& font, R& renderer) {
+  return renderer.text_size("0", font).x;
+}
+
 // The wrap width of a box: 132 zeros wide, or its own width less the margin.
 template <class R>
-float box_wrap_width(const paint::FontSpec& font, R& renderer, BoxWidth width, float* zero_width = nullptr) {
-  const float w0 = renderer.text_size("0", font).x;
-  if (zero_width) *zero_width = w0;
+float box_wrap_width(const paint::FontSpec& font, R& renderer, BoxWidth width) {
+  const float w0 = zero_width(font, renderer);
   float wrap = std::fmax(static_cast<float>(COLUMN_CAP) * w0, 0.0f);
   if (width) wrap = std::fmin(wrap, std::fmax(static_cast<float>(width->get()) * 15.0f - BOX_MARGIN, 0.0f));
   return wrap;
@@ -90,11 +95,11 @@ struct ShownText {
 
 // Whole cells of a measured box, at least one; the width of a box with a
 // width of its own is that width unless it exceeds the column cap.
-inline doc::GridSize box_extent(geom::Vec2 shown_size, float zero_width, BoxWidth width) {
+inline doc::GridSize box_extent(geom::Vec2 shown_size, float w0, BoxWidth width) {
   const float h = std::fmax(std::ceil((shown_size.y + BOX_MARGIN) / 15.0f), 1.0f);
   float w;
   if (width) {
-    const float cap = std::fmax(std::ceil((std::fmax(static_cast<float>(COLUMN_CAP) * zero_width, 0.0f) + BOX_MARGIN) / 15.0f), 1.0f);
+    const float cap = std::fmax(std::ceil((std::fmax(static_cast<float>(COLUMN_CAP) * w0, 0.0f) + BOX_MARGIN) / 15.0f), 1.0f);
     w = std::fmin(cap, static_cast<float>(width->get()));
   } else {
     w = std::fmax(std::ceil((shown_size.x + BOX_MARGIN) / 15.0f), 1.0f);
@@ -106,8 +111,7 @@ inline doc::GridSize box_extent(geom::Vec2 shown_size, float zero_width, BoxWidt
 template <class R>
 doc::GridSize measure_box_size(const paint::FontSpec& font, R& renderer, std::string_view text, BoxWidth width) {
   const ShownText shown = ShownText::lay_out(font, renderer, text, width);
-  const float w0 = renderer.text_size("0", font).x;
-  return box_extent(shown.size, w0, width);
+  return box_extent(shown.size, zero_width(font, renderer), width);
 }
 
 // The shown text of a box at its top-left corner, 4 px in, in role 26.

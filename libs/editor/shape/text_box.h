@@ -54,10 +54,9 @@ struct TextShape {
       const float cells = std::fmax(std::fmax(std::round((right - left) / geom::GRID_SIZE), 0.0f), 1.0f);
       const render::BoxWidth width = doc::NonZeroU32::make(doc::saturating_cast<std::uint32_t>(cells));
       const paint::FontSpec& font = ctx.font(paint::FONT_TITLE);
-      float zero_width = 0.0f;
-      render::box_wrap_width(font, ctx.renderer, width, &zero_width);
       const render::ShownText shown = render::ShownText::lay_out(font, ctx.renderer, text->text, width);
-      const doc::GridSize extent = render::box_extent(shown.size, zero_width, width);
+      const doc::GridSize extent =
+          render::box_extent(shown.size, render::zero_width(font, ctx.renderer), width);
       const geom::Rect snapped = render::box_rect(extent, text->text, width, {left, top});
       ctx.renderer.stroke_rect(snapped, outline);
       render::draw_text(text->text, width, ctx, snapped.min);
