@@ -1,6 +1,7 @@
 #include "editor/edit/move.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
