@@ -10,6 +10,19 @@ namespace {
 
 constexpr std::string_view kExpectWidth = "a non-zero unsigned 32-bit integer";
 
+// Each record's keys in declared order, for its writer and its reader alike.
+constexpr std::array<std::string_view, 4> kLabelFields = {"name", "side", "offset", "hidden"};
+constexpr std::array<std::string_view, 2> kIconFields = {"asset", "rect"};
+constexpr std::array<std::string_view, 7> kBlockFields = {"parent", "rect",  "locked",    "role",
+                                                          "icon",   "title", "type_label"};
+constexpr std::array<std::string_view, 10> kPinFields = {"owner", "name", "type_name", "tag",         "tag_hidden",
+                                                         "rect",  "slot", "dir",       "port_accent", "flip_lr"};
+constexpr std::array<std::string_view, 6> kRouteFields = {"owner", "name", "role", "waypoints", "from", "to"};
+constexpr std::array<std::string_view, 2> kRouteLabelFields = {"owner", "pos"};
+constexpr std::array<std::string_view, 5> kTextFields = {"owner", "text", "pos", "role", "width"};
+constexpr std::array<std::string_view, 4> kAreaFields = {"owner", "rect", "role", "title"};
+constexpr std::array<std::string_view, 3> kImageFields = {"owner", "asset", "rect"};
+
 }  // namespace
 
 // ---- parts of records ----
@@ -51,143 +64,80 @@ bool read_json(json::Reader& reader, std::optional<NonZeroU32>& width) {
 }
 
 void write_json(json::Writer& writer, const Label& label) {
-  writer.begin_object();
-  write_field(writer, "name", label.name);
-  write_field(writer, "side", label.side);
-  write_field(writer, "offset", label.offset);
-  write_field(writer, "hidden", label.hidden);
-  writer.end_object();
+  write_fields(writer, kLabelFields, label.name, label.side, label.offset, label.hidden);
 }
 
 bool read_json(json::Reader& reader, Label& label) {
-  static constexpr std::array<std::string_view, 4> kNames = {"name", "side", "offset", "hidden"};
-  return read_fields(reader, "struct Label", kNames, label.name, label.side, label.offset, label.hidden);
+  return read_fields(reader, "struct Label", kLabelFields, label.name, label.side, label.offset, label.hidden);
 }
 
-void write_json(json::Writer& writer, const Icon& icon) {
-  writer.begin_object();
-  write_field(writer, "asset", icon.asset);
-  write_field(writer, "rect", icon.rect);
-  writer.end_object();
-}
+void write_json(json::Writer& writer, const Icon& icon) { write_fields(writer, kIconFields, icon.asset, icon.rect); }
 
 bool read_json(json::Reader& reader, Icon& icon) {
-  static constexpr std::array<std::string_view, 2> kNames = {"asset", "rect"};
-  return read_fields(reader, "struct Icon", kNames, icon.asset, icon.rect);
+  return read_fields(reader, "struct Icon", kIconFields, icon.asset, icon.rect);
 }
 
 // ---- records ----
 
 void write_json(json::Writer& writer, const Block& block) {
-  writer.begin_object();
-  write_field(writer, "parent", block.parent);
-  write_field(writer, "rect", block.rect);
-  write_field(writer, "locked", block.locked);
-  write_field(writer, "role", block.role);
-  write_field(writer, "icon", block.icon);
-  write_field(writer, "title", block.title);
-  write_field(writer, "type_label", block.type_label);
-  writer.end_object();
+  write_fields(writer, kBlockFields, block.parent, block.rect, block.locked, block.role, block.icon, block.title,
+               block.type_label);
 }
 
 bool read_json(json::Reader& reader, Block& block) {
-  static constexpr std::array<std::string_view, 7> kNames = {"parent", "rect",  "locked",    "role",
-                                                             "icon",   "title", "type_label"};
-  return read_fields(reader, "struct Block", kNames, block.parent, block.rect, block.locked, block.role,
+  return read_fields(reader, "struct Block", kBlockFields, block.parent, block.rect, block.locked, block.role,
                      block.icon, block.title, block.type_label);
 }
 
 void write_json(json::Writer& writer, const Pin& pin) {
-  writer.begin_object();
-  write_field(writer, "owner", pin.owner);
-  write_field(writer, "name", pin.name);
-  write_field(writer, "type_name", pin.type_name);
-  write_field(writer, "tag", pin.tag);
-  write_field(writer, "tag_hidden", pin.tag_hidden);
-  write_field(writer, "rect", pin.rect);
-  write_field(writer, "slot", pin.slot);
-  write_field(writer, "dir", pin.dir);
-  write_field(writer, "port_accent", pin.port_accent);
-  write_field(writer, "flip_lr", pin.flip_lr);
-  writer.end_object();
+  write_fields(writer, kPinFields, pin.owner, pin.name, pin.type_name, pin.tag, pin.tag_hidden, pin.rect, pin.slot,
+               pin.dir, pin.port_accent, pin.flip_lr);
 }
 
 bool read_json(json::Reader& reader, Pin& pin) {
-  static constexpr std::array<std::string_view, 10> kNames = {
-      "owner", "name", "type_name", "tag", "tag_hidden", "rect", "slot", "dir", "port_accent", "flip_lr"};
-  return read_fields(reader, "struct Pin", kNames, pin.owner, pin.name, pin.type_name, pin.tag, pin.tag_hidden,
+  return read_fields(reader, "struct Pin", kPinFields, pin.owner, pin.name, pin.type_name, pin.tag, pin.tag_hidden,
                      pin.rect, pin.slot, pin.dir, pin.port_accent, pin.flip_lr);
 }
 
 void write_json(json::Writer& writer, const Route& route) {
-  writer.begin_object();
-  write_field(writer, "owner", route.owner);
-  write_field(writer, "name", route.name);
-  write_field(writer, "role", route.role);
-  write_field(writer, "waypoints", route.waypoints);
-  write_field(writer, "from", route.from);
-  write_field(writer, "to", route.to);
-  writer.end_object();
+  write_fields(writer, kRouteFields, route.owner, route.name, route.role, route.waypoints, route.from, route.to);
 }
 
 bool read_json(json::Reader& reader, Route& route) {
-  static constexpr std::array<std::string_view, 6> kNames = {"owner", "name", "role", "waypoints", "from", "to"};
-  return read_fields(reader, "struct Route", kNames, route.owner, route.name, route.role, route.waypoints,
+  return read_fields(reader, "struct Route", kRouteFields, route.owner, route.name, route.role, route.waypoints,
                      route.from, route.to);
 }
 
 void write_json(json::Writer& writer, const RouteLabel& label) {
-  writer.begin_object();
-  write_field(writer, "owner", label.owner);
-  write_field(writer, "pos", label.pos);
-  writer.end_object();
+  write_fields(writer, kRouteLabelFields, label.owner, label.pos);
 }
 
 bool read_json(json::Reader& reader, RouteLabel& label) {
-  static constexpr std::array<std::string_view, 2> kNames = {"owner", "pos"};
-  return read_fields(reader, "struct RouteLabel", kNames, label.owner, label.pos);
+  return read_fields(reader, "struct RouteLabel", kRouteLabelFields, label.owner, label.pos);
 }
 
 void write_json(json::Writer& writer, const Text& text) {
-  writer.begin_object();
-  write_field(writer, "owner", text.owner);
-  write_field(writer, "text", text.text);
-  write_field(writer, "pos", text.pos);
-  write_field(writer, "role", text.role);
-  write_field(writer, "width", text.width);
-  writer.end_object();
+  write_fields(writer, kTextFields, text.owner, text.text, text.pos, text.role, text.width);
 }
 
 bool read_json(json::Reader& reader, Text& text) {
-  static constexpr std::array<std::string_view, 5> kNames = {"owner", "text", "pos", "role", "width"};
-  return read_fields(reader, "struct Text", kNames, text.owner, text.text, text.pos, text.role, text.width);
+  return read_fields(reader, "struct Text", kTextFields, text.owner, text.text, text.pos, text.role, text.width);
 }
 
 void write_json(json::Writer& writer, const Area& area) {
-  writer.begin_object();
-  write_field(writer, "owner", area.owner);
-  write_field(writer, "rect", area.rect);
-  write_field(writer, "role", area.role);
-  write_field(writer, "title", area.title);
-  writer.end_object();
+  write_fields(writer, kAreaFields, area.owner, area.rect, area.role, area.title);
 }
 
 bool read_json(json::Reader& reader, Area& area) {
-  static constexpr std::array<std::string_view, 4> kNames = {"owner", "rect", "role", "title"};
-  return read_fields(reader, "struct Area", kNames, area.owner, area.rect, area.role, area.title);
+  return read_fields(reader, "struct Area", kAreaFields, area.owner, area.rect, area.role, area.title);
 }
 
 void write_json(json::Writer& writer, const Image& image) {
-  writer.begin_object();
-  write_field(writer, "owner", image.owner);
-  write_field(writer, "asset", image.asset);
-  write_field(writer, "rect", image.rect);
-  writer.end_object();
+  write_fields(writer, kImageFields, image.owner, image.asset, image.rect);
 }
 
 bool read_json(json::Reader& reader, Image& image) {
-  static constexpr std::array<std::string_view, 3> kNames = {"owner", "asset", "rect"};
-  return read_fields(reader, "struct Image", kNames, image.owner, image.asset, image.rect);
+  return read_fields(reader, "struct Image", kImageFields, image.owner, image.asset, image.rect);
 }
 
 }  // namespace quernel::doc

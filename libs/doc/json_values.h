@@ -168,6 +168,17 @@ void write_field(json::Writer& writer, std::string_view key, const T& value) {
   write_json(writer, value);
 }
 
+// An object of the fields that differ from their defaults, under `names`
+// in declared order: the one list a record's reader reads by too.
+template <size_t N, class... Fields>
+void write_fields(json::Writer& writer, const std::array<std::string_view, N>& names, const Fields&... fields) {
+  static_assert(sizeof...(Fields) == N);
+  writer.begin_object();
+  size_t i = 0;
+  (write_field(writer, names[i++], fields), ...);
+  writer.end_object();
+}
+
 // Text that reads as one value of type T, for tests and callers that hold
 // a single value.
 template <class T>
