@@ -25,18 +25,16 @@
 #include "editor/edit/route_edit.h"
 #include "editor/edit/wrap_top.h"
 
+#include "fuzz_bytes.h"
+
 namespace {
 
 using namespace quernel;
 using namespace quernel::editor::edit;
 
-class Input {
+class Input : public fuzz::FuzzBytes {
  public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool done() const { return at_ >= size_; }
-  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::uint32_t below(std::uint32_t n) { return byte() % n; }
-  bool flag() { return (byte() & 1) != 0; }
+  using FuzzBytes::FuzzBytes;
   // Mostly small, sometimes at or past the document extent.
   std::int32_t coordinate() {
     switch (below(8)) {
@@ -59,10 +57,6 @@ class Input {
     return {flag() ? doc::PinSide::East : doc::PinSide::West, below(16) == 0 ? 1048576 + below(3) : below(7)};
   }
 
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
 };
 
 doc::GridRect rect(Input& in) { return {{in.coordinate(), in.coordinate()}, {in.size(), in.size()}}; }

@@ -27,19 +27,17 @@
 #include "editor/edit/resize.h"
 #include "editor/edit/translate.h"
 
+#include "fuzz_bytes.h"
+
 namespace {
 
 using namespace quernel;
 using namespace quernel::editor::edit;
 using editor::shape::ShapeId;
 
-class Input {
+class Input : public fuzz::FuzzBytes {
  public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool done() const { return at_ >= size_; }
-  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-  std::uint32_t below(std::uint32_t n) { return byte() % n; }
-  bool flag() { return (byte() & 1) != 0; }
+  using FuzzBytes::FuzzBytes;
   std::int32_t coordinate() {
     switch (below(8)) {
       case 0: return 1048576 - static_cast<std::int32_t>(below(4));
@@ -65,10 +63,6 @@ class Input {
     return screen_rect({a, {a.x + std::fabs(pixel()), a.y + std::fabs(pixel())}});
   }
 
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t at_ = 0;
 };
 
 doc::GridRect rect(Input& in) { return {{in.coordinate(), in.coordinate()}, {in.size(), in.size()}}; }
