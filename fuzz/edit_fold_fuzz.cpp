@@ -56,7 +56,6 @@ class Input : public fuzz::FuzzBytes {
   doc::PinSlot slot() {
     return {flag() ? doc::PinSide::East : doc::PinSide::West, below(16) == 0 ? 1048576 + below(3) : below(7)};
   }
-
 };
 
 doc::GridRect rect(Input& in) { return {{in.coordinate(), in.coordinate()}, {in.size(), in.size()}}; }

@@ -62,7 +62,6 @@ class Input : public fuzz::FuzzBytes {
     const geom::Pos2 a{pixel(), pixel()};
     return screen_rect({a, {a.x + std::fabs(pixel()), a.y + std::fabs(pixel())}});
   }
-
 };
 
 doc::GridRect rect(Input& in) { return {{in.coordinate(), in.coordinate()}, {in.size(), in.size()}}; }
