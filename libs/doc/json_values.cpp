@@ -71,6 +71,13 @@ bool read_json(json::Reader& reader, FracVal& value) {
   return raw && accept(reader, checked(*raw), value);
 }
 
+// Keys in declared order of the values written and read field by field.
+constexpr std::array<std::string_view, 2> kGridRectFields = {"top_left", "size"};
+constexpr std::array<std::string_view, 2> kWaypointFields = {"pos", "locked"};
+constexpr std::array<std::string_view, 2> kScreenPointFields = {"x", "y"};
+constexpr std::array<std::string_view, 2> kScreenSizeFields = {"w", "h"};
+constexpr std::array<std::string_view, 2> kScreenRectFields = {"top_left", "size"};
+
 void write_json(json::Writer& writer, GridPoint point) {
   writer.begin_object();
   write_int_field(writer, "x", point.x);
@@ -86,10 +93,7 @@ void write_json(json::Writer& writer, GridSize size) {
 }
 
 void write_json(json::Writer& writer, const GridRect& rect) {
-  writer.begin_object();
-  write_field(writer, "top_left", rect.top_left);
-  write_field(writer, "size", rect.size);
-  writer.end_object();
+  write_fields(writer, kGridRectFields, rect.top_left, rect.size);
 }
 
 void write_json(json::Writer& writer, PinSlot slot) {
@@ -100,31 +104,19 @@ void write_json(json::Writer& writer, PinSlot slot) {
 }
 
 void write_json(json::Writer& writer, Waypoint waypoint) {
-  writer.begin_object();
-  write_field(writer, "pos", waypoint.pos);
-  write_field(writer, "locked", waypoint.locked);
-  writer.end_object();
+  write_fields(writer, kWaypointFields, waypoint.pos, waypoint.locked);
 }
 
 void write_json(json::Writer& writer, ScreenPoint point) {
-  writer.begin_object();
-  write_field(writer, "x", point.x);
-  write_field(writer, "y", point.y);
-  writer.end_object();
+  write_fields(writer, kScreenPointFields, point.x, point.y);
 }
 
 void write_json(json::Writer& writer, ScreenSize size) {
-  writer.begin_object();
-  write_field(writer, "w", size.w);
-  write_field(writer, "h", size.h);
-  writer.end_object();
+  write_fields(writer, kScreenSizeFields, size.w, size.h);
 }
 
 void write_json(json::Writer& writer, const ScreenRect& rect) {
-  writer.begin_object();
-  write_field(writer, "top_left", rect.top_left);
-  write_field(writer, "size", rect.size);
-  writer.end_object();
+  write_fields(writer, kScreenRectFields, rect.top_left, rect.size);
 }
 
 bool read_json(json::Reader& reader, GridPoint& point) {
@@ -146,8 +138,7 @@ bool read_json(json::Reader& reader, GridSize& size) {
 }
 
 bool read_json(json::Reader& reader, GridRect& rect) {
-  static constexpr std::array<std::string_view, 2> kNames = {"top_left", "size"};
-  return read_fields(reader, "struct GridRect", kNames, rect.top_left, rect.size);
+  return read_fields(reader, "struct GridRect", kGridRectFields, rect.top_left, rect.size);
 }
 
 bool read_json(json::Reader& reader, PinSlot& slot) {
@@ -160,23 +151,19 @@ bool read_json(json::Reader& reader, PinSlot& slot) {
 }
 
 bool read_json(json::Reader& reader, Waypoint& waypoint) {
-  static constexpr std::array<std::string_view, 2> kNames = {"pos", "locked"};
-  return read_fields(reader, "struct Waypoint", kNames, waypoint.pos, waypoint.locked);
+  return read_fields(reader, "struct Waypoint", kWaypointFields, waypoint.pos, waypoint.locked);
 }
 
 bool read_json(json::Reader& reader, ScreenPoint& point) {
-  static constexpr std::array<std::string_view, 2> kNames = {"x", "y"};
-  return read_fields(reader, "struct ScreenPoint", kNames, point.x, point.y);
+  return read_fields(reader, "struct ScreenPoint", kScreenPointFields, point.x, point.y);
 }
 
 bool read_json(json::Reader& reader, ScreenSize& size) {
-  static constexpr std::array<std::string_view, 2> kNames = {"w", "h"};
-  return read_fields(reader, "struct ScreenSize", kNames, size.w, size.h);
+  return read_fields(reader, "struct ScreenSize", kScreenSizeFields, size.w, size.h);
 }
 
 bool read_json(json::Reader& reader, ScreenRect& rect) {
-  static constexpr std::array<std::string_view, 2> kNames = {"top_left", "size"};
-  return read_fields(reader, "struct ScreenRect", kNames, rect.top_left, rect.size);
+  return read_fields(reader, "struct ScreenRect", kScreenRectFields, rect.top_left, rect.size);
 }
 
 }  // namespace quernel::doc
