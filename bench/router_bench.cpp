@@ -200,8 +200,8 @@ std::vector<Point> route_plainly(ClosedRouter& router, LegSearch& search, const 
     return {w.start, w.end};
   }
   const RouterNG& lattice = router.lattice();
-  const std::optional<std::uint32_t> from = lattice.node_map.find(w.start);
-  const std::optional<std::uint32_t> to = lattice.node_map.find(w.end);
+  const std::optional<std::uint32_t> from = lattice.node_of(w.start);
+  const std::optional<std::uint32_t> to = lattice.node_of(w.end);
   std::optional<FoundPath> found;
   if (from && to) found = search.run(lattice.graph, *from, Direction::None, *to, nullptr);
   if (!found) return {w.start, point(x2, y1), w.end};

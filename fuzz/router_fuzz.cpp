@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto pick = [&]() -> Point {
     const std::uint8_t k = in.byte();
     if (!places.empty() && k % 2 == 0) return places[k / 2 % places.size()];
-    const auto& nodes = router.lattice().node_set;
+    const auto& nodes = router.lattice().node_set();
     if (!nodes.empty() && k % 3 == 0) return nodes[k % nodes.size()];
     return point(in.coord(), in.coord());
   };

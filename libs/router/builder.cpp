@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "doc/numeric.h"
+#include "router/batch_seeding.h"
 
 namespace quernel::router {
 
@@ -54,19 +55,15 @@ ClosedRouter RouterNGBuilder::build_closed() && {
   router.blocks = std::move(blocks);
   router.requests.seeds = std::move(seeds);
   router.dirty = true;
-  for (const ChannelSeed& s : router.requests.seeds) {
-    if (s.vertical) {
-      router.seed_vert_channel(s.x, s.y, s.cost);
-    } else {
-      router.seed_horiz_channel(s.x, s.y, s.cost);
-    }
-  }
-  for (const Point& p : points) {
-    router.seed_horiz_channel(p.x.value, p.y.value, Cost{0});
-    router.seed_vert_channel(p.x.value, p.y.value, Cost{0});
-  }
+  // Every seed and point at once: the channels come out merged.
+  LineGaps row_gaps;
+  LineGaps col_gaps;
+  ChannelLines rows;
+  ChannelLines cols;
+  seed_all(router.blocks, router.axis_index, router.requests.seeds, points, row_gaps, col_gaps, rows, cols);
   router.requests.points = std::move(points);
-  router.update();
+  SweepScratch scratch;
+  router.rebuild_merged(rows, cols, scratch);
   blocks.clear();
   seeds.clear();
   points.clear();

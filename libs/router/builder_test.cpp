@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "router/testing/printing.h"
+#include "router/testing/scenes.h"
 
 namespace quernel::router {
 namespace {
@@ -114,9 +115,11 @@ TEST(RouterBuilder, SeedBetweenBlocksStopsAtTheNearestOnEachSide) {
   const ClosedRouter router = std::move(b).build_closed();
   // The row runs from just right of the first block to just left of the
   // second, the column from the edge row of the block above to that of the
-  // block below; the rebuild cut both where they cross.
-  EXPECT_EQ(router.lattice().hchannels.at(2), (Spans{{Cost{1}, 5, 11}, {Cost{1}, 11, 19}}));
-  EXPECT_EQ(router.lattice().vchannels.at(11), (Spans{{Cost{2}, -15, 2}, {Cost{2}, 2, 30}}));
+  // block below; the lattice cuts both where they cross.
+  EXPECT_EQ(router.lattice().hchannels.at(2), (Spans{{Cost{1}, 5, 19}}));
+  EXPECT_EQ(router.lattice().vchannels.at(11), (Spans{{Cost{2}, -15, 30}}));
+  EXPECT_EQ(testing::row_edges(router.lattice(), 2), (Spans{{Cost{1}, 5, 11}, {Cost{1}, 11, 19}}));
+  EXPECT_EQ(testing::column_edges(router.lattice(), 11), (Spans{{Cost{2}, -15, 2}, {Cost{2}, 2, 30}}));
 }
 
 TEST(RouterBuilder, ExtraPointsGrowAZeroCostCross) {
@@ -125,12 +128,14 @@ TEST(RouterBuilder, ExtraPointsGrowAZeroCostCross) {
   const ClosedRouter router = std::move(b).build_closed();
   const RouterNG& r = router.lattice();
   EXPECT_EQ(r.requests.points, (std::vector<Point>{point(0, 0), point(10, 0)}));
-  // Both points seeded the same row, which the rebuild split at both columns.
-  EXPECT_EQ(r.hchannels.at(0), (Spans{{Cost{0}, CHANNEL_LOW, 0}, {Cost{0}, 0, 10}, {Cost{0}, 10, CHANNEL_HIGH}}));
+  // Both points seeded the same row, which the lattice splits at both columns.
+  EXPECT_EQ(r.hchannels.at(0), (Spans{{Cost{0}, CHANNEL_LOW, CHANNEL_HIGH}}));
+  EXPECT_EQ(testing::row_edges(r, 0), (Spans{{Cost{0}, CHANNEL_LOW, 0}, {Cost{0}, 0, 10}, {Cost{0}, 10, CHANNEL_HIGH}}));
   for (const std::int32_t x : {0, 10}) {
-    EXPECT_EQ(r.vchannels.at(x), (Spans{{Cost{0}, CHANNEL_LOW, 0}, {Cost{0}, 0, CHANNEL_HIGH}})) << x;
+    EXPECT_EQ(r.vchannels.at(x), (Spans{{Cost{0}, CHANNEL_LOW, CHANNEL_HIGH}})) << x;
+    EXPECT_EQ(testing::column_edges(r, x), (Spans{{Cost{0}, CHANNEL_LOW, 0}, {Cost{0}, 0, CHANNEL_HIGH}})) << x;
   }
-  EXPECT_EQ(r.node_set, (std::vector<Point>{point(CHANNEL_LOW, 0), point(0, CHANNEL_LOW), point(0, 0),
+  EXPECT_EQ(r.node_set(), (std::vector<Point>{point(CHANNEL_LOW, 0), point(0, CHANNEL_LOW), point(0, 0),
                                             point(0, CHANNEL_HIGH), point(10, CHANNEL_LOW), point(10, 0),
                                             point(10, CHANNEL_HIGH), point(CHANNEL_HIGH, 0)}));
   EXPECT_FALSE(r.dirty);

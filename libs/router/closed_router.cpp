@@ -26,7 +26,10 @@ const TravelBound* ClosedRouter::search_bound() {
   const LatticeGraph& g = router_.graph;
   if (!bound_) {
     if (!weights_checked_) {
-      negative_weights_ = std::any_of(g.edges.begin(), g.edges.end(), [](const LatticeEdge& e) { return e.weight < Cost{0}; });
+      // Slots without an edge hold 0.
+      negative_weights_ = std::any_of(g.nodes.begin(), g.nodes.end(), [](const LatticeNode& n) {
+        return std::any_of(n.weight.begin(), n.weight.end(), [](Cost w) { return w < Cost{0}; });
+      });
       weights_checked_ = true;
     }
     if (negative_weights_) return nullptr;
@@ -44,8 +47,8 @@ LegPath ClosedRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
     search_work_ = 0;
     weights_checked_ = false;
   }
-  const std::optional<std::uint32_t> start = router_.node_map.find(point(xa, ya));
-  const std::optional<std::uint32_t> goal = router_.node_map.find(point(xb, yb));
+  const std::optional<std::uint32_t> start = router_.node_of(point(xa, ya));
+  const std::optional<std::uint32_t> goal = router_.node_of(point(xb, yb));
   if (!start || !goal) return fallback(xa, ya, xb, yb, dir);
   std::optional<FoundPath> found = search_.run(router_.graph, *start, dir, *goal, search_bound());
   search_work_ += search_.states_reached();
@@ -68,8 +71,8 @@ void ClosedRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t 
                       : yb < ya ? Direction::Up
                                 : Direction::None;
   if (d == Direction::None) return;
-  const std::optional<std::uint32_t> goal = router_.node_map.find(point(xb, yb));
-  const std::optional<std::uint32_t> start = router_.node_map.find(point(xa, ya));
+  const std::optional<std::uint32_t> goal = router_.node_of(point(xb, yb));
+  const std::optional<std::uint32_t> start = router_.node_of(point(xa, ya));
   if (!goal || !start) return;
   if (cost.raw < 0) {
     bound_.reset();
@@ -79,10 +82,10 @@ void ClosedRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t 
   LatticeGraph& g = router_.graph;
   std::uint32_t at = *start;
   for (std::size_t steps = 0; at != *goal && steps < g.node_count(); ++steps) {
-    const std::uint32_t e = g.edge_towards(at, d);
-    if (e == NO_EDGE) return;
-    g.edges[e].weight = saturating_add(g.edges[e].weight, cost);
-    at = g.other_end(e, at);
+    const std::uint32_t next = g.neighbour(at, d);
+    if (next == NO_NODE) return;
+    g.raise_weight(at, d, cost);
+    at = next;
   }
 }
 
@@ -116,14 +119,18 @@ bool ClosedRouter::wire_hugs_block(std::int32_t xa, std::int32_t ya, std::int32_
 
 Fingerprint ClosedRouter::fingerprint() const {
   Fingerprint f;
-  f.points = router_.node_set;
   const LatticeGraph& g = router_.graph;
+  f.points = g.points;
   f.edges.reserve(g.edge_count());
-  for (const LatticeEdge& e : g.edges) {
-    Point a = g.points[e.a];
-    Point b = g.points[e.b];
-    if (b < a) std::swap(a, b);
-    f.edges.push_back({a.x.value, a.y.value, b.x.value, b.y.value, e.weight});
+  // Each edge once, from its smaller end: rightwards and downwards.
+  for (std::uint32_t n = 0; n < g.node_count(); ++n) {
+    const Point a = g.points[n];
+    for (const Direction d : {Direction::Right, Direction::Down}) {
+      const std::uint32_t m = g.neighbour(n, d);
+      if (m == NO_NODE) continue;
+      const Point b = g.points[m];
+      f.edges.push_back({a.x.value, a.y.value, b.x.value, b.y.value, g.weight(n, d)});
+    }
   }
   std::sort(f.edges.begin(), f.edges.end());
   return f;

@@ -4,26 +4,42 @@
 
 namespace quernel::router {
 
+void LatticeGraph::clear() {
+  points.clear();
+  nodes.clear();
+  edges_ = 0;
+}
+
 std::uint32_t LatticeGraph::add_node(Point p) {
   points.push_back(p);
-  slots.push_back({NO_EDGE, NO_EDGE, NO_EDGE, NO_EDGE});
+  nodes.emplace_back();
   return static_cast<std::uint32_t>(points.size() - 1);
 }
 
-std::uint32_t LatticeGraph::add_edge(std::uint32_t a, std::uint32_t b, Cost weight) {
+void LatticeGraph::add_edge(std::uint32_t a, std::uint32_t b, Cost weight) {
   const Point pa = points[a];
   const Point pb = points[b];
   assert(pa < pb && (pa.x == pb.x || pa.y == pb.y));
   const Direction d = pa.y == pb.y ? Direction::Right : Direction::Down;
-  const auto e = static_cast<std::uint32_t>(edges.size());
-  const std::int64_t cells = (std::int64_t{pb.x.value} - pa.x.value) + (std::int64_t{pb.y.value} - pa.y.value);
-  edges.push_back(LatticeEdge{a, b, weight, cells, weighted_cells(COST_ONE, cells)});
-  auto& from = slots[a][static_cast<std::size_t>(index_of(d))];
-  auto& to = slots[b][static_cast<std::size_t>(index_of(opposite(d)))];
-  assert(from == NO_EDGE && to == NO_EDGE);
-  from = e;
-  to = e;
-  return e;
+  // One of the two differences is 0; the other fits 32 bits unsigned.
+  const auto cells = static_cast<std::uint32_t>((std::int64_t{pb.x.value} - pa.x.value) + (std::int64_t{pb.y.value} - pa.y.value));
+  LatticeNode& from = nodes[a];
+  LatticeNode& to = nodes[b];
+  assert(from.next[slot(d)] == NO_NODE && to.next[slot(opposite(d))] == NO_NODE);
+  from.next[slot(d)] = b;
+  from.cells[slot(d)] = cells;
+  from.weight[slot(d)] = weight;
+  to.next[slot(opposite(d))] = a;
+  to.cells[slot(opposite(d))] = cells;
+  to.weight[slot(opposite(d))] = weight;
+  ++edges_;
+}
+
+void LatticeGraph::raise_weight(std::uint32_t node, Direction d, Cost cost) {
+  LatticeNode& here = nodes[node];
+  const Cost raised = saturating_add(here.weight[slot(d)], cost);
+  here.weight[slot(d)] = raised;
+  nodes[here.next[slot(d)]].weight[slot(opposite(d))] = raised;
 }
 
 }  // namespace quernel::router

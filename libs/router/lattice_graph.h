@@ -1,6 +1,8 @@
 #pragma once
-// The lattice as a graph: nodes in an array, each with one edge slot per
-// direction, and edges whose weights stay mutable after the build.
+// The lattice as a graph: nodes in point order, each holding its edge in
+// every direction (the neighbour, the length and the weight) in one record,
+// so that a search step reads one cache line. Both ends of an edge hold its
+// weight, which stays mutable after the build: wire costs raise both.
 
 #include <array>
 #include <cstdint>
@@ -12,36 +14,41 @@
 
 namespace quernel::router {
 
-inline constexpr std::uint32_t NO_EDGE = UINT32_MAX;
+inline constexpr std::uint32_t NO_NODE = UINT32_MAX;
 
-struct LatticeEdge {
-  std::uint32_t a = 0;  // the end with the smaller point
-  std::uint32_t b = 0;
-  Cost weight;
-  std::int64_t cells = 0;  // its length
-  Cost plain_cost;         // what its length costs at 1.0 per cell
+struct alignas(64) LatticeNode {
+  std::array<std::uint32_t, 4> next{NO_NODE, NO_NODE, NO_NODE, NO_NODE};  // neighbour per Direction
+  std::array<std::uint32_t, 4> cells{};                                   // that edge's length
+  std::array<Cost, 4> weight{};                                           // and its weight
 };
 
 struct LatticeGraph {
-  std::vector<Point> points;                        // node index -> its point
-  std::vector<std::array<std::uint32_t, 4>> slots;  // node index -> edge per Direction, or NO_EDGE
-  std::vector<LatticeEdge> edges;
+  std::vector<Point> points;  // node index -> its point, ascending
+  std::vector<LatticeNode> nodes;
 
   std::size_t node_count() const { return points.size(); }
-  std::size_t edge_count() const { return edges.size(); }
+  std::size_t edge_count() const { return edges_; }
 
+  // Empties the graph, keeping its memory.
+  void clear();
   std::uint32_t add_node(Point p);
   // Joins two nodes on one row or column; `a` must hold the smaller point.
   // The lattice has at most one edge per node and direction.
-  std::uint32_t add_edge(std::uint32_t a, std::uint32_t b, Cost weight);
+  void add_edge(std::uint32_t a, std::uint32_t b, Cost weight);
 
-  std::uint32_t edge_towards(std::uint32_t node, Direction d) const {
-    return slots[node][static_cast<std::size_t>(index_of(d))];
-  }
-  std::uint32_t other_end(std::uint32_t edge, std::uint32_t node) const {
-    const LatticeEdge& e = edges[edge];
-    return e.a == node ? e.b : e.a;
-  }
+  bool has_edge(std::uint32_t node, Direction d) const { return neighbour(node, d) != NO_NODE; }
+  // The node at the other end of the edge towards `d`, or NO_NODE.
+  std::uint32_t neighbour(std::uint32_t node, Direction d) const { return nodes[node].next[slot(d)]; }
+  Cost weight(std::uint32_t node, Direction d) const { return nodes[node].weight[slot(d)]; }
+  std::uint32_t cells(std::uint32_t node, Direction d) const { return nodes[node].cells[slot(d)]; }
+  // Adds `cost` to the weight of the edge towards `d` (which must exist),
+  // saturating.
+  void raise_weight(std::uint32_t node, Direction d, Cost cost);
+
+  static constexpr std::size_t slot(Direction d) { return static_cast<std::size_t>(index_of(d)); }
+
+ private:
+  std::size_t edges_ = 0;
 };
 
 }  // namespace quernel::router

@@ -76,22 +76,4 @@ void merge_channel_map(ChannelMap& map) {
   }
 }
 
-std::vector<ChannelSpan> cut_pieces(std::span<const ChannelSpan> pieces,
-                                    std::span<const std::int32_t> cuts) {
-  std::vector<ChannelSpan> out;
-  out.reserve(pieces.size() + cuts.size());
-  std::size_t c = 0;
-  for (const ChannelSpan& piece : pieces) {
-    while (c < cuts.size() && cuts[c] <= piece.lo) ++c;
-    std::int32_t lo = piece.lo;
-    for (; c < cuts.size() && cuts[c] < piece.hi; ++c) {
-      if (cuts[c] == lo) continue;  // repeated cut
-      out.push_back({piece.cost, lo, cuts[c]});
-      lo = cuts[c];
-    }
-    out.push_back({piece.cost, lo, piece.hi});
-  }
-  return out;
-}
-
 }  // namespace quernel::router

@@ -18,10 +18,4 @@ std::vector<ChannelSpan> merge_spans(std::span<const ChannelSpan> spans);
 // Merges every line of the map; lines left without a piece disappear.
 void merge_channel_map(ChannelMap& map);
 
-// Splits merged pieces at the given ascending coordinates: the same result as
-// merging them together with a zero-cost, zero-length span at each cut, in
-// one linear pass.
-std::vector<ChannelSpan> cut_pieces(std::span<const ChannelSpan> pieces,
-                                    std::span<const std::int32_t> cuts);
-
 }  // namespace quernel::router

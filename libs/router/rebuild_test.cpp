@@ -78,28 +78,6 @@ TEST(RouterMerge, MatchesTheDefinitionOnScatteredSpans) {
   }
 }
 
-TEST(RouterMerge, CuttingPiecesEqualsMergingWithPoints) {
-  std::mt19937 rng(11);
-  for (int round = 0; round < 200; ++round) {
-    Spans spans;
-    const int count = std::uniform_int_distribution<int>(0, 6)(rng);
-    for (int i = 0; i < count; ++i) {
-      const int lo = std::uniform_int_distribution<int>(-10, 10)(rng);
-      spans.push_back({Cost{std::uniform_int_distribution<int>(0, 5)(rng)}, lo,
-                       lo + std::uniform_int_distribution<int>(1, 8)(rng)});
-    }
-    std::vector<std::int32_t> cuts;
-    for (int i = std::uniform_int_distribution<int>(0, 6)(rng); i > 0; --i) {
-      cuts.push_back(std::uniform_int_distribution<int>(-12, 20)(rng));
-    }
-    std::sort(cuts.begin(), cuts.end());
-    const Spans pieces = merge_spans(spans);
-    Spans with_points = pieces;
-    for (const std::int32_t c : cuts) with_points.push_back({Cost{0}, c, c});
-    EXPECT_EQ(cut_pieces(pieces, cuts), merge_spans(with_points)) << "round " << round;
-  }
-}
-
 // A router whose channels are given directly, rebuilt once.
 RouterNG rebuilt(ChannelMap h, ChannelMap v) {
   RouterNG r;
@@ -152,7 +130,7 @@ TEST(RouterRebuild, CrossingsCornersAndContactsAllBecomeNodes) {
   for (const ContactCase& c : cases) {
     ci_stats::reset();
     const RouterNG r = rebuilt(c.h, c.v);
-    EXPECT_EQ(r.node_set, c.nodes) << c.what;
+    EXPECT_EQ(r.node_set(), c.nodes) << c.what;
     EXPECT_EQ(r.graph.points, c.nodes) << c.what;
     EXPECT_EQ(r.graph.edge_count(), c.edges) << c.what;
     EXPECT_EQ(ci_stats::CALLS.load(), 1u) << c.what;
@@ -164,25 +142,30 @@ TEST(RouterRebuild, CrossingsCornersAndContactsAllBecomeNodes) {
 
 TEST(RouterRebuild, CutPiecesKeepTheirCostsAndBecomeEdges) {
   const RouterNG r = rebuilt({{0, {{A, -10, 10}}}}, {{0, {{B, -10, 10}}}});
-  EXPECT_EQ(r.hchannels.at(0), (Spans{{A, -10, 0}, {A, 0, 10}}));
-  EXPECT_EQ(r.vchannels.at(0), (Spans{{B, -10, 0}, {B, 0, 10}}));
-  // Rows first, then columns, each piece in order.
+  // The channels stay whole; the lattice cuts them where they cross.
+  EXPECT_EQ(r.hchannels.at(0), (Spans{{A, -10, 10}}));
+  EXPECT_EQ(r.vchannels.at(0), (Spans{{B, -10, 10}}));
   ASSERT_EQ(r.graph.edge_count(), 4u);
-  const auto ends = [&](std::size_t e) {
-    return std::pair(r.graph.points[r.graph.edges[e].a], r.graph.points[r.graph.edges[e].b]);
-  };
-  EXPECT_EQ(ends(0), std::pair(point(-10, 0), point(0, 0)));
-  EXPECT_EQ(ends(1), std::pair(point(0, 0), point(10, 0)));
-  EXPECT_EQ(ends(2), std::pair(point(0, -10), point(0, 0)));
-  EXPECT_EQ(ends(3), std::pair(point(0, 0), point(0, 10)));
-  EXPECT_EQ(r.graph.edges[1].weight, A);
-  EXPECT_EQ(r.graph.edges[3].weight, B);
-  // The centre node has an edge in every direction.
-  const std::uint32_t centre = *r.node_map.find(point(0, 0));
-  EXPECT_EQ(r.graph.edge_towards(centre, Direction::Left), 0u);
-  EXPECT_EQ(r.graph.edge_towards(centre, Direction::Right), 1u);
-  EXPECT_EQ(r.graph.edge_towards(centre, Direction::Up), 2u);
-  EXPECT_EQ(r.graph.edge_towards(centre, Direction::Down), 3u);
+  EXPECT_EQ(testing::row_edges(r, 0), (Spans{{A, -10, 0}, {A, 0, 10}}));
+  EXPECT_EQ(testing::column_edges(r, 0), (Spans{{B, -10, 0}, {B, 0, 10}}));
+  // The centre node has an edge in every direction, each end holding its weight.
+  const std::uint32_t centre = *r.node_of(point(0, 0));
+  const struct {
+    Direction d;
+    Point there;
+    Cost weight;
+  } arms[] = {{Direction::Left, point(-10, 0), A},
+              {Direction::Right, point(10, 0), A},
+              {Direction::Up, point(0, -10), B},
+              {Direction::Down, point(0, 10), B}};
+  for (const auto& arm : arms) {
+    const std::uint32_t there = *r.node_of(arm.there);
+    EXPECT_EQ(r.graph.neighbour(centre, arm.d), there) << direction_name(arm.d);
+    EXPECT_EQ(r.graph.neighbour(there, opposite(arm.d)), centre) << direction_name(arm.d);
+    EXPECT_EQ(r.graph.weight(centre, arm.d), arm.weight) << direction_name(arm.d);
+    EXPECT_EQ(r.graph.weight(there, opposite(arm.d)), arm.weight) << direction_name(arm.d);
+    EXPECT_EQ(r.graph.cells(centre, arm.d), 10u) << direction_name(arm.d);
+  }
 }
 
 TEST(RouterRebuild, StatisticsLineCountsOneBuild) {
@@ -272,53 +255,79 @@ TEST(RouterRebuild, OpensNestedInfoSpans) {
   EXPECT_EQ(watch.dirty_at_exit[7], std::pair(std::string("router_rebuild"), false));
 }
 
-// What every rebuilt lattice satisfies, on scattered scenes.
+// What every rebuilt lattice satisfies, on scattered scenes: checked
+// against the definition by brute force over the merged channels.
 TEST(RouterRebuild, LatticeInvariantsHoldOnScatteredScenes) {
   for (std::uint32_t seed = 1; seed <= 8; ++seed) {
     const ClosedRouter router = std::move(testing::random_scene(seed, 12, 40)).build_closed();
     const RouterNG& r = router.lattice();
-    std::vector<Point> ends;
-    std::size_t pieces = 0;
-    const auto check_line = [&](const Spans& list, auto&& end_point) {
+    // The channels are merged: per line, pieces ascending and disjoint but
+    // for shared ends.
+    const auto check_line = [&](const Spans& list) {
       for (std::size_t i = 0; i < list.size(); ++i) {
         EXPECT_LT(list[i].lo, list[i].hi) << seed;
         if (i > 0) {
           EXPECT_LE(list[i - 1].hi, list[i].lo) << seed;
         }
-        ends.push_back(end_point(list[i].lo));
-        ends.push_back(end_point(list[i].hi));
-        ++pieces;
       }
     };
-    for (const auto& [y, list] : r.hchannels) check_line(list, [y](std::int32_t x) { return point(x, y); });
-    for (const auto& [x, list] : r.vchannels) check_line(list, [x](std::int32_t y) { return point(x, y); });
-    std::sort(ends.begin(), ends.end());
-    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
-    EXPECT_EQ(r.node_set, ends) << seed;
-    EXPECT_EQ(r.graph.points, ends) << seed;
-    EXPECT_EQ(r.graph.edge_count(), pieces) << seed;
-    for (std::uint32_t n = 0; n < r.graph.node_count(); ++n) {
-      EXPECT_EQ(r.node_map.find(r.graph.points[n]), n) << seed;
-      for (const Direction d : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
-        const std::uint32_t e = r.graph.edge_towards(n, d);
-        if (e == NO_EDGE) continue;
-        const Point here = r.graph.points[n];
-        const Point there = r.graph.points[r.graph.other_end(e, n)];
-        const bool placed = (d == Direction::Right && there.x > here.x && there.y == here.y) ||
-                            (d == Direction::Left && there.x < here.x && there.y == here.y) ||
-                            (d == Direction::Down && there.y > here.y && there.x == here.x) ||
-                            (d == Direction::Up && there.y < here.y && there.x == here.x);
-        EXPECT_TRUE(placed) << seed;
-      }
+    for (const auto& [y, list] : r.hchannels) check_line(list);
+    for (const auto& [x, list] : r.vchannels) check_line(list);
+    // The nodes: every piece end and every point where a row piece and a
+    // column piece meet.
+    std::vector<Point> nodes;
+    for (const auto& [y, list] : r.hchannels) {
+      for (const ChannelSpan& p : list) nodes.insert(nodes.end(), {point(p.lo, y), point(p.hi, y)});
     }
-    // Every crossing of a row piece and a column piece is a node.
+    for (const auto& [x, list] : r.vchannels) {
+      for (const ChannelSpan& p : list) nodes.insert(nodes.end(), {point(x, p.lo), point(x, p.hi)});
+    }
     for (const auto& [y, rows] : r.hchannels) {
       for (const auto& [x, cols] : r.vchannels) {
         const bool on_row = std::any_of(rows.begin(), rows.end(), [x](const ChannelSpan& s) { return s.lo <= x && x <= s.hi; });
         const bool on_col = std::any_of(cols.begin(), cols.end(), [y](const ChannelSpan& s) { return s.lo <= y && y <= s.hi; });
-        if (on_row && on_col) {
-          EXPECT_TRUE(r.node_map.find(point(x, y)).has_value()) << seed;
+        if (on_row && on_col) nodes.push_back(point(x, y));
+      }
+    }
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    ASSERT_EQ(r.node_set(), nodes) << seed;
+    for (std::uint32_t n = 0; n < r.graph.node_count(); ++n) EXPECT_EQ(r.node_of(r.graph.points[n]), n) << seed;
+    // The edges: each piece cut at every node on it, carrying its cost.
+    const auto cut = [&](const Spans& list, auto&& on_line) {
+      Spans out;
+      for (const ChannelSpan& p : list) {
+        std::int32_t from = p.lo;
+        for (const Point& q : nodes) {
+          const auto [line, along] = on_line(q);
+          if (line && p.lo < along && along <= p.hi) {
+            out.push_back({p.cost, from, along});
+            from = along;
+          }
         }
+      }
+      return out;
+    };
+    std::size_t edges = 0;
+    for (const auto& [y, list] : r.hchannels) {
+      const Spans expected = cut(list, [y](Point q) { return std::pair(q.y.value == y, q.x.value); });
+      EXPECT_EQ(testing::row_edges(r, y), expected) << seed << " row " << y;
+      edges += expected.size();
+    }
+    for (const auto& [x, list] : r.vchannels) {
+      const Spans expected = cut(list, [x](Point q) { return std::pair(q.x.value == x, q.y.value); });
+      EXPECT_EQ(testing::column_edges(r, x), expected) << seed << " column " << x;
+      edges += expected.size();
+    }
+    EXPECT_EQ(r.graph.edge_count(), edges) << seed;
+    // Both ends of an edge agree on it.
+    for (std::uint32_t n = 0; n < r.graph.node_count(); ++n) {
+      for (const Direction d : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
+        const std::uint32_t m = r.graph.neighbour(n, d);
+        if (m == NO_NODE) continue;
+        EXPECT_EQ(r.graph.neighbour(m, opposite(d)), n) << seed;
+        EXPECT_EQ(r.graph.weight(m, opposite(d)), r.graph.weight(n, d)) << seed;
+        EXPECT_EQ(r.graph.cells(m, opposite(d)), r.graph.cells(n, d)) << seed;
       }
     }
   }

@@ -3,14 +3,17 @@
 // weighted graph the rebuild makes of those channels.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "router/axis_index.h"
 #include "router/block.h"
 #include "router/channel.h"
+#include "router/channel_lines.h"
 #include "router/lattice_graph.h"
+#include "router/lattice_sweep.h"
+#include "router/node_lookup.h"
 #include "router/point.h"
-#include "router/point_map.h"
 
 namespace quernel::router {
 
@@ -22,14 +25,21 @@ struct Requests {
 
 struct RouterNG {
   std::vector<Block> blocks;
-  LatticeGraph graph;
+  LatticeGraph graph;  // its points are the node set, ascending
   Requests requests;
-  PointIndexMap node_map;
+  NodeLookup node_map;
   BlockAxisIndex axis_index;
+  // The channel spans stored per line: as seeded until a rebuild, which
+  // merges them into disjoint pieces. The graph's edges are those pieces cut
+  // at every crossing.
   ChannelMap hchannels;
   ChannelMap vchannels;
-  std::vector<Point> node_set;  // ascending: the points that become graph nodes
-  bool dirty = true;            // the channel maps changed since the last rebuild
+  bool dirty = true;  // the channel maps changed since the last rebuild
+
+  // The lattice points, ascending.
+  const std::vector<Point>& node_set() const { return graph.points; }
+  // The node of a lattice point.
+  std::optional<std::uint32_t> node_of(Point p) const { return node_map.find(graph.points, p); }
 
   // Grows a vertical channel along column x through (x, y) when that cell is
   // free, from the nearest block edge row above to the nearest below.
@@ -41,6 +51,12 @@ struct RouterNG {
 
   // Rebuilds the graph from the channels when they changed (see rebuild.cpp).
   void update();
+  // The rebuild of channels that are merged already, as seeding them all at
+  // once leaves them: the same lattice as storing them and calling `update`.
+  void rebuild_merged(const ChannelLines& rows, const ChannelLines& cols, SweepScratch& scratch);
+
+ private:
+  void build_graph(const ChannelLines& rows, const ChannelLines& cols, SweepScratch& scratch);
 };
 
 }  // namespace quernel::router

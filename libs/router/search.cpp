@@ -147,14 +147,13 @@ void LegSearch::mark_cheapest_paths(const LatticeGraph& graph, std::uint32_t goa
     const Direction arrival = dir_of(t);
     if (arrival == Direction::None) continue;  // only the start has no arrival
     // The state before came from the neighbour behind, entered in any direction.
-    const std::uint32_t e = graph.edge_towards(node_of(t), opposite(arrival));
-    if (e == NO_EDGE) continue;
-    const std::uint32_t behind = graph.other_end(e, node_of(t));
+    const std::uint32_t behind = graph.neighbour(node_of(t), opposite(arrival));
+    if (behind == NO_NODE) continue;
     for (std::uint32_t d = 0; d < STATES_PER_NODE; ++d) {
       const std::uint32_t p = state_of(behind, static_cast<Direction>(d));
       Scratch& before = scratch_[p];
       if (before.stamp != base_ + SETTLED) continue;
-      const Cost step = step_cost(graph, behind, static_cast<Direction>(d), arrival, graph.edges[e]);
+      const Cost step = step_cost(graph.nodes[behind], static_cast<Direction>(d), arrival);
       if (saturating_add(Cost{before.dist}, step).raw != scratch_[t].dist) continue;
       before.stamp = base_ + ON_PATH;
       stack_.push_back(p);

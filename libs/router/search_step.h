@@ -42,8 +42,7 @@ struct Successors {
 // costs. A step along an edge of L cells and weight w costs w * L + L * 1.0,
 // plus 25.0 for a bend, or 2500.0 for a reversal plus the larger weight of
 // the channel crossing the node at a right angle. Sums saturate.
-inline Cost step_cost(const LatticeGraph& graph, std::uint32_t node, Direction dir, Direction m,
-                      const LatticeEdge& edge) {
+inline Cost step_cost(const LatticeNode& here, Direction dir, Direction m) {
   Cost turn{0};
   Cost extra{0};
   if (dir != Direction::None && m != dir) {
@@ -52,19 +51,21 @@ inline Cost step_cost(const LatticeGraph& graph, std::uint32_t node, Direction d
     } else {
       // Doubling back also pays for the channel crossing here at a right angle.
       turn = REVERSAL_COST;
-      const auto& slot = graph.slots[node];
       const auto across = [&](Direction a, Direction b) {
-        const std::uint32_t ea = slot[static_cast<std::size_t>(index_of(a))];
-        const std::uint32_t eb = slot[static_cast<std::size_t>(index_of(b))];
-        return ea != NO_EDGE && eb != NO_EDGE ? std::max(graph.edges[ea].weight, graph.edges[eb].weight) : Cost{0};
+        const std::size_t sa = LatticeGraph::slot(a);
+        const std::size_t sb = LatticeGraph::slot(b);
+        return here.next[sa] != NO_NODE && here.next[sb] != NO_NODE ? std::max(here.weight[sa], here.weight[sb]) : Cost{0};
       };
       extra = is_vertical(m) ? across(Direction::Right, Direction::Left) : across(Direction::Down, Direction::Up);
     }
   }
-  Cost cost = weighted_cells(edge.weight, edge.cells);
+  const std::size_t sm = LatticeGraph::slot(m);
+  const std::int64_t cells = here.cells[sm];
+  Cost cost = weighted_cells(here.weight[sm], cells);
   cost = saturating_add(cost, turn);
   cost = saturating_add(cost, extra);
-  return saturating_add(cost, edge.plain_cost);
+  // What its length costs at 1.0 per cell: exact, as 1.0 is a power of two.
+  return saturating_add(cost, Cost{cells * COST_ONE.raw});
 }
 
 // The directions of the steps out of a node, in the order they are offered.
@@ -73,13 +74,12 @@ inline constexpr std::array<Direction, 4> STEP_ORDER{Direction::Down, Direction:
 // The steps out of `node` entered in `dir`, in the order down, right, up,
 // left, each priced by `step_cost`.
 inline Successors successors(const LatticeGraph& graph, std::uint32_t node, Direction dir) {
-  const auto& slot = graph.slots[node];
+  const LatticeNode& here = graph.nodes[node];
   Successors out;
   for (const Direction m : STEP_ORDER) {
-    const std::uint32_t e = slot[static_cast<std::size_t>(index_of(m))];
-    if (e == NO_EDGE) continue;
-    const LatticeEdge& edge = graph.edges[e];
-    out.items[out.count++] = Successor{SearchState{edge.a == node ? edge.b : edge.a, m}, step_cost(graph, node, dir, m, edge)};
+    const std::uint32_t next = here.next[LatticeGraph::slot(m)];
+    if (next == NO_NODE) continue;
+    out.items[out.count++] = Successor{SearchState{next, m}, step_cost(here, dir, m)};
   }
   return out;
 }

@@ -84,8 +84,8 @@ TEST(RouterLeg, FallsBackToAnLPathOffTheLattice) {
 TEST(RouterLeg, FallsBackWhenNoPathJoinsTheEnds) {
   // A point walled in by four bare blocks, and one outside.
   ClosedRouter router = with_points({point(0, 0), point(20, 20)}, {{-5, -5, -3, 5}, {3, -5, 5, 5}, {-5, -5, 5, -3}, {-5, 3, 5, 5}});
-  ASSERT_TRUE(router.lattice().node_map.find(point(0, 0)).has_value());
-  ASSERT_TRUE(router.lattice().node_map.find(point(20, 20)).has_value());
+  ASSERT_TRUE(router.lattice().node_of(point(0, 0)).has_value());
+  ASSERT_TRUE(router.lattice().node_of(point(20, 20)).has_value());
   const LegPath leg = router.route_leg(0, 0, 20, 20, Direction::None);
   EXPECT_EQ(leg.points, (Points{point(0, 0), point(20, 0), point(20, 20)}));
   EXPECT_EQ(leg.arrival, Direction::Down);
@@ -97,7 +97,7 @@ TEST(RouterLeg, StepsPriceLengthWeightBendsAndReversals) {
   const Cost col{3 * ONE};
   const ClosedRouter router = from_channels({{0, {{row, -10, 10}}}}, {{0, {{col, -4, 6}}}});
   const LatticeGraph& g = router.lattice().graph;
-  const std::uint32_t centre = *router.lattice().node_map.find(point(0, 0));
+  const std::uint32_t centre = *router.lattice().node_of(point(0, 0));
   const auto costs = [&](Direction entered) {
     std::vector<std::pair<Point, std::int64_t>> out;
     for (const Successor& s : successors(g, centre, entered)) out.emplace_back(g.points[s.state.node], s.cost.raw);
@@ -120,7 +120,7 @@ TEST(RouterLeg, StepsPriceLengthWeightBendsAndReversals) {
                    {point(-10, 0), side + turn}}));
   // With no channel across, a reversal pays nothing extra.
   const ClosedRouter line = from_channels({{0, {{row, -10, 10}}}}, {});
-  const std::uint32_t end = *line.lattice().node_map.find(point(10, 0));
+  const std::uint32_t end = *line.lattice().node_of(point(10, 0));
   const Successors back = successors(line.lattice().graph, end, Direction::Right);
   ASSERT_EQ(back.count, 1u);
   EXPECT_EQ(back.items[0].cost.raw, 20 * 3 * ONE + reversal);
@@ -243,10 +243,10 @@ TEST(RouterLegSearch, BoundNeverChangesThePath) {
     for (int i = 0; i < scene.wires; ++i) {
       const LatticeGraph& g = router.lattice().graph;
       const std::uint32_t at = any_node();
-      const std::uint32_t e = g.edge_towards(at, Direction::Right);
-      if (e == NO_EDGE) continue;
+      const std::uint32_t next = g.neighbour(at, Direction::Right);
+      if (next == NO_NODE) continue;
       const Point p = g.points[at];
-      const Point q = g.points[g.other_end(e, at)];
+      const Point q = g.points[next];
       router.add_wire_cost(p.x.value, p.y.value, q.x.value, q.y.value, WIRE_COST);
     }
     const LatticeGraph& g = router.lattice().graph;

@@ -17,18 +17,20 @@ constexpr std::int64_t TOP = std::numeric_limits<std::int64_t>::max();
 
 // A node's neighbours and what stepping to each costs, turns aside.
 struct Hops {
-  std::array<std::uint32_t, 4> next;  // NO_EDGE where the node has no edge
+  std::array<std::uint32_t, 4> next;  // NO_NODE where the node has no edge
   std::array<std::int64_t, 4> cost;
 };
 
 std::vector<Hops> hops_of(const LatticeGraph& graph) {
   std::vector<Hops> hops(graph.node_count());
   for (std::uint32_t n = 0; n < graph.node_count(); ++n) {
+    const LatticeNode& here = graph.nodes[n];
     for (std::size_t d = 0; d < 4; ++d) {
-      const std::uint32_t e = graph.slots[n][d];
-      hops[n].next[d] = e == NO_EDGE ? NO_EDGE : graph.other_end(e, n);
-      hops[n].cost[d] = e == NO_EDGE ? 0 : saturating_add(weighted_cells(graph.edges[e].weight, graph.edges[e].cells),
-                                                           graph.edges[e].plain_cost).raw;
+      const std::int64_t cells = here.cells[d];
+      hops[n].next[d] = here.next[d];
+      hops[n].cost[d] = here.next[d] == NO_NODE
+                            ? 0
+                            : saturating_add(weighted_cells(here.weight[d], cells), Cost{cells * COST_ONE.raw}).raw;
     }
   }
   return hops;
@@ -50,7 +52,7 @@ void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vec
     const Hops& here = hops[node];
     for (std::size_t d = 0; d < 4; ++d) {
       const std::uint32_t next = here.next[d];
-      if (next == NO_EDGE) continue;
+      if (next == NO_NODE) continue;
       const std::int64_t through = saturating_add(Cost{c}, Cost{here.cost[d]}).raw;
       std::int64_t& known = cost[next];
       if (known < 0 || through < known) {

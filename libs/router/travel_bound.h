@@ -47,7 +47,7 @@ class TravelBound {
   Target target(const LatticeGraph& graph, std::uint32_t goal) const {
     DirectionSet arrivals = 0;
     for (const Direction d : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
-      if (graph.edge_towards(goal, d) != NO_EDGE) arrivals |= direction_bit(opposite(d));
+      if (graph.has_edge(goal, d)) arrivals |= direction_bit(opposite(d));
     }
     return Target{graph.points[goal], arrivals, landmarks_ > 0 ? landmark_cost_.data() + goal * landmarks_ : nullptr};
   }

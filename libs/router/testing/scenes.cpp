@@ -45,8 +45,8 @@ std::optional<Cost> path_cost(const ClosedRouter& router, const std::vector<Poin
   const RouterNG& lattice = router.lattice();
   Cost total{0};
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const std::optional<std::uint32_t> from = lattice.node_map.find(points[i - 1]);
-    const std::optional<std::uint32_t> to = lattice.node_map.find(points[i]);
+    const std::optional<std::uint32_t> from = lattice.node_of(points[i - 1]);
+    const std::optional<std::uint32_t> to = lattice.node_of(points[i]);
     if (!from || !to) return std::nullopt;
     bool found = false;
     for (const Successor& s : successors(lattice.graph, *from, dir)) {
@@ -71,6 +71,29 @@ int bends(const std::vector<Point>& points) {
     last = axis;
   }
   return count;
+}
+
+std::vector<ChannelSpan> row_edges(const RouterNG& router, std::int32_t y) {
+  const LatticeGraph& g = router.graph;
+  std::vector<ChannelSpan> out;
+  // The nodes of a row stand in x order across the columns.
+  for (std::uint32_t n = 0; n < g.node_count(); ++n) {
+    const std::uint32_t m = g.neighbour(n, Direction::Right);
+    if (g.points[n].y.value != y || m == NO_NODE) continue;
+    out.push_back({g.weight(n, Direction::Right), g.points[n].x.value, g.points[m].x.value});
+  }
+  return out;
+}
+
+std::vector<ChannelSpan> column_edges(const RouterNG& router, std::int32_t x) {
+  const LatticeGraph& g = router.graph;
+  std::vector<ChannelSpan> out;
+  for (std::uint32_t n = 0; n < g.node_count(); ++n) {
+    const std::uint32_t m = g.neighbour(n, Direction::Down);
+    if (g.points[n].x.value != x || m == NO_NODE) continue;
+    out.push_back({g.weight(n, Direction::Down), g.points[n].y.value, g.points[m].y.value});
+  }
+  return out;
 }
 
 }  // namespace quernel::router::testing

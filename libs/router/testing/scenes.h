@@ -26,4 +26,9 @@ std::optional<Cost> path_cost(const ClosedRouter& router, const std::vector<Poin
 // Direction changes along a polyline (zero-length steps skipped).
 int bends(const std::vector<Point>& points);
 
+// The lattice edges along a row or a column, in order, as (weight, lo, hi):
+// the line's channel pieces cut at every node, with their present weights.
+std::vector<ChannelSpan> row_edges(const RouterNG& router, std::int32_t y);
+std::vector<ChannelSpan> column_edges(const RouterNG& router, std::int32_t x);
+
 }  // namespace quernel::router::testing

@@ -1,0 +1,131 @@
+#include "router/batch_seeding.h"
+
+#include <algorithm>
+
+namespace quernel::router {
+
+namespace {
+
+constexpr std::uint32_t FREE = UINT32_MAX;
+
+std::size_t hash_slot(std::int32_t coord, std::size_t mask) {
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(coord)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+}  // namespace
+
+void LineGaps::reset(bool horizontal) {
+  horizontal_ = horizontal;
+  lines_.clear();
+  stops_.clear();
+  gaps_.clear();
+  slot_coord_.assign(64, 0);
+  slot_line_.assign(64, FREE);
+  last_ = UINT32_MAX;
+}
+
+std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord) {
+  if (last_ != UINT32_MAX && lines_[last_].coord == coord) return last_;
+  std::size_t mask = slot_line_.size() - 1;
+  std::size_t s = hash_slot(coord, mask);
+  for (; slot_line_[s] != FREE; s = (s + 1) & mask) {
+    if (slot_coord_[s] == coord) return last_ = slot_line_[s];
+  }
+
+  // A new line: the stretches its blocks stop it in.
+  gathered_.clear();
+  index.for_each_containing(coord, [&](std::uint32_t k) {
+    const Block& b = blocks[k];
+    gathered_.push_back(horizontal_ ? Stretch{std::int64_t{b.x0} - 1, std::int64_t{b.x1} + 1} : Stretch{b.y0, b.y1});
+  });
+  std::sort(gathered_.begin(), gathered_.end(), [](const Stretch& a, const Stretch& b) { return a.lo < b.lo; });
+  const auto first_stop = static_cast<std::uint32_t>(stops_.size());
+  for (const Stretch& r : gathered_) {
+    if (stops_.size() > first_stop && r.lo <= stops_.back().hi) {
+      stops_.back().hi = std::max(stops_.back().hi, r.hi);
+    } else {
+      stops_.push_back(r);
+    }
+  }
+  const auto line = static_cast<std::uint32_t>(lines_.size());
+  const auto stop_count = static_cast<std::uint32_t>(stops_.size() - first_stop);
+  lines_.push_back(Line{coord, first_stop, stop_count, static_cast<std::uint32_t>(gaps_.size())});
+  gaps_.resize(gaps_.size() + stop_count + 1);
+
+  slot_coord_[s] = coord;
+  slot_line_[s] = line;
+  if (2 * lines_.size() > slot_line_.size()) {
+    // Grow: re-enter every line.
+    slot_coord_.assign(slot_line_.size() * 2, 0);
+    slot_line_.assign(slot_line_.size() * 2, FREE);
+    mask = slot_line_.size() - 1;
+    for (std::uint32_t i = 0; i < lines_.size(); ++i) {
+      std::size_t t = hash_slot(lines_[i].coord, mask);
+      while (slot_line_[t] != FREE) t = (t + 1) & mask;
+      slot_coord_[t] = lines_[i].coord;
+      slot_line_[t] = i;
+    }
+  }
+  return last_ = line;
+}
+
+void LineGaps::seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
+                    Cost cost) {
+  const Line& l = lines_[line_of(blocks, index, line)];
+  const Stretch* stops = stops_.data() + l.first_stop;
+  // The first stretch that begins beyond the seed.
+  const std::size_t k = static_cast<std::size_t>(
+      std::upper_bound(stops, stops + l.stop_count, along, [](std::int64_t v, const Stretch& r) { return v < r.lo; }) - stops);
+  if (k > 0 && stops[k - 1].hi >= along) return;  // a block stands on the seed's cell
+  const std::int64_t lo = k > 0 ? stops[k - 1].hi : CHANNEL_LOW;
+  const std::int64_t hi = k < l.stop_count ? stops[k].lo : CHANNEL_HIGH;
+  if (lo >= hi) return;
+  Gap& gap = gaps_[l.first_gap + k];
+  gap.cost = wrapping_add(gap.cost, cost);
+  gap.used = true;
+}
+
+void LineGaps::collect(ChannelLines& out) {
+  out.clear();
+  order_.resize(lines_.size());
+  for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return lines_[a].coord < lines_[b].coord; });
+  for (const std::uint32_t i : order_) {
+    const Line& l = lines_[i];
+    bool opened = false;
+    for (std::uint32_t k = 0; k <= l.stop_count; ++k) {
+      const Gap& gap = gaps_[l.first_gap + k];
+      if (!gap.used) continue;
+      if (!opened) {
+        out.add_line(l.coord);
+        opened = true;
+      }
+      // A used gap held a seed strictly inside it: both ends fit 32 bits.
+      const std::int64_t lo = k > 0 ? stops_[l.first_stop + k - 1].hi : CHANNEL_LOW;
+      const std::int64_t hi = k < l.stop_count ? stops_[l.first_stop + k].lo : CHANNEL_HIGH;
+      out.pieces.push_back({gap.cost, static_cast<std::int32_t>(lo), static_cast<std::int32_t>(hi)});
+    }
+  }
+}
+
+void seed_all(std::span<const Block> blocks, const BlockAxisIndex& index, std::span<const ChannelSeed> seeds,
+              std::span<const Point> points, LineGaps& row_gaps, LineGaps& col_gaps, ChannelLines& rows,
+              ChannelLines& cols) {
+  row_gaps.reset(true);
+  col_gaps.reset(false);
+  for (const ChannelSeed& s : seeds) {
+    if (s.vertical) {
+      col_gaps.seed(blocks, index.cols, s.x, s.y, s.cost);
+    } else {
+      row_gaps.seed(blocks, index.rows, s.y, s.x, s.cost);
+    }
+  }
+  for (const Point& p : points) {
+    row_gaps.seed(blocks, index.rows, p.y.value, p.x.value, Cost{0});
+    col_gaps.seed(blocks, index.cols, p.x.value, p.y.value, Cost{0});
+  }
+  row_gaps.collect(rows);
+  col_gaps.collect(cols);
+}
+
+}  // namespace quernel::router

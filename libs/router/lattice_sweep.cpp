@@ -1,0 +1,155 @@
+#include "router/lattice_sweep.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "router/ci_stats.h"
+
+namespace quernel::router {
+
+namespace {
+
+constexpr std::uint32_t NO_ROW = UINT32_MAX;
+
+// A row piece end as a sort key: the column, then the row, then whether it
+// closes.
+std::uint64_t event_key(std::int32_t x, std::uint32_t row, bool closes) {
+  return (std::uint64_t{static_cast<std::uint32_t>(x) ^ 0x80000000u} << 32) | (std::uint64_t{row} << 1) |
+         (closes ? 1u : 0u);
+}
+std::int32_t event_x(std::uint64_t key) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32) ^ 0x80000000u); }
+std::uint32_t event_row(std::uint64_t key) { return static_cast<std::uint32_t>(key & 0xFFFFFFFFu) >> 1; }
+bool event_closes(std::uint64_t key) { return (key & 1u) != 0; }
+
+// With every node known, makes the edges: each column piece joins the
+// nodes along it, and each row joins a node to the last one it passed
+// within the same piece.
+void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph& graph, SweepScratch& s) {
+  const std::vector<Point>& points = graph.points;
+  graph.nodes.assign(points.size(), LatticeNode{});
+  // Columns: the nodes of each stand together, in ascending y.
+  std::uint32_t n = 0;
+  for (std::size_t c = 0; c < cols.line_count(); ++c) {
+    const std::int32_t x = cols.coords[c];
+    while (points[n].x.value < x) ++n;
+    for (const ChannelSpan& p : cols.pieces_of(c)) {
+      while (points[n].y.value < p.lo) ++n;
+      for (; points[n].y.value < p.hi; ++n) graph.add_edge(n, n + 1, p.cost);
+    }
+  }
+  // Rows, node by node in point order.
+  const std::size_t row_count = rows.line_count();
+  s.piece.assign(rows.starts.begin(), rows.starts.end());
+  s.last.assign(row_count, NO_NODE);
+  for (std::uint32_t node = 0; node < points.size(); ++node) {
+    const std::uint32_t r = s.row_of[node];
+    if (r == NO_ROW) continue;
+    const std::int32_t x = points[node].x.value;
+    std::uint32_t& at = s.piece[r];
+    const ChannelSpan& p = rows.pieces[at];
+    if (p.lo < x) graph.add_edge(s.last[r], node, p.cost);
+    if (x < p.hi) {
+      s.last[r] = node;
+    } else if (++at < (r + 1 < row_count ? rows.starts[r + 1] : rows.pieces.size()) && rows.pieces[at].lo == x) {
+      s.last[r] = node;  // the next piece starts where this one ends
+    }
+  }
+}
+
+}  // namespace
+
+SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph& graph, NodeLookup& lookup,
+                          SweepScratch& s) {
+  graph.clear();
+  lookup.clear();
+  const std::size_t row_count = rows.line_count();
+  s.events.clear();
+  s.events.reserve(2 * rows.pieces.size());
+  for (std::uint32_t r = 0; r < row_count; ++r) {
+    for (const ChannelSpan& p : rows.pieces_of(r)) {
+      s.events.push_back(event_key(p.lo, r, false));
+      s.events.push_back(event_key(p.hi, r, true));
+    }
+  }
+  std::sort(s.events.begin(), s.events.end());
+  ci_stats::CALLS.fetch_add(1, std::memory_order_relaxed);
+  ci_stats::EVENTS.fetch_add(s.events.size() + cols.pieces.size(), std::memory_order_relaxed);
+
+  s.open.assign(row_count, 0);
+  s.active.reset(row_count);
+  s.row_of.clear();
+
+  SweepCounts counts;
+  std::uint64_t scans = 0;
+  std::uint64_t hits = 0;
+  std::size_t e = 0;
+  std::size_t c = 0;
+  while (e < s.events.size() || c < cols.line_count()) {
+    const std::int32_t x = std::min(e < s.events.size() ? event_x(s.events[e]) : std::numeric_limits<std::int32_t>::max(),
+                                    c < cols.line_count() ? cols.coords[c] : std::numeric_limits<std::int32_t>::max());
+    // Rows with a piece end here; openings count in before the queries.
+    s.ends.clear();
+    std::size_t f = e;
+    for (; f < s.events.size() && event_x(s.events[f]) == x; ++f) {
+      const std::uint32_t r = event_row(s.events[f]);
+      if (s.ends.empty() || s.ends.back().row != r) s.ends.push_back({rows.coords[r], r, false});
+      if (!event_closes(s.events[f]) && s.open[r]++ == 0) s.active.insert(r);
+    }
+    // The column's pieces: their ends and every open row across them.
+    s.walk.clear();
+    const bool has_column = c < cols.line_count() && cols.coords[c] == x;
+    if (has_column) {
+      for (const ChannelSpan& p : cols.pieces_of(c)) {
+        ++scans;
+        if (s.walk.empty() || s.walk.back().y != p.lo) s.walk.push_back({p.lo, NO_ROW, false});
+        const auto first = std::lower_bound(rows.coords.begin(), rows.coords.end(), p.lo) - rows.coords.begin();
+        for (std::size_t r = s.active.next(static_cast<std::size_t>(first)); r != BitTree::NONE && rows.coords[r] <= p.hi;
+             r = s.active.next(r + 1)) {
+          ++hits;
+          const auto row = static_cast<std::uint32_t>(r);
+          if (s.walk.back().y == rows.coords[r]) {
+            s.walk.back().row = row;
+            s.walk.back().crossing = true;
+          } else {
+            s.walk.push_back({rows.coords[r], row, true});
+          }
+        }
+        if (s.walk.back().y != p.hi) s.walk.push_back({p.hi, NO_ROW, false});
+      }
+    }
+    // The column's nodes in ascending y.
+    s.column.clear();
+    for (std::size_t i = 0, j = 0; i < s.ends.size() || j < s.walk.size();) {
+      if (j == s.walk.size() || (i < s.ends.size() && s.ends[i].y < s.walk[j].y)) {
+        s.column.push_back(s.ends[i++]);
+      } else if (i == s.ends.size() || s.walk[j].y < s.ends[i].y) {
+        s.column.push_back(s.walk[j++]);
+      } else {
+        s.column.push_back({s.walk[j].y, s.ends[i].row, s.walk[j].crossing});
+        ++i;
+        ++j;
+      }
+    }
+    lookup.begin_column(x, static_cast<std::uint32_t>(graph.points.size()));
+    for (const SweepScratch::ColumnNode& n : s.column) {
+      graph.points.push_back(point(x, n.y));
+      s.row_of.push_back(n.row);
+      if (n.crossing) ++counts.crossings;
+    }
+    // Closings count out after the queries.
+    for (std::size_t g = e; g < f; ++g) {
+      const std::uint32_t r = event_row(s.events[g]);
+      if (event_closes(s.events[g]) && --s.open[r] == 0) s.active.erase(r);
+    }
+    e = f;
+    if (has_column) ++c;
+  }
+  lookup.finish(static_cast<std::uint32_t>(graph.points.size()));
+  join_nodes(rows, cols, graph, s);
+  ci_stats::SCANS.fetch_add(scans, std::memory_order_relaxed);
+  ci_stats::INNER_ITERS.fetch_add(hits, std::memory_order_relaxed);
+  ci_stats::INTERSECTIONS.fetch_add(hits, std::memory_order_relaxed);
+  return counts;
+}
+
+}  // namespace quernel::router

@@ -1,0 +1,52 @@
+#pragma once
+// The rebuild's sweep: from the merged channels to the lattice graph in one
+// pass across the columns, in ascending x.
+//
+// At each column where something happens, the rows whose pieces open there
+// are counted in, every column piece there is queried for the rows open
+// across it (its crossings, corners and contacts alike), and the rows whose
+// pieces close there are counted out after the queries. The nodes of the
+// column are then known in ascending y (the piece ends and the crossings),
+// so they are numbered in point order as they come. Once all are known, each
+// column piece joins its consecutive nodes, and each row joins a node to the
+// last one it passed within the same piece. No crossing list, cut piece or
+// lookup of a point is needed on the way.
+
+#include <cstdint>
+#include <vector>
+
+#include "router/bit_tree.h"
+#include "router/channel_lines.h"
+#include "router/lattice_graph.h"
+#include "router/node_lookup.h"
+
+namespace quernel::router {
+
+// Working memory of the sweep, kept between builds.
+struct SweepScratch {
+  struct ColumnNode {
+    std::int32_t y;
+    std::uint32_t row;  // the row whose piece holds it, or NO_ROW
+    bool crossing;      // a column piece crosses or touches that row piece here
+  };
+  std::vector<std::uint64_t> events;  // row piece ends, by column then row
+  std::vector<std::uint32_t> open;    // per row, its pieces open at the sweep column
+  std::vector<std::uint32_t> row_of;  // per node, the row whose piece holds it, or NO_ROW
+  std::vector<std::uint32_t> piece;   // per row, the piece being joined
+  std::vector<std::uint32_t> last;    // per row, the node it last passed
+  BitTree active;                     // the rows with an open piece
+  std::vector<ColumnNode> ends;       // rows with a piece end at the column
+  std::vector<ColumnNode> walk;       // column piece ends and crossings
+  std::vector<ColumnNode> column;     // the column's nodes
+};
+
+struct SweepCounts {
+  std::size_t crossings = 0;  // distinct crossing points
+};
+
+// Rebuilds `graph` and `lookup` from the merged `rows` and `cols`, and adds
+// the crossing search's counts to `ci_stats`.
+SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph& graph, NodeLookup& lookup,
+                          SweepScratch& scratch);
+
+}  // namespace quernel::router
