@@ -18,42 +18,43 @@ std::uint32_t state_of(std::uint32_t node, Direction d) {
 }
 std::uint32_t node_of(std::uint32_t state) { return state / STATES_PER_NODE; }
 Direction dir_of(std::uint32_t state) { return static_cast<Direction>(state % STATES_PER_NODE); }
+std::size_t slot_of(std::uint32_t state) { return state % STATES_PER_NODE; }
 
-}  // namespace
-
-// Stamps of a state within one run, from base_ on; anything lower is untouched.
+// Marks of a state within one pass.
+//   UNTOUCHED: not reached.
 //   OPEN: reached, its cost may still fall.
 //   SETTLED: its cost is final.
 //   ON_PATH: settled, and on a cheapest path to the goal.
 //   REPLAYED: on a cheapest path and reached again by the replay.
-constexpr std::uint32_t OPEN = 0;
-constexpr std::uint32_t SETTLED = 1;
-constexpr std::uint32_t ON_PATH = 2;
-constexpr std::uint32_t REPLAYED = 3;
-constexpr std::uint32_t STAMPS = 4;
+constexpr std::uint8_t UNTOUCHED = 0;
+constexpr std::uint8_t OPEN = 1;
+constexpr std::uint8_t SETTLED = 2;
+constexpr std::uint8_t ON_PATH = 3;
+constexpr std::uint8_t REPLAYED = 4;
 constexpr int UNIT_BITS = 24;  // as the unit queue's
 
-void LegSearch::begin_run() {
-  if (base_ >= std::numeric_limits<std::uint32_t>::max() - 2 * STAMPS) {
-    for (Scratch& s : scratch_) s.stamp = 0;
-    base_ = 0;
+}  // namespace
+
+void LegSearch::begin_pass() {
+  if (pass_ == std::numeric_limits<std::uint32_t>::max()) {
+    for (NodeScratch& n : nodes_) n.pass = 0;
+    pass_ = 0;
   }
-  base_ += STAMPS;
+  ++pass_;
   queue_.clear();
 }
 
 Cost LegSearch::estimate(const LatticeGraph& graph, const TravelBound& bound, const TravelBound::Target& target,
-                         std::uint32_t node, Direction dir) {
-  Travel& known = travel_[node];
-  if (known.run != run_) known = Travel{bound.travel(graph, node, target).raw, run_};
-  return TravelBound::with_turns(graph, node, dir, target, Cost{known.cost});
+                         std::uint32_t node, NodeScratch& scratch, Direction dir) {
+  if (scratch.travel == UNKNOWN) scratch.travel = bound.travel(graph, node, target).raw;
+  return TravelBound::with_turns(graph, node, dir, target, Cost{scratch.travel});
 }
 
 FoundPath LegSearch::path_to(std::uint32_t state) const {
   FoundPath path;
   path.arrival = dir_of(state);
-  path.cost = Cost{scratch_[state].dist};
-  for (std::uint32_t at = state; at != NO_STATE; at = scratch_[at].pred) path.nodes.push_back(node_of(at));
+  path.cost = Cost{nodes_[node_of(state)].dist[slot_of(state)]};
+  for (std::uint32_t at = state; at != NO_STATE; at = pred_[at]) path.nodes.push_back(node_of(at));
   std::reverse(path.nodes.begin(), path.nodes.end());
   return path;
 }
@@ -62,24 +63,31 @@ FoundPath LegSearch::path_to(std::uint32_t state) const {
 std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std::uint32_t start, Direction dir,
                                                  std::uint32_t goal) {
   const std::uint32_t first = state_of(start, dir);
-  scratch_[first] = Scratch{0, NO_STATE, base_ + OPEN};
+  NodeScratch& origin = touch(start);
+  origin.mark[slot_of(first)] = OPEN;
+  origin.dist[slot_of(first)] = 0;
+  pred_[first] = NO_STATE;
   ++reached_;
   queue_.push(0, first);
   while (!queue_.empty()) {
     const std::uint32_t s = queue_.pop().second;
-    Scratch& here = scratch_[s];
-    if (here.stamp == base_ + SETTLED) continue;
-    here.stamp = base_ + SETTLED;
+    NodeScratch& here = nodes_[node_of(s)];
+    std::uint8_t& mark = here.mark[slot_of(s)];
+    if (mark == SETTLED) continue;
+    mark = SETTLED;
     const std::uint32_t node = node_of(s);
     if (node == goal) return path_to(s);
-    const Cost g{here.dist};
+    const Cost g{here.dist[slot_of(s)]};
     for (const Successor& step : successors(graph, node, dir_of(s))) {
       const std::uint32_t t = state_of(step.state.node, step.state.dir);
-      Scratch& next = scratch_[t];
+      NodeScratch& next = touch(step.state.node);
+      const std::size_t k = slot_of(t);
       const Cost c = saturating_add(g, step.cost);
-      if (next.stamp == base_ + SETTLED || (next.stamp == base_ + OPEN && c.raw >= next.dist)) continue;
-      if (next.stamp != base_ + OPEN) ++reached_;
-      next = Scratch{c.raw, s, base_ + OPEN};
+      if (next.mark[k] == SETTLED || (next.mark[k] == OPEN && c.raw >= next.dist[k])) continue;
+      if (next.mark[k] != OPEN) ++reached_;
+      next.mark[k] = OPEN;
+      next.dist[k] = c.raw;
+      pred_[t] = s;
       queue_.push(c.raw, t);
     }
   }
@@ -98,9 +106,11 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
                                                       Direction dir, std::uint32_t goal, const TravelBound& bound) {
   const TravelBound::Target target = bound.target(graph, goal);
   const std::uint32_t first = state_of(start, dir);
-  scratch_[first] = Scratch{0, NO_STATE, base_ + OPEN};
+  NodeScratch& origin = touch(start);
+  origin.mark[slot_of(first)] = OPEN;
+  origin.dist[slot_of(first)] = 0;
   units_.clear();
-  units_.push(estimate(graph, bound, target, start, dir).raw, first);
+  units_.push(estimate(graph, bound, target, start, origin, dir).raw, first);
   std::optional<Cost> cheapest;
   while (!units_.empty()) {
     const auto [key, s] = units_.pop();
@@ -108,23 +118,26 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
       if ((key >> UNIT_BITS) > (cheapest->raw >> UNIT_BITS)) break;
       if (key > cheapest->raw) continue;
     }
-    Scratch& here = scratch_[s];
-    if (here.stamp == base_ + SETTLED) continue;  // stepped from at its present cost
-    here.stamp = base_ + SETTLED;
+    NodeScratch& here = nodes_[node_of(s)];
+    std::uint8_t& mark = here.mark[slot_of(s)];
+    if (mark == SETTLED) continue;  // stepped from at its present cost
+    mark = SETTLED;
     ++reached_;
     const std::uint32_t node = node_of(s);
-    const Cost g{here.dist};
+    const Cost g{here.dist[slot_of(s)]};
     if (node == goal) {
       if (!cheapest || g < *cheapest) cheapest = g;
       continue;
     }
     for (const Successor& step : successors(graph, node, dir_of(s))) {
-      const std::uint32_t t = state_of(step.state.node, step.state.dir);
-      Scratch& next = scratch_[t];
+      NodeScratch& next = touch(step.state.node);
+      const std::size_t k = LatticeGraph::slot(step.state.dir);
       const Cost c = saturating_add(g, step.cost);
-      if ((next.stamp == base_ + OPEN || next.stamp == base_ + SETTLED) && c.raw >= next.dist) continue;
-      next = Scratch{c.raw, NO_STATE, base_ + OPEN};
-      units_.push(saturating_add(c, estimate(graph, bound, target, step.state.node, step.state.dir)).raw, t);
+      if ((next.mark[k] == OPEN || next.mark[k] == SETTLED) && c.raw >= next.dist[k]) continue;
+      next.mark[k] = OPEN;
+      next.dist[k] = c.raw;
+      units_.push(saturating_add(c, estimate(graph, bound, target, step.state.node, next, step.state.dir)).raw,
+                  state_of(step.state.node, step.state.dir));
     }
   }
   return cheapest;
@@ -134,11 +147,11 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
 // cost leads on towards a goal state of cost `cheapest`.
 void LegSearch::mark_cheapest_paths(const LatticeGraph& graph, std::uint32_t goal, Cost cheapest) {
   stack_.clear();
+  NodeScratch& end = nodes_[goal];
   for (std::uint32_t d = 0; d < STATES_PER_NODE; ++d) {
-    const std::uint32_t s = state_of(goal, static_cast<Direction>(d));
-    if (scratch_[s].stamp == base_ + SETTLED && scratch_[s].dist == cheapest.raw) {
-      scratch_[s].stamp = base_ + ON_PATH;
-      stack_.push_back(s);
+    if (end.pass == pass_ && end.mark[d] == SETTLED && end.dist[d] == cheapest.raw) {
+      end.mark[d] = ON_PATH;
+      stack_.push_back(state_of(goal, static_cast<Direction>(d)));
     }
   }
   while (!stack_.empty()) {
@@ -149,14 +162,15 @@ void LegSearch::mark_cheapest_paths(const LatticeGraph& graph, std::uint32_t goa
     // The state before came from the neighbour behind, entered in any direction.
     const std::uint32_t behind = graph.neighbour(node_of(t), opposite(arrival));
     if (behind == NO_NODE) continue;
+    NodeScratch& before = nodes_[behind];
+    if (before.pass != pass_) continue;
+    const std::int64_t target_dist = nodes_[node_of(t)].dist[slot_of(t)];
     for (std::uint32_t d = 0; d < STATES_PER_NODE; ++d) {
-      const std::uint32_t p = state_of(behind, static_cast<Direction>(d));
-      Scratch& before = scratch_[p];
-      if (before.stamp != base_ + SETTLED) continue;
+      if (before.mark[d] != SETTLED) continue;
       const Cost step = step_cost(graph.nodes[behind], static_cast<Direction>(d), arrival);
-      if (saturating_add(Cost{before.dist}, step).raw != scratch_[t].dist) continue;
-      before.stamp = base_ + ON_PATH;
-      stack_.push_back(p);
+      if (saturating_add(Cost{before.dist[d]}, step).raw != target_dist) continue;
+      before.mark[d] = ON_PATH;
+      stack_.push_back(state_of(behind, static_cast<Direction>(d)));
     }
   }
 }
@@ -169,22 +183,23 @@ std::optional<FoundPath> LegSearch::replay(const LatticeGraph& graph, std::uint3
                                           std::uint32_t goal) {
   queue_.clear();
   const std::uint32_t first = state_of(start, dir);
-  scratch_[first].stamp = base_ + REPLAYED;
-  scratch_[first].pred = NO_STATE;
+  nodes_[start].mark[slot_of(first)] = REPLAYED;
+  pred_[first] = NO_STATE;
   queue_.push(0, first);
   while (!queue_.empty()) {
     const std::uint32_t s = queue_.pop().second;
     ++reached_;
     const std::uint32_t node = node_of(s);
     if (node == goal) return path_to(s);
-    const Cost g{scratch_[s].dist};
+    const Cost g{nodes_[node].dist[slot_of(s)]};
     for (const Successor& step : successors(graph, node, dir_of(s))) {
+      NodeScratch& next = nodes_[step.state.node];
+      const std::size_t k = LatticeGraph::slot(step.state.dir);
+      if (next.pass != pass_ || next.mark[k] != ON_PATH || saturating_add(g, step.cost).raw != next.dist[k]) continue;
+      next.mark[k] = REPLAYED;
       const std::uint32_t t = state_of(step.state.node, step.state.dir);
-      Scratch& next = scratch_[t];
-      if (next.stamp != base_ + ON_PATH || saturating_add(g, step.cost).raw != next.dist) continue;
-      next.stamp = base_ + REPLAYED;
-      next.pred = s;
-      queue_.push(next.dist, t);
+      pred_[t] = s;
+      queue_.push(next.dist[k], t);
     }
   }
   return std::nullopt;
@@ -195,24 +210,20 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
   const std::size_t states = graph.node_count() * STATES_PER_NODE;
   // A lattice beyond the search's index range is searched no further.
   if (states > MAX_STATES) return std::nullopt;
-  if (scratch_.size() != states) {
-    scratch_.assign(states, Scratch{0, NO_STATE, 0});
-    base_ = 0;
+  if (nodes_.size() != graph.node_count()) {
+    nodes_.assign(graph.node_count(), NodeScratch{});
+    pred_.assign(states, NO_STATE);
+    pass_ = 0;
   }
   reached_ = 0;
-  begin_run();
+  begin_pass();
   if (bound == nullptr) return plain_search(graph, start, dir, goal);
-  if (travel_.size() != graph.node_count() || run_ == std::numeric_limits<std::uint32_t>::max()) {
-    travel_.assign(graph.node_count(), Travel{0, 0});
-    run_ = 0;
-  }
-  ++run_;
   const std::optional<Cost> cheapest = settle_within_cheapest(graph, start, dir, goal, *bound);
   if (!cheapest) return std::nullopt;
   // Where sums stop at the top of the range, exact sums no longer tell the
   // cheapest paths: search plainly.
   if (cheapest->raw == std::numeric_limits<std::int64_t>::max()) {
-    begin_run();
+    begin_pass();
     return plain_search(graph, start, dir, goal);
   }
   mark_cheapest_paths(graph, goal, *cheapest);
@@ -220,7 +231,7 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
   // The goal lies on the marked paths; should the replay miss it all the
   // same, the plain search still answers.
   if (!path) {
-    begin_run();
+    begin_pass();
     path = plain_search(graph, start, dir, goal);
   }
   return path;

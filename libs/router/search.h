@@ -1,6 +1,7 @@
 #pragma once
 // The leg search: cheapest paths over (node, arrival direction) states.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -47,16 +48,31 @@ class LegSearch {
   std::size_t states_reached() const { return reached_; }
 
  private:
-  struct Scratch {
-    std::int64_t dist;
-    std::uint32_t pred;
-    std::uint32_t stamp;  // < base_: untouched this run; see the stamps in search.cpp
+  // What a pass knows of one node's five states (four arrival directions and
+  // None), with the bound's direction-free part for the node: one cache line.
+  struct alignas(64) NodeScratch {
+    std::uint32_t pass = 0;            // the pass that last touched it; any other: untouched
+    std::array<std::uint8_t, 5> mark;  // per state, see the marks in search.cpp
+    std::int64_t travel;               // the bound's direction-free part, or UNKNOWN
+    std::array<std::int64_t, 5> dist;  // per state, its cost so far
   };
 
-  void begin_run();
-  // The bound's estimate, its direction-free part computed once per node and run.
-  Cost estimate(const LatticeGraph& graph, const TravelBound& bound, const TravelBound::Target& target,
-                std::uint32_t node, Direction dir);
+  void begin_pass();
+  // The node's scratch, made current for this pass.
+  NodeScratch& touch(std::uint32_t node) {
+    NodeScratch& n = nodes_[node];
+    if (n.pass != pass_) {
+      n.pass = pass_;
+      n.mark = {};
+      n.travel = UNKNOWN;
+    }
+    return n;
+  }
+  static constexpr std::int64_t UNKNOWN = -1;
+
+  // The bound's estimate, its direction-free part computed once per node and pass.
+  static Cost estimate(const LatticeGraph& graph, const TravelBound& bound, const TravelBound::Target& target,
+                       std::uint32_t node, NodeScratch& scratch, Direction dir);
   std::optional<FoundPath> plain_search(const LatticeGraph& graph, std::uint32_t start, Direction dir,
                                         std::uint32_t goal);
   std::optional<Cost> settle_within_cheapest(const LatticeGraph& graph, std::uint32_t start, Direction dir,
@@ -65,16 +81,10 @@ class LegSearch {
   std::optional<FoundPath> replay(const LatticeGraph& graph, std::uint32_t start, Direction dir, std::uint32_t goal);
   FoundPath path_to(std::uint32_t state) const;
 
-  struct Travel {
-    std::int64_t cost;
-    std::uint32_t run;  // the run that computed it
-  };
-
-  std::vector<Scratch> scratch_;
-  std::uint32_t base_ = 0;
+  std::vector<NodeScratch> nodes_;
+  std::vector<std::uint32_t> pred_;  // per state: the state it was reached from (plain search and replay)
+  std::uint32_t pass_ = 0;
   std::vector<std::uint32_t> stack_;  // the walk back over cheapest paths
-  std::vector<Travel> travel_;  // per node
-  std::uint32_t run_ = 0;
   MonotoneQueue queue_;  // the plain search and the replay, by (cost, push order)
   UnitQueue units_;      // the search steered by the bound
   std::size_t reached_ = 0;
