@@ -16,6 +16,15 @@ LegPath fallback(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t
   return LegPath{{point(xa, ya), point(xb, ya), point(xb, yb)}, arrival};
 }
 
+// The axis index files every block under its rows and columns widened by
+// one cell, which holds every block these tests can find on a row or column.
+template <typename Test>
+bool any_block_on(const RouterNG& r, const IntervalIndex& index, std::int32_t line, Test&& test) {
+  bool found = false;
+  index.for_each_containing(line, [&](std::uint32_t k) { found = found || test(r.blocks[k]); });
+  return found;
+}
+
 // Search work, in states per lattice node, after which the landmarks are
 // measured: about what measuring them costs.
 constexpr std::uint64_t MEASURE_AFTER = 2;
@@ -100,21 +109,24 @@ bool ClosedRouter::is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_
   if (ya == yb) {
     const std::int32_t lo = std::min(xa, xb);
     const std::int32_t hi = std::max(xa, xb);
-    return std::any_of(router_.blocks.begin(), router_.blocks.end(), [&](const Block& b) {
+    return any_block_on(router_, router_.axis_index.rows, ya, [&](const Block& b) {
       return b.y0 <= ya && ya <= b.y1 && b.x0 < hi && lo < b.x1;
     });
   }
   const std::int32_t lo = std::min(ya, yb);
   const std::int32_t hi = std::max(ya, yb);
-  return std::any_of(router_.blocks.begin(), router_.blocks.end(), [&](const Block& b) {
+  return any_block_on(router_, router_.axis_index.cols, xa, [&](const Block& b) {
     return b.x0 <= xa && xa <= b.x1 && b.y0 < hi && lo < b.y1;
   });
 }
 
 bool ClosedRouter::wire_hugs_block(std::int32_t xa, std::int32_t ya, std::int32_t xb,
                                    std::int32_t yb) const {
-  return std::any_of(router_.blocks.begin(), router_.blocks.end(),
-                     [&](const Block& b) { return b.hugs_wire(xa, ya, xb, yb, 1); });
+  // Within one cell of an edge line: on a row or column the block is filed under.
+  const auto hugs = [&](const Block& b) { return b.hugs_wire(xa, ya, xb, yb, 1); };
+  if (xa == xb) return any_block_on(router_, router_.axis_index.cols, xa, hugs);
+  if (ya == yb) return any_block_on(router_, router_.axis_index.rows, ya, hugs);
+  return false;
 }
 
 Fingerprint ClosedRouter::fingerprint() const {

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -137,6 +139,31 @@ TEST(RouterStraightLegs, BlockedAcrossAndHuggingAlong) {
         << "(" << c.xa << ", " << c.ya << ")-(" << c.xb << ", " << c.yb << ")";
     EXPECT_EQ(router.wire_hugs_block(c.xa, c.ya, c.xb, c.yb), c.hugs)
         << "(" << c.xa << ", " << c.ya << ")-(" << c.xb << ", " << c.yb << ")";
+  }
+}
+
+// The tests look only at the blocks filed under the segment's line: the
+// same answers as asking every block, on scattered blocks and segments.
+TEST(RouterStraightLegs, AnswerAsIfEveryBlockWereAsked) {
+  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+    const ClosedRouter router = std::move(testing::random_scene(seed, 25, 40)).build_closed();
+    const std::vector<Block>& blocks = router.lattice().blocks;
+    std::mt19937 rng(seed);
+    const auto coord = [&] { return std::uniform_int_distribution<int>(-5, 50)(rng); };
+    for (int q = 0; q < 2000; ++q) {
+      const int xa = coord(), ya = coord();
+      // Mostly axis-parallel, now and then a point or a diagonal.
+      const int kind = q % 8;
+      const int xb = kind < 4 ? coord() : kind == 7 ? coord() : xa;
+      const int yb = kind < 4 ? ya : kind == 6 ? ya : coord();
+      const bool blocked = std::any_of(blocks.begin(), blocks.end(), [&](const Block& b) {
+        if (ya == yb) return b.y0 <= ya && ya <= b.y1 && b.x0 < std::max(xa, xb) && std::min(xa, xb) < b.x1;
+        return b.x0 <= xa && xa <= b.x1 && b.y0 < std::max(ya, yb) && std::min(ya, yb) < b.y1;
+      });
+      const bool hugs = std::any_of(blocks.begin(), blocks.end(), [&](const Block& b) { return b.hugs_wire(xa, ya, xb, yb, 1); });
+      EXPECT_EQ(router.is_wire_blocked(xa, ya, xb, yb), blocked) << seed << ": " << xa << " " << ya << " " << xb << " " << yb;
+      EXPECT_EQ(router.wire_hugs_block(xa, ya, xb, yb), hugs) << seed << ": " << xa << " " << ya << " " << xb << " " << yb;
+    }
   }
 }
 
