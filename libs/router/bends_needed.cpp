@@ -15,8 +15,6 @@ constexpr int FAR = 100;     // unreachable
 
 using Table = std::array<std::array<std::array<std::array<std::int8_t, SIGNS>, SIGNS>, HEADINGS>, 16>;
 
-int sign_of(std::int64_t v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
-
 // The signs of what remains on an axis after a run of any positive length
 // towards increasing (`up`) or decreasing coordinates, as a bit set over
 // sign + 1.
@@ -81,12 +79,36 @@ Table make_table() {
   return table;
 }
 
+// Per set of arrivals, per heading and sign code; standing at the end needs nothing.
+using FlatTable = std::array<std::array<std::int8_t, HEADINGS * SIGN_CODES>, 16>;
+
+FlatTable make_flat_table() {
+  const Table table = make_table();
+  FlatTable flat{};
+  for (std::size_t set = 0; set < 16; ++set) {
+    for (int h = 0; h < HEADINGS; ++h) {
+      for (int sx = -1; sx <= 1; ++sx) {
+        for (int sy = -1; sy <= 1; ++sy) {
+          flat[set][static_cast<std::size_t>(h * SIGN_CODES + sign_code(sx, sy))] =
+              sx == 0 && sy == 0 ? std::int8_t{0} : table[set][static_cast<std::size_t>(h)][sx + 1][sy + 1];
+        }
+      }
+    }
+  }
+  return flat;
+}
+
+const FlatTable& flat_table() {
+  static const FlatTable table = make_flat_table();
+  return table;
+}
+
 }  // namespace
 
 int min_turns(Direction dir, std::int64_t dx, std::int64_t dy, DirectionSet arrivals) {
-  static const Table table = make_table();
-  if (dx == 0 && dy == 0) return 0;
-  return table[arrivals & ALL_DIRECTIONS][static_cast<std::size_t>(index_of(dir))][sign_of(dx) + 1][sign_of(dy) + 1];
+  return turns_by_sign(arrivals)[static_cast<std::size_t>(index_of(dir) * SIGN_CODES + sign_code(dx, dy))];
 }
+
+const std::int8_t* turns_by_sign(DirectionSet arrivals) { return flat_table()[arrivals & ALL_DIRECTIONS].data(); }
 
 }  // namespace quernel::router

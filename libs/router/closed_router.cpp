@@ -25,11 +25,17 @@ bool any_block_on(const RouterNG& r, const IntervalIndex& index, std::int32_t li
   return found;
 }
 
-// Search work, in states per lattice node, after which the landmarks are
-// measured: about what measuring them costs.
-constexpr std::uint64_t MEASURE_AFTER = 2;
+
 
 }  // namespace
+
+void ClosedRouter::drop_bound() {
+  bound_.reset();
+  search_work_ = 0;
+  weights_checked_ = false;
+  weights_raised_ = false;
+  measure_after_ = MEASURE_AFTER;
+}
 
 const TravelBound* ClosedRouter::search_bound() {
   const LatticeGraph& g = router_.graph;
@@ -44,7 +50,15 @@ const TravelBound* ClosedRouter::search_bound() {
     if (negative_weights_) return nullptr;
     bound_.emplace();
   }
-  if (!bound_->has_landmarks() && search_work_ >= MEASURE_AFTER * g.node_count()) bound_.emplace(g);
+  // Wire costs laid since the landmarks were measured leave them low, which
+  // lets searches wander; measuring again after twice the work each time
+  // keeps what that costs within the work it saves.
+  if (search_work_ >= measure_after_ * g.node_count() && (!bound_->has_landmarks() || weights_raised_)) {
+    bound_.emplace(g, landmark_queue_);
+    search_work_ = 0;
+    weights_raised_ = false;
+    measure_after_ = std::min<std::uint64_t>(2 * measure_after_, MEASURE_AFTER_LIMIT);
+  }
   return &*bound_;
 }
 
@@ -52,9 +66,7 @@ LegPath ClosedRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
                                 Direction dir) {
   if (router_.dirty) {
     router_.update();
-    bound_.reset();
-    search_work_ = 0;
-    weights_checked_ = false;
+    drop_bound();
   }
   const std::optional<std::uint32_t> start = router_.node_of(point(xa, ya));
   const std::optional<std::uint32_t> goal = router_.node_of(point(xb, yb));
@@ -83,11 +95,8 @@ void ClosedRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t 
   const std::optional<std::uint32_t> goal = router_.node_of(point(xb, yb));
   const std::optional<std::uint32_t> start = router_.node_of(point(xa, ya));
   if (!goal || !start) return;
-  if (cost.raw < 0) {
-    bound_.reset();
-    search_work_ = 0;
-    weights_checked_ = false;
-  }
+  if (cost.raw < 0) drop_bound();
+  if (cost.raw > 0) weights_raised_ = true;
   LatticeGraph& g = router_.graph;
   std::uint32_t at = *start;
   for (std::size_t steps = 0; at != *goal && steps < g.node_count(); ++steps) {

@@ -61,13 +61,24 @@ class ClosedRouter {
   // The bound for the next search, or none while some weight is negative.
   const TravelBound* search_bound();
 
+  void drop_bound();
+
+  // Search work, in states per lattice node, after which the landmarks are
+  // first measured: about what measuring them costs.
+  static constexpr std::uint64_t MEASURE_AFTER = 2;
+  static constexpr std::uint64_t MEASURE_AFTER_LIMIT = std::uint64_t{1} << 40;
+
   // The search bound starts as distance and bends alone. Landmarks cost a
   // few whole-lattice passes to measure: they are measured once the
   // searches on this router have done as much work, so a router that serves
-  // a handful of legs never pays for them. Wire costs only raise weights,
-  // which keeps the bound valid; a negative cost drops it.
+  // a handful of legs never pays for them, and again, while wire costs keep
+  // being laid, after twice as much work each time. Wire costs only raise
+  // weights, which keeps the bound valid; a negative cost drops it.
   std::optional<TravelBound> bound_;
-  std::uint64_t search_work_ = 0;  // states reached by searches since the bound was dropped
+  UnitQueue landmark_queue_;  // where the landmarks are measured
+  std::uint64_t search_work_ = 0;  // states reached by searches since the landmarks were measured
+  std::uint64_t measure_after_ = MEASURE_AFTER;  // the work, per node, before they are measured next
+  bool weights_raised_ = false;    // a wire cost was laid since they were measured
   bool weights_checked_ = false;   // whether `negative_weights_` is up to date
   bool negative_weights_ = false;  // some weight is negative: search without a bound
 };

@@ -46,8 +46,11 @@ void LegSearch::begin_pass() {
 
 Cost LegSearch::estimate(const LatticeGraph& graph, const TravelBound& bound, const TravelBound::Target& target,
                          std::uint32_t node, NodeScratch& scratch, Direction dir) {
-  if (scratch.travel == UNKNOWN) scratch.travel = bound.travel(graph, node, target).raw;
-  return TravelBound::with_turns(graph, node, dir, target, Cost{scratch.travel});
+  if (scratch.travel == UNKNOWN) {
+    scratch.travel = bound.travel(graph, node, target).raw;
+    scratch.signs = TravelBound::sign_code_of(graph, node, target);
+  }
+  return TravelBound::with_turns(scratch.signs, dir, target, Cost{scratch.travel});
 }
 
 FoundPath LegSearch::path_to(std::uint32_t state) const {

@@ -53,9 +53,11 @@ class LegSearch {
   struct alignas(64) NodeScratch {
     std::uint32_t pass = 0;            // the pass that last touched it; any other: untouched
     std::array<std::uint8_t, 5> mark;  // per state, see the marks in search.cpp
+    std::uint8_t signs;                // with `travel`: where the goal lies, as a `sign_code`
     std::int64_t travel;               // the bound's direction-free part, or UNKNOWN
     std::array<std::int64_t, 5> dist;  // per state, its cost so far
   };
+  static_assert(sizeof(NodeScratch) == 64);
 
   void begin_pass();
   // The node's scratch, made current for this pass.

@@ -38,6 +38,32 @@ struct Successors {
   const Successor* end() const { return items.data() + count; }
 };
 
+// Below these, lengths times weights and sums of a few costs stay far from
+// the 64-bit limits: the step costs can skip the saturating checks.
+inline constexpr std::int64_t CELLS_SMALL = std::int64_t{1} << 13;
+inline constexpr std::int64_t COST_SMALL = std::int64_t{1} << 40;
+
+// What the length of an edge costs at 1.0 per cell: exact, as 1.0 is a
+// power of two and lengths fit 32 bits.
+inline Cost length_cost(std::int64_t cells) { return Cost{cells * COST_ONE.raw}; }
+
+// What a step along the edge in slot `d` of a node costs, turns aside.
+inline Cost edge_cost(const LatticeNode& here, std::size_t d) {
+  const std::int64_t cells = here.cells[d];
+  return saturating_add(weighted_cells(here.weight[d], cells), length_cost(cells));
+}
+
+// `from` plus `edge_cost`, saturating; the common case, where nothing can
+// come near the limits, without the checks.
+inline Cost through_edge(Cost from, const LatticeNode& here, std::size_t d) {
+  const std::int64_t cells = here.cells[d];
+  const std::int64_t w = here.weight[d].raw;
+  if (cells < CELLS_SMALL && w >= 0 && w < COST_SMALL && from.raw >= 0 && from.raw < COST_SMALL) {
+    return Cost{from.raw + w * cells + length_cost(cells).raw};
+  }
+  return saturating_add(from, edge_cost(here, d));
+}
+
 // What a step out of `node`, entered in `dir`, along its edge towards `m`
 // costs. A step along an edge of L cells and weight w costs w * L + L * 1.0,
 // plus 25.0 for a bend, or 2500.0 for a reversal plus the larger weight of
@@ -61,11 +87,15 @@ inline Cost step_cost(const LatticeNode& here, Direction dir, Direction m) {
   }
   const std::size_t sm = LatticeGraph::slot(m);
   const std::int64_t cells = here.cells[sm];
+  const std::int64_t w = here.weight[sm].raw;
+  // The common case, where no sum can come near the limits.
+  if (cells < CELLS_SMALL && w >= 0 && w < COST_SMALL && extra.raw >= 0 && extra.raw < COST_SMALL) {
+    return Cost{w * cells + turn.raw + extra.raw + length_cost(cells).raw};
+  }
   Cost cost = weighted_cells(here.weight[sm], cells);
   cost = saturating_add(cost, turn);
   cost = saturating_add(cost, extra);
-  // What its length costs at 1.0 per cell: exact, as 1.0 is a power of two.
-  return saturating_add(cost, Cost{cells * COST_ONE.raw});
+  return saturating_add(cost, length_cost(cells));
 }
 
 // The directions of the steps out of a node, in the order they are offered.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "router/channel.h"
@@ -15,47 +16,26 @@ namespace {
 
 constexpr std::int64_t TOP = std::numeric_limits<std::int64_t>::max();
 
-// A node's neighbours and what stepping to each costs, turns aside.
-struct Hops {
-  std::array<std::uint32_t, 4> next;  // NO_NODE where the node has no edge
-  std::array<std::int64_t, 4> cost;
-};
-
-std::vector<Hops> hops_of(const LatticeGraph& graph) {
-  std::vector<Hops> hops(graph.node_count());
-  for (std::uint32_t n = 0; n < graph.node_count(); ++n) {
-    const LatticeNode& here = graph.nodes[n];
-    for (std::size_t d = 0; d < 4; ++d) {
-      const std::int64_t cells = here.cells[d];
-      hops[n].next[d] = here.next[d];
-      hops[n].cost[d] = here.next[d] == NO_NODE
-                            ? 0
-                            : saturating_add(weighted_cells(here.weight[d], cells), Cost{cells * COST_ONE.raw}).raw;
-    }
-  }
-  return hops;
-}
-
-// Turn-free cheapest costs from one node to all others (negative: cut off).
-// Every step costs at least 1.0, its length, so no node can lower the cost
-// of another within the same whole unit: taking the nodes unit by unit, in
-// any order within a unit, gives the exact costs (Dial's buckets).
-void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vector<std::int64_t>& cost,
-                   UnitQueue& queue) {
-  cost.assign(hops.size(), -1);
+// Turn-free cheapest costs from one node to all others (UNREACHED where cut
+// off). Every step costs at least 1.0, its length, so no node can lower the
+// cost of another within the same whole unit: taking the nodes unit by unit,
+// in any order within a unit, gives the exact costs (Dial's buckets).
+void cheapest_from(const LatticeGraph& graph, std::uint32_t source, std::vector<std::int64_t>& cost,
+                   std::int64_t unreached, UnitQueue& queue) {
+  cost.assign(graph.node_count(), unreached);
   queue.clear();
   cost[source] = 0;
   queue.push(0, source);
   while (!queue.empty()) {
     const auto [c, node] = queue.pop();
     if (c != cost[node]) continue;
-    const Hops& here = hops[node];
+    const LatticeNode& here = graph.nodes[node];
     for (std::size_t d = 0; d < 4; ++d) {
       const std::uint32_t next = here.next[d];
       if (next == NO_NODE) continue;
-      const std::int64_t through = saturating_add(Cost{c}, Cost{here.cost[d]}).raw;
+      const std::int64_t through = through_edge(Cost{c}, here, d).raw;
       std::int64_t& known = cost[next];
-      if (known < 0 || through < known) {
+      if (known == unreached || through < known) {
         known = through;
         queue.push(through, next);
       }
@@ -65,7 +45,9 @@ void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vec
 
 }  // namespace
 
-TravelBound::TravelBound(const LatticeGraph& graph) {
+TravelBound::TravelBound(const LatticeGraph& graph) : TravelBound(graph, *std::make_unique<UnitQueue>()) {}
+
+TravelBound::TravelBound(const LatticeGraph& graph, UnitQueue& queue) {
   // The box of the nodes off the far channel ends, where wires run.
   const auto inner = [](Point p) {
     return CHANNEL_LOW < p.x.value && p.x.value < CHANNEL_HIGH && CHANNEL_LOW < p.y.value && p.y.value < CHANNEL_HIGH;
@@ -79,36 +61,38 @@ TravelBound::TravelBound(const LatticeGraph& graph) {
     y1 = std::max<std::int64_t>(y1, p.y.value);
   }
   if (x0 > x1) return;
-  // Landmarks at the nodes nearest the midpoints of the box's sides. A
-  // landmark bounds a leg best when it lies behind the leg's start or beyond
-  // its end, and wires run mostly along rows and columns, which these face.
+  // Landmarks at the nodes nearest the midpoints of the box's sides (the
+  // first in node order among equals). A landmark bounds a leg best when it
+  // lies behind the leg's start or beyond its end, and wires run mostly
+  // along rows and columns, which these face.
   const std::int64_t xm = x0 + (x1 - x0) / 2;
   const std::int64_t ym = y0 + (y1 - y0) / 2;
-  const std::array<std::pair<std::int64_t, std::int64_t>, 4> targets{{{xm, y0}, {xm, y1}, {x0, ym}, {x1, ym}}};
-  std::vector<std::uint32_t> chosen;
-  for (const auto& [tx, ty] : targets) {
-    std::uint32_t best = 0;
-    std::int64_t best_cells = TOP;
-    for (std::uint32_t n = 0; n < graph.node_count(); ++n) {
-      const Point p = graph.points[n];
-      if (!inner(p)) continue;
-      const std::int64_t cells = std::llabs(p.x.value - tx) + std::llabs(p.y.value - ty);
-      if (cells < best_cells) {
-        best_cells = cells;
-        best = n;
+  constexpr std::size_t SIDES = 4;
+  const std::array<std::pair<std::int64_t, std::int64_t>, SIDES> targets{{{xm, y0}, {xm, y1}, {x0, ym}, {x1, ym}}};
+  std::array<std::uint32_t, SIDES> best{};
+  std::array<std::int64_t, SIDES> best_cells{TOP, TOP, TOP, TOP};
+  for (std::uint32_t n = 0; n < graph.node_count(); ++n) {
+    const Point p = graph.points[n];
+    if (!inner(p)) continue;
+    for (std::size_t k = 0; k < SIDES; ++k) {
+      const std::int64_t cells = std::llabs(p.x.value - targets[k].first) + std::llabs(p.y.value - targets[k].second);
+      if (cells < best_cells[k]) {
+        best_cells[k] = cells;
+        best[k] = n;
       }
     }
-    if (std::find(chosen.begin(), chosen.end(), best) == chosen.end()) chosen.push_back(best);
+  }
+  std::vector<std::uint32_t> chosen;
+  for (const std::uint32_t n : best) {
+    if (std::find(chosen.begin(), chosen.end(), n) == chosen.end()) chosen.push_back(n);
   }
   landmarks_ = chosen.size();
   // One landmark at a time over a compact array, then interleaved per node
   // for the estimates.
   landmark_cost_.assign(graph.node_count() * landmarks_, UNREACHED);
-  UnitQueue queue;
   std::vector<std::int64_t> cost;
-  const std::vector<Hops> hops = hops_of(graph);
   for (std::size_t i = 0; i < landmarks_; ++i) {
-    cheapest_from(hops, chosen[i], cost, queue);
+    cheapest_from(graph, chosen[i], cost, UNREACHED, queue);
     for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n];
   }
 }

@@ -25,6 +25,7 @@
 #include "router/lattice_graph.h"
 #include "router/point.h"
 #include "router/search_step.h"
+#include "router/unit_queue.h"
 
 namespace quernel::router {
 
@@ -35,6 +36,8 @@ class TravelBound {
   // Also measures landmarks on the graph's current weights, which must not be
   // negative.
   explicit TravelBound(const LatticeGraph& graph);
+  // The same with a queue to work in, kept between measurings.
+  TravelBound(const LatticeGraph& graph, UnitQueue& queue);
 
   bool has_landmarks() const { return landmarks_ > 0; }
 
@@ -43,13 +46,15 @@ class TravelBound {
     Point point;
     DirectionSet arrivals = ALL_DIRECTIONS;  // the directions of the steps that can enter it
     const std::int64_t* landmark_cost = nullptr;
+    const std::int8_t* turns = turns_by_sign(ALL_DIRECTIONS);  // `turns_by_sign` of the arrivals
   };
   Target target(const LatticeGraph& graph, std::uint32_t goal) const {
     DirectionSet arrivals = 0;
     for (const Direction d : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
       if (graph.has_edge(goal, d)) arrivals |= direction_bit(opposite(d));
     }
-    return Target{graph.points[goal], arrivals, landmarks_ > 0 ? landmark_cost_.data() + goal * landmarks_ : nullptr};
+    return Target{graph.points[goal], arrivals, landmarks_ > 0 ? landmark_cost_.data() + goal * landmarks_ : nullptr,
+                  turns_by_sign(arrivals)};
   }
 
   // At most the cost of any path from `node`, entered in `dir`, to the target.
@@ -78,10 +83,16 @@ class TravelBound {
 
   // `travel` with the bends still needed added.
   static Cost with_turns(const LatticeGraph& graph, std::uint32_t node, Direction dir, const Target& goal, Cost travel) {
-    const Point from = graph.points[node];
-    const int turns = min_turns(dir, std::int64_t{goal.point.x.value} - from.x.value,
-                                std::int64_t{goal.point.y.value} - from.y.value, goal.arrivals);
+    return with_turns(sign_code_of(graph, node, goal), dir, goal, travel);
+  }
+  // The same from the node's sign code towards the target.
+  static Cost with_turns(std::uint8_t signs, Direction dir, const Target& goal, Cost travel) {
+    const int turns = goal.turns[static_cast<std::size_t>(index_of(dir) * SIGN_CODES + signs)];
     return saturating_add(travel, Cost{TURN_COST.raw * turns});
+  }
+  static std::uint8_t sign_code_of(const LatticeGraph& graph, std::uint32_t node, const Target& goal) {
+    const Point from = graph.points[node];
+    return sign_code(std::int64_t{goal.point.x.value} - from.x.value, std::int64_t{goal.point.y.value} - from.y.value);
   }
 
  private:
