@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -189,6 +190,39 @@ void BM_BuildScopeRouter(benchmark::State& state) {
   report_goal(state, build_goal_ms(state.range(0)), ms);
 }
 BENCHMARK(BM_BuildScopeRouter)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// Rebuilds one router in place of its last lattice, as a host that keeps its
+// router between frames would, and reports the ratio to a fresh build
+// measured in the same run.
+void BM_RebuildScopeRouter(benchmark::State& state) {
+  const Scope scope = make_scope(static_cast<int>(state.range(0)));
+  ClosedRouter router = RouterNGBuilder(scope.builder).build_closed();
+  double spent = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    RouterNGBuilder b = scope.builder;
+    state.ResumeTiming();
+    const Clock::time_point t = Clock::now();
+    std::move(b).rebuild_closed(router);
+    spent += seconds_since(t);
+    benchmark::DoNotOptimize(router);
+  }
+  const double ms = spent * 1e3 / static_cast<double>(state.iterations());
+  // The baseline: fresh builds, the best of a few.
+  double fresh_ms = 1e300;
+  for (int i = 0; i < 5; ++i) {
+    RouterNGBuilder b = scope.builder;
+    const Clock::time_point t = Clock::now();
+    const ClosedRouter fresh = std::move(b).build_closed();
+    fresh_ms = std::min(fresh_ms, seconds_since(t) * 1e3);
+    benchmark::DoNotOptimize(fresh);
+  }
+  const double nodes = static_cast<double>(router.lattice().graph.node_count());
+  state.counters["ns/node"] = ms * 1e6 / nodes;
+  state.counters["x_vs_fresh"] = fresh_ms / ms;
+  report_goal(state, build_goal_ms(state.range(0)), ms);
+}
+BENCHMARK(BM_RebuildScopeRouter)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // The plain search without a bound: the baseline of the routing benchmark.
 // Routes a wire without waypoints as `RouteRequest::route` does, but searches

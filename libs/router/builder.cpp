@@ -6,6 +6,7 @@
 
 #include "doc/numeric.h"
 #include "router/batch_seeding.h"
+#include "router/build_scratch.h"
 
 namespace quernel::router {
 
@@ -49,25 +50,36 @@ void RouterNGBuilder::add_routing_moat(std::int32_t xa, std::int32_t ya, std::in
   seeds.push_back({b.x1, bottom, cost, false});
 }
 
-ClosedRouter RouterNGBuilder::build_closed() && {
-  RouterNG router;
-  router.axis_index = BlockAxisIndex::build(blocks);
-  router.blocks = std::move(blocks);
-  router.requests.seeds = std::move(seeds);
+namespace {
+
+// Seeds and rebuilds `router` from the builder's lists, which it takes.
+void build_into(RouterNGBuilder& b, RouterNG& router, BuildScratch& scratch) {
+  router.axis_index = BlockAxisIndex::build(b.blocks);
+  router.blocks = std::move(b.blocks);
+  router.requests.seeds = std::move(b.seeds);
   router.dirty = true;
   // Every seed and point at once: the channels come out merged.
-  LineGaps row_gaps;
-  LineGaps col_gaps;
-  ChannelLines rows;
-  ChannelLines cols;
-  seed_all(router.blocks, router.axis_index, router.requests.seeds, points, row_gaps, col_gaps, rows, cols);
-  router.requests.points = std::move(points);
-  SweepScratch scratch;
-  router.rebuild_merged(rows, cols, scratch);
-  blocks.clear();
-  seeds.clear();
-  points.clear();
+  seed_all(router.blocks, router.axis_index, router.requests.seeds, b.points, scratch.row_gaps, scratch.col_gaps,
+           scratch.rows, scratch.cols);
+  router.requests.points = std::move(b.points);
+  router.rebuild_merged(scratch.rows, scratch.cols, scratch.sweep);
+  b.blocks.clear();
+  b.seeds.clear();
+  b.points.clear();
+}
+
+}  // namespace
+
+ClosedRouter RouterNGBuilder::build_closed() && {
+  RouterNG router;
+  BuildScratch scratch;
+  build_into(*this, router, scratch);
   return ClosedRouter(std::move(router));
+}
+
+void RouterNGBuilder::rebuild_closed(ClosedRouter& router) && {
+  build_into(*this, router.router_, router.build_scratch_);
+  router.drop_bound();
 }
 
 }  // namespace quernel::router

@@ -39,6 +39,10 @@ struct RouterNGBuilder {
   // Seeds every channel, gives each extra point a zero-cost cross of
   // channels, and rebuilds the lattice once.
   ClosedRouter build_closed() &&;
+  // The same into an existing router, in place of its lattice and wire
+  // costs, reusing its memory: for a host that builds a router per frame.
+  // The router then answers exactly as one `build_closed` gives.
+  void rebuild_closed(ClosedRouter& router) &&;
 };
 
 }  // namespace quernel::router

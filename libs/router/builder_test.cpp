@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "router/ci_stats.h"
 #include "router/testing/printing.h"
 #include "router/testing/scenes.h"
 
@@ -157,6 +159,52 @@ TEST(RouterBuilder, ClearMoatSideIsStoredTwiceAndMerged) {
   ASSERT_TRUE(r.hchannels.contains(-2));
   EXPECT_FALSE(r.hchannels.contains(-1));
   EXPECT_FALSE(r.vchannels.contains(-1));
+}
+
+// One router rebuilt in place over a run of scenes, after wire costs and
+// searches on each, answers exactly as a freshly built one: the same
+// fingerprint, statistics line and legs.
+TEST(RouterBuilder, RebuiltRouterMatchesAFreshOne) {
+  std::vector<RouterNGBuilder> scenes;
+  scenes.push_back(testing::grid_scene(3));
+  for (std::uint32_t seed = 1; seed <= 3; ++seed) scenes.push_back(testing::random_scene(seed, 20, 60));
+  scenes.push_back(testing::grid_scene(6));
+  scenes.push_back(RouterNGBuilder{});  // nothing at all
+  scenes.push_back(testing::grid_scene(2));
+  RouterNGBuilder points;
+  points.points = {point(0, 0), point(10, 0), point(10, 7)};
+  scenes.push_back(points);
+
+  ClosedRouter reused = RouterNGBuilder{}.build_closed();
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    ci_stats::reset();
+    ClosedRouter fresh = RouterNGBuilder(scenes[i]).build_closed();
+    const std::string fresh_stats = ci_stats::line("scene");
+    ci_stats::reset();
+    RouterNGBuilder(scenes[i]).rebuild_closed(reused);
+    EXPECT_EQ(ci_stats::line("scene"), fresh_stats) << i;
+    EXPECT_EQ(reused.fingerprint(), fresh.fingerprint()) << i;
+    EXPECT_EQ(reused.lattice().hchannels, fresh.lattice().hchannels) << i;
+    EXPECT_EQ(reused.lattice().vchannels, fresh.lattice().vchannels) << i;
+    EXPECT_EQ(reused.lattice().requests.seeds, fresh.lattice().requests.seeds) << i;
+    EXPECT_EQ(reused.lattice().requests.points, fresh.lattice().requests.points) << i;
+    // Enough legs, each costed into both, for the searches to measure their
+    // landmarks; the next scene then starts from a used router.
+    const std::vector<Point> nodes = fresh.lattice().node_set();
+    std::mt19937 rng(static_cast<std::uint32_t>(i));
+    for (int q = 0; q < 60 && !nodes.empty(); ++q) {
+      const Point a = nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(rng)];
+      const Point b = nodes[std::uniform_int_distribution<std::size_t>(0, nodes.size() - 1)(rng)];
+      const auto dir = static_cast<Direction>(q % 5);
+      const LegPath got = reused.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir);
+      const LegPath want = fresh.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir);
+      ASSERT_EQ(got.points, want.points) << i << " leg " << q;
+      ASSERT_EQ(got.arrival, want.arrival) << i << " leg " << q;
+      reused.bump_leg(got.points, WIRE_COST);
+      fresh.bump_leg(want.points, WIRE_COST);
+    }
+    EXPECT_EQ(reused.fingerprint(), fresh.fingerprint()) << i;
+  }
 }
 
 TEST(RouterBlock, HugsWireAlongItsEdgeLines) {

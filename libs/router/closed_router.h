@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "router/build_scratch.h"
 #include "router/cost.h"
 #include "router/direction.h"
 #include "router/fingerprint.h"
@@ -56,7 +57,10 @@ class ClosedRouter {
   std::size_t states_reached() const { return search_.states_reached(); }
 
  private:
+  friend struct RouterNGBuilder;  // rebuilds routers in place
+
   RouterNG router_;
+  BuildScratch build_scratch_;  // empty until the router is rebuilt in place
   LegSearch search_;
   // The bound for the next search, or none while some weight is negative.
   const TravelBound* search_bound();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 
 #include "router/ci_stats.h"
 
@@ -21,30 +22,35 @@ std::int32_t event_x(std::uint64_t key) { return static_cast<std::int32_t>(stati
 std::uint32_t event_row(std::uint64_t key) { return static_cast<std::uint32_t>(key & 0xFFFFFFFFu) >> 1; }
 bool event_closes(std::uint64_t key) { return (key & 1u) != 0; }
 
-// With every node known, makes the edges: each column piece joins the
-// nodes along it, and each row joins a node to the last one it passed
-// within the same piece.
+// With every node known, makes the nodes' records in order, and the edges
+// with them: each column piece joins the nodes along it, and each row joins
+// a node to the last one it passed within the same piece. Records are
+// written once, in order; a row's edge also writes into the node it last
+// passed, a column or so back.
 void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph& graph, SweepScratch& s) {
   const std::vector<Point>& points = graph.points;
-  graph.nodes.assign(points.size(), LatticeNode{});
-  // Columns: the nodes of each stand together, in ascending y.
-  std::uint32_t n = 0;
-  for (std::size_t c = 0; c < cols.line_count(); ++c) {
-    const std::int32_t x = cols.coords[c];
-    while (points[n].x.value < x) ++n;
-    for (const ChannelSpan& p : cols.pieces_of(c)) {
-      while (points[n].y.value < p.lo) ++n;
-      for (; points[n].y.value < p.hi; ++n) graph.add_edge(n, n + 1, p.cost);
-    }
-  }
-  // Rows, node by node in point order.
+  graph.nodes.clear();
+  graph.nodes.reserve(points.size());
   const std::size_t row_count = rows.line_count();
   s.piece.assign(rows.starts.begin(), rows.starts.end());
   s.last.assign(row_count, NO_NODE);
+  std::size_t c = 0;                          // the column line at or after the node's x
+  std::span<const ChannelSpan> column_pieces;  // the pieces of the node's column, from the one it may lie in
   for (std::uint32_t node = 0; node < points.size(); ++node) {
+    graph.nodes.emplace_back();
+    const Point here = points[node];
+    if (node == 0 || points[node - 1].x != here.x) {
+      while (c < cols.line_count() && cols.coords[c] < here.x.value) ++c;
+      column_pieces = c < cols.line_count() && cols.coords[c] == here.x.value ? cols.pieces_of(c) : std::span<const ChannelSpan>{};
+    } else {
+      // Joined to the node above when a piece runs from it to here.
+      const std::int32_t above = points[node - 1].y.value;
+      while (!column_pieces.empty() && column_pieces.front().hi <= above) column_pieces = column_pieces.subspan(1);
+      if (!column_pieces.empty() && column_pieces.front().lo <= above) graph.add_edge(node - 1, node, column_pieces.front().cost);
+    }
     const std::uint32_t r = s.row_of[node];
     if (r == NO_ROW) continue;
-    const std::int32_t x = points[node].x.value;
+    const std::int32_t x = here.x.value;
     std::uint32_t& at = s.piece[r];
     const ChannelSpan& p = rows.pieces[at];
     if (p.lo < x) graph.add_edge(s.last[r], node, p.cost);

@@ -53,17 +53,6 @@ inline Cost edge_cost(const LatticeNode& here, std::size_t d) {
   return saturating_add(weighted_cells(here.weight[d], cells), length_cost(cells));
 }
 
-// `from` plus `edge_cost`, saturating; the common case, where nothing can
-// come near the limits, without the checks.
-inline Cost through_edge(Cost from, const LatticeNode& here, std::size_t d) {
-  const std::int64_t cells = here.cells[d];
-  const std::int64_t w = here.weight[d].raw;
-  if (cells < CELLS_SMALL && w >= 0 && w < COST_SMALL && from.raw >= 0 && from.raw < COST_SMALL) {
-    return Cost{from.raw + w * cells + length_cost(cells).raw};
-  }
-  return saturating_add(from, edge_cost(here, d));
-}
-
 // What a step out of `node`, entered in `dir`, along its edge towards `m`
 // costs. A step along an edge of L cells and weight w costs w * L + L * 1.0,
 // plus 25.0 for a bend, or 2500.0 for a reversal plus the larger weight of

@@ -16,26 +16,44 @@ namespace {
 
 constexpr std::int64_t TOP = std::numeric_limits<std::int64_t>::max();
 
-// Turn-free cheapest costs from one node to all others (UNREACHED where cut
+// The lattice as the measuring walks it: per node its neighbours and what
+// stepping to each costs, turns aside. Made once for all the landmarks.
+struct Hops {
+  std::array<std::uint32_t, 4> next;  // NO_NODE where the node has no edge
+  std::array<std::int64_t, 4> cost;
+};
+
+void hops_of(const LatticeGraph& graph, std::vector<Hops>& hops) {
+  hops.resize(graph.node_count());
+  for (std::uint32_t n = 0; n < graph.node_count(); ++n) {
+    const LatticeNode& here = graph.nodes[n];
+    hops[n].next = here.next;
+    for (std::size_t d = 0; d < 4; ++d) hops[n].cost[d] = here.next[d] == NO_NODE ? 0 : edge_cost(here, d).raw;
+  }
+}
+
+constexpr std::int64_t NOT_YET = TOP;  // while measuring: not reached
+
+// Turn-free cheapest costs from one node to all others (NOT_YET where cut
 // off). Every step costs at least 1.0, its length, so no node can lower the
 // cost of another within the same whole unit: taking the nodes unit by unit,
 // in any order within a unit, gives the exact costs (Dial's buckets).
-void cheapest_from(const LatticeGraph& graph, std::uint32_t source, std::vector<std::int64_t>& cost,
-                   std::int64_t unreached, UnitQueue& queue) {
-  cost.assign(graph.node_count(), unreached);
+void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vector<std::int64_t>& cost,
+                   UnitQueue& queue) {
+  cost.assign(hops.size(), NOT_YET);
   queue.clear();
   cost[source] = 0;
   queue.push(0, source);
   while (!queue.empty()) {
     const auto [c, node] = queue.pop();
     if (c != cost[node]) continue;
-    const LatticeNode& here = graph.nodes[node];
+    const Hops& here = hops[node];
     for (std::size_t d = 0; d < 4; ++d) {
       const std::uint32_t next = here.next[d];
       if (next == NO_NODE) continue;
-      const std::int64_t through = through_edge(Cost{c}, here, d).raw;
+      const std::int64_t through = saturating_add(Cost{c}, Cost{here.cost[d]}).raw;
       std::int64_t& known = cost[next];
-      if (known == unreached || through < known) {
+      if (through < known) {
         known = through;
         queue.push(through, next);
       }
@@ -90,10 +108,12 @@ TravelBound::TravelBound(const LatticeGraph& graph, UnitQueue& queue) {
   // One landmark at a time over a compact array, then interleaved per node
   // for the estimates.
   landmark_cost_.assign(graph.node_count() * landmarks_, UNREACHED);
+  std::vector<Hops> hops;
+  hops_of(graph, hops);
   std::vector<std::int64_t> cost;
   for (std::size_t i = 0; i < landmarks_; ++i) {
-    cheapest_from(graph, chosen[i], cost, UNREACHED, queue);
-    for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n];
+    cheapest_from(hops, chosen[i], cost, queue);
+    for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n] == NOT_YET ? UNREACHED : cost[n];
   }
 }
 
