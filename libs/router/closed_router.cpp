@@ -95,11 +95,15 @@ void ClosedRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t 
   const std::optional<std::uint32_t> goal = router_.node_of(point(xb, yb));
   const std::optional<std::uint32_t> start = router_.node_of(point(xa, ya));
   if (!goal || !start) return;
+  raise_along(*start, d, *goal, cost);
+}
+
+void ClosedRouter::raise_along(std::uint32_t start, Direction d, std::uint32_t goal, Cost cost) {
   if (cost.raw < 0) drop_bound();
   if (cost.raw > 0) weights_raised_ = true;
   LatticeGraph& g = router_.graph;
-  std::uint32_t at = *start;
-  for (std::size_t steps = 0; at != *goal && steps < g.node_count(); ++steps) {
+  std::uint32_t at = start;
+  for (std::size_t steps = 0; at != goal && steps < g.node_count(); ++steps) {
     const std::uint32_t next = g.neighbour(at, d);
     if (next == NO_NODE) return;
     g.raise_weight(at, d, cost);
@@ -107,9 +111,53 @@ void ClosedRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t 
   }
 }
 
+// As `add_wire_cost` on each pair, finding most ends by walking the lattice
+// from the one before instead of looking them up: a leg's points are nodes
+// one or a few edges apart.
 void ClosedRouter::bump_leg(std::span<const Point> points, Cost cost) {
+  const LatticeGraph& g = router_.graph;
+  std::optional<std::uint32_t> from;  // the node of the previous point, once known
+  bool from_known = false;            // whether `from` is up to date
   for (std::size_t i = 1; i < points.size(); ++i) {
-    add_wire_cost(points[i - 1].x.value, points[i - 1].y.value, points[i].x.value, points[i].y.value, cost);
+    const Point a = points[i - 1];
+    const Point b = points[i];
+    if (a.x != b.x && a.y != b.y) {
+      add_wire_cost(a.x.value, a.y.value, b.x.value, b.y.value, cost);
+      from_known = false;
+      continue;
+    }
+    if (a == b) continue;  // no length: nothing, and the same node
+    const Direction d = a.x < b.x   ? Direction::Right
+                        : b.x < a.x ? Direction::Left
+                        : a.y < b.y ? Direction::Down
+                                    : Direction::Up;
+    if (!from_known) from = router_.node_of(a);
+    from_known = true;
+    if (!from) {
+      from = router_.node_of(b);  // nothing to lay; the next pair starts at b
+      continue;
+    }
+    // How far along the line b lies, and where the walk stands.
+    const auto along = [&](Point p) {
+      return is_vertical(d) ? p.y.value : p.x.value;
+    };
+    const bool rising = d == Direction::Right || d == Direction::Down;
+    std::uint32_t at = *from;
+    while (along(g.points[at]) != along(b)) {
+      const std::uint32_t next = g.neighbour(at, d);
+      if (next == NO_NODE || (rising ? along(g.points[next]) > along(b) : along(g.points[next]) < along(b))) break;
+      at = next;
+    }
+    std::optional<std::uint32_t> to;
+    if (g.points[at] == b) {
+      to = at;
+    } else if (g.neighbour(at, d) == NO_NODE) {
+      to = router_.node_of(b);  // the line ends short of b, which may still be a node
+    }
+    // Otherwise b lies inside an edge: no node stands there, as no node
+    // stands inside an edge.
+    if (to) raise_along(*from, d, *to, cost);
+    from = to;
   }
 }
 

@@ -66,6 +66,9 @@ class ClosedRouter {
   const TravelBound* search_bound();
 
   void drop_bound();
+  // Adds `cost` along the edges from `start` towards `d` until `goal` or
+  // the line's end.
+  void raise_along(std::uint32_t start, Direction d, std::uint32_t goal, Cost cost);
 
   // Search work, in states per lattice node, after which the landmarks are
   // first measured: about what measuring them costs.

@@ -57,8 +57,10 @@ FoundPath LegSearch::path_to(std::uint32_t state) const {
   FoundPath path;
   path.arrival = dir_of(state);
   path.cost = Cost{nodes_[node_of(state)].dist[slot_of(state)]};
-  for (std::uint32_t at = state; at != NO_STATE; at = pred_[at]) path.nodes.push_back(node_of(at));
-  std::reverse(path.nodes.begin(), path.nodes.end());
+  std::size_t count = 0;
+  for (std::uint32_t at = state; at != NO_STATE; at = pred_[at]) ++count;
+  path.nodes.resize(count);
+  for (std::uint32_t at = state; at != NO_STATE; at = pred_[at]) path.nodes[--count] = node_of(at);
   return path;
 }
 

@@ -19,6 +19,7 @@ LegPath solve(ClosedRouter& router, Point from, Point to, Direction heading) {
 }
 
 void append(std::vector<LegPoint>& out, const LegPath& leg, const Leg& which) {
+  out.reserve(out.size() + leg.points.size());
   for (const Point& p : leg.points) out.push_back(LegPoint{which, p});
 }
 

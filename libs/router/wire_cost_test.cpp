@@ -101,6 +101,54 @@ TEST(RouterWireCost, BumpLegCostsEveryLeg) {
   EXPECT_EQ(weight_between(router, point(10, 0), point(20, 0)), Cost{0});
 }
 
+// Whatever the points (lattice nodes a few edges apart, points inside an
+// edge or off the lattice, repeats, lines that end short),
+// `bump_leg` costs exactly what `add_wire_cost` on each pair costs.
+TEST(RouterWireCost, BumpLegEqualsAddWireCostOnEachPair) {
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    ClosedRouter bumped = std::move(testing::random_scene(seed, 15, 40)).build_closed();
+    ClosedRouter paired = std::move(testing::random_scene(seed, 15, 40)).build_closed();
+    const std::vector<Point> nodes = bumped.lattice().node_set();
+    std::mt19937 rng(seed);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int leg = 0; leg < 200; ++leg) {
+      Points points{nodes[static_cast<std::size_t>(pick(static_cast<int>(nodes.size())))]};
+      for (int i = pick(8); i > 0; --i) {
+        const Point last = points.back();
+        const int kind = pick(10);
+        if (kind < 6) {
+          // Along the row or column, to a node or anywhere.
+          const std::vector<Point> nodes_on_line = [&] {
+            Points on;
+            for (const Point& p : nodes) {
+              if ((kind % 2 == 0 ? p.y == last.y : p.x == last.x) && std::abs(p.x.value) < 1000 && std::abs(p.y.value) < 1000) on.push_back(p);
+            }
+            return on;
+          }();
+          if (kind < 4 && !nodes_on_line.empty()) {
+            points.push_back(nodes_on_line[static_cast<std::size_t>(pick(static_cast<int>(nodes_on_line.size())))]);
+          } else {
+            const int step = pick(30) - 15;
+            points.push_back(kind % 2 == 0 ? point(last.x.value + step, last.y.value) : point(last.x.value, last.y.value + step));
+          }
+        } else if (kind < 8) {
+          points.push_back(last);  // no length
+        } else {
+          // Far along the line, past where it may end.
+          const int far = (pick(2) == 0 ? -1 : 1) * 200000000;
+          points.push_back(kind == 8 ? point(far, last.y.value) : point(last.x.value, far));
+        }
+      }
+      const Cost cost{leg % 17 == 0 ? -WIRE_COST.raw : WIRE_COST.raw};
+      bumped.bump_leg(points, cost);
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        paired.add_wire_cost(points[i - 1].x.value, points[i - 1].y.value, points[i].x.value, points[i].y.value, cost);
+      }
+    }
+    EXPECT_EQ(bumped.fingerprint(), paired.fingerprint()) << seed;
+  }
+}
+
 TEST(RouterWireCost, ClearMoatSideCostsJustUnderOnePointFourPerCell) {
   RouterNGBuilder b;
   b.add_block(0, 0, 10, 10);
