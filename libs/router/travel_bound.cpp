@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "router/channel.h"
-#include "router/unit_queue.h"
 
 namespace quernel::router {
 
@@ -16,14 +15,7 @@ namespace {
 
 constexpr std::int64_t TOP = std::numeric_limits<std::int64_t>::max();
 
-// The lattice as the measuring walks it: per node its neighbours and what
-// stepping to each costs, turns aside. Made once for all the landmarks.
-struct Hops {
-  std::array<std::uint32_t, 4> next;  // NO_NODE where the node has no edge
-  std::array<std::int64_t, 4> cost;
-};
-
-void hops_of(const LatticeGraph& graph, std::vector<Hops>& hops) {
+void hops_of(const LatticeGraph& graph, std::vector<LandmarkScratch::Hops>& hops) {
   hops.resize(graph.node_count());
   for (std::uint32_t n = 0; n < graph.node_count(); ++n) {
     const LatticeNode& here = graph.nodes[n];
@@ -33,21 +25,66 @@ void hops_of(const LatticeGraph& graph, std::vector<Hops>& hops) {
 }
 
 constexpr std::int64_t NOT_YET = TOP;  // while measuring: not reached
+constexpr std::uint64_t RING = LandmarkScratch::RING;
+
+std::uint64_t unit_of(std::int64_t cost) { return static_cast<std::uint64_t>(cost) >> 24; }
 
 // Turn-free cheapest costs from one node to all others (NOT_YET where cut
-// off). Every step costs at least 1.0, its length, so no node can lower the
-// cost of another within the same whole unit: taking the nodes unit by unit,
-// in any order within a unit, gives the exact costs (Dial's buckets).
-void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vector<std::int64_t>& cost,
-                   UnitQueue& queue) {
-  cost.assign(hops.size(), NOT_YET);
-  queue.clear();
+// off), by Dial's buckets: every step costs at least 1.0, its length, so no
+// node can lower the cost of another within the same whole unit, and taking
+// the nodes unit by unit, in any order within a unit, gives the exact costs.
+// The buckets hold nodes alone: a node whose cost has since fallen into an
+// earlier unit was taken there, and is passed over when its old unit comes
+// (its cost tells). Units far ahead are set aside unsorted until the ring
+// reaches the nearest of them.
+void cheapest_from(LandmarkScratch& s, std::uint32_t source) {
+  std::vector<std::int64_t>& cost = s.cost;
+  cost.assign(s.hops.size(), NOT_YET);
+  for (auto& bucket : s.ring) bucket.clear();
+  s.far.clear();
+  std::uint64_t far_unit = std::numeric_limits<std::uint64_t>::max();
+  std::size_t in_ring = 1;
+  std::uint64_t unit = 0;
   cost[source] = 0;
-  queue.push(0, source);
-  while (!queue.empty()) {
-    const auto [c, node] = queue.pop();
-    if (c != cost[node]) continue;
-    const Hops& here = hops[node];
+  s.ring[0].push_back(source);
+  const auto put = [&](std::uint32_t node, std::uint64_t u) {
+    if (u - unit < RING) {
+      s.ring[u % RING].push_back(node);
+      ++in_ring;
+    } else {
+      s.far.push_back(node);
+      far_unit = std::min(far_unit, u);
+    }
+  };
+  while (in_ring > 0 || !s.far.empty()) {
+    std::vector<std::uint32_t>& bucket = s.ring[unit % RING];
+    if (bucket.empty()) {
+      unit = in_ring > 0 ? unit + 1 : far_unit;
+      if (unit == far_unit) {
+        // Take in every set-aside node the ring now reaches.
+        far_unit = std::numeric_limits<std::uint64_t>::max();
+        std::size_t kept = 0;
+        for (const std::uint32_t node : s.far) {
+          const std::uint64_t u = unit_of(cost[node]);
+          if (u < unit) continue;  // taken already, at a lower cost
+          if (u - unit < RING) {
+            s.ring[u % RING].push_back(node);
+            ++in_ring;
+          } else {
+            s.far[kept++] = node;
+            far_unit = std::min(far_unit, u);
+          }
+        }
+        s.far.resize(kept);
+      }
+      continue;
+    }
+    const std::uint32_t node = bucket.back();
+    bucket.pop_back();
+    --in_ring;
+    const std::int64_t c = cost[node];
+    if (unit_of(c) != unit) continue;
+    const LandmarkScratch::Hops& here = s.hops[node];
     for (std::size_t d = 0; d < 4; ++d) {
       const std::uint32_t next = here.next[d];
       if (next == NO_NODE) continue;
@@ -55,7 +92,7 @@ void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vec
       std::int64_t& known = cost[next];
       if (through < known) {
         known = through;
-        queue.push(through, next);
+        put(next, unit_of(through));
       }
     }
   }
@@ -63,9 +100,9 @@ void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vec
 
 }  // namespace
 
-TravelBound::TravelBound(const LatticeGraph& graph) : TravelBound(graph, *std::make_unique<UnitQueue>()) {}
+TravelBound::TravelBound(const LatticeGraph& graph) : TravelBound(graph, *std::make_unique<LandmarkScratch>()) {}
 
-TravelBound::TravelBound(const LatticeGraph& graph, UnitQueue& queue) {
+TravelBound::TravelBound(const LatticeGraph& graph, LandmarkScratch& scratch) {
   // The box of the nodes off the far channel ends, where wires run.
   const auto inner = [](Point p) {
     return CHANNEL_LOW < p.x.value && p.x.value < CHANNEL_HIGH && CHANNEL_LOW < p.y.value && p.y.value < CHANNEL_HIGH;
@@ -108,11 +145,11 @@ TravelBound::TravelBound(const LatticeGraph& graph, UnitQueue& queue) {
   // One landmark at a time over a compact array, then interleaved per node
   // for the estimates.
   landmark_cost_.assign(graph.node_count() * landmarks_, UNREACHED);
-  std::vector<Hops> hops;
-  hops_of(graph, hops);
-  std::vector<std::int64_t> cost;
+  hops_of(graph, scratch.hops);
+  scratch.ring.resize(RING);
   for (std::size_t i = 0; i < landmarks_; ++i) {
-    cheapest_from(hops, chosen[i], cost, queue);
+    cheapest_from(scratch, chosen[i]);
+    const std::vector<std::int64_t>& cost = scratch.cost;
     for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n] == NOT_YET ? UNREACHED : cost[n];
   }
 }

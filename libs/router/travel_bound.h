@@ -14,6 +14,7 @@
 //   goal along one of its edges, at 25.0 each.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstdint>
 #include <limits>
@@ -25,9 +26,23 @@
 #include "router/lattice_graph.h"
 #include "router/point.h"
 #include "router/search_step.h"
-#include "router/unit_queue.h"
 
 namespace quernel::router {
+
+// Working memory of measuring landmarks, kept between measurings.
+struct LandmarkScratch {
+  // The lattice as the measuring walks it: per node its neighbours and what
+  // stepping to each costs, turns aside. Made once for all the landmarks.
+  struct Hops {
+    std::array<std::uint32_t, 4> next;  // NO_NODE where the node has no edge
+    std::array<std::int64_t, 4> cost;
+  };
+  static constexpr std::uint64_t RING = 1024;  // buckets of whole units just ahead
+  std::vector<Hops> hops;
+  std::vector<std::int64_t> cost;                // per node, from the landmark being measured
+  std::vector<std::vector<std::uint32_t>> ring;  // nodes by unit of cost, modulo RING
+  std::vector<std::uint32_t> far;                // nodes RING or more units ahead
+};
 
 class TravelBound {
  public:
@@ -36,8 +51,8 @@ class TravelBound {
   // Also measures landmarks on the graph's current weights, which must not be
   // negative.
   explicit TravelBound(const LatticeGraph& graph);
-  // The same with a queue to work in, kept between measurings.
-  TravelBound(const LatticeGraph& graph, UnitQueue& queue);
+  // The same with memory to work in, kept between measurings.
+  TravelBound(const LatticeGraph& graph, LandmarkScratch& scratch);
 
   bool has_landmarks() const { return landmarks_ > 0; }
 
