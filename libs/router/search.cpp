@@ -107,42 +107,75 @@ std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std:
 // was final is opened again when the cost falls, so when all units up to
 // C's are done, every state within C holds its cheapest cost. States at the
 // goal node are not stepped from, as the plain search stops there.
+//
+// Doubling back costs 2500.0 and more, so it rarely comes within C: those
+// steps are put off, and taken only once nothing else is left within C and
+// they can still come within it. Taken late, they are taken all the same,
+// and what they open is settled as above.
 std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph, std::uint32_t start,
                                                       Direction dir, std::uint32_t goal, const TravelBound& bound) {
   const TravelBound::Target target = bound.target(graph, goal);
+  const auto step_to = [&](std::uint32_t node, Direction from, Cost g, Direction m) {
+    const LatticeNode& here = graph.nodes[node];
+    const std::uint32_t to = here.next[LatticeGraph::slot(m)];
+    NodeScratch& next = touch(to);
+    const std::size_t k = LatticeGraph::slot(m);
+    const Cost c = saturating_add(g, step_cost(here, from, m));
+    if ((next.mark[k] == OPEN || next.mark[k] == SETTLED) && c.raw >= next.dist[k]) return;
+    next.mark[k] = OPEN;
+    next.dist[k] = c.raw;
+    units_.push(saturating_add(c, estimate(graph, bound, target, to, next, m)).raw, state_of(to, m));
+  };
   const std::uint32_t first = state_of(start, dir);
   NodeScratch& origin = touch(start);
   origin.mark[slot_of(first)] = OPEN;
   origin.dist[slot_of(first)] = 0;
   units_.clear();
   units_.push(estimate(graph, bound, target, start, origin, dir).raw, first);
+  reversals_.clear();
+  std::int64_t reversal_floor = std::numeric_limits<std::int64_t>::max();  // the least cost a put-off step can reach
   std::optional<Cost> cheapest;
-  while (!units_.empty()) {
-    const auto [key, s] = units_.pop();
-    if (cheapest) {
-      if ((key >> UNIT_BITS) > (cheapest->raw >> UNIT_BITS)) break;
-      if (key > cheapest->raw) continue;
+  for (;;) {
+    while (!units_.empty()) {
+      const auto [key, s] = units_.pop();
+      if (cheapest) {
+        if ((key >> UNIT_BITS) > (cheapest->raw >> UNIT_BITS)) break;
+        if (key > cheapest->raw) continue;
+      }
+      NodeScratch& here = nodes_[node_of(s)];
+      std::uint8_t& mark = here.mark[slot_of(s)];
+      if (mark == SETTLED) continue;  // stepped from at its present cost
+      mark = SETTLED;
+      ++reached_;
+      const std::uint32_t node = node_of(s);
+      const Cost g{here.dist[slot_of(s)]};
+      if (node == goal) {
+        if (!cheapest || g < *cheapest) cheapest = g;
+        continue;
+      }
+      const Direction arrival = dir_of(s);
+      const LatticeNode& edges = graph.nodes[node];
+      for (const Direction m : STEP_ORDER) {
+        if (edges.next[LatticeGraph::slot(m)] == NO_NODE) continue;
+        if (arrival != Direction::None && m == opposite(arrival)) {
+          reversals_.push_back(s);
+          reversal_floor = std::min(reversal_floor, saturating_add(g, REVERSAL_COST).raw);
+          continue;
+        }
+        step_to(node, arrival, g, m);
+      }
     }
-    NodeScratch& here = nodes_[node_of(s)];
-    std::uint8_t& mark = here.mark[slot_of(s)];
-    if (mark == SETTLED) continue;  // stepped from at its present cost
-    mark = SETTLED;
-    ++reached_;
-    const std::uint32_t node = node_of(s);
-    const Cost g{here.dist[slot_of(s)]};
-    if (node == goal) {
-      if (!cheapest || g < *cheapest) cheapest = g;
-      continue;
-    }
-    for (const Successor& step : successors(graph, node, dir_of(s))) {
-      NodeScratch& next = touch(step.state.node);
-      const std::size_t k = LatticeGraph::slot(step.state.dir);
-      const Cost c = saturating_add(g, step.cost);
-      if ((next.mark[k] == OPEN || next.mark[k] == SETTLED) && c.raw >= next.dist[k]) continue;
-      next.mark[k] = OPEN;
-      next.dist[k] = c.raw;
-      units_.push(saturating_add(c, estimate(graph, bound, target, step.state.node, next, step.state.dir)).raw,
-                  state_of(step.state.node, step.state.dir));
+    // Whatever is left in the queue lies beyond C. Take up the put-off steps
+    // that can still come within it, and settle what they open.
+    if (reversals_.empty() || (cheapest && reversal_floor > cheapest->raw)) break;
+    units_.clear();
+    reversal_floor = std::numeric_limits<std::int64_t>::max();
+    taken_.swap(reversals_);
+    reversals_.clear();
+    for (const std::uint32_t s : taken_) {
+      const Cost g{nodes_[node_of(s)].dist[slot_of(s)]};
+      if (cheapest && saturating_add(g, REVERSAL_COST) > *cheapest) continue;
+      step_to(node_of(s), dir_of(s), g, opposite(dir_of(s)));
     }
   }
   return cheapest;

@@ -89,6 +89,8 @@ class LegSearch {
   std::vector<std::uint32_t> stack_;  // the walk back over cheapest paths
   MonotoneQueue queue_;  // the plain search and the replay, by (cost, push order)
   UnitQueue units_;      // the search steered by the bound
+  std::vector<std::uint32_t> reversals_;  // states whose step back it has put off
+  std::vector<std::uint32_t> taken_;      // those it takes up now
   std::size_t reached_ = 0;
 };
 
