@@ -20,13 +20,11 @@ std::uint32_t node_of(std::uint32_t state) { return state / STATES_PER_NODE; }
 Direction dir_of(std::uint32_t state) { return static_cast<Direction>(state % STATES_PER_NODE); }
 std::size_t slot_of(std::uint32_t state) { return state % STATES_PER_NODE; }
 
-// Marks of a state within one pass.
-//   UNTOUCHED: not reached.
+// Marks of a state within one pass; 0, what `touch` leaves, is not reached.
 //   OPEN: reached, its cost may still fall.
 //   SETTLED: its cost is final.
 //   ON_PATH: settled, and on a cheapest path to the goal.
 //   REPLAYED: on a cheapest path and reached again by the replay.
-constexpr std::uint8_t UNTOUCHED = 0;
 constexpr std::uint8_t OPEN = 1;
 constexpr std::uint8_t SETTLED = 2;
 constexpr std::uint8_t ON_PATH = 3;
