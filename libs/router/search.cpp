@@ -29,7 +29,6 @@ constexpr std::uint8_t OPEN = 1;
 constexpr std::uint8_t SETTLED = 2;
 constexpr std::uint8_t ON_PATH = 3;
 constexpr std::uint8_t REPLAYED = 4;
-constexpr int UNIT_BITS = 24;  // as the unit queue's
 
 }  // namespace
 
@@ -137,7 +136,7 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
     while (!units_.empty()) {
       const auto [key, s] = units_.pop();
       if (cheapest) {
-        if ((key >> UNIT_BITS) > (cheapest->raw >> UNIT_BITS)) break;
+        if (UnitQueue::unit_of(key) > UnitQueue::unit_of(cheapest->raw)) break;
         if (key > cheapest->raw) continue;
       }
       NodeScratch& here = nodes_[node_of(s)];

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "router/channel.h"
+#include "router/unit_queue.h"
 
 namespace quernel::router {
 
@@ -25,9 +26,9 @@ void hops_of(const LatticeGraph& graph, std::vector<LandmarkScratch::Hops>& hops
 }
 
 constexpr std::int64_t NOT_YET = TOP;  // while measuring: not reached
-constexpr std::uint64_t RING = LandmarkScratch::RING;
+constexpr std::uint64_t RING = UnitQueue::RING;
 
-std::uint64_t unit_of(std::int64_t cost) { return static_cast<std::uint64_t>(cost) >> 24; }
+std::uint64_t unit_of(std::int64_t cost) { return UnitQueue::unit_of(cost); }
 
 // Turn-free cheapest costs from one node to all others (NOT_YET where cut
 // off), by Dial's buckets: every step costs at least 1.0, its length, so no

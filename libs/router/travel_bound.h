@@ -37,10 +37,9 @@ struct LandmarkScratch {
     std::array<std::uint32_t, 4> next;  // NO_NODE where the node has no edge
     std::array<std::int64_t, 4> cost;
   };
-  static constexpr std::uint64_t RING = 1024;  // buckets of whole units just ahead
   std::vector<Hops> hops;
   std::vector<std::int64_t> cost;                // per node, from the landmark being measured
-  std::vector<std::vector<std::uint32_t>> ring;  // nodes by unit of cost, modulo RING
+  std::vector<std::vector<std::uint32_t>> ring;  // nodes by whole unit of cost, modulo UnitQueue::RING
   std::vector<std::uint32_t> far;                // nodes RING or more units ahead
 };
 

@@ -22,6 +22,10 @@ namespace quernel::router {
 
 class UnitQueue {
  public:
+  static constexpr std::uint64_t RING = 1024;  // buckets for the units just ahead
+  // The whole unit a key falls in; negative keys in unit 0.
+  static std::uint64_t unit_of(std::int64_t key) { return key < 0 ? 0 : static_cast<std::uint64_t>(key) >> 24; }
+
   UnitQueue() : ring_(RING) {}
   void clear() {
     for (const std::size_t b : touched_) ring_[b].clear();
@@ -59,7 +63,6 @@ class UnitQueue {
   }
 
  private:
-  static constexpr std::uint64_t RING = 1024;
   static constexpr std::uint64_t NO_UNIT = std::numeric_limits<std::uint64_t>::max();
 
   void put(std::uint64_t unit, std::pair<std::int64_t, std::uint32_t> entry) {
@@ -83,8 +86,6 @@ class UnitQueue {
     }
     far_.resize(kept);
   }
-  static std::uint64_t unit_of(std::int64_t key) { return key < 0 ? 0 : static_cast<std::uint64_t>(key) >> 24; }
-
   std::vector<std::vector<std::pair<std::int64_t, std::uint32_t>>> ring_;
   std::vector<std::pair<std::int64_t, std::uint32_t>> far_;  // units RING or more ahead when pushed, unsorted
   std::uint64_t far_unit_ = NO_UNIT;  // the nearest unit in far_

@@ -73,27 +73,30 @@ int bends(const std::vector<Point>& points) {
   return count;
 }
 
-std::vector<ChannelSpan> row_edges(const RouterNG& router, std::int32_t y) {
+namespace {
+
+// The edges from every node on the line towards `d` (Right along a row,
+// Down along a column); the nodes of a row stand in x order across the
+// columns, those of a column together.
+std::vector<ChannelSpan> edges_along(const RouterNG& router, Direction d, std::int32_t line) {
   const LatticeGraph& g = router.graph;
+  const auto across = [d](Point p) { return d == Direction::Right ? p.y.value : p.x.value; };
+  const auto along = [d](Point p) { return d == Direction::Right ? p.x.value : p.y.value; };
   std::vector<ChannelSpan> out;
-  // The nodes of a row stand in x order across the columns.
   for (std::uint32_t n = 0; n < g.node_count(); ++n) {
-    const std::uint32_t m = g.neighbour(n, Direction::Right);
-    if (g.points[n].y.value != y || m == NO_NODE) continue;
-    out.push_back({g.weight(n, Direction::Right), g.points[n].x.value, g.points[m].x.value});
+    const std::uint32_t m = g.neighbour(n, d);
+    if (across(g.points[n]) != line || m == NO_NODE) continue;
+    out.push_back({g.weight(n, d), along(g.points[n]), along(g.points[m])});
   }
   return out;
 }
 
+}  // namespace
+
+std::vector<ChannelSpan> row_edges(const RouterNG& router, std::int32_t y) { return edges_along(router, Direction::Right, y); }
+
 std::vector<ChannelSpan> column_edges(const RouterNG& router, std::int32_t x) {
-  const LatticeGraph& g = router.graph;
-  std::vector<ChannelSpan> out;
-  for (std::uint32_t n = 0; n < g.node_count(); ++n) {
-    const std::uint32_t m = g.neighbour(n, Direction::Down);
-    if (g.points[n].x.value != x || m == NO_NODE) continue;
-    out.push_back({g.weight(n, Direction::Down), g.points[n].y.value, g.points[m].y.value});
-  }
-  return out;
+  return edges_along(router, Direction::Down, x);
 }
 
 }  // namespace quernel::router::testing
