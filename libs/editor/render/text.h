@@ -4,8 +4,8 @@
 
 #include <string_view>
 
+#include "editor/render/draw_context.h"
 #include "editor/render/roles.h"
-#include "editor/shape/draw_context.h"
 #include "paint/anchor.h"
 
 namespace quernel::editor::render {
@@ -27,7 +27,7 @@ constexpr paint::Anchor label_anchor(int choice) {
 // The first lines of the name (font 2) and the type (font 3, 15 px lower).
 template <class R>
 void draw_pin_labels(int choice, std::string_view name, std::string_view type,
-                     const shape::DrawContext<R>& ctx, float x, float y) {
+                     const DrawContext<R>& ctx, float x, float y) {
   const paint::Anchor anchor = label_anchor(choice);
   if (const auto line = first_line(name); !line.empty())
     ctx.renderer.text_wrapped(anchor, line, ctx.font(paint::FONT_PIN_NAME), ctx.color(look::PIN_NAME), {x, y},
@@ -40,7 +40,7 @@ void draw_pin_labels(int choice, std::string_view name, std::string_view type,
 // "Add name" and "Add type" where the name or the type has no first line.
 template <class R>
 void draw_label_placeholders(int choice, std::string_view name, std::string_view type,
-                             const shape::DrawContext<R>& ctx, float x, float y) {
+                             const DrawContext<R>& ctx, float x, float y) {
   const paint::Anchor anchor = label_anchor(choice);
   if (first_line(name).empty())
     ctx.renderer.text_wrapped(anchor, ADD_NAME, ctx.font(paint::FONT_PIN_NAME), ctx.color(look::PLACEHOLDER),

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "doc/id.h"
-#include "editor/shape/resize.h"
+#include "editor/render/resize_mode.h"
 #include "geom/pos2.h"
 
 namespace quernel::editor::shape {
@@ -26,7 +26,7 @@ struct ShapeMode {
   // the kind snaps, with selection handles.
   struct Resized {
     geom::Vec2 offset;
-    ResizeMode corner = ResizeMode::RightBottom;
+    render::ResizeMode corner = render::ResizeMode::RightBottom;
   };
   // With selection handles; quiet suppresses the placeholders of empty labels.
   struct Selected {

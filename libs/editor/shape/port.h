@@ -7,12 +7,13 @@
 #include "doc/pin.h"
 #include "editor/presentation/accents.h"
 #include "editor/render/block.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/hit_test.h"
 #include "editor/render/port.h"
 #include "editor/render/selection.h"
 #include "editor/render/text.h"
-#include "editor/shape/draw_context.h"
 #include "editor/shape/mode.h"
+#include "editor/shape/resize.h"
 #include "editor/shape/world_rect.h"
 
 namespace quernel::editor::shape {
@@ -26,14 +27,14 @@ struct PortShape {
 
   // The box of the port's name (or "Add name"), centred on its label point.
   template <class R>
-  std::optional<geom::Rect> pin_text_rect(doc::PinId which, const DrawContext<R>& ctx) const {
+  std::optional<geom::Rect> pin_text_rect(doc::PinId which, const render::DrawContext<R>& ctx) const {
     if (which != id) return std::nullopt;
     const geom::Pos2 at = render::port_label_pos(body(), points_right());
     return render::pin_name_rect_at(1, pin->name, ctx, at.x, at.y);
   }
 
   template <class R>
-  void render_ng(const presentation::ShapeAccents&, const ShapeMode& mode, const DrawContext<R>& ctx) const {
+  void render_ng(const presentation::ShapeAccents&, const ShapeMode& mode, const render::DrawContext<R>& ctx) const {
     const geom::Rect b = body();
     const bool right = points_right();
     const auto preview = [&](const geom::Rect& live, const geom::Rect& s) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/render/testing/draw_fixture.h"
 #include "editor/shape/base_shape.h"
 #include "editor/shape/obstacles.h"
-#include "editor/testing/draw_fixture.h"
 #include "editor/testing/print.h"
 
 namespace quernel::editor::shape {

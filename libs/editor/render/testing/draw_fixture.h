@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "editor/shape/draw_context.h"
+#include "editor/render/draw_context.h"
 #include "paint/extent.h"
 #include "paint/recording.h"
 #include "paint/theme.h"
@@ -34,8 +34,8 @@ struct DrawFixture {
   Rec recording{roboto(), theme.palette};
   Ext extent{recording};
 
-  shape::DrawContext<Rec> ctx(float alpha = 1.0f) { return {theme, recording, alpha}; }
-  shape::DrawContext<Ext> measure(float alpha = 1.0f) { return {theme, extent, alpha}; }
+  render::DrawContext<Rec> ctx(float alpha = 1.0f) { return {theme, recording, alpha}; }
+  render::DrawContext<Ext> measure(float alpha = 1.0f) { return {theme, extent, alpha}; }
 
   const std::vector<paint::DrawOp>& ops() const { return recording.ops(); }
 
