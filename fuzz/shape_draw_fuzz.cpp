@@ -68,7 +68,9 @@ ShapeMode any_mode(FuzzedDataProvider& in, doc::PinId pin) {
     case 5: {
       std::optional<std::uint32_t> target;
       if (in.ConsumeBool()) target = in.ConsumeIntegral<std::uint32_t>();
-      return ShapeMode::PinDragged{target, pin, any_float(in), in.ConsumeIntegral<std::uint8_t>()};
+      const float dy = any_float(in);
+      const auto side = static_cast<editor::render::SideOverride>(in.ConsumeIntegral<std::uint8_t>());
+      return ShapeMode::PinDragged{target, pin, dy, side};
     }
     case 6: return ShapeMode::TitleDragged{offset};
     default: return ShapeMode::TypeDragged{offset};

@@ -13,16 +13,15 @@ namespace quernel::editor::render {
 
 inline constexpr float PIN_LABEL_INSET = 7.5f;
 
-// The box of a pin name (or "Add name") in font 2 placed at (x, y) by the
-// anchor choice: 0 from the left, 1 centred, anything else from the right;
-// vertically centred.
+// The box of a pin name (or "Add name") in font 2 placed at (x, y) as the
+// label lies on its point; vertically centred.
 template <class R>
-geom::Rect pin_name_rect_at(int choice, std::string_view name, const DrawContext<R>& ctx, float x,
+geom::Rect pin_name_rect_at(LabelAlign align, std::string_view name, const DrawContext<R>& ctx, float x,
                             float y) {
   std::string_view text = first_line(name);
   if (text.empty()) text = ADD_NAME;
   const geom::Vec2 size = ctx.renderer.text_size(text, ctx.font(paint::FONT_PIN_NAME));
-  const float x0 = choice == 0 ? x : choice == 1 ? x - size.x / 2.0f : x - size.x;
+  const float x0 = align == LabelAlign::Left ? x : align == LabelAlign::Center ? x - size.x / 2.0f : x - size.x;
   const float y0 = y - size.y / 2.0f;
   return {{x0, y0}, {x0 + size.x, y0 + size.y}};
 }

@@ -57,24 +57,18 @@ void draw_pin_stub(doc::PinDir dir, paint::ColorRole role, const DrawContext<R>&
   }
 }
 
-// Whether a pin drawn with that side override (0 West, 1 East, 2 its own)
-// stands on the East edge.
-constexpr bool drawn_east(const doc::Pin& pin, std::uint8_t side_override) {
-  return side_override == 1 || (side_override == 2 && pin.slot.side == doc::PinSide::East);
-}
-
 // One block pin at its row (moved by `shift`), coloured by its wires' accent.
 template <class R>
-void draw_pin(const geom::Rect& r, const doc::Pin& pin, float shift, std::uint8_t side_override,
+void draw_pin(const geom::Rect& r, const doc::Pin& pin, float shift, SideOverride side,
               std::optional<std::uint8_t> accent, const DrawContext<R>& ctx) {
-  const bool east = drawn_east(pin, side_override);
+  const bool east = drawn_east(pin, side);
   const float row = pin_row(r.min.y, pin.slot.offset) + shift;
   const paint::ColorRole role = look::pin_role(accent);
   if (east)
     draw_pin_stub(pin.dir, role, ctx, {r.max.x + 0.5f, row}, {r.max.x + STUB_LENGTH, row});
   else
     draw_pin_stub(pin.dir, role, ctx, {r.min.x - 0.5f, row}, {r.min.x - STUB_LENGTH, row});
-  draw_pin_labels(east ? 2 : 0, pin.name, pin.type_name, ctx,
+  draw_pin_labels(east ? LabelAlign::Right : LabelAlign::Left, pin.name, pin.type_name, ctx,
                   east ? r.max.x - PIN_LABEL_INSET : r.min.x + PIN_LABEL_INSET, row);
   if (!pin.tag_hidden && !pin.tag.empty()) {
     if (east)

@@ -32,7 +32,7 @@ TEST_F(PinDrawing, StubAndArrowheadByDirection) {
   for (const Case c : {Case{doc::PinDir::Input, Pos2{-0.5f, 30}, 1}, Case{doc::PinDir::Output, Pos2{-6.5f, 30}, -1},
                        Case{doc::PinDir::InOut, std::nullopt, 0}}) {
     f.clear();
-    render::draw_pin(block, pin_at(doc::PinSide::West, 0, c.dir), 0, 2, std::nullopt, f.ctx());
+    render::draw_pin(block, pin_at(doc::PinSide::West, 0, c.dir), 0, render::SideOverride::Own, std::nullopt, f.ctx());
     const auto paths = f.all<paint::PathOp>();
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(paths[0].points, (std::vector<Pos2>{{-0.5f, 30}, {-15, 30}}));
@@ -54,7 +54,7 @@ TEST_F(PinDrawing, EastPinLabelsAndTag) {
   p.name = "clock\nsecond line";
   p.type_name = "bit";
   p.tag = "CLK";
-  render::draw_pin(block, p, 0, 2, std::uint8_t{2}, f.ctx());
+  render::draw_pin(block, p, 0, render::SideOverride::Own, std::uint8_t{2}, f.ctx());
   EXPECT_EQ(f.texts(), (std::vector<std::string>{"clock", "bit", "CLK"}));
   EXPECT_FLOAT_EQ(f.box_of("clock")->max.x, 292.5f);
   EXPECT_FLOAT_EQ((f.box_of("clock")->min.y + f.box_of("clock")->max.y) / 2, 75.0f);
@@ -67,7 +67,7 @@ TEST_F(PinDrawing, EastPinLabelsAndTag) {
   EXPECT_EQ(f.all<paint::PathOp>().at(0).color, f.theme.resolve(paint::ColorRole{11}));
   // The side override draws it on the West edge.
   f.clear();
-  render::draw_pin(block, p, 0, 0, std::nullopt, f.ctx());
+  render::draw_pin(block, p, 0, render::SideOverride::West, std::nullopt, f.ctx());
   EXPECT_FLOAT_EQ(f.box_of("clock")->min.x, 7.5f);
   EXPECT_EQ(f.all<paint::TextOp>().at(0).anchor, paint::RIGHT_MIDDLE);
 }

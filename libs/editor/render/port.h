@@ -73,7 +73,7 @@ void draw_port(const geom::Rect& body, bool points_right, std::string_view name,
   else
     draw_pin_stub(mirrored, accent, ctx, {body.min.x, cy}, {body.min.x - STUB_LENGTH, cy});
   const geom::Pos2 label = port_label_pos(body, points_right);
-  draw_pin_labels(1, name, type, ctx, label.x, label.y);
+  draw_pin_labels(LabelAlign::Center, name, type, ctx, label.x, label.y);
   if (!tag_hidden && !tag.empty()) draw_port_tag(body, points_right, tag, paint::role::PIN_TAG, ctx);
 }
 

@@ -120,7 +120,7 @@ struct BlockShape {
                       const render::DrawContext<R>& ctx) const {
     const geom::Rect r = rect();
     const auto each_pin = [&](const geom::Rect& at, float shift) {
-      for (const BlockPin& p : pins) render::draw_pin(at, *p.pin, shift, 2, accents.pin(p.id), ctx);
+      for (const BlockPin& p : pins) render::draw_pin(at, *p.pin, shift, render::SideOverride::Own, accents.pin(p.id), ctx);
     };
 
     if (const auto* moved = mode.as<ShapeMode::Moved>()) {
@@ -137,7 +137,8 @@ struct BlockShape {
       for (const BlockPin& p : pins) {
         const bool east = p.pin->slot.side == doc::PinSide::East;
         const float row = render::pin_row(r.min.y, p.pin->slot.offset);
-        render::draw_label_placeholders(east ? 2 : 0, p.pin->name, p.pin->type_name, ctx,
+        render::draw_label_placeholders(east ? render::LabelAlign::Right : render::LabelAlign::Left, p.pin->name,
+                                        p.pin->type_name, ctx,
                                         east ? r.max.x - render::PIN_LABEL_INSET : r.min.x + render::PIN_LABEL_INSET,
                                         row);
         if (p.pin->tag.empty() && !p.pin->tag_hidden) {
@@ -150,7 +151,7 @@ struct BlockShape {
       }
     } else if (const auto* dragged = mode.as<ShapeMode::PinDragged>()) {
       for (const BlockPin& p : pins)
-        if (p.id != dragged->pin) render::draw_pin(r, *p.pin, 0.0f, 2, accents.pin(p.id), ctx);
+        if (p.id != dragged->pin) render::draw_pin(r, *p.pin, 0.0f, render::SideOverride::Own, accents.pin(p.id), ctx);
       const float cx = (r.min.x + r.max.x) / 2.0f;
       const geom::Pos2 guide[] = {{cx, r.min.y}, {cx, r.max.y}};
       ctx.renderer.path(guide, ctx.stroke(render::look::GUIDE_WIDTH, render::look::GUIDE));

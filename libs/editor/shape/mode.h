@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "doc/id.h"
+#include "editor/render/pin_place.h"
 #include "editor/render/resize_mode.h"
 #include "geom/pos2.h"
 
@@ -37,7 +38,7 @@ struct ShapeMode {
     std::optional<std::uint32_t> target;  // the slot it would land on
     doc::PinId pin;
     float dy = 0.0f;
-    std::uint8_t side = 2;  // 0 West, 1 East, 2 the pin's own side
+    render::SideOverride side = render::SideOverride::Own;
   };
   // A block or area whose title is being dragged.
   struct TitleDragged {

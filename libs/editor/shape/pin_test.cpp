@@ -75,7 +75,7 @@ TEST_F(PinDrawing, PinsFollowMovesResizesAndDrags) {
   // Dragging pin 1 towards slot 2: a half-strength ghost there, the pin at
   // its pointer offset, a guide down the middle.
   f.clear();
-  shape.render_pins_ng(none, ShapeMode::PinDragged{2, doc::PinId{1}, -100.0f, 1}, f.ctx());
+  shape.render_pins_ng(none, ShapeMode::PinDragged{2, doc::PinId{1}, -100.0f, render::SideOverride::East}, f.ctx());
   EXPECT_EQ(f.texts(), (std::vector<std::string>{"other", "low", "low"}));
   const auto paths = f.all<paint::PathOp>();
   EXPECT_EQ(paths[1].points, (std::vector<Pos2>{{150, 0}, {150, 300}}));

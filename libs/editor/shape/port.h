@@ -30,7 +30,7 @@ struct PortShape {
   std::optional<geom::Rect> pin_text_rect(doc::PinId which, const render::DrawContext<R>& ctx) const {
     if (which != id) return std::nullopt;
     const geom::Pos2 at = render::port_label_pos(body(), points_right());
-    return render::pin_name_rect_at(1, pin->name, ctx, at.x, at.y);
+    return render::pin_name_rect_at(render::LabelAlign::Center, pin->name, ctx, at.x, at.y);
   }
 
   template <class R>
@@ -41,7 +41,7 @@ struct PortShape {
       render::draw_port_outline(live, right, paint::role::NONE, paint::role::LIVE_OUTLINE, ctx);
       render::draw_port_outline(s, right, paint::role::SNAPPED_FILL, paint::role::SNAPPED_OUTLINE, ctx);
       const geom::Pos2 at = render::port_label_pos(s, right);
-      render::draw_pin_labels(1, pin->name, pin->type_name, ctx, at.x, at.y);
+      render::draw_pin_labels(render::LabelAlign::Center, pin->name, pin->type_name, ctx, at.x, at.y);
     };
     const auto whole = [&] {
       render::draw_port(b, right, pin->name, pin->type_name, pin->tag, pin->tag_hidden, pin->dir,
@@ -60,7 +60,7 @@ struct PortShape {
       whole();
       if (!selected->quiet) {
         const geom::Pos2 at = render::port_label_pos(b, right);
-        render::draw_label_placeholders(1, pin->name, pin->type_name, ctx, at.x, at.y);
+        render::draw_label_placeholders(render::LabelAlign::Center, pin->name, pin->type_name, ctx, at.x, at.y);
         if (pin->tag.empty() && !pin->tag_hidden)
           render::draw_port_tag(b, right, render::ADD_TAG, render::look::PLACEHOLDER, ctx);
       }
