@@ -10,13 +10,10 @@
 #
 # Helpers only tests use (<folder>/testing/*.cpp) make a library of their
 # own, quernel_<name>_testing. Headers are included from the libs/ root, as
-# in "doc/id.h", in the tree and once installed (include/quernel/doc/id.h).
+# in "doc/id.h", in the tree and once installed (include/quernel/doc/id.h:
+# see cmake/install.cmake).
 # Every component is listed in the global property QUERNEL_COMPONENTS, which
 # the benchmarks, the fuzz targets and the install rules read.
-include(GNUInstallDirs)
-
-set(QUERNEL_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quernel)
-
 function(quernel_component name)
   cmake_parse_arguments(ARG "FLAT" "DIR" "DEPS;TEST_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -29,45 +26,46 @@ function(quernel_component name)
     endif()
   endif()
   if(ARG_FLAT)
-    file(GLOB all_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+    file(GLOB all_sources RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB headers RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.h)
   else()
-    file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
+    file(GLOB_RECURSE all_sources RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB_RECURSE headers RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.h)
   endif()
+  # Paths relative to the folder, so that the folder's own place cannot
+  # match; back to absolute paths once sorted out.
+  set(testing_regex "^(.*/)?testing/")
   list(SORT all_sources)
-  list(FILTER headers EXCLUDE REGEX "/testing/")
+  set(test_sources ${all_sources})
+  list(FILTER test_sources INCLUDE REGEX "_test\\.cpp$")
+  set(lib_sources ${all_sources})
+  list(FILTER lib_sources EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER lib_sources EXCLUDE REGEX ${testing_regex})
+  list(FILTER headers EXCLUDE REGEX ${testing_regex})
   list(SORT headers)
-  set(lib_sources "")
-  set(test_sources "")
-  foreach(src IN LISTS all_sources)
-    if(src MATCHES "_test\\.cpp$")
-      list(APPEND test_sources ${src})
-    elseif(NOT src MATCHES "/testing/")
-      list(APPEND lib_sources ${src})
-    endif()
-  endforeach()
+  list(TRANSFORM test_sources PREPEND ${dir}/)
+  list(TRANSFORM lib_sources PREPEND ${dir}/)
+  list(TRANSFORM headers PREPEND ${dir}/)
 
   set(target quernel_${name})
-  set(include_dirs $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/libs> $<INSTALL_INTERFACE:${QUERNEL_INSTALL_INCLUDEDIR}>)
-  # Float results are pinned down to the bit in a host's build too: inline
-  # code of our headers compiles there.
-  set(host_options $<INSTALL_INTERFACE:-ffp-contract=off> $<INSTALL_INTERFACE:-fno-fast-math>)
   if(lib_sources)
     add_library(${target} STATIC ${lib_sources})
-    target_include_directories(${target} PUBLIC ${include_dirs})
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-    target_compile_features(${target} PUBLIC cxx_std_23)
-    target_compile_options(${target} PRIVATE ${QUERNEL_WARNINGS} INTERFACE ${host_options})
+    target_compile_options(${target} PRIVATE ${QUERNEL_WARNINGS})
+    set(scope PUBLIC)
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${include_dirs})
-    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
-    target_compile_features(${target} INTERFACE cxx_std_23)
-    target_compile_options(${target} INTERFACE ${host_options})
+    set(scope INTERFACE)
   endif()
+  # The headers keep their place under libs/ once installed, and hosts
+  # include them the same way.
+  target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/libs FILES ${headers})
+  target_link_libraries(${target} ${scope} ${ARG_DEPS})
+  target_compile_features(${target} ${scope} cxx_std_23)
+  # Float results are pinned down to the bit in a host's build too: the
+  # inline code of our headers compiles there.
+  target_compile_options(${target} INTERFACE $<INSTALL_INTERFACE:-ffp-contract=off> $<INSTALL_INTERFACE:-fno-fast-math>)
   add_library(quernel::${name} ALIAS ${target})
-  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name} QUERNEL_HEADERS "${headers}")
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
   set_property(GLOBAL APPEND PROPERTY QUERNEL_COMPONENTS ${target})
   set_property(DIRECTORY APPEND PROPERTY QUERNEL_FOLDER_COMPONENTS ${target})
   set_property(DIRECTORY APPEND PROPERTY QUERNEL_FOLDERS ${folder})
@@ -93,15 +91,16 @@ function(quernel_component name)
   endif()
 endfunction()
 
-# quernel_layers(<name>)
+# quernel_layers(<name> [DEPS <targets>...])
 #
 # Closes a folder whose files and subfolders are components declared in
 # layer order, bottom up: quernel_<name> (alias quernel::<name>) becomes the
-# target that links them all. Every subfolder but testing/ must be one of
+# target that links them all, and DEPS besides. Every subfolder but testing/ must be one of
 # the components, so that no folder is left out of the build; and, when
 # tests are on, the test <name>_layers checks that no file includes a layer
 # declared after its own.
 function(quernel_layers name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   get_directory_property(parts QUERNEL_FOLDER_COMPONENTS)
   get_directory_property(folders QUERNEL_FOLDERS)
   file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
@@ -115,9 +114,9 @@ function(quernel_layers name)
 
   set(target quernel_${name})
   add_library(${target} INTERFACE)
-  target_link_libraries(${target} INTERFACE ${parts})
+  target_link_libraries(${target} INTERFACE ${parts} ${ARG_DEPS})
   add_library(quernel::${name} ALIAS ${target})
-  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name} QUERNEL_HEADERS "")
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
   set_property(GLOBAL APPEND PROPERTY QUERNEL_COMPONENTS ${target})
 
   if(QUERNEL_TESTS)

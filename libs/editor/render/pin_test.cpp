@@ -10,13 +10,7 @@ namespace {
 
 using geom::Pos2;
 using geom::Rect;
-
-doc::Pin pin_at(doc::PinSide side, std::uint32_t slot, doc::PinDir dir = doc::PinDir::InOut) {
-  doc::Pin p;
-  p.slot = {side, slot};
-  p.dir = dir;
-  return p;
-}
+using testing::pin_at;
 
 struct PinDrawing : ::testing::Test {
   testing::DrawFixture f;

@@ -14,14 +14,8 @@ namespace {
 
 using geom::Pos2;
 using geom::Rect;
+using testing::pin_at;
 using shape::ShapeMode;
-
-doc::Pin pin_at(doc::PinSide side, std::uint32_t slot, doc::PinDir dir = doc::PinDir::InOut) {
-  doc::Pin p;
-  p.slot = {side, slot};
-  p.dir = dir;
-  return p;
-}
 
 struct PinDrawing : ::testing::Test {
   testing::DrawFixture f;
