@@ -43,6 +43,17 @@ std::vector<std::vector<presentation::Crossing>> compute_crossings(std::span<con
                                                                    std::span<const VerticalSegment> verticals,
                                                                    std::size_t route_count);
 
+// The pieces of the listed wires' edges, a wire's place in the list being
+// the ordinal of its pieces: each horizontal or vertical edge with its ends
+// in ascending order; zero-length and slanted edges, and wires without
+// geometry, give none.
+struct RouteSegments {
+  std::vector<HorizontalSegment> horizontals;
+  std::vector<VerticalSegment> verticals;
+};
+RouteSegments route_segments(std::span<const doc::RouteId> routes,
+                             const std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry);
+
 // The crossings among the listed wires of one scope, a wire's place in the
 // list being its ordinal (callers list ids ascending, so the higher id
 // hops), written over the crossing list of each listed wire that has a
