@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/testing/route_print.h"
+#include "editor/widget/testing/route_print.h"
 #include "router/testing/printing.h"
 
 namespace quernel::editor::widget {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/testing/route_print.h"
-#include "editor/testing/wire_checks.h"
+#include "editor/widget/testing/route_print.h"
+#include "editor/widget/testing/wire_checks.h"
 #include "router/builder.h"
 #include "router/testing/printing.h"
 #include "router/testing/scenes.h"

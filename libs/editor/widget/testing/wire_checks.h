@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/presentation/route.h"
-#include "editor/testing/route_print.h"
+#include "editor/widget/testing/route_print.h"
 
 namespace quernel::editor::testing {
 
