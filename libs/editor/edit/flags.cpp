@@ -8,6 +8,16 @@
 #include "doc/overloaded.h"
 
 namespace quernel::editor::edit {
+namespace {
+
+// The patch built in place from its alternative: moving a built RouteUpdate
+// draws a false maybe-uninitialized warning from g++ 12 under sanitizers.
+doc::OpCodes route_role(doc::RouteId id, doc::Role role) {
+  using Op = doc::OpCodes::Route;
+  return doc::OpCodes(std::in_place_type<Op>, id, std::in_place_type<Op::Crud::Update>, doc::RouteUpdate::Role{role});
+}
+
+}  // namespace
 
 void set_locked(const doc::Document& document, doc::BlockId block, bool expected, doc::CommitBuilder& builder) {
   const doc::Block* record = document.block(block);
@@ -54,7 +64,7 @@ void set_accent(const doc::Document& document, AccentTarget target, doc::Role ro
                  },
                  [&](doc::RouteId id) {
                    const doc::Route* route = document.route(id);
-                   if (route != nullptr && route->role != role) builder.push(doc::op::update(id, doc::RouteUpdate::Role{role}));
+                   if (route != nullptr && route->role != role) builder.push(route_role(id, role));
                  },
                  [&](doc::PinId id) {
                    const doc::Pin* pin = document.pin(id);

@@ -134,7 +134,10 @@ TEST(SetAccent, RecoloursBlocksWiresAndPortsAndClearsWithAccent0) {
   });
   ASSERT_TRUE(folded(ops));
   EXPECT_EQ(*ops, (Ops{doc::op::update(LOCKED, doc::BlockUpdate::Role{doc::Role::Accent1}),
-                       doc::op::update(WIRE, doc::RouteUpdate::Role{doc::Role::Accent4}),
+                       // (built in place, as g++ 12 warns falsely of a moved RouteUpdate)
+                       doc::OpCodes(std::in_place_type<doc::OpCodes::Route>, WIRE,
+                                    std::in_place_type<doc::OpCodes::Route::Crud::Update>,
+                                    doc::RouteUpdate::Role{doc::Role::Accent4}),
                        doc::op::update(HELD_A, doc::PinUpdate::PortAccent{doc::Role::Accent8})}));
   EXPECT_EQ(session.document().block(LOCKED)->role, doc::Role::Accent1);
   EXPECT_EQ(session.document().route(WIRE)->role, doc::Role::Accent4);
