@@ -200,6 +200,18 @@ TEST(Describing, CountsSubjectsAndTheFirstOpCodeDecides) {
   });
 }
 
+TEST(Describing, CountsLargeCommitsExactly) {
+  Session session(sample());
+  // Ids of one kind that differ in high bits only, each touched twice, then
+  // the same numbers as pins: every collision and repeat of the set is met.
+  Ops ops;
+  for (std::uint32_t round = 0; round < 2; ++round)
+    for (std::uint32_t i = 0; i < 3000; ++i) ops.push_back(moved(doc::BlockId{i << 20 | 1}));
+  EXPECT_EQ(verb("Move").describing(session.view(), ops), "Move 3000 blocks");
+  for (std::uint32_t i = 0; i < 3000; ++i) ops.push_back(doc::op::remove(doc::PinId{i << 20 | 1}));
+  EXPECT_EQ(verb("Move").describing(session.view(), ops), "Move 6000 shapes");
+}
+
 TEST(Describing, TextContentReadsAsAnExcerpt) {
   Session session(sample());
   const auto edit = [](std::string content) { return Ops{doc::op::update(NOTE, doc::TextUpdate::Text{std::move(content)})}; };
