@@ -18,20 +18,17 @@
 
 #include "editor/import/interpret.h"
 #include "json/utf8.h"
+#include "paint/unicode.h"
 #include "trace/recording_subscriber.h"
 #include "trace/trace.h"
 
 namespace {
 
+// Whether the name ends in ".{ext}" or is "{ext}", in any ASCII case.
 bool ends_with_lowered(std::string_view name, std::string_view ext) {
   if (name.size() < ext.size()) return false;
-  const std::string_view tail = name.substr(name.size() - ext.size());
-  for (std::size_t i = 0; i < ext.size(); ++i) {
-    char c = tail[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != ext[i]) return false;
-  }
-  return name.size() == ext.size() || name[name.size() - ext.size() - 1] == '.';
+  const std::size_t at = name.size() - ext.size();
+  return quernel::paint::equals_ignoring_ascii_case(name.substr(at), ext) && (at == 0 || name[at - 1] == '.');
 }
 
 }  // namespace

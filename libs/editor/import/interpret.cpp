@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -17,14 +18,10 @@ namespace {
 
 constexpr std::string_view TARGET = "quernel_editor::import";
 
-// The part after the last ".", or the whole name; ASCII letters lowered.
-std::string extension(std::string_view name) {
+// The part after the last ".", or the whole name.
+std::string_view extension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
-  std::string out(dot == std::string_view::npos ? name : name.substr(dot + 1));
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
+  return dot == std::string_view::npos ? name : name.substr(dot + 1);
 }
 
 // The name as the events show it: verbatim, but a host may hand over bytes
@@ -48,14 +45,16 @@ std::optional<doc::Asset> within_limit(std::string_view name, doc::Asset asset) 
 }  // namespace
 
 std::optional<doc::Asset> interpret(std::string_view name, std::vector<std::uint8_t> bytes) {
-  const std::string ext = extension(name);
-  if (ext == "png") return within_limit(name, doc::Asset::png(doc::SharedBytes(std::move(bytes))));
-  if (ext == "svg") {
+  const std::string_view ext = extension(name);
+  if (paint::equals_ignoring_ascii_case(ext, "png")) {
+    return within_limit(name, doc::Asset::png(doc::SharedBytes(std::move(bytes))));
+  }
+  if (paint::equals_ignoring_ascii_case(ext, "svg")) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (json::validate_utf8(text)) return std::nullopt;
     return within_limit(name, doc::Asset::svg(doc::SharedBytes(std::move(bytes))));
   }
-  if (ext == "kdl") {
+  if (paint::equals_ignoring_ascii_case(ext, "kdl")) {
     report(fmt::format("{} is in the retired KDL document format, which this build no longer reads",
                        shown_name(name)));
   }
