@@ -5,8 +5,9 @@
 namespace quernel::editor::edit {
 
 std::string debug_text(const Origin& origin) {
-  if (const auto from = origin.cut_from()) return doc::DebugStruct("Cut").field("from", store::debug_text(*from)).finish();
-  return "Copy";
+  const auto from = origin.cut_from();
+  if (!from) return "Copy";
+  return doc::DebugStruct("Cut").field("from", store::debug_text(*from)).finish();
 }
 
 std::string debug_text(const Clipboard& clipboard) {

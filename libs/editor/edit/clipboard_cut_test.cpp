@@ -17,6 +17,7 @@ using editor::testing::cells;
 using editor::testing::DocBuilder;
 using editor::testing::folded;
 using editor::testing::narrate;
+using editor::testing::nested;
 using editor::testing::Session;
 
 using Narration = std::vector<std::string>;
@@ -32,58 +33,41 @@ std::vector<doc::Id<K>> ids_of(const Snapshot::Entries<K>& entries) {
   return ids;
 }
 
-// Block 2 (inside block 1) owns pins 10 and 11, wire 12 between them, text
-// 14, area 15 and image 9; block 3 sits inside block 2. Wire 13 runs in
-// block 1 from its pin 4 to pin 10, wire 5 in block 1 between its own pins
-// 4 and 6. Labels 21 and 22 sit on wires 12 and 13, label 20 on wire 5.
-DocBuilder nested() {
-  return DocBuilder()
-      .block(1, 0, cells(0, 0, 40, 40))
-      .block(2, 1, cells(2, 2, 20, 16))
-      .block(3, 2, cells(4, 4, 4, 4))
-      .pin(4, 1, {doc::PinSide::West, 0})
-      .pin(6, 1, {doc::PinSide::East, 0})
-      .pin(10, 2, {doc::PinSide::West, 0})
-      .pin(11, 2, {doc::PinSide::East, 0})
-      .route(5, 1, 4, 6)
-      .route(12, 2, 10, 11)
-      .route(13, 1, 4, 10)
-      .label(20, 5)
-      .label(21, 12)
-      .label(22, 13)
-      .text(14, 2)
-      .area(15, 2)
-      .image(9, 2);
-}
-
 TEST(Cut, TakesTheSubtreeWithItsWiresAndDeletesItInOwnerOrder) {
   Session session(nested().build());
   const doc::Document before = session.document();
   std::optional<Clipboard> clipboard;
   const auto ops = session.apply([&](doc::DocView view, doc::CommitBuilder& b) {
-    // Listed twice, and once more through its parent.
-    const std::vector<Target> targets = {doc::BlockId{2}, doc::BlockId{3}, doc::BlockId{2}, doc::PinId{10}};
+    // Block 2 listed twice and reached through its parent, pin 10 through both.
+    const std::vector<Target> targets = {doc::BlockId{2}, doc::BlockId{1}, doc::BlockId{2}, doc::PinId{10}};
     clipboard = cut(view, targets, kNonce, b);
   });
   ASSERT_TRUE(folded(ops));
-  EXPECT_EQ(narrate(*ops), (Narration{"route-label x21 delete", "route-label x22 delete", "route r12 delete",
-                                      "route r13 delete", "pin p10 delete", "pin p11 delete", "text t14 delete",
-                                      "area a15 delete", "image i9 delete", "block b3 delete", "block b2 delete"}));
+  EXPECT_EQ(narrate(*ops),
+            (Narration{"route-label x20 delete", "route-label x21 delete", "route-label x22 delete",
+                       "route-label x39 delete", "route r5 delete", "route r12 delete", "route r13 delete",
+                       "route r38 delete", "pin p3 delete", "pin p4 delete", "pin p10 delete", "pin p11 delete",
+                       "text t14 delete", "area a15 delete", "image i9 delete", "block b2 delete",
+                       "block b1 delete"}));
   ASSERT_TRUE(clipboard);
   EXPECT_FALSE(clipboard->is_pins());
   EXPECT_EQ(clipboard->origin(), Origin(Origin::Cut{kNonce}));
   const Snapshot& s = clipboard->snapshot();
-  EXPECT_EQ(ids_of<doc::BlockKind>(s.blocks), (std::vector<doc::BlockId>{doc::BlockId{2}, doc::BlockId{3}}));
-  EXPECT_EQ(ids_of<doc::PinKind>(s.pins), (std::vector<doc::PinId>{doc::PinId{10}, doc::PinId{11}}));
-  EXPECT_EQ(ids_of<doc::RouteKind>(s.routes), (std::vector<doc::RouteId>{doc::RouteId{12}, doc::RouteId{13}}));
+  EXPECT_EQ(ids_of<doc::BlockKind>(s.blocks), (std::vector<doc::BlockId>{doc::BlockId{1}, doc::BlockId{2}}));
+  EXPECT_EQ(ids_of<doc::PinKind>(s.pins),
+            (std::vector<doc::PinId>{doc::PinId{3}, doc::PinId{4}, doc::PinId{10}, doc::PinId{11}}));
+  EXPECT_EQ(ids_of<doc::RouteKind>(s.routes),
+            (std::vector<doc::RouteId>{doc::RouteId{5}, doc::RouteId{12}, doc::RouteId{13}, doc::RouteId{38}}));
   EXPECT_EQ(ids_of<doc::RouteLabelKind>(s.labels),
-            (std::vector<doc::RouteLabelId>{doc::RouteLabelId{21}, doc::RouteLabelId{22}}));
+            (std::vector<doc::RouteLabelId>{doc::RouteLabelId{20}, doc::RouteLabelId{21}, doc::RouteLabelId{22},
+                                            doc::RouteLabelId{39}}));
   EXPECT_EQ(s.texts.size(), 1u);
   EXPECT_EQ(s.areas.size(), 1u);
   EXPECT_EQ(s.images.size(), 1u);
-  // The records are the document's own, as they stood.
+  // The records are the document's own, as they stood; wire 38's end pin 31 stays.
   for (const auto& [id, block] : s.blocks) EXPECT_EQ(block, *before.block(id));
   for (const auto& [id, route] : s.routes) EXPECT_EQ(route, *before.route(id));
+  EXPECT_NE(session.document().pin(doc::PinId{31}), nullptr);
 }
 
 TEST(Cut, AWireAloneTakesItsLabelsButNotItsEnds) {
@@ -99,7 +83,7 @@ TEST(Cut, AWireAloneTakesItsLabelsButNotItsEnds) {
   EXPECT_EQ(ids_of<doc::RouteKind>(s.routes), (std::vector<doc::RouteId>{doc::RouteId{5}}));
   EXPECT_EQ(ids_of<doc::RouteLabelKind>(s.labels), (std::vector<doc::RouteLabelId>{doc::RouteLabelId{20}}));
   EXPECT_TRUE(s.pins.empty());
-  EXPECT_TRUE(session.document().pin(doc::PinId{4}) && session.document().pin(doc::PinId{6}));
+  EXPECT_TRUE(session.document().pin(doc::PinId{3}) && session.document().pin(doc::PinId{4}));
 }
 
 TEST(Cut, NothingToTakePushesNothingAndStillReturnsTheEnvelope) {
@@ -197,11 +181,11 @@ TEST(Snapshot, PayloadsComeOnceInHashOrderSharingTheirBytes) {
 TEST(Snapshot, SkipsWhatTheDocumentLacksAndKeepsTheClosureOrder) {
   Session session(nested().build());
   Closure closure;
-  closure.blocks = {doc::BlockId{1}, doc::BlockId{50}, doc::BlockId{3}};
+  closure.blocks = {doc::BlockId{2}, doc::BlockId{50}, doc::BlockId{1}};
   closure.pins = {doc::PinId{11}, doc::PinId{4}, doc::PinId{77}};
   closure.route_labels = {doc::RouteLabelId{22}, doc::RouteLabelId{88}};
   const Snapshot s = Snapshot::of(session.document(), closure);
-  EXPECT_EQ(ids_of<doc::BlockKind>(s.blocks), (std::vector<doc::BlockId>{doc::BlockId{1}, doc::BlockId{3}}));
+  EXPECT_EQ(ids_of<doc::BlockKind>(s.blocks), (std::vector<doc::BlockId>{doc::BlockId{2}, doc::BlockId{1}}));
   EXPECT_EQ(ids_of<doc::PinKind>(s.pins), (std::vector<doc::PinId>{doc::PinId{11}, doc::PinId{4}}));
   EXPECT_EQ(ids_of<doc::RouteLabelKind>(s.labels), (std::vector<doc::RouteLabelId>{doc::RouteLabelId{22}}));
   EXPECT_TRUE(s.routes.empty() && s.texts.empty() && s.areas.empty() && s.images.empty() && s.assets.empty());

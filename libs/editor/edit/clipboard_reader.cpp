@@ -10,7 +10,9 @@
 #include "doc/json_asset.h"
 #include "doc/json_records.h"
 #include "editor/edit/clipboard.h"
+#include "json/messages.h"
 #include "json/reader.h"
+#include "json/struct_reader.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -22,8 +24,6 @@ constexpr int kNestingLimit = 127;
 
 constexpr std::array<std::string_view, 2> kVariantNames = {"V2", "PinsV2"};
 constexpr std::array<std::string_view, 2> kBodyKeys = {"snapshot", "origin"};
-constexpr std::array<std::string_view, 8> kSnapshotKeys = {"blocks", "pins",  "routes", "labels",
-                                                           "texts",  "areas", "images", "assets"};
 constexpr std::array<std::string_view, 1> kCutKeys = {"from"};
 
 // An object (never its array form) whose keys in `names` are each read once
@@ -31,24 +31,13 @@ constexpr std::array<std::string_view, 1> kCutKeys = {"from"};
 template <size_t N, class ReadValue>
 bool read_required_fields(Reader& reader, std::string_view expecting, const std::array<std::string_view, N>& names,
                           ReadValue&& read_value) {
-  if (!reader.begin_object(expecting)) return false;
-  std::uint32_t seen = 0;
-  std::string_view key;
-  for (;;) {
-    const ptrdiff_t found = reader.next_field(names, key);
-    if (found < 0) break;
-    const auto index = static_cast<size_t>(found);
-    if (index == N) {
-      if (!reader.skip()) return false;
-      continue;
-    }
-    const std::uint32_t bit = std::uint32_t{1} << index;
-    if ((seen & bit) != 0) return reader.fail("repeated key");
-    seen |= bit;
-    if (!read_value(index)) return false;
-  }
-  if (reader.failed()) return false;
-  if (seen != (std::uint32_t{1} << N) - 1) return reader.fail("missing key");
+  const auto type = reader.peek();
+  if (!type) return false;
+  if (*type != json::Type::Object) return reader.fail_invalid_type(expecting);
+  const auto seen = json::read_struct(reader, expecting, names, read_value);
+  if (!seen) return false;
+  for (size_t index = 0; index < N; ++index)
+    if ((*seen & (std::uint32_t{1} << index)) == 0) return reader.fail(json::missing_field(names[index]));
   return true;
 }
 
@@ -79,17 +68,14 @@ bool read_assets(Reader& reader, std::vector<doc::Asset>& assets) {
 }
 
 bool read_snapshot(Reader& reader, Snapshot& snapshot) {
-  return read_required_fields(reader, "a snapshot", kSnapshotKeys, [&](size_t index) {
-    switch (index) {
-      case 0: return read_entries<doc::BlockKind>(reader, snapshot.blocks);
-      case 1: return read_entries<doc::PinKind>(reader, snapshot.pins);
-      case 2: return read_entries<doc::RouteKind>(reader, snapshot.routes);
-      case 3: return read_entries<doc::RouteLabelKind>(reader, snapshot.labels);
-      case 4: return read_entries<doc::TextKind>(reader, snapshot.texts);
-      case 5: return read_entries<doc::AreaKind>(reader, snapshot.areas);
-      case 6: return read_entries<doc::ImageKind>(reader, snapshot.images);
-      default: return read_assets(reader, snapshot.assets);
-    }
+  return read_required_fields(reader, "a snapshot", kSnapshotLists, [&](size_t index) {
+    if (index == kSnapshotLists.size() - 1) return read_assets(reader, snapshot.assets);
+    bool read = false;
+    size_t list = 0;
+    doc::for_each_kind([&]<doc::EntityKind K>() {
+      if (list++ == index) read = read_entries<K>(reader, snapshot.entries<K>());
+    });
+    return read;
   });
 }
 

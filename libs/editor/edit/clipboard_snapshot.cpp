@@ -22,8 +22,6 @@ const std::vector<doc::Id<K>>& closure_ids(const Closure& closure) {
   else return closure.images;
 }
 
-constexpr std::string_view kListNames[] = {"blocks", "pins", "routes", "labels", "texts", "areas", "images"};
-
 }  // namespace
 
 Snapshot Snapshot::of(const doc::Document& document, const Closure& closure) {
@@ -58,11 +56,12 @@ std::string debug_text(const Snapshot& snapshot) {
   doc::DebugStruct out("Snapshot");
   size_t list = 0;
   doc::for_each_kind([&]<doc::EntityKind K>() {
-    out.field(kListNames[list++], doc::debug_list(snapshot.entries<K>(), [](const auto& entry) {
+    out.field(kSnapshotLists[list++], doc::debug_list(snapshot.entries<K>(), [](const auto& entry) {
                 return fmt::format("({}, {})", doc::debug_text(entry.first), doc::debug_text(entry.second));
               }));
   });
-  out.field("assets", doc::debug_list(snapshot.assets, [](const doc::Asset& asset) { return doc::debug_text(asset); }));
+  out.field(kSnapshotLists[list],
+            doc::debug_list(snapshot.assets, [](const doc::Asset& asset) { return doc::debug_text(asset); }));
   return out.finish();
 }
 

@@ -3,7 +3,9 @@
 // the selection would remove, under their own ids, and the picture payloads
 // they name. What the clipboard carries and a paste lands.
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -19,6 +21,12 @@ class Document;
 namespace quernel::editor::edit {
 
 struct Closure;
+
+// The names of a snapshot's lists in their order: the seven kinds in
+// doc::for_each_kind order, then the payloads. The envelope keys the lists
+// by them.
+inline constexpr std::array<std::string_view, 8> kSnapshotLists = {"blocks", "pins",  "routes", "labels",
+                                                                   "texts",  "areas", "images", "assets"};
 
 struct Snapshot {
   template <doc::EntityKind K>

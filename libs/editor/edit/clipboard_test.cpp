@@ -16,6 +16,9 @@ constexpr std::string_view kEmptyCopy =
     R"({"V2":{"snapshot":{"blocks":[],"pins":[],"routes":[],"labels":[],"texts":[],"areas":[],"images":[],)"
     R"("assets":[]},"origin":"Copy"}})";
 
+constexpr std::string_view kEmptySnapshot =
+    R"({"blocks":[],"pins":[],"routes":[],"labels":[],"texts":[],"areas":[],"images":[],"assets":[]})";
+
 // One entry of every list, each record with fields away from their defaults,
 // and one payload of each format.
 Snapshot full_snapshot() {
@@ -134,16 +137,14 @@ TEST(ClipboardEnvelope, TextsThatReadAsNoClipboard) {
       edited("}}", R"(},"V3":1})"),
       edited("}}", R"(},"V2":1})"),
       // The envelope's own objects as arrays of their values.
-      R"({"V2":[{"blocks":[],"pins":[],"routes":[],"labels":[],"texts":[],"areas":[],"images":[],"assets":[]},"Copy"]})",
-      edited(R"({"blocks":[],"pins":[],"routes":[],"labels":[],"texts":[],"areas":[],"images":[],"assets":[]})",
-             "[[],[],[],[],[],[],[],[]]"),
+      R"({"V2":[)" + std::string(kEmptySnapshot) + R"(,"Copy"]})",
+      edited(kEmptySnapshot, "[[],[],[],[],[],[],[],[]]"),
       edited(R"("Copy")", R"({"Cut":[5]})"),
       edited(R"("Copy")", R"([5])"),
       // Missing, repeated and misspelt keys.
       edited(R"(,"assets":[])", ""),
       edited(R"(,"origin":"Copy")", ""),
-      edited(R"("snapshot":{"blocks":[],"pins":[],"routes":[],"labels":[],"texts":[],"areas":[],"images":[],"assets":[]},)",
-             ""),
+      edited(R"("snapshot":)" + std::string(kEmptySnapshot) + ",", ""),
       edited(R"("pins":[])", R"("pins":[],"pins":[])"),
       edited(R"("origin":"Copy")", R"("origin":"Copy","origin":"Copy")"),
       edited(R"("labels")", R"("route_labels")"),

@@ -26,21 +26,12 @@ void write_entries(json::Writer& writer, const Snapshot::Entries<K>& entries) {
 // False when a payload does not write; the writer's text is then dropped.
 bool write_snapshot(json::Writer& writer, const Snapshot& snapshot) {
   writer.begin_object();
-  writer.key("blocks");
-  write_entries<doc::BlockKind>(writer, snapshot.blocks);
-  writer.key("pins");
-  write_entries<doc::PinKind>(writer, snapshot.pins);
-  writer.key("routes");
-  write_entries<doc::RouteKind>(writer, snapshot.routes);
-  writer.key("labels");
-  write_entries<doc::RouteLabelKind>(writer, snapshot.labels);
-  writer.key("texts");
-  write_entries<doc::TextKind>(writer, snapshot.texts);
-  writer.key("areas");
-  write_entries<doc::AreaKind>(writer, snapshot.areas);
-  writer.key("images");
-  write_entries<doc::ImageKind>(writer, snapshot.images);
-  writer.key("assets");
+  size_t list = 0;
+  doc::for_each_kind([&]<doc::EntityKind K>() {
+    writer.key(kSnapshotLists[list++]);
+    write_entries<K>(writer, snapshot.entries<K>());
+  });
+  writer.key(kSnapshotLists[list]);
   writer.begin_array();
   for (const doc::Asset& asset : snapshot.assets)
     if (!doc::write_json(writer, asset)) return false;
