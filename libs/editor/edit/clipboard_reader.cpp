@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "doc/json_asset.h"
 #include "doc/json_records.h"
