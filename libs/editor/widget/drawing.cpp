@@ -4,6 +4,8 @@
 #include "editor/widget/drawing.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "editor/shape/from_document.h"
 
@@ -24,9 +26,17 @@ Members<K> held(const doc::Document& document, const doc::IdSet<K>& ids) {
   return out;
 }
 
+// Shapes are built into their place, never moved as a ShapeRef: g++ 12
+// warns falsely of a moved variant under sanitizers.
+template <class Shape>
+std::optional<shape::ShapeRef> found(Shape&& value) {
+  return std::optional<shape::ShapeRef>(std::in_place, std::forward<Shape>(value));
+}
+
 template <class Shape>
 void append(std::vector<ShapeItem>& out, Layer<Shape> layer) {
-  for (auto& [id, value] : layer) out.push_back({id, shape::ShapeRef{std::move(value)}});
+  for (auto& [id, value] : layer)
+    out.emplace_back(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple(std::move(value)));
 }
 
 }  // namespace
@@ -62,38 +72,43 @@ std::optional<shape::ShapeRef> Drawing::shape(ShapeId id) const {
   const doc::DocView view = read();
   switch (id.kind()) {
     case ShapeKind::Rect:
-      if (const doc::Block* record = block(*id.block())) return shape::ShapeRef{shape_of_block(*id.block(), *record)};
+      if (const doc::Block* record = block(*id.block())) return found(shape_of_block(*id.block(), *record));
       return std::nullopt;
     case ShapeKind::Port: {
       const doc::Pin* pin = view.doc.pin(*id.port());
       if (pin == nullptr || !owned_here(pin->owner)) return std::nullopt;
-      return shape::ShapeRef{shape::PortShape{pin, *id.port()}};
+      return found(shape::PortShape{pin, *id.port()});
     }
     case ShapeKind::Text:
       if (const doc::Text* text = text_box(*id.text()))
-        return shape::ShapeRef{shape::TextShape{text, presentation.extents.valid_for(*id.text(), *text)}};
+        return found(shape::TextShape{text, presentation.extents.valid_for(*id.text(), *text)});
       return std::nullopt;
     case ShapeKind::Area: {
       const doc::Area* area = view.doc.area(*id.area());
       if (area == nullptr || !owned_here(area->owner)) return std::nullopt;
-      return shape::ShapeRef{shape::AreaShape{area}};
+      return found(shape::AreaShape{area});
     }
     case ShapeKind::Image:
       if (image(*id.image()) == nullptr) return std::nullopt;
-      return shape::ShapeRef{*shape::image_artwork(view, *id.image())};
+      return found(*shape::image_artwork(view, *id.image()));
     case ShapeKind::Icon:
       if (icon(*id.block()) == nullptr) return std::nullopt;
-      return shape::ShapeRef{*shape::icon_artwork(view, *id.block())};
+      return found(*shape::icon_artwork(view, *id.block()));
   }
   return std::nullopt;
 }
 
 std::vector<ShapeItem> Drawing::shapes() const {
+  auto blocks = blocks_layer();
+  auto ports = ports_layer();
+  auto texts = texts_layer();
+  auto images = images_layer();
   std::vector<ShapeItem> out;
-  append(out, blocks_layer());
-  append(out, ports_layer());
-  append(out, texts_layer());
-  append(out, images_layer());
+  out.reserve(blocks.size() + ports.size() + texts.size() + images.size());
+  append(out, std::move(blocks));
+  append(out, std::move(ports));
+  append(out, std::move(texts));
+  append(out, std::move(images));
   return out;
 }
 
