@@ -3,18 +3,45 @@
 // the session assembles them, before its presentation refresh exists.
 
 #include <string>
+#include <variant>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "doc/document.h"
 #include "doc/fold_error.h"
+#include "editor/path.h"
 #include "editor/edit/describe.h"
 #include "editor/gesture/gesture.h"
 #include "editor/session/scene.h"
 #include "editor/widget/drawing.h"
+#include "trace/recording_subscriber.h"
 
 namespace quernel::editor::testing {
+
+// A session over the document, opened at the scope path.
+inline session::Scene scene_over(doc::Document document, std::vector<doc::BlockId> path = {}) {
+  session::Scene scene;
+  scene.document = std::move(document);
+  scene.scopes = BlockPath(std::move(path));
+  return scene;
+}
+
+// The gesture events of this thread, each as "<message> <edit name>".
+struct EditEvents {
+  trace::RecordingSubscriber recorder;
+  trace::ScopedSubscriber on{recorder};
+
+  // What was seen since the last call.
+  std::vector<std::string> take() {
+    std::vector<std::string> out;
+    for (const trace::Record& r : recorder.events())
+      if (r.target == gesture::EDIT_TARGET) out.push_back(r.text + " " + std::get<std::string>(*r.field("edit")));
+    recorder.clear();
+    return out;
+  }
+};
 
 // Runs `operation` on a drawing over the session in its present state (the
 // gesture as it stands), and answers what the operation answers.

@@ -14,7 +14,6 @@
 #include "editor/widget/drawing.h"
 #include "editor/widget/materialize_route.h"
 #include "router/builder.h"
-#include "trace/recording_subscriber.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -23,32 +22,13 @@ using editor::testing::cells;
 using editor::testing::committed;
 using editor::testing::DocBuilder;
 using editor::testing::editing;
+using editor::testing::EditEvents;
 using editor::testing::reading;
+using editor::testing::scene_over;
 using editor::testing::sealed;
 using session::Scene;
 using shape::ShapeId;
 using Lines = std::vector<std::string>;
-
-Scene over(doc::Document document, std::vector<doc::BlockId> path = {}) {
-  Scene scene;
-  scene.document = std::move(document);
-  scene.scopes = BlockPath(std::move(path));
-  return scene;
-}
-
-// The gesture events seen, as "<message> <edit>".
-struct EditEvents {
-  trace::RecordingSubscriber recorder;
-  trace::ScopedSubscriber on{recorder};
-
-  Lines take() {
-    Lines out;
-    for (const trace::Record& r : recorder.events())
-      if (r.target == "edit") out.push_back(r.text + " " + std::get<std::string>(*r.field("edit")));
-    recorder.clear();
-    return out;
-  }
-};
 
 const geom::Pos2 O{0.0f, 0.0f};
 const geom::Pos2 BOX_END{40.0f, 40.0f};
@@ -59,7 +39,7 @@ doc::Document seven() {
 }
 
 TEST(DrawingCreate, IdsAreMintedPerKindAndNeverReused) {
-  Scene scene = over(seven());
+  Scene scene = scene_over(seven());
   std::optional<doc::BlockId> block;
   std::optional<doc::TextId> text;
   editing(scene, [&](Drawing& d) {
@@ -89,7 +69,7 @@ TEST(DrawingCreate, CreationConsultsNoLockButNeedsItsScope) {
                                .block(4, 3, cells(60, 0, 10, 10))
                                .build();
   EditEvents events;
-  Scene locked = over(document, {doc::BlockId{1}});
+  Scene locked = scene_over(document, {doc::BlockId{1}});
   EXPECT_EQ(committed(locked,
                       [](Drawing& d) {
                         d.add_block({15.0f, 15.0f}, {75.0f, 75.0f});
@@ -100,7 +80,7 @@ TEST(DrawingCreate, CreationConsultsNoLockButNeedsItsScope) {
   EXPECT_EQ(locked.document.text(doc::TextId{1})->owner, doc::BlockId{1});
 
   events.take();
-  Scene gone = over(document, {doc::BlockId{2}});
+  Scene gone = scene_over(document, {doc::BlockId{2}});
   std::optional<doc::BlockId> minted;
   EXPECT_EQ(committed(gone,
                       [&](Drawing& d) {
@@ -112,13 +92,13 @@ TEST(DrawingCreate, CreationConsultsNoLockButNeedsItsScope) {
   EXPECT_EQ(events.take(), (Lines{"declined add_block", "declined add_text_box"}));
 
   // A block under a cycle of parents would not fold.
-  Scene cycle = over(document, {doc::BlockId{3}});
+  Scene cycle = scene_over(document, {doc::BlockId{3}});
   EXPECT_EQ(committed(cycle, [](Drawing& d) { d.add_block(O, BOX_END); }), Lines{});
   EXPECT_EQ(events.take(), (Lines{"declined add_block"}));
 }
 
 TEST(DrawingCreate, NoIdIsLeftAtTheTopOfTheRange) {
-  Scene scene = over(DocBuilder().block(4294967295u, 0, cells(0, 0, 4, 4)).build());
+  Scene scene = scene_over(DocBuilder().block(4294967295u, 0, cells(0, 0, 4, 4)).build());
   EditEvents events;
   std::optional<doc::BlockId> minted = doc::BlockId{1};
   EXPECT_EQ(committed(scene, [&](Drawing& d) { minted = d.add_block({100.0f, 0.0f}, {140.0f, 40.0f}); }), Lines{});
@@ -151,7 +131,7 @@ TEST(DrawingCreate, ReadOnlySessionsWithholdEveryEdit) {
 
 TEST(DrawingLocks, SetBlockLockedFlipsOnlyFromTheExpectedFlag) {
   // b1 stands; b2's parent is not in the document, so no patch of it folds.
-  Scene scene = over(DocBuilder().block(1, 0, cells(0, 0, 4, 4)).block(2, 9, cells(10, 0, 4, 4)).build());
+  Scene scene = scene_over(DocBuilder().block(1, 0, cells(0, 0, 4, 4)).block(2, 9, cells(10, 0, 4, 4)).build());
   EditEvents events;
   const auto lock = [&](doc::BlockId block, bool expected) {
     return committed(scene, [&](Drawing& d) { d.set_block_locked(block, expected); });
@@ -170,7 +150,7 @@ TEST(DrawingLocks, SetBlockLockedFlipsOnlyFromTheExpectedFlag) {
 }
 
 TEST(DrawingLocks, CyclePinKindKeepsTheDirectionsOfLockedBlocks) {
-  Scene scene = over(DocBuilder()
+  Scene scene = scene_over(DocBuilder()
                          .block(1, 0, cells(0, 0, 4, 4))
                          .locked_block(2, 0, cells(10, 0, 4, 4))
                          .pin(3, 1, {doc::PinSide::East, 0})
@@ -233,7 +213,7 @@ TEST(DrawingDelete, TakesWhatTheTargetsOwn) {
       {"an icon is cleared, not deleted", DeleteRequest::Shape{ShapeId::icon({2})}, {"block b2 update"}},
   };
   for (const auto& c : cases) {
-    Scene scene = over(deletable());
+    Scene scene = scene_over(deletable());
     const doc::DocStamp stamp = scene.document.stamp();
     EXPECT_EQ(committed(scene, [&](Drawing& d) { d.remove(c.request); }), c.ops) << c.what;
     if (c.ops.empty()) {
@@ -241,7 +221,7 @@ TEST(DrawingDelete, TakesWhatTheTargetsOwn) {
     }
   }
 
-  Scene scene = over(deletable());
+  Scene scene = scene_over(deletable());
   committed(scene, [](Drawing& d) { d.remove(DeleteRequest::Shapes{{ShapeId::rect({1}), ShapeId::icon({2})}}); });
   EXPECT_TRUE(scene.document.block(doc::BlockId{2})->icon.is_none());
   EXPECT_NE(scene.document.pin(doc::PinId{4}), nullptr);  // the wire's other end stays
@@ -253,13 +233,13 @@ TEST(DrawingDelete, TakesWhatTheTargetsOwn) {
 }
 
 TEST(DrawingDelete, LocksKeepPortsAndReportEachEdit) {
-  Scene scene = over(deletable(), {doc::BlockId{4}});
+  Scene scene = scene_over(deletable(), {doc::BlockId{4}});
   EditEvents events;
   EXPECT_EQ(committed(scene, [](Drawing& d) { d.remove(DeleteRequest::Shape{ShapeId::port({6})}); }), Lines{});
   reading(scene, [](const Drawing& d) { EXPECT_TRUE(d.shape(ShapeId::port({6}))); });
   EXPECT_EQ(events.take(), (Lines{"declined delete"}));
 
-  Scene root = over(deletable());
+  Scene root = scene_over(deletable());
   committed(root, [](Drawing& d) {
     d.remove(DeleteRequest::Shapes{{ShapeId::icon({2}), ShapeId::icon({1}), ShapeId::rect({4})}});
   });

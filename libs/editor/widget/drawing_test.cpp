@@ -54,12 +54,7 @@ doc::Document sample() {
       .build();
 }
 
-Scene scene_at(std::vector<doc::BlockId> path) {
-  Scene scene;
-  scene.document = sample();
-  scene.scopes = BlockPath(std::move(path));
-  return scene;
-}
+Scene scene_at(std::vector<doc::BlockId> path) { return editor::testing::scene_over(sample(), std::move(path)); }
 
 template <class Items>
 auto ids_of(const Items& items) {
