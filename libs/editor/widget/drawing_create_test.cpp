@@ -284,6 +284,29 @@ TEST(DrawingRouteLabels, AddedWhereThePointLiesAndPlacedExactly) {
   EXPECT_EQ(committed(scene, [&](Drawing& d) { d.place_route_label(doc::RouteLabelId{7}, further); }), Lines{});
 }
 
+TEST(DrawingPatches, RecordsTheFoldWouldRefuseAreLeftAlone) {
+  // b2's parent and label x5's wire r8 are missing from the document; a
+  // patch of either would not fold.
+  doc::Block dangling;
+  dangling.parent = doc::BlockId{9};
+  dangling.rect = cells(0, 0, 4, 4);
+  dangling.icon.asset = doc::Asset::svg(doc::SharedBytes::copy_of("<svg/>")).hash();
+  Scene scene = scene_over(DocBuilder()
+                               .put(doc::BlockId{2}, dangling)
+                               .label(5, 8)
+                               .build());
+  EditEvents events;
+  EXPECT_EQ(committed(scene,
+                      [](Drawing& d) {
+                        d.set_block_locked(doc::BlockId{2}, false);
+                        d.remove(DeleteRequest::Shape{ShapeId::icon({2})});
+                        d.place_route_label(doc::RouteLabelId{5}, doc::FracVal{1 << 24});
+                      }),
+            Lines{});
+  EXPECT_EQ(events.take(), (Lines{"declined set_block_locked", "declined shape_targets", "declined delete",
+                                  "declined place_route_label"}));
+}
+
 TEST(DrawingRouteLabels, AWireWithoutGeometryTakesNone) {
   Scene scene = session::two_blocks_with_a_routed_waypoint();
   EditEvents events;

@@ -1,6 +1,7 @@
 // Pin slots, tags and boundary ports through a drawing, each gesture sealed
 // and folded by the session; slots read back afterwards.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ TEST(DrawingPinSlots, NudgesStopAtTheBlocksEdges) {
     std::int32_t delta;
     std::uint32_t slot;
     bool authored;
-  } steps[] = {{1, 2, true}, {-1, 1, true}, {-1, 0, true}, {-1, 0, false}, {2 + 5, 2, true}, {1, 2, false}};
+  } steps[] = {{1, 2, true},        {-1, 1, true},         {-1, 0, true},         {-1, 0, false},
+               {2 + 5, 2, true},    {1, 2, false},         {INT32_MIN, 0, true},  {INT32_MAX, 2, true}};
   for (const auto& step : steps) {
     const std::vector<doc::PinId> group{P3};
     const Lines ops = committed(scene, [&](Drawing& d) { d.nudge_pins(group, step.delta); });
