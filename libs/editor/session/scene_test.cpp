@@ -7,7 +7,7 @@
 
 #include "doc/op_codes.h"
 #include "editor/session/scene_builders.h"
-#include "editor/testing/drawing_scene.h"
+#include "editor/session/testing/drawing_scene.h"
 #include "editor/testing/fixture.h"
 
 namespace quernel::editor::session {

@@ -1,7 +1,5 @@
 #include "editor/testing/fixture.h"
 
-#include "editor/gesture/narrations.h"
-
 namespace quernel::editor::testing {
 
 doc::GridRect cells(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
@@ -77,6 +75,11 @@ std::expected<void, doc::FoldError> Session::fold(std::vector<doc::OpCodes> ops)
   return {};
 }
 
-std::vector<std::string> narrate(const std::vector<doc::OpCodes>& ops) { return gesture::narrations(ops); }
+std::vector<std::string> narrate(const std::vector<doc::OpCodes>& ops) {
+  std::vector<std::string> out;
+  out.reserve(ops.size());
+  for (const doc::OpCodes& op : ops) out.push_back(op.narrate());
+  return out;
+}
 
 }  // namespace quernel::editor::testing

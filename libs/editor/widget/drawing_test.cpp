@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "doc/asset.h"
-#include "editor/session/scene.h"
-#include "editor/session/scene_builders.h"
-#include "editor/testing/drawing_scene.h"
+#include "editor/edit/describe.h"
+#include "editor/gesture/gesture.h"
 #include "editor/testing/fixture.h"
 #include "editor/testing/print.h"
 
@@ -16,8 +15,6 @@ namespace {
 
 using editor::testing::cells;
 using editor::testing::DocBuilder;
-using editor::testing::reading;
-using session::Scene;
 using shape::ShapeId;
 using Ids = std::vector<ShapeId>;
 
@@ -54,7 +51,27 @@ doc::Document sample() {
       .build();
 }
 
-Scene scene_at(std::vector<doc::BlockId> path) { return editor::testing::scene_over(sample(), std::move(path)); }
+// What a session lends a drawing, held here field by field.
+struct Lent {
+  doc::Document document;
+  doc::DocIndex index = doc::DocIndex::of(document);
+  BlockPath scopes{};
+  presentation::Presentation presentation{};
+  gesture::Gesture gesture = gesture::Gesture::idle(edit::describe::EDIT, false);
+};
+
+Lent scene_at(std::vector<doc::BlockId> path) { return Lent{sample(), {}, BlockPath(std::move(path))}; }
+
+template <class Operation>
+void reading(Lent& scene, Operation&& operation) {
+  scene.index.view(scene.document);
+  Drawing drawing{.document = scene.document,
+                  .index = scene.index,
+                  .scopes = scene.scopes,
+                  .presentation = scene.presentation,
+                  .gesture = scene.gesture};
+  std::forward<Operation>(operation)(drawing);
+}
 
 template <class Items>
 auto ids_of(const Items& items) {
@@ -64,7 +81,7 @@ auto ids_of(const Items& items) {
 }
 
 TEST(DrawingView, ShapesComeInLayerOrder) {
-  Scene scene = scene_at({});
+  Lent scene = scene_at({});
   reading(scene, [](const Drawing& d) {
     EXPECT_EQ(ids_of(d.shapes()), (Ids{ShapeId::rect({1}), ShapeId::rect({3}), ShapeId::rect({4}), ShapeId::port({5}),
                                        ShapeId::port({6}), ShapeId::text({1}), ShapeId::text({2}),
@@ -83,7 +100,7 @@ TEST(DrawingView, ShapesComeInLayerOrder) {
     EXPECT_EQ(d.icons()[0].second.rect, (geom::Rect{{8.0f, 8.0f}, {32.0f, 32.0f}}));
   });
 
-  Scene inside = scene_at({doc::BlockId{4}});
+  Lent inside = scene_at({doc::BlockId{4}});
   reading(inside, [](const Drawing& d) {
     EXPECT_EQ(ids_of(d.shapes()), (Ids{ShapeId::port({7}), ShapeId::port({8}), ShapeId::text({3})}));
     EXPECT_EQ(d.scope_route_ids(), std::vector<doc::RouteId>{doc::RouteId{3}});
@@ -92,7 +109,7 @@ TEST(DrawingView, ShapesComeInLayerOrder) {
 }
 
 TEST(DrawingView, AnswersOnlyForTheCurrentScope) {
-  Scene scene = scene_at({});
+  Lent scene = scene_at({});
   reading(scene, [](const Drawing& d) {
     // Held here / held elsewhere or not held at all.
     for (const ShapeId id : {ShapeId::rect({1}), ShapeId::rect({4}), ShapeId::port({5}), ShapeId::text({1}),
@@ -116,7 +133,7 @@ TEST(DrawingView, AnswersOnlyForTheCurrentScope) {
   });
 
   // A scope whose block is gone answers nothing.
-  Scene gone = scene_at({doc::BlockId{9}});
+  Lent gone = scene_at({doc::BlockId{9}});
   reading(gone, [](const Drawing& d) {
     EXPECT_TRUE(d.shapes().empty());
     EXPECT_TRUE(d.scope_texts().empty());
@@ -129,7 +146,7 @@ TEST(DrawingView, AnswersOnlyForTheCurrentScope) {
 }
 
 TEST(DrawingView, TextShapesCarryTheirMeasuredExtent) {
-  Scene scene = scene_at({});
+  Lent scene = scene_at({});
   scene.presentation.extents.insert(doc::TextId{1}, *scene.document.text(doc::TextId{1}), {5, 2});
   reading(scene, [](const Drawing& d) {
     const auto texts = d.texts_layer();
@@ -141,7 +158,7 @@ TEST(DrawingView, TextShapesCarryTheirMeasuredExtent) {
 }
 
 TEST(DrawingView, LockQueries) {
-  Scene root = scene_at({});
+  Lent root = scene_at({});
   reading(root, [](const Drawing& d) {
     EXPECT_FALSE(d.current_locked());
     EXPECT_FALSE(d.shape_owner_locked(ShapeId::port({5})));
@@ -151,13 +168,13 @@ TEST(DrawingView, LockQueries) {
     EXPECT_FALSE(d.pin_owner_locked(doc::PinId{5}));
     EXPECT_FALSE(d.pin_owner_locked(doc::PinId{99}));
   });
-  Scene inside = scene_at({doc::BlockId{4}});
+  Lent inside = scene_at({doc::BlockId{4}});
   reading(inside, [](const Drawing& d) {
     EXPECT_TRUE(d.current_locked());
     EXPECT_TRUE(d.shape_owner_locked(ShapeId::port({7})));
     EXPECT_TRUE(d.shape_owner_locked(ShapeId::text({3})));
   });
-  Scene nested = scene_at({doc::BlockId{1}});
+  Lent nested = scene_at({doc::BlockId{1}});
   nested.document = *nested.document.try_apply(doc::Commit{"", {doc::op::update(doc::BlockId{1}, doc::BlockUpdate::Locked{true})}});
   reading(nested, [](const Drawing& d) {
     // A block inside a locked block is not held by that lock.
@@ -168,7 +185,7 @@ TEST(DrawingView, LockQueries) {
 
 TEST(DrawingView, RankedHitsKeepLayerOrder) {
   EXPECT_LT(candidate_rank(shape::ShapeKind::Image), candidate_rank(shape::ShapeKind::Area));
-  Scene scene = scene_at({});
+  Lent scene = scene_at({});
   reading(scene, [](const Drawing& d) {
     const Ids hits{ShapeId::image({2}), ShapeId::area({1}), ShapeId::icon({3}), ShapeId::text({1}),
                    ShapeId::rect({3}), ShapeId::port({5}), ShapeId::rect({2}), ShapeId::image({1})};
@@ -182,7 +199,7 @@ TEST(DrawingView, RankedHitsKeepLayerOrder) {
 }
 
 TEST(DrawingView, SupposedBlocksTakeTheirIconsAlong) {
-  Scene scene = scene_at({});
+  Lent scene = scene_at({});
   reading(scene, [](Drawing& d) {
     const geom::Rect a{{0.0f, 0.0f}, {60.0f, 60.0f}};
     const geom::Rect b{{5.0f, 5.0f}, {9.0f, 9.0f}};
@@ -199,9 +216,9 @@ TEST(DrawingView, SupposedBlocksTakeTheirIconsAlong) {
 }
 
 TEST(DrawingView, ReadsTheGesturesOwnPrediction) {
-  Scene scene = *Scene::make({session::block_in(doc::BlockId{1}, std::nullopt, {{0.0f, 0.0f}, {40.0f, 40.0f}})});
+  Lent scene{DocBuilder().block(1, 0, cells(0, 0, 3, 4)).build()};
   geom::Rect mid_gesture;
-  editor::testing::editing(scene, [&](Drawing& d) {
+  reading(scene, [&](Drawing& d) {
     EXPECT_TRUE(d.shape(ShapeId::rect({1})));
     EXPECT_FALSE(d.shape(ShapeId::rect({2})));
     const auto id = d.add_block({100.0f, 100.0f}, {160.0f, 190.0f});
@@ -211,8 +228,12 @@ TEST(DrawingView, ReadsTheGesturesOwnPrediction) {
     mid_gesture = made->gui_rect();
     EXPECT_EQ(ids_of(d.shapes()), (Ids{ShapeId::rect({1}), ShapeId::rect({2})}));
   });
-  editor::testing::sealed(scene);
-  reading(scene, [&](const Drawing& d) { EXPECT_EQ(d.shape(ShapeId::rect({2}))->gui_rect(), mid_gesture); });
+  EXPECT_EQ(scene.document.block(doc::BlockId{2}), nullptr);
+
+  auto folded = scene.document.try_apply(*scene.gesture.seal("Edit"));
+  ASSERT_TRUE(folded);
+  scene.document = std::move(*folded);
+  reading(scene, [&](Drawing& d) { EXPECT_EQ(d.shape(ShapeId::rect({2}))->gui_rect(), mid_gesture); });
   EXPECT_GT(mid_gesture.width() * mid_gesture.height(), 0.0f);
 }
 

@@ -9,13 +9,13 @@
 #include "doc/asset.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
-#include "editor/testing/drawing_scene.h"
+#include "editor/session/testing/drawing_scene.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/materialize_route.h"
 #include "router/builder.h"
 
-namespace quernel::editor::widget {
+namespace quernel::editor::session {
 namespace {
 
 using editor::testing::cells;
@@ -26,7 +26,8 @@ using editor::testing::EditEvents;
 using editor::testing::reading;
 using editor::testing::scene_over;
 using editor::testing::sealed;
-using session::Scene;
+using widget::DeleteRequest;
+using widget::Drawing;
 using shape::ShapeId;
 using Lines = std::vector<std::string>;
 
@@ -107,7 +108,7 @@ TEST(DrawingCreate, NoIdIsLeftAtTheTopOfTheRange) {
 }
 
 TEST(DrawingCreate, ReadOnlySessionsWithholdEveryEdit) {
-  Scene scene = session::two_blocks_with_a_routed_waypoint();
+  Scene scene = two_blocks_with_a_routed_waypoint();
   scene.read_only = true;
   EditEvents events;
   std::optional<doc::BlockId> minted;
@@ -253,16 +254,16 @@ void lay_out_wire(Scene& scene) {
   b.add_block(8, 0, 11, 4);
   b.points = {router::point(4, 2), router::point(7, 2), router::point(20, 4)};
   router::ClosedRouter router = std::move(b).build_closed();
-  const Obstacles obstacles({router::Block{0, 0, 3, 4}, router::Block{8, 0, 11, 4}});
+  const widget::Obstacles obstacles({router::Block{0, 0, 3, 4}, router::Block{8, 0, 11, 4}});
   presentation::RouteGeometry& geometry = scene.presentation.routes.geometry[doc::RouteId{5}];
-  const auto corners = materialize_route(scene.document.route(doc::RouteId{5})->waypoints, geometry,
-                                         Anchors{{4, 2}, {7, 2}}, obstacles, &router);
+  const auto corners = widget::materialize_route(scene.document.route(doc::RouteId{5})->waypoints, geometry,
+                                         widget::Anchors{{4, 2}, {7, 2}}, obstacles, &router);
   ASSERT_TRUE(corners);
   ASSERT_FALSE(geometry.edges.empty());
 }
 
 TEST(DrawingRouteLabels, AddedWhereThePointLiesAndPlacedExactly) {
-  Scene scene = session::two_blocks_with_a_routed_waypoint();
+  Scene scene = two_blocks_with_a_routed_waypoint();
   lay_out_wire(scene);
   const presentation::RouteEdge& first = scene.presentation.routes.geometry[doc::RouteId{5}].edges.begin()->second;
   const geom::Pos2 a = presentation::cell_to_world(first.start);
@@ -308,7 +309,7 @@ TEST(DrawingPatches, RecordsTheFoldWouldRefuseAreLeftAlone) {
 }
 
 TEST(DrawingRouteLabels, AWireWithoutGeometryTakesNone) {
-  Scene scene = session::two_blocks_with_a_routed_waypoint();
+  Scene scene = two_blocks_with_a_routed_waypoint();
   EditEvents events;
   std::optional<doc::RouteLabelId> label = doc::RouteLabelId{1};
   EXPECT_EQ(committed(scene, [&](Drawing& d) { label = d.add_route_label(doc::RouteId{5}, O); }), Lines{});
@@ -326,4 +327,4 @@ TEST(DrawingRouteLabels, AWireWithoutGeometryTakesNone) {
 }
 
 }  // namespace
-}  // namespace quernel::editor::widget
+}  // namespace quernel::editor::session

@@ -9,18 +9,18 @@
 
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
-#include "editor/testing/drawing_scene.h"
+#include "editor/session/testing/drawing_scene.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
 #include "trace/recording_subscriber.h"
 
-namespace quernel::editor::widget {
+namespace quernel::editor::session {
 namespace {
 
 using doc::PinSide;
 using editor::testing::committed;
 using editor::testing::editing;
-using session::Scene;
+using widget::Drawing;
 using shape::ShapeId;
 using Lines = std::vector<std::string>;
 
@@ -32,9 +32,9 @@ constexpr doc::PinId P5{5};
 // Block b1 of the given pixel height at the root with pins p3, p4, ... at
 // the given slots.
 Scene block_with_pins(float height, std::vector<doc::PinSlot> slots, bool locked = false) {
-  std::vector<doc::OpCodes> ops{session::block_in(B1, std::nullopt, {{0.0f, 0.0f}, {60.0f, height}})};
+  std::vector<doc::OpCodes> ops{block_in(B1, std::nullopt, {{0.0f, 0.0f}, {60.0f, height}})};
   for (std::uint32_t i = 0; i < slots.size(); ++i)
-    ops.push_back(session::pin_at(doc::PinId{3 + i}, B1, "p", slots[i].offset, slots[i].side, {}));
+    ops.push_back(pin_at(doc::PinId{3 + i}, B1, "p", slots[i].offset, slots[i].side, {}));
   if (locked) ops.push_back(doc::op::update(B1, doc::BlockUpdate::Locked{true}));
   return *Scene::make(std::move(ops));
 }
@@ -132,7 +132,7 @@ TEST(DrawingPinSlots, OnePinMovesOnALockedBlockWithinTheFileLimit) {
 }
 
 TEST(DrawingPinTags, TagsAreWrittenVerbatimUnlessTheBlockIsLocked) {
-  Scene scene = session::two_blocks_with_a_routed_waypoint();
+  Scene scene = two_blocks_with_a_routed_waypoint();
   const auto tag = [&](doc::PinId pin, std::string text) {
     return committed(scene, [&](Drawing& d) { d.set_pin_tag(pin, text); });
   };
@@ -145,7 +145,7 @@ TEST(DrawingPinTags, TagsAreWrittenVerbatimUnlessTheBlockIsLocked) {
   EXPECT_EQ(scene.document.pin(P3)->tag, "");
 
   ASSERT_TRUE(scene.apply({doc::op::update(doc::BlockId{1}, doc::BlockUpdate::Locked{true}),
-                           session::pin_at(doc::PinId{6}, std::nullopt, "root", 0, PinSide::West, {})}));
+                           pin_at(doc::PinId{6}, std::nullopt, "root", 0, PinSide::West, {})}));
   EXPECT_EQ(tag(P3, " B2 "), Lines{});
   EXPECT_EQ(tag(doc::PinId{6}, " B2 "), Lines{"pin p6 update"});
   EXPECT_EQ(scene.document.pin(doc::PinId{6})->tag, " B2 ");
@@ -178,4 +178,4 @@ TEST(DrawingPorts, StampedPortsAreNamedAndMinted) {
 }
 
 }  // namespace
-}  // namespace quernel::editor::widget
+}  // namespace quernel::editor::session
