@@ -4,11 +4,11 @@
 // pushes onto a fresh builder; the conflict test is part of the call.
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "base/assert.h"
 #include "doc/doc_index.h"
 #include "doc/fixtures/scale.h"
 #include "doc/op_codes.h"
@@ -39,7 +39,7 @@ struct Sample {
   static const Sample& get() {
     static const Sample sample = [] {
       auto built = doc::fixtures::scale::build_scale(kSide);
-      if (!built) std::abort();
+      QUERNEL_ASSERT(built, "the scale grid builds");
       // Four corners per wire: out of the start, across, and into the end.
       doc::CommitBuilder builder{"corners", {}};
       for (const auto& [id, route] : built->content().routes) {
@@ -50,7 +50,7 @@ struct Sample {
             id, doc::RouteUpdate::Waypoints{{{a, false}, {{mid, a.y}, false}, {{mid, b.y}, false}, {b, false}}}));
       }
       auto with_corners = built->try_apply(*std::move(builder).seal());
-      if (!with_corners) std::abort();
+      QUERNEL_ASSERT(with_corners, "the corners fold: {}", with_corners.error());
       Sample s{std::move(*with_corners), {}};
       s.index = doc::DocIndex::of(s.document);
       return s;

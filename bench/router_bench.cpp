@@ -9,18 +9,15 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
-#include "doc/numeric.h"
+#include "geom/grid.h"
 #include "router/builder.h"
 #include "router/waypoint_route.h"
 
 namespace {
 
 using namespace quernel::router;
-
-constexpr float CELL = 15.0f;
 
 struct Rect {
   float x0, y0, x1, y1;
@@ -36,18 +33,20 @@ struct Scope {
   std::vector<Wire> wires;  // in route order
 };
 
-std::int32_t to_cell(float px) { return quernel::doc::saturating_round<std::int32_t>(px / CELL); }
+using quernel::geom::grid::cells_of;
+using quernel::geom::grid::cells_to_px;
+using quernel::geom::grid::GRID_SIZE;
+using quernel::geom::grid::pin_row;
 
 Rect cells_rect(int x, int y, int w, int h) {
-  return Rect{static_cast<float>(x) * CELL, static_cast<float>(y) * CELL, static_cast<float>(x + w) * CELL,
-              static_cast<float>(y + h) * CELL};
+  return Rect{cells_to_px(x), cells_to_px(y), cells_to_px(x + w), cells_to_px(y + h)};
 }
 
 // The pin's zero-cost seed, one cell further out than its anchor.
 void seed_pin(RouterNGBuilder& b, const Rect& shape, float ax, float ay) {
   const float cx = (shape.x0 + shape.x1) * 0.5f;
-  const float px = ax >= cx ? ax + CELL : ax - CELL;
-  b.seeds.push_back(ChannelSeed{to_cell(px), to_cell(ay), Cost{0}, false});
+  const float px = ax >= cx ? ax + GRID_SIZE : ax - GRID_SIZE;
+  b.seeds.push_back(ChannelSeed{cells_of(px), cells_of(ay), Cost{0}, false});
 }
 
 Scope make_scope(int n) {
@@ -55,8 +54,8 @@ Scope make_scope(int n) {
   RouterNGBuilder& b = scope.builder;
   const auto grid_block = [](int r, int c) { return cells_rect(16 * c, 16 * r, 8, 8); };
   // Anchors of the grid blocks' pins: b0, b1 west slots 0, 1; s, c east slots 0, 1.
-  const auto west = [](const Rect& r, int slot) { return Point{CoordX{to_cell(r.x0 - CELL)}, CoordY{to_cell(r.y0 + 30.0f + 45.0f * static_cast<float>(slot))}}; };
-  const auto east = [](const Rect& r, int slot) { return Point{CoordX{to_cell(r.x1 + CELL)}, CoordY{to_cell(r.y0 + 30.0f + 45.0f * static_cast<float>(slot))}}; };
+  const auto west = [](const Rect& r, int slot) { return Point{CoordX{cells_of(r.x0 - GRID_SIZE)}, CoordY{cells_of(pin_row(r.y0, static_cast<std::uint32_t>(slot)))}}; };
+  const auto east = [](const Rect& r, int slot) { return Point{CoordX{cells_of(r.x1 + GRID_SIZE)}, CoordY{cells_of(pin_row(r.y0, static_cast<std::uint32_t>(slot)))}}; };
 
   // Child blocks in id order, each with its pins' seeds.
   for (int r = 0; r < n; ++r) {
@@ -64,10 +63,10 @@ Scope make_scope(int n) {
       const Rect rect = grid_block(r, c);
       b.add_block(rect.x0, rect.y0, rect.x1, rect.y1);
       for (int slot = 0; slot < 2; ++slot) {
-        seed_pin(b, rect, rect.x0 - CELL, rect.y0 + 30.0f + 45.0f * static_cast<float>(slot));
+        seed_pin(b, rect, rect.x0 - GRID_SIZE, pin_row(rect.y0, static_cast<std::uint32_t>(slot)));
       }
       for (int slot = 0; slot < 2; ++slot) {
-        seed_pin(b, rect, rect.x1 + CELL, rect.y0 + 30.0f + 45.0f * static_cast<float>(slot));
+        seed_pin(b, rect, rect.x1 + GRID_SIZE, pin_row(rect.y0, static_cast<std::uint32_t>(slot)));
       }
     }
   }
@@ -77,14 +76,14 @@ Scope make_scope(int n) {
   for (int i = 0; i < n; ++i) {
     const Rect port = cells_rect(-9, 16 * i, 4, 2);
     b.add_block(port.x0, port.y0, port.x1, port.y1);
-    seed_pin(b, port, port.x1 + CELL, port.y0 + CELL);
-    in_anchor.push_back(point(to_cell(port.x1 + CELL), to_cell(port.y0 + CELL)));
+    seed_pin(b, port, port.x1 + GRID_SIZE, port.y0 + GRID_SIZE);
+    in_anchor.push_back(point(cells_of(port.x1 + GRID_SIZE), cells_of(port.y0 + GRID_SIZE)));
   }
   for (int i = 0; i < n; ++i) {
     const Rect port = cells_rect(16 * n - 3, 16 * i, 4, 2);
     b.add_block(port.x0, port.y0, port.x1, port.y1);
-    seed_pin(b, port, port.x0 - CELL, port.y0 + CELL);
-    out_anchor.push_back(point(to_cell(port.x0 - CELL), to_cell(port.y0 + CELL)));
+    seed_pin(b, port, port.x0 - GRID_SIZE, port.y0 + GRID_SIZE);
+    out_anchor.push_back(point(cells_of(port.x0 - GRID_SIZE), cells_of(port.y0 + GRID_SIZE)));
   }
 
   // Wires in creation order.

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "doc/display.h"
+#include "base/display.h"
 #include "doc/hash.h"
 #include "doc/id.h"
 

@@ -9,13 +9,13 @@
 #include <utility>
 #include <variant>
 
-#include "doc/display.h"
+#include "base/display.h"
 #include "doc/hash.h"
 #include "doc/id.h"
 
 namespace quernel::doc {
 
-struct FoldError {
+struct [[nodiscard]] FoldError {
   // An id created while present, or patched or deleted while absent.
   struct InvalidBlockId {
     BlockId id;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "doc/numeric.h"
+#include "geom/grid.h"
 
 namespace quernel::router {
 
@@ -16,8 +16,6 @@ std::int32_t clamp32(std::int64_t v) {
       v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int32_t pixels_to_cells(float v) { return doc::saturating_round<std::int32_t>(v / 15.0f); }
-
 }  // namespace
 
 void RouterNGBuilder::add_block(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) {
@@ -27,7 +25,8 @@ void RouterNGBuilder::add_block(std::int32_t xa, std::int32_t ya, std::int32_t x
 }
 
 void RouterNGBuilder::add_block(float xa, float ya, float xb, float yb) {
-  add_block(pixels_to_cells(xa), pixels_to_cells(ya), pixels_to_cells(xb), pixels_to_cells(yb));
+  using geom::grid::cells_of;
+  add_block(cells_of(xa), cells_of(ya), cells_of(xb), cells_of(yb));
 }
 
 void RouterNGBuilder::add_routing_moat(std::int32_t xa, std::int32_t ya, std::int32_t xb,

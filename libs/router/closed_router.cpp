@@ -1,7 +1,8 @@
 #include "router/closed_router.h"
 
 #include <algorithm>
-#include <cassert>
+
+#include "base/assert.h"
 
 namespace quernel::router {
 
@@ -59,8 +60,7 @@ LegPath ClosedRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
 
 void ClosedRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb,
                                  Cost cost) {
-  // Callers lay axis-parallel wires only.
-  assert(xa == xb || ya == yb);
+  QUERNEL_DEBUG_ASSERT(xa == xb || ya == yb, "callers lay axis-parallel wires only");
   if (xa != xb && ya != yb) return;
   const Direction d = xa < xb   ? Direction::Right
                       : xb < xa ? Direction::Left

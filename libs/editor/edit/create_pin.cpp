@@ -10,12 +10,12 @@
 
 #include "doc/document.h"
 #include "doc/doc_index.h"
+#include "doc/grid_bridge.h"
 #include "doc/id.h"
 #include "doc/op_codes.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/lower.h"
 #include "editor/edit/standing.h"
-#include "geom/grid.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -155,7 +155,7 @@ void port(const doc::DocView& view, const UnlockedScope& proof, doc::PinId id, c
 
   doc::Pin record = pin_record(view, proof.owner(), slot);
   // The box places and widens the body; its height is always 2.
-  const doc::GridRect drawn = geom::grid::bridge::grid_rect(box);
+  const doc::GridRect drawn = doc::grid_rect_of(box);
   const auto body = grid_rect(drawn.top_left.x, drawn.top_left.y, drawn.size.w, 2);
   if (!body) return;
   record.rect = *body;

@@ -12,8 +12,8 @@
 #include "editor/render/hit_test.h"
 #include "editor/render/roles.h"
 #include "editor/render/text.h"
-#include "editor/shape/block_pin.h"
 #include "editor/shape/draw_context.h"
+#include "geom/grid.h"
 #include "geom/rect.h"
 
 namespace quernel::editor::render {
@@ -68,7 +68,7 @@ template <class R>
 void draw_pin(const geom::Rect& r, const doc::Pin& pin, float shift, std::uint8_t side_override,
               std::optional<std::uint8_t> accent, const shape::DrawContext<R>& ctx) {
   const bool east = drawn_east(pin, side_override);
-  const float row = shape::pin_row(r.min.y, pin.slot.offset) + shift;
+  const float row = geom::grid::pin_row(r.min.y, pin.slot.offset) + shift;
   const paint::ColorRole role = look::pin_role(accent);
   if (east)
     draw_pin_stub(pin.dir, role, ctx, {r.max.x + 0.5f, row}, {r.max.x + STUB_LENGTH, row});

@@ -2,13 +2,13 @@
 // A recording over the Roboto face with the stock theme, for tests that
 // draw or measure, and small helpers to read the ops back.
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "base/assert.h"
 #include "editor/shape/draw_context.h"
 #include "paint/extent.h"
 #include "paint/recording.h"
@@ -23,7 +23,7 @@ using Ext = paint::Extent<Rec>;
 inline const text::Shaper& roboto() {
   static const text::Shaper shaper = [] {
     auto made = text::Shaper::create(0);
-    if (!made) std::abort();
+    QUERNEL_ASSERT(made, "face 0 is embedded");
     return std::move(*made);
   }();
   return shaper;

@@ -1,12 +1,12 @@
-#include "json/debug_text.h"
+#include "base/debug_text.h"
 
-#include "json/utf8.h"
+#include "base/utf8.h"
 
 #include <cmath>
 
 #include <fmt/format.h>
 
-namespace quernel::json {
+namespace quernel::base {
 namespace {
 
 // Escapes shared by strings and characters; `quote` is the delimiter that
@@ -73,4 +73,4 @@ std::string debug_float(float value) {
   return s;
 }
 
-}  // namespace quernel::json
+}  // namespace quernel::base
