@@ -105,9 +105,7 @@ class Fold {
   Allocator& ids_;
   // Records created or copied by this fold: nobody else holds them yet, so
   // later patches in the same commit write them in place.
-  std::tuple<Owned<BlockKind>, Owned<PinKind>, Owned<RouteKind>, Owned<RouteLabelKind>, Owned<TextKind>,
-             Owned<AreaKind>, Owned<ImageKind>>
-      owned_;
+  PerKind<Owned> owned_;
   std::vector<PinId> deleted_pins_;
 };
 
