@@ -23,7 +23,7 @@ struct EntityRef {
   EntityRef() = default;
   template <class T>
     requires std::constructible_from<Target, T>
-  EntityRef(T target) : target(std::move(target)) {}
+  EntityRef(T value) : target(std::move(value)) {}
 
   friend bool operator==(const EntityRef&, const EntityRef&) = default;
 };

@@ -96,10 +96,10 @@ std::string expand_references(std::string_view raw) {
 
 }  // namespace
 
-const std::string* SvgStartTag::attribute(std::string_view name) const {
+const std::string* SvgStartTag::attribute(std::string_view key) const {
   const std::string* found = nullptr;
   for (const SvgAttribute& a : attributes) {
-    if (a.name == name) found = &a.value;
+    if (a.name == key) found = &a.value;
   }
   return found;
 }

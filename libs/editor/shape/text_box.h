@@ -56,9 +56,9 @@ struct TextShape {
       const render::BoxWidth width = doc::NonZeroU32::make(cells);
       const paint::FontSpec& font = ctx.font(paint::FONT_TITLE);
       const render::ShownText shown = render::ShownText::lay_out(font, ctx.renderer, text->text, width);
-      const doc::GridSize extent =
+      const doc::GridSize measured =
           render::box_extent(shown.size, render::zero_width(font, ctx.renderer), width);
-      const geom::Rect snapped = render::box_rect(extent, text->text, width, {left, top});
+      const geom::Rect snapped = render::box_rect(measured, text->text, width, {left, top});
       ctx.renderer.stroke_rect(snapped, outline);
       render::draw_text(text->text, width, ctx, snapped.min);
       render::draw_selection_frame(snapped, resized->corner, ctx);
