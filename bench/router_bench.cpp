@@ -54,8 +54,9 @@ Scope make_scope(int n) {
   RouterNGBuilder& b = scope.builder;
   const auto grid_block = [](int r, int c) { return cells_rect(16 * c, 16 * r, 8, 8); };
   // Anchors of the grid blocks' pins: b0, b1 west slots 0, 1; s, c east slots 0, 1.
-  const auto west = [](const Rect& r, int slot) { return Point{CoordX{cells_of(r.x0 - GRID_SIZE)}, CoordY{cells_of(pin_row(r.y0, static_cast<std::uint32_t>(slot)))}}; };
-  const auto east = [](const Rect& r, int slot) { return Point{CoordX{cells_of(r.x1 + GRID_SIZE)}, CoordY{cells_of(pin_row(r.y0, static_cast<std::uint32_t>(slot)))}}; };
+  const auto row = [](const Rect& r, int slot) { return CoordY{cells_of(pin_row(r.y0, static_cast<std::uint32_t>(slot)))}; };
+  const auto west = [&](const Rect& r, int slot) { return Point{CoordX{cells_of(r.x0 - GRID_SIZE)}, row(r, slot)}; };
+  const auto east = [&](const Rect& r, int slot) { return Point{CoordX{cells_of(r.x1 + GRID_SIZE)}, row(r, slot)}; };
 
   // Child blocks in id order, each with its pins' seeds.
   for (int r = 0; r < n; ++r) {

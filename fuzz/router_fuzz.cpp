@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 0: {
         const auto dir = static_cast<Direction>(in.byte() % 5);
         const LegPath leg = route_leg_preferring_straight(router, a.x.value, a.y.value, z.x.value, z.y.value, dir);
-        QUERNEL_ASSERT(!leg.points.empty() && leg.points.front() == a && leg.points.back() == z, "a leg runs from its start to its end");
+        QUERNEL_ASSERT(!leg.points.empty() && leg.points.front() == a && leg.points.back() == z,
+                       "a leg runs from its start to its end");
         for (std::size_t i = 1; i < leg.points.size(); ++i) {
           QUERNEL_ASSERT(leg.points[i].x == leg.points[i - 1].x || leg.points[i].y == leg.points[i - 1].y,
                          "a leg is axis-parallel");

@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       layout.rows.begin(), layout.rows.end(), [](const auto& row) { return row.newline; }));
   QUERNEL_ASSERT(!layout.rows.empty() && flagged == feeds, "one flagged row ends each paragraph but the last");
   // A second request is served from the cache, unchanged.
-  QUERNEL_ASSERT(s.layout(text, {quernel::paint::MonospaceFamily{}, 15.0f}, wrap) == layout, "a cached layout is unchanged");
+  QUERNEL_ASSERT(s.layout(text, {quernel::paint::MonospaceFamily{}, 15.0f}, wrap) == layout,
+                 "a cached layout is unchanged");
   return 0;
 }

@@ -35,12 +35,17 @@ constexpr float cells_to_px(Int cells) {
   return static_cast<float>(cells) * GRID_SIZE;
 }
 
-// The height ladder: blocks stand 60 + 45k px high (4 + 3k cells); rung k
+// The height ladder: blocks stand 4 + 3k cells (60 + 45k px) high; rung k
 // offers the pin slots 0 to k on each side, slot s on the row 30 + 45s px
 // below the block's top.
-inline constexpr float LADDER_BASE = 60.0f;
-inline constexpr float LADDER_STEP = 45.0f;
+inline constexpr std::uint32_t LADDER_BASE_CELLS = 4;
+inline constexpr std::uint32_t LADDER_STEP_CELLS = 3;
+inline constexpr float LADDER_BASE = cells_to_px(LADDER_BASE_CELLS);
+inline constexpr float LADDER_STEP = cells_to_px(LADDER_STEP_CELLS);
 inline constexpr float FIRST_PIN_ROW = 30.0f;
+
+// The height in cells of rung k, in 64 bits so that it never wraps.
+constexpr std::uint64_t rung_cells(std::uint64_t k) { return LADDER_BASE_CELLS + LADDER_STEP_CELLS * k; }
 
 // The rung nearest to a pixel height: round((h - 60) / 45) in 32-bit float,
 // never below 0 (NaN gives 0).

@@ -49,6 +49,8 @@ TEST(HeightLadder, NearestRungNeverGoesBelowTheFirst) {
   const Case cases[] = {{60, 0}, {82.4f, 0}, {82.5f, 1}, {105, 1}, {150, 2}, {0, 0}, {-1e30f, 0},
                         {std::numeric_limits<float>::quiet_NaN(), 0}};
   for (const auto& c : cases) EXPECT_EQ(nearest_rung(c.h), c.rung) << c.h;
+  EXPECT_EQ(rung_cells(0), 4u);
+  EXPECT_EQ(rung_cells(0xFFFFFFFFu), 12884901889u);  // no wrap at the top of 32 bits
   EXPECT_EQ(rung_height(0), 60.0f);
   EXPECT_EQ(rung_height(3), 195.0f);
   EXPECT_EQ(pin_row(100.0f, 0), 130.0f);

@@ -16,6 +16,7 @@
 #include "editor/edit/extent.h"
 #include "editor/edit/lower.h"
 #include "editor/edit/standing.h"
+#include "geom/grid.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -140,7 +141,7 @@ void pin(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlot slot
 std::uint64_t height_offering(std::uint32_t height, std::uint32_t offset) {
   // A block of h >= 4 cells offers the slots up to (h - 4) / 3, so slot o
   // needs h >= 3·o + 4; below that, two cells at a time.
-  const std::uint64_t needed = std::uint64_t{offset} * 3 + 4;
+  const std::uint64_t needed = geom::grid::rung_cells(offset);
   if (offset == 0 || height >= needed) return height;
   const std::uint64_t steps = (needed - height + 1) / 2;
   return height + 2 * steps;

@@ -117,7 +117,8 @@ void move_shape(const doc::DocView& view, ShapeId shape, float dx, float dy, doc
   const ShapeId one[] = {shape};
   if (!move_conflicts(view, one, Moving::Alone, dx, dy).empty()) return;
   const bool free = shape.kind() == ShapeKind::Image || shape.kind() == ShapeKind::Icon;
-  const geom::Vec2 px = free ? geom::Vec2{dx, dy} : geom::Vec2{geom::grid::cells_to_px(cells.x), geom::grid::cells_to_px(cells.y)};
+  using geom::grid::cells_to_px;
+  const geom::Vec2 px = free ? geom::Vec2{dx, dy} : geom::Vec2{cells_to_px(cells.x), cells_to_px(cells.y)};
   translate(view.doc, shape, Delta{cells, px}, builder);
 }
 

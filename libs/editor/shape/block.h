@@ -60,7 +60,8 @@ struct BlockShape {
     const std::uint32_t shift = resize_pin_shift(lo, hi, r.max.y - r.min.y);
     const std::uint32_t offset = p->pin->slot.offset;
     const std::uint32_t slot = offset > shift ? offset - shift : 0;
-    const float x = p->pin->slot.side == doc::PinSide::East ? r.max.x + render::STUB_LENGTH : r.min.x - render::STUB_LENGTH;
+    const bool east = p->pin->slot.side == doc::PinSide::East;
+    const float x = east ? r.max.x + render::STUB_LENGTH : r.min.x - render::STUB_LENGTH;
     return geom::Pos2{x, geom::grid::pin_row(r.min.y, slot)};
   }
 
@@ -157,8 +158,8 @@ struct BlockShape {
         const auto accent = accents.pin(p->id);
         if (dragged->target) {
           const double slots = static_cast<double>(*dragged->target) - static_cast<double>(p->pin->slot.offset);
-          render::draw_pin(r, *p->pin, static_cast<float>(slots * double{geom::grid::LADDER_STEP}), dragged->side, accent,
-                           ctx.with_alpha(ctx.alpha / 2.0f));
+          const auto rows_px = static_cast<float>(slots * double{geom::grid::LADDER_STEP});
+          render::draw_pin(r, *p->pin, rows_px, dragged->side, accent, ctx.with_alpha(ctx.alpha / 2.0f));
         }
         render::draw_pin(r, *p->pin, dragged->dy, dragged->side, accent, ctx);
       }
