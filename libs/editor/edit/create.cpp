@@ -30,8 +30,12 @@ std::string next_free_title(const doc::Document& document, std::string_view pref
 }
 
 doc::Block block_value(const doc::Document& document, const UnlockedScope& proof, const geom::Rect& box) {
+  return block_value(document, proof.scope(), box);
+}
+
+doc::Block block_value(const doc::Document& document, Scope scope, const geom::Rect& box) {
   doc::Block block;
-  block.parent = proof.owner();
+  block.parent = scope.wire_id();
   block.rect = settle_block_rect(geom::grid::bridge::grid_rect(box));
   block.locked = false;
   block.role = doc::Role::Accent0;

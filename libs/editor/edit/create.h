@@ -31,6 +31,9 @@ std::string next_free_title(const doc::Document& document, std::string_view pref
 // A new block for a box dragged in world pixels: snapped to cells, settled
 // on the height ladder, titled "Block N", owned as the proof says.
 doc::Block block_value(const doc::Document& document, const UnlockedScope& proof, const geom::Rect& box);
+// The same for any scope, its block not looked up: for a block about to
+// be created under one that is not in the document yet, or not checked.
+doc::Block block_value(const doc::Document& document, Scope scope, const geom::Rect& box);
 
 void block(const doc::DocView& view, const UnlockedScope& proof, doc::BlockId id, const geom::Rect& box,
            doc::CommitBuilder& builder);
