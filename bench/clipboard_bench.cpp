@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,8 @@
 #include "editor/edit/delete.h"
 #include "store/document_file.h"
 #include "store/testing/document_text.h"
+
+#include "kept_runs.h"
 
 namespace {
 
@@ -104,36 +105,19 @@ void BM_ClipboardFromJson(benchmark::State& state) {
 }
 BENCHMARK(BM_ClipboardFromJson)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's bytes per second for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Closes with each way's bytes per second against the loader's.
+class RatioReporter : public bench_report::KeptRunsReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      // With repetitions, the median stands for the benchmark.
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")) continue;
-      const auto found = run.counters.find("bytes_per_second");
-      if (found != run.counters.end()) rates_[run.run_name.function_name] = found->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const double loader = rate("BM_DocumentLoad");
+    const double loader = counter("BM_DocumentLoad", "bytes_per_second");
     if (loader <= 0) return;
     for (const char* name : {"BM_ClipboardToJson", "BM_ClipboardFromJson"}) {
-      const double ratio = rate(name) / loader;
+      const double ratio = counter(name, "bytes_per_second") / loader;
       std::printf("%-22s %.2fx the loader's bytes/s (goal >= 1.00x): %s\n", name, ratio,
                   ratio >= 1.0 ? "met" : "MISSED");
     }
   }
-
- private:
-  double rate(const std::string& name) const {
-    const auto found = rates_.find(name);
-    return found == rates_.end() ? 0.0 : found->second;
-  }
-  std::map<std::string, double> rates_;
 };
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,8 @@
 #include "editor/edit/embed.h"
 #include "store/document_file.h"
 #include "store/testing/document_text.h"
+
+#include "kept_runs.h"
 
 namespace {
 
@@ -62,10 +63,11 @@ struct Sample {
         }
       });
       doc::DocIndex index;
-      const auto& snapshot = editor::edit::Snapshot::of(*document, editor::edit::Closure::of(index.view(*document), targets));
+      editor::edit::Snapshot snapshot =
+          editor::edit::Snapshot::of(*document, editor::edit::Closure::of(index.view(*document), targets));
       s.records = snapshot.blocks.size() + snapshot.pins.size() + snapshot.routes.size() + snapshot.labels.size() +
                   snapshot.texts.size() + snapshot.areas.size() + snapshot.images.size();
-      s.clipboard = Clipboard::V2{snapshot, editor::edit::Origin::Copy{}};
+      s.clipboard = Clipboard::V2{std::move(snapshot), editor::edit::Origin::Copy{}};
 
       s.receiver = doc::BlockId{document->ids().blocks + 1};
       doc::Block block;
@@ -156,35 +158,19 @@ void BM_PastePinsOntoOneBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_PastePinsOntoOneBlock)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration for the closing lines.
-class GoalReporter : public benchmark::ConsoleReporter {
+// Closes with each edit's time against the goal and the loader's time.
+class GoalReporter : public bench_report::KeptRunsReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      // With repetitions, the median stands for the benchmark.
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")) continue;
-      ms_[run.run_name.function_name] = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const double loader = time("BM_DocumentLoad");
+    const double loader = milliseconds("BM_DocumentLoad");
     for (const char* name : {"BM_PasteDuplicate", "BM_Embed", "BM_PastePinsOntoOneBlock"}) {
-      const double ms = time(name);
+      const double ms = milliseconds(name);
       if (ms <= 0) continue;
       std::printf("%-26s %7.3f ms (goal < %.0f ms): %s; %.2fx the loader's %.3f ms\n", name, ms, kGoalMs,
                   ms < kGoalMs ? "met" : "MISSED", loader > 0 ? ms / loader : 0.0, loader);
     }
   }
-
- private:
-  double time(const std::string& name) const {
-    const auto found = ms_.find(name);
-    return found == ms_.end() ? 0.0 : found->second;
-  }
-  std::map<std::string, double> ms_;
 };
 
 }  // namespace

@@ -237,49 +237,34 @@ class Landing {
     return true;
   }
 
-  bool texts() {
-    FirstEntries<doc::TextKind> first(snapshot_.texts.size());
-    for (const auto& [source, record] : snapshot_.texts) {
+  // Texts and areas: with a landed owner where they stood, otherwise roots
+  // of the scope moved by the drop (`place`: the text's cell, the area's
+  // rect).
+  template <doc::EntityKind K, class Place>
+  bool members(Place doc::record_t<K>::*place, PasteRoot (*as_root)(doc::Id<K>)) {
+    FirstEntries<K> first(snapshot_.entries<K>().size());
+    for (const auto& [source, record] : snapshot_.entries<K>()) {
       if (!first.admit(source)) continue;
-      doc::Text text = record;
+      doc::record_t<K> member = record;
       const auto owner = landed(blocks_, record.owner);
       if (owner) {
-        text.owner = *owner;
-        if (!in_extent(text.pos)) return false;
+        member.owner = *owner;
+        if (!in_extent(member.*place)) return false;
       } else {
-        text.owner = scope_;
-        const auto pos = moved(record.pos, drop_);
-        if (!pos) return false;
-        text.pos = *pos;
+        member.owner = scope_;
+        const auto at = moved(record.*place, drop_);
+        if (!at) return false;
+        member.*place = *at;
       }
-      const doc::TextId id = land(source);
-      push(doc::op::create(id, std::move(text)));
-      if (!owner) roots_.push_back(PasteRoot::text(id));
+      const doc::Id<K> id = land(source);
+      push(doc::op::create(id, std::move(member)));
+      if (!owner) roots_.push_back(as_root(id));
     }
     return true;
   }
 
-  bool areas() {
-    FirstEntries<doc::AreaKind> first(snapshot_.areas.size());
-    for (const auto& [source, record] : snapshot_.areas) {
-      if (!first.admit(source)) continue;
-      doc::Area area = record;
-      const auto owner = landed(blocks_, record.owner);
-      if (owner) {
-        area.owner = *owner;
-        if (!in_extent(area.rect)) return false;
-      } else {
-        area.owner = scope_;
-        const auto rect = moved(record.rect, drop_);
-        if (!rect) return false;
-        area.rect = *rect;
-      }
-      const doc::AreaId id = land(source);
-      push(doc::op::create(id, std::move(area)));
-      if (!owner) roots_.push_back(PasteRoot::area(id));
-    }
-    return true;
-  }
+  bool texts() { return members<doc::TextKind>(&doc::Text::pos, &PasteRoot::text); }
+  bool areas() { return members<doc::AreaKind>(&doc::Area::rect, &PasteRoot::area); }
 
   bool images() {
     FirstEntries<doc::ImageKind> first(snapshot_.images.size());
