@@ -75,11 +75,7 @@ void nudge_pins(const doc::DocView& view, std::span<const doc::PinId> pins, std:
   // The range keeps every shifted offset between 0 and its block's capacity.
   for (PinPlacement& placement : working)
     placement.slot.offset = static_cast<std::uint32_t>(std::int64_t{placement.slot.offset} + shift);
-  if (!relocation_fits(view, working)) return;
-  for (const PinPlacement& placement : working) {
-    const doc::Pin* pin = view.doc.pin(placement.pin);
-    if (pin != nullptr && pin->slot != placement.slot) push_slot(builder, placement.pin, placement.slot);
-  }
+  relocate(view, working, builder);
 }
 
 void flip_vertical(const doc::DocView& view, doc::BlockId block, doc::CommitBuilder& builder) {
@@ -121,6 +117,14 @@ bool relocation_fits(const doc::DocView& view, std::span<const PinPlacement> pla
       return false;
   }
   return true;
+}
+
+void relocate(const doc::DocView& view, std::span<const PinPlacement> placements, doc::CommitBuilder& builder) {
+  if (!relocation_fits(view, placements)) return;
+  for (const PinPlacement& placement : placements) {
+    const doc::Pin* pin = view.doc.pin(placement.pin);
+    if (pin != nullptr && pin->slot != placement.slot) push_slot(builder, placement.pin, placement.slot);
+  }
 }
 
 void move_pin(const doc::DocView& view, doc::PinId pin, std::uint32_t offset, doc::PinSide side,

@@ -52,6 +52,10 @@ void flip_vertical(const doc::DocView& view, doc::BlockId block, doc::CommitBuil
 // that stays holds. Members may swap places.
 bool relocation_fits(const doc::DocView& view, std::span<const PinPlacement> placements);
 
+// Writes the new place of each pin of the group whose place changes, in
+// order, when the whole group fits (relocation_fits); nothing otherwise.
+void relocate(const doc::DocView& view, std::span<const PinPlacement> placements, doc::CommitBuilder& builder);
+
 // Moves one pin to a place on its own block unless another pin holds it.
 void move_pin(const doc::DocView& view, doc::PinId pin, std::uint32_t offset, doc::PinSide side,
               doc::CommitBuilder& builder);
