@@ -13,14 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "doc/doc_index.h"
-#include "doc/fixtures/scale.h"
 #include "editor/edit/clipboard.h"
-#include "editor/edit/delete.h"
 #include "store/document_file.h"
-#include "store/testing/document_text.h"
 
 #include "kept_runs.h"
+#include "scale_copy.h"
 
 namespace {
 
@@ -30,30 +27,13 @@ using editor::edit::Clipboard;
 constexpr std::uint64_t kSide = 25;
 
 struct Sample {
-  std::string file_text;
-  Clipboard clipboard = Clipboard::V2{{}, editor::edit::Origin::Copy{}};
+  bench_sample::ScaleCopy copy;
   std::string envelope;
 
   static const Sample& get() {
     static const Sample sample = [] {
-      auto document = doc::fixtures::scale::build_scale(kSide);
-      if (!document) std::abort();
-      Sample s;
-      auto text = store::testing::document_text(*document);
-      if (!text) std::abort();
-      s.file_text = std::move(*text);
-      // Every block, pin and wire: the closure adds the labels and payloads.
-      std::vector<editor::edit::Target> targets;
-      doc::for_each_kind([&]<doc::EntityKind K>() {
-        if constexpr (std::is_constructible_v<editor::edit::Target, doc::Id<K>>) {
-          for (const auto& entry : document->content().records<K>()) targets.emplace_back(entry.first);
-        }
-      });
-      doc::DocIndex index;
-      const doc::DocView view = index.view(*document);
-      s.clipboard = Clipboard::V2{editor::edit::Snapshot::of(*document, editor::edit::Closure::of(view, targets)),
-                                  editor::edit::Origin::Copy{}};
-      auto envelope = s.clipboard.to_json();
+      Sample s{bench_sample::scale_copy(kSide), {}};
+      auto envelope = s.copy.clipboard.to_json();
       if (!envelope) std::abort();
       s.envelope = std::move(*envelope);
       return s;
@@ -61,11 +41,6 @@ struct Sample {
     return sample;
   }
 };
-
-std::size_t record_count(const editor::edit::Snapshot& s) {
-  return s.blocks.size() + s.pins.size() + s.routes.size() + s.labels.size() + s.texts.size() + s.areas.size() +
-         s.images.size();
-}
 
 void throughput(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
@@ -75,22 +50,22 @@ void throughput(benchmark::State& state, const std::string& text) {
 void BM_DocumentLoad(benchmark::State& state) {
   const Sample& sample = Sample::get();
   for (auto _ : state) {
-    auto document = store::document_file::parse(sample.file_text, "scale.json");
+    auto document = store::document_file::parse(sample.copy.file_text, "scale.json");
     if (!document) state.SkipWithError("the sample does not load");
     benchmark::DoNotOptimize(document);
   }
-  throughput(state, sample.file_text);
+  throughput(state, sample.copy.file_text);
 }
 BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMicrosecond);
 
 void BM_ClipboardToJson(benchmark::State& state) {
   const Sample& sample = Sample::get();
   for (auto _ : state) {
-    auto text = sample.clipboard.to_json();
+    auto text = sample.copy.clipboard.to_json();
     benchmark::DoNotOptimize(text);
   }
   throughput(state, sample.envelope);
-  state.counters["records"] = static_cast<double>(record_count(sample.clipboard.snapshot()));
+  state.counters["records"] = static_cast<double>(sample.copy.records);
 }
 BENCHMARK(BM_ClipboardToJson)->Unit(benchmark::kMicrosecond);
 

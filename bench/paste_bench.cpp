@@ -16,22 +16,19 @@
 #include <benchmark/benchmark.h>
 
 #include "doc/doc_index.h"
-#include "doc/fixtures/scale.h"
 #include "doc/op_codes.h"
 #include "editor/edit/clipboard.h"
 #include "editor/edit/clipboard_boundary.h"
 #include "editor/edit/clipboard_paste.h"
-#include "editor/edit/delete.h"
 #include "editor/edit/embed.h"
 #include "store/document_file.h"
-#include "store/testing/document_text.h"
 
 #include "kept_runs.h"
+#include "scale_copy.h"
 
 namespace {
 
 using namespace quernel;
-using editor::edit::Clipboard;
 using editor::edit::Scope;
 
 constexpr std::uint64_t kSide = 25;
@@ -39,42 +36,21 @@ constexpr double kGoalMs = 5.0;
 constexpr store::DocumentNonce kNonce{1};
 
 struct Sample {
-  std::string file_text;
+  bench_sample::ScaleCopy copy;
   // The sample with one more, empty block at the root that takes the paste.
   doc::Document target;
   doc::DocIndex index;
   doc::BlockId receiver;
-  Clipboard clipboard = Clipboard::V2{{}, editor::edit::Origin::Copy{}};
-  std::size_t records = 0;
 
   static Sample& get() {
     static Sample sample = [] {
-      auto document = doc::fixtures::scale::build_scale(kSide);
-      if (!document) std::abort();
-      Sample s;
-      auto text = store::testing::document_text(*document);
-      if (!text) std::abort();
-      s.file_text = std::move(*text);
-
-      std::vector<editor::edit::Target> targets;
-      doc::for_each_kind([&]<doc::EntityKind K>() {
-        if constexpr (std::is_constructible_v<editor::edit::Target, doc::Id<K>>) {
-          for (const auto& entry : document->content().records<K>()) targets.emplace_back(entry.first);
-        }
-      });
-      doc::DocIndex index;
-      editor::edit::Snapshot snapshot =
-          editor::edit::Snapshot::of(*document, editor::edit::Closure::of(index.view(*document), targets));
-      s.records = snapshot.blocks.size() + snapshot.pins.size() + snapshot.routes.size() + snapshot.labels.size() +
-                  snapshot.texts.size() + snapshot.areas.size() + snapshot.images.size();
-      s.clipboard = Clipboard::V2{std::move(snapshot), editor::edit::Origin::Copy{}};
-
-      s.receiver = doc::BlockId{document->ids().blocks + 1};
+      Sample s{bench_sample::scale_copy(kSide), {}, {}, {}};
+      s.receiver = doc::BlockId{s.copy.document.ids().blocks + 1};
       doc::Block block;
       block.rect = {{-100, 0}, {8, 16}};
       doc::CommitBuilder builder{"receiver", {}};
       builder.push(doc::op::create(s.receiver, block));
-      auto target = document->try_apply(*std::move(builder).seal());
+      auto target = s.copy.document.try_apply(*std::move(builder).seal());
       if (!target) std::abort();
       s.target = std::move(*target);
       return s;
@@ -96,18 +72,18 @@ void check(benchmark::State& state, const doc::Document& document, doc::CommitBu
 void BM_DocumentLoad(benchmark::State& state) {
   const Sample& sample = Sample::get();
   for (auto _ : state) {
-    auto document = store::document_file::parse(sample.file_text, "scale.json");
+    auto document = store::document_file::parse(sample.copy.file_text, "scale.json");
     if (!document) state.SkipWithError("the sample does not load");
     benchmark::DoNotOptimize(document);
   }
-  state.counters["bytes"] = static_cast<double>(sample.file_text.size());
+  state.counters["bytes"] = static_cast<double>(sample.copy.file_text.size());
 }
 BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond);
 
 void BM_PasteDuplicate(benchmark::State& state) {
   Sample& sample = Sample::get();
   const doc::DocView view = sample.view();
-  const editor::edit::PasteRequest request{Scope::of_block(sample.receiver), {2, 2}, sample.clipboard, kNonce};
+  const editor::edit::PasteRequest request{Scope::of_block(sample.receiver), {2, 2}, sample.copy.clipboard, kNonce};
   for (auto _ : state) {
     doc::Allocator ids = sample.target.ids();
     doc::CommitBuilder builder{"paste", {}};
@@ -118,8 +94,8 @@ void BM_PasteDuplicate(benchmark::State& state) {
   doc::Allocator ids = sample.target.ids();
   doc::CommitBuilder builder{"paste", {}};
   (void)editor::edit::paste(view, request, &ids, builder);
-  check(state, sample.target, std::move(builder), sample.records);
-  state.counters["records"] = static_cast<double>(sample.records);
+  check(state, sample.target, std::move(builder), sample.copy.records);
+  state.counters["records"] = static_cast<double>(sample.copy.records);
 }
 BENCHMARK(BM_PasteDuplicate)->Unit(benchmark::kMillisecond);
 
@@ -136,14 +112,14 @@ void BM_Embed(benchmark::State& state) {
   doc::Allocator ids = sample.target.ids();
   doc::CommitBuilder builder{"embed", {}};
   (void)editor::edit::embed(view, Scope::root(), sample.target, "Sample", {0.0f, -600.0f}, ids, builder);
-  check(state, sample.target, std::move(builder), sample.records);
+  check(state, sample.target, std::move(builder), sample.copy.records);
 }
 BENCHMARK(BM_Embed)->Unit(benchmark::kMillisecond);
 
 void BM_PastePinsOntoOneBlock(benchmark::State& state) {
   Sample& sample = Sample::get();
   const doc::DocView view = sample.view();
-  const auto& pins = sample.clipboard.snapshot().pins;
+  const auto& pins = sample.copy.clipboard.snapshot().pins;
   for (auto _ : state) {
     doc::Allocator ids = sample.target.ids();
     doc::CommitBuilder builder{"paste_pins", {}};
