@@ -42,4 +42,15 @@ class KeptRunsReporter : public benchmark::ConsoleReporter {
   std::map<std::string, Run> kept_;
 };
 
+// The main of a benchmark that closes with its reporter's lines.
+template <class Reporter>
+int run_benchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace quernel::bench_report
