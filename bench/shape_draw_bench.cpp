@@ -9,16 +9,16 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#include <cstdlib>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "base/assert.h"
 #include "doc/doc_index.h"
 #include "doc/fixtures/scale.h"
-#include "doc/numeric.h"
+#include "doc/grid_bridge.h"
 #include "editor/presentation/presentation.h"
 #include "editor/render/route.h"
 #include "editor/shape/from_document.h"
@@ -43,7 +43,7 @@ struct Sample {
     static Sample sample = [] {
       auto built = doc::fixtures::scale::build_scale(25);
       auto shaper = text::Shaper::create(0);
-      if (!built || !shaper) std::abort();
+      QUERNEL_ASSERT(built && shaper, "the scale grid builds and face 0 is embedded");
       return Sample(std::move(*built), std::move(*shaper));
     }();
     return sample;
@@ -68,7 +68,8 @@ struct Sample {
       const editor::shape::PortShape port{pin, id};
       const geom::Rect body = port.body();
       const float cy = (body.min.y + body.max.y) / 2.0f;
-      at = port.points_right() ? geom::Pos2{body.max.x + 15.0f, cy} : geom::Pos2{body.min.x - 15.0f, cy};
+      at = port.points_right() ? geom::Pos2{body.max.x + editor::render::STUB_LENGTH, cy}
+                               : geom::Pos2{body.min.x - editor::render::STUB_LENGTH, cy};
     } else {
       const auto shape = editor::shape::block_shape(view(), pin->owner);
       if (!shape) return std::nullopt;
@@ -76,8 +77,7 @@ struct Sample {
       if (!a) return std::nullopt;
       at = *a;
     }
-    return doc::GridPoint{doc::saturating_round<std::int32_t>(at.x / 15.0f),
-                          doc::saturating_round<std::int32_t>(at.y / 15.0f)};
+    return doc::grid_point_of(at);
   }
 
   // Horizontal, then vertical: the wire geometry a router would refine.
@@ -95,7 +95,7 @@ struct Sample {
 };
 
 template <class R>
-void draw_blocks_and_pins(const Sample& s, const editor::shape::DrawContext<R>& ctx) {
+void draw_blocks_and_pins(const Sample& s, const editor::render::DrawContext<R>& ctx) {
   const doc::DocView view = s.view();
   for (const auto& [id, record] : s.document.blocks()) {
     const auto shape = editor::shape::block_shape(view, id);
@@ -107,7 +107,7 @@ void draw_blocks_and_pins(const Sample& s, const editor::shape::DrawContext<R>& 
 }
 
 template <class R>
-void draw_wires(const Sample& s, const editor::shape::DrawContext<R>& ctx) {
+void draw_wires(const Sample& s, const editor::render::DrawContext<R>& ctx) {
   for (const auto& [id, route] : s.document.content().routes) {
     const auto* geometry = s.presentation.route(id);
     if (geometry == nullptr) continue;
@@ -121,7 +121,7 @@ void BM_RecordBlocksAndPins(benchmark::State& state) {
   std::size_t ops = 0;
   for (auto _ : state) {
     Rec recording(s.shaper, s.theme.palette);
-    draw_blocks_and_pins(s, editor::shape::DrawContext<Rec>{s.theme, recording, 1.0f});
+    draw_blocks_and_pins(s, editor::render::DrawContext<Rec>{s.theme, recording, 1.0f});
     ops = recording.ops().size();
     benchmark::DoNotOptimize(recording.ops().data());
   }
@@ -134,7 +134,7 @@ void BM_ExtentBlocksAndPins(benchmark::State& state) {
   for (auto _ : state) {
     Rec recording(s.shaper, s.theme.palette);
     paint::Extent<Rec> extent(recording);
-    draw_blocks_and_pins(s, editor::shape::DrawContext<paint::Extent<Rec>>{s.theme, extent, 1.0f});
+    draw_blocks_and_pins(s, editor::render::DrawContext<paint::Extent<Rec>>{s.theme, extent, 1.0f});
     benchmark::DoNotOptimize(extent.bounds());
   }
 }
@@ -145,7 +145,7 @@ void BM_RecordBlocksPinsAndWires(benchmark::State& state) {
   std::size_t ops = 0;
   for (auto _ : state) {
     Rec recording(s.shaper, s.theme.palette);
-    const editor::shape::DrawContext<Rec> ctx{s.theme, recording, 1.0f};
+    const editor::render::DrawContext<Rec> ctx{s.theme, recording, 1.0f};
     draw_blocks_and_pins(s, ctx);
     draw_wires(s, ctx);
     ops = recording.ops().size();
@@ -160,7 +160,7 @@ void BM_ExtentBlocksPinsAndWires(benchmark::State& state) {
   for (auto _ : state) {
     Rec recording(s.shaper, s.theme.palette);
     paint::Extent<Rec> extent(recording);
-    const editor::shape::DrawContext<paint::Extent<Rec>> ctx{s.theme, extent, 1.0f};
+    const editor::render::DrawContext<paint::Extent<Rec>> ctx{s.theme, extent, 1.0f};
     draw_blocks_and_pins(s, ctx);
     draw_wires(s, ctx);
     benchmark::DoNotOptimize(extent.bounds());

@@ -6,12 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/assert.h"
 #include "doc/commit.h"
 #include "doc/content.h"
 #include "doc/doc_index.h"
@@ -184,10 +184,10 @@ void run_edit(Input& in, doc::DocView view, std::vector<UnlockedScope>& proofs, 
       break;
     default: {
       // What the gesture layer's relocation does with a fitting group.
-      std::vector<Placement> group;
+      std::vector<PinPlacement> group;
       for (std::uint32_t n = in.below(3); n > 0; --n) group.push_back({doc::PinId{in.below(12)}, in.slot()});
       if (!relocation_fits(view, group)) break;
-      for (const Placement& p : group)
+      for (const PinPlacement& p : group)
         if (d.pin(p.pin)->slot != p.slot) b.push(doc::op::update(p.pin, doc::PinUpdate::Slot{p.slot}));
       break;
     }
@@ -207,11 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto commit = std::move(builder).seal();
     if (!commit) continue;
     auto folded = document.try_apply(*commit);
-    if (!folded) {
-      std::fprintf(stderr, "an edit sealed a commit that does not fold: %s\n%s\n",
-                   doc::display_text(folded.error()).c_str(), doc::debug_text(*commit).c_str());
-      std::abort();
-    }
+    QUERNEL_ASSERT(folded, "an edit sealed a commit that does not fold: {}\n{}", folded.error(),
+                   doc::debug_text(*commit));
     document = std::move(*folded);
   }
   return 0;

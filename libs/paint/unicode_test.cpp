@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
+
 namespace quernel::paint {
 namespace {
 
@@ -23,7 +25,7 @@ TEST(Unicode, DecodesWellFormedCharacters) {
       {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
   };
   for (const Case& c : cases) {
-    const Decoded d = decode_utf8(c.text, 0);
+    const base::Decoded d = base::decode_utf8(c.text, 0);
     EXPECT_EQ(d.ch, c.ch);
     EXPECT_EQ(d.length, c.length);
   }
@@ -62,6 +64,15 @@ TEST(Unicode, WhiteSpaceAndTrimming) {
   EXPECT_EQ(trim_white_space("\xE3\x80\x80 a b\t\xC2\xA0"), "a b");
   EXPECT_EQ(trim_white_space("   "), "");
   EXPECT_EQ(trim_white_space("x\xC2"), "x\xC2");  // a cut sequence at the end is not space
+}
+
+TEST(Unicode, AsciiCaseIgnoredOnlyForLetters) {
+  EXPECT_TRUE(equals_ignoring_ascii_case("PnG", "png"));
+  EXPECT_TRUE(equals_ignoring_ascii_case("", ""));
+  EXPECT_FALSE(equals_ignoring_ascii_case("png ", "png"));
+  EXPECT_FALSE(equals_ignoring_ascii_case("pn", "png"));
+  EXPECT_FALSE(equals_ignoring_ascii_case("@", "`"));  // neighbours of A and a stay apart
+  EXPECT_FALSE(equals_ignoring_ascii_case("\xC3\x89", "\xC3\xA9"));  // É is not lowered
 }
 
 }  // namespace

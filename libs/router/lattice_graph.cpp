@@ -1,6 +1,6 @@
 #include "router/lattice_graph.h"
 
-#include <cassert>
+#include "base/assert.h"
 
 namespace quernel::router {
 
@@ -19,13 +19,14 @@ std::uint32_t LatticeGraph::add_node(Point p) {
 void LatticeGraph::add_edge(std::uint32_t a, std::uint32_t b, Cost weight) {
   const Point pa = points[a];
   const Point pb = points[b];
-  assert(pa < pb && (pa.x == pb.x || pa.y == pb.y));
+  QUERNEL_DEBUG_ASSERT(pa < pb && (pa.x == pb.x || pa.y == pb.y), "an edge runs right or down along one line");
   const Direction d = pa.y == pb.y ? Direction::Right : Direction::Down;
   // One of the two differences is 0; the other fits 32 bits unsigned.
   const auto cells = static_cast<std::uint32_t>((std::int64_t{pb.x.value} - pa.x.value) + (std::int64_t{pb.y.value} - pa.y.value));
   LatticeNode& from = nodes[a];
   LatticeNode& to = nodes[b];
-  assert(from.next[slot(d)] == NO_NODE && to.next[slot(opposite(d))] == NO_NODE);
+  QUERNEL_DEBUG_ASSERT(from.next[slot(d)] == NO_NODE && to.next[slot(opposite(d))] == NO_NODE,
+                       "a node has one edge per direction");
   from.next[slot(d)] = b;
   from.cells[slot(d)] = cells;
   from.weight[slot(d)] = weight;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <span>
 
+#include "base/assert.h"
 #include "router/ci_stats.h"
 
 namespace quernel::router {
@@ -45,6 +46,7 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
     } else {
       // Joined to the node above when a piece runs from it to here.
       const std::int32_t above = points[node - 1].y.value;
+      QUERNEL_DEBUG_ASSERT(column_pieces.empty() || column_pieces.front().hi >= above, "the column's nodes follow its pieces");
       while (!column_pieces.empty() && column_pieces.front().hi <= above) column_pieces = column_pieces.subspan(1);
       if (!column_pieces.empty() && column_pieces.front().lo <= above) graph.add_edge(node - 1, node, column_pieces.front().cost);
     }
@@ -52,6 +54,8 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
     if (r == NO_ROW) continue;
     const std::int32_t x = here.x.value;
     std::uint32_t& at = s.piece[r];
+    QUERNEL_DEBUG_ASSERT(at < rows.pieces.size() && rows.pieces[at].lo <= x && x <= rows.pieces[at].hi,
+                         "a row's node lies on the piece it is in");
     const ChannelSpan& p = rows.pieces[at];
     if (p.lo < x) graph.add_edge(s.last[r], node, p.cost);
     if (x < p.hi) {
@@ -59,6 +63,11 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
     } else if (++at < (r + 1 < row_count ? rows.starts[r + 1] : rows.pieces.size()) && rows.pieces[at].lo == x) {
       s.last[r] = node;  // the next piece starts where this one ends
     }
+  }
+  // Every piece end is a node: each row has passed all its pieces.
+  for (std::size_t r = 0; r < row_count; ++r) {
+    QUERNEL_ASSERT(s.piece[r] == (r + 1 < row_count ? rows.starts[r + 1] : rows.pieces.size()),
+                   "every piece end of row {} is a lattice node", rows.coords[r]);
   }
 }
 

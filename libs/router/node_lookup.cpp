@@ -1,7 +1,8 @@
 #include "router/node_lookup.h"
 
 #include <algorithm>
-#include <cassert>
+
+#include "base/assert.h"
 
 namespace quernel::router {
 
@@ -11,7 +12,7 @@ void NodeLookup::clear() {
 }
 
 void NodeLookup::begin_column(std::int32_t x, std::uint32_t first) {
-  assert(xs_.empty() || xs_.back() < x);
+  QUERNEL_DEBUG_ASSERT(xs_.empty() || xs_.back() < x, "columns come in ascending x");
   xs_.push_back(x);
   starts_.push_back(first);
 }

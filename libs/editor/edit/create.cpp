@@ -8,12 +8,11 @@
 
 #include "doc/document.h"
 #include "doc/doc_index.h"
-#include "doc/numeric.h"
+#include "doc/grid_bridge.h"
 #include "doc/op_codes.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/lower.h"
 #include "editor/edit/standing.h"
-#include "geom/grid.h"
 
 namespace quernel::editor::edit {
 
@@ -29,10 +28,20 @@ std::string next_free_title(const doc::Document& document, std::string_view pref
   return fmt::format("{}{}", prefix, candidates);
 }
 
-doc::Block block_value(const doc::Document& document, const UnlockedScope& proof, const geom::Rect& box) {
+namespace {
+
+// The root, or a block the document holds.
+bool scope_held(const doc::Document& document, Scope scope) {
+  const auto block = scope.block();
+  return !block || (!block->is_zero() && document.block(*block) != nullptr);
+}
+
+}  // namespace
+
+doc::Block block_value(const doc::Document& document, Scope scope, const geom::Rect& box) {
   doc::Block block;
-  block.parent = proof.owner();
-  block.rect = settle_block_rect(geom::grid::bridge::grid_rect(box));
+  block.parent = scope.wire_id();
+  block.rect = settle_block_rect(doc::grid_rect_of(box));
   block.locked = false;
   block.role = doc::Role::Accent0;
   block.title = doc::Label{next_free_title(document, "Block "), doc::LabelSide::Bottom, {}, false};
@@ -42,11 +51,16 @@ doc::Block block_value(const doc::Document& document, const UnlockedScope& proof
 
 void block(const doc::DocView& view, const UnlockedScope& proof, doc::BlockId id, const geom::Rect& box,
            doc::CommitBuilder& builder) {
+  if (still_holds(view.doc, proof)) block_in(view, proof.scope(), id, box, builder);
+}
+
+void block_in(const doc::DocView& view, Scope scope, doc::BlockId id, const geom::Rect& box,
+              doc::CommitBuilder& builder) {
   const doc::Document& document = view.doc;
-  if (!still_holds(document, proof) || document.block(id) != nullptr) return;
+  if (!scope_held(document, scope) || document.block(id) != nullptr) return;
   // The fold walks the new block's parent links; a cycle above it refuses.
-  if (!proof.scope().is_root() && reaches_parent_cycle(document, proof.owner(), id)) return;
-  doc::Block record = block_value(document, proof, box);
+  if (!scope.is_root() && reaches_parent_cycle(document, scope.wire_id(), id)) return;
+  doc::Block record = block_value(document, scope, box);
   if (!in_extent(record.rect)) return;
   builder.push(doc::op::create(id, std::move(record)));
 }
@@ -58,25 +72,25 @@ void area(const doc::DocView& view, const UnlockedScope& proof, doc::AreaId id, 
   doc::Area record;
   record.owner = proof.owner();
   // Areas hold no pins, so they keep the height as drawn.
-  record.rect = geom::grid::bridge::grid_rect(box);
+  record.rect = doc::grid_rect_of(box);
   record.role = doc::Role::Accent0;
   record.title = doc::Label{"Untitled", doc::LabelSide::Top, {}, false};
   if (!in_extent(record.rect)) return;
   builder.push(doc::op::create(id, std::move(record)));
 }
 
-doc::GridPoint snap_to_cell(geom::Pos2 point) {
-  return {doc::saturating_round<std::int32_t>(point.x / geom::GRID_SIZE),
-          doc::saturating_round<std::int32_t>(point.y / geom::GRID_SIZE)};
-}
-
 void text_box(const doc::DocView& view, const UnlockedScope& proof, doc::TextId id, geom::Pos2 click,
               doc::CommitBuilder& builder) {
+  if (still_holds(view.doc, proof)) text_box_in(view, proof.scope(), id, click, builder);
+}
+
+void text_box_in(const doc::DocView& view, Scope scope, doc::TextId id, geom::Pos2 click,
+                 doc::CommitBuilder& builder) {
   const doc::Document& document = view.doc;
-  if (!still_holds(document, proof) || document.text(id) != nullptr) return;
+  if (!scope_held(document, scope) || document.text(id) != nullptr) return;
   doc::Text record;
-  record.owner = proof.owner();
-  record.pos = snap_to_cell(click);
+  record.owner = scope.wire_id();
+  record.pos = doc::grid_point_of(click);
   record.role = doc::Role::Accent0;
   if (!in_extent(record.pos)) return;
   builder.push(doc::op::create(id, std::move(record)));

@@ -11,14 +11,13 @@
 
 #include "doc/grid.h"
 #include "editor/presentation/store.h"
+#include "geom/grid.h"
 #include "geom/pos2.h"
 
 namespace quernel::editor::presentation {
 
-inline constexpr float kCellPx = 15.0f;
-
 inline geom::Pos2 cell_to_world(doc::GridPoint p) {
-  return {static_cast<float>(p.x) * kCellPx, static_cast<float>(p.y) * kCellPx};
+  return {geom::grid::cells_to_px(p.x), geom::grid::cells_to_px(p.y)};
 }
 
 // Where along an edge a point projects, and how far it lies from the edge,
@@ -71,6 +70,11 @@ struct RouteGeometry {
 
   // The point at a fixed-point distance (2^24 per pixel) along the wire.
   LinearPosition map_linear_distance_to_position(std::int64_t distance) const;
+
+  // The distance along the wire, in the same fixed-point scale, of the
+  // wire's point nearest to p: each edge measured as `RouteEdge::distance`
+  // does, the earlier edge winning a tie. 0 for a wire without edges.
+  std::int64_t nearest_distance(geom::Pos2 p) const;
 
   // The distance along the wire nearest to the position at `distance` moved
   // by `delta`, in the same fixed-point scale.

@@ -3,10 +3,11 @@
 
 #include "doc/area.h"
 #include "editor/render/block.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/label.h"
 #include "editor/render/selection.h"
-#include "editor/shape/draw_context.h"
 #include "editor/shape/mode.h"
+#include "editor/shape/resize.h"
 #include "editor/shape/world_rect.h"
 
 namespace quernel::editor::shape {
@@ -23,13 +24,13 @@ struct AreaShape {
   }
 
   template <class R>
-  void draw_at(const geom::Rect& a, const render::LabelView& title, const DrawContext<R>& ctx) const {
+  void draw_at(const geom::Rect& a, const render::LabelView& title, const render::DrawContext<R>& ctx) const {
     ctx.renderer.stroke_rect(a, ctx.stroke(1.0f, outline_role()));
     render::draw_block_title(a, title, ctx);
   }
 
   template <class R>
-  void render_ng(const ShapeMode& mode, const DrawContext<R>& ctx) const {
+  void render_ng(const ShapeMode& mode, const render::DrawContext<R>& ctx) const {
     const geom::Rect r = rect();
     const render::LabelView title = render::LabelView::of(area->title);
     if (const auto* moved = mode.as<ShapeMode::Moved>()) {
@@ -45,10 +46,10 @@ struct AreaShape {
     } else if (const auto* dragged = mode.as<ShapeMode::TitleDragged>()) {
       const geom::Vec2 size = ctx.renderer.text_size(title.name, ctx.font(paint::FONT_TITLE));
       const float free = std::fmax(0.0f, r.width() - size.x);
-      render::LabelView moved = title;
-      moved.side = render::side_by_thirds(r, render::label_anchor_y(r, title.side) + dragged->offset.y);
-      moved.offset = render::clamp_keep_nan(dragged->offset.x + title.offset, -free / 2.0f, free / 2.0f);
-      draw_at(r, moved, ctx);
+      render::LabelView placed = title;
+      placed.side = render::side_by_thirds(r, render::label_anchor_y(r, title.side) + dragged->offset.y);
+      placed.offset = render::clamp_keep_nan(dragged->offset.x + title.offset, -free / 2.0f, free / 2.0f);
+      draw_at(r, placed, ctx);
       render::draw_middle_guide(r, ctx);
     } else {
       draw_at(r, title, ctx);

@@ -8,19 +8,20 @@
 #include <vector>
 
 #include "doc/block.h"
-#include "doc/numeric.h"
 #include "editor/presentation/accents.h"
 #include "editor/render/block.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/label.h"
 #include "editor/render/lock_hint.h"
 #include "editor/render/pin.h"
+#include "editor/render/pin_place.h"
 #include "editor/render/selection.h"
 #include "editor/render/text.h"
 #include "editor/shape/block_pin.h"
-#include "editor/shape/draw_context.h"
 #include "editor/shape/mode.h"
 #include "editor/shape/resize.h"
 #include "editor/shape/world_rect.h"
+#include "geom/grid.h"
 
 namespace quernel::editor::shape {
 
@@ -56,16 +57,21 @@ struct BlockShape {
   std::optional<geom::Pos2> anchor_point_with_rect(const geom::Rect& r, doc::PinId id) const {
     const BlockPin* p = find_pin(id);
     if (p == nullptr) return std::nullopt;
+    return anchor_point_at(r, p->pin->slot);
+  }
+
+  // The same for a pin standing at `slot`; the shift still counts the
+  // stored slots of all the pins.
+  geom::Pos2 anchor_point_at(const geom::Rect& r, doc::PinSlot slot) const {
     const auto [lo, hi] = slot_range();
     const std::uint32_t shift = resize_pin_shift(lo, hi, r.max.y - r.min.y);
-    const std::uint32_t offset = p->pin->slot.offset;
-    const std::uint32_t slot = offset > shift ? offset - shift : 0;
-    const float x = p->pin->slot.side == doc::PinSide::East ? r.max.x + 15.0f : r.min.x - 15.0f;
-    return geom::Pos2{x, pin_row(r.min.y, slot)};
+    const std::uint32_t row = slot.offset > shift ? slot.offset - shift : 0;
+    const float x = slot.side == doc::PinSide::East ? r.max.x + render::STUB_LENGTH : r.min.x - render::STUB_LENGTH;
+    return geom::Pos2{x, geom::grid::pin_row(r.min.y, row)};
   }
 
   template <class R>
-  void render_ng(const ShapeMode& mode, const DrawContext<R>& ctx) const {
+  void render_ng(const ShapeMode& mode, const render::DrawContext<R>& ctx) const {
     const geom::Rect r = rect();
     const render::LabelView title = render::LabelView::of(block->title);
     const render::LabelView type = render::LabelView::of(block->type_label);
@@ -116,10 +122,10 @@ struct BlockShape {
 
   template <class R>
   void render_pins_ng(const presentation::ShapeAccents& accents, const ShapeMode& mode,
-                      const DrawContext<R>& ctx) const {
+                      const render::DrawContext<R>& ctx) const {
     const geom::Rect r = rect();
     const auto each_pin = [&](const geom::Rect& at, float shift) {
-      for (const BlockPin& p : pins) render::draw_pin(at, *p.pin, shift, 2, accents.pin(p.id), ctx);
+      for (const BlockPin& p : pins) render::draw_pin(at, *p.pin, shift, render::SideOverride::Own, accents.pin(p.id), ctx);
     };
 
     if (const auto* moved = mode.as<ShapeMode::Moved>()) {
@@ -129,14 +135,15 @@ struct BlockShape {
           render::snapped_block_resize(dragged_corner_rect(r, resized->corner, resized->offset), resized->corner);
       const auto [lo, hi] = slot_range();
       const std::uint32_t shift = resize_pin_shift(lo, hi, s.max.y - s.min.y);
-      each_pin(s, -45.0f * static_cast<float>(shift));
+      each_pin(s, -geom::grid::LADDER_STEP * static_cast<float>(shift));
     } else if (const auto* selected = mode.as<ShapeMode::Selected>()) {
       each_pin(r, 0.0f);
       if (selected->quiet) return;
       for (const BlockPin& p : pins) {
         const bool east = p.pin->slot.side == doc::PinSide::East;
-        const float row = pin_row(r.min.y, p.pin->slot.offset);
-        render::draw_label_placeholders(east ? 2 : 0, p.pin->name, p.pin->type_name, ctx,
+        const float row = geom::grid::pin_row(r.min.y, p.pin->slot.offset);
+        render::draw_label_placeholders(east ? render::LabelAlign::Right : render::LabelAlign::Left, p.pin->name,
+                                        p.pin->type_name, ctx,
                                         east ? r.max.x - render::PIN_LABEL_INSET : r.min.x + render::PIN_LABEL_INSET,
                                         row);
         if (p.pin->tag.empty() && !p.pin->tag_hidden) {
@@ -149,7 +156,7 @@ struct BlockShape {
       }
     } else if (const auto* dragged = mode.as<ShapeMode::PinDragged>()) {
       for (const BlockPin& p : pins)
-        if (p.id != dragged->pin) render::draw_pin(r, *p.pin, 0.0f, 2, accents.pin(p.id), ctx);
+        if (p.id != dragged->pin) render::draw_pin(r, *p.pin, 0.0f, render::SideOverride::Own, accents.pin(p.id), ctx);
       const float cx = (r.min.x + r.max.x) / 2.0f;
       const geom::Pos2 guide[] = {{cx, r.min.y}, {cx, r.max.y}};
       ctx.renderer.path(guide, ctx.stroke(render::look::GUIDE_WIDTH, render::look::GUIDE));
@@ -157,8 +164,8 @@ struct BlockShape {
         const auto accent = accents.pin(p->id);
         if (dragged->target) {
           const double slots = static_cast<double>(*dragged->target) - static_cast<double>(p->pin->slot.offset);
-          render::draw_pin(r, *p->pin, static_cast<float>(slots * 45.0), dragged->side, accent,
-                           ctx.with_alpha(ctx.alpha / 2.0f));
+          const auto rows_px = static_cast<float>(slots * double{geom::grid::LADDER_STEP});
+          render::draw_pin(r, *p->pin, rows_px, dragged->side, accent, ctx.with_alpha(ctx.alpha / 2.0f));
         }
         render::draw_pin(r, *p->pin, dragged->dy, dragged->side, accent, ctx);
       }

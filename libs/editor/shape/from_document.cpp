@@ -7,12 +7,16 @@ namespace quernel::editor::shape {
 std::optional<BlockShape> block_shape(const doc::DocView& view, doc::BlockId id) {
   const doc::Block* block = view.doc.block(id);
   if (block == nullptr) return std::nullopt;
+  return block_shape(view, id, *block);
+}
+
+BlockShape block_shape(const doc::DocView& view, doc::BlockId id, const doc::Block& record) {
   BlockShape shape;
-  shape.block = block;
+  shape.block = &record;
   if (const doc::BlockIndex* scope = view.index.scope(id)) {
     shape.pins.reserve(scope->pins.size());
     for (const doc::PinId pin : scope->pins)
-      if (const doc::Pin* record = view.doc.pin(pin)) shape.pins.push_back({pin, record});
+      if (const doc::Pin* pin_record = view.doc.pin(pin)) shape.pins.push_back({pin, pin_record});
     shape.has_child_block = std::any_of(scope->children.begin(), scope->children.end(),
                                         [&](doc::BlockId child) { return view.doc.block(child) != nullptr; });
   }

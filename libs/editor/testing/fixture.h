@@ -44,6 +44,13 @@ class DocBuilder {
   doc::Content content_;
 };
 
+// A selection and its neighbours, for the delete and cut tests. Block 2
+// (inside block 1) owns pins 10 and 11, wire 12 between them, text 14, area
+// 15 and image 9. Wire 13 runs in block 1 from its pin 3 to pin 10; wire 38
+// of the unrelated block 30 runs from its pin 31 to pin 10. Labels 21, 22
+// and 39 sit on wires 12, 13 and 38; label 20 on wire 5 of block 1.
+DocBuilder nested();
+
 // A current document with its index, as the gesture layer keeps them.
 class Session {
  public:
@@ -62,11 +69,11 @@ class Session {
 
   // Folds the op-codes into the current document, which it replaces; the
   // fold's refusal otherwise, the document staying as it was.
-  std::expected<void, doc::FoldError> fold(std::vector<doc::OpCodes> ops);
+  [[nodiscard]] std::expected<void, doc::FoldError> fold(std::vector<doc::OpCodes> ops);
 
   // push, then fold: the op-codes, or the refusal of their fold.
   template <class Edit>
-  std::expected<std::vector<doc::OpCodes>, doc::FoldError> apply(Edit&& edit) {
+  [[nodiscard]] std::expected<std::vector<doc::OpCodes>, doc::FoldError> apply(Edit&& edit) {
     std::vector<doc::OpCodes> ops = push(std::forward<Edit>(edit));
     if (auto folded = fold(ops); !folded) return std::unexpected(folded.error());
     return ops;
