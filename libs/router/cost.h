@@ -21,11 +21,10 @@ inline constexpr Cost WIRE_COST{10 * (std::int64_t{1} << 24)};
 // Sums that would leave the 64-bit range stop at its ends, so that a cost
 // never turns negative by wrapping.
 constexpr Cost saturating_add(Cost a, Cost b) {
-  constexpr std::int64_t top = std::numeric_limits<std::int64_t>::max();
-  constexpr std::int64_t bottom = std::numeric_limits<std::int64_t>::min();
-  if (b.raw > 0 && a.raw > top - b.raw) return Cost{top};
-  if (b.raw < 0 && a.raw < bottom - b.raw) return Cost{bottom};
-  return Cost{a.raw + b.raw};
+  std::int64_t sum = 0;
+  if (!__builtin_add_overflow(a.raw, b.raw, &sum)) return Cost{sum};
+  // Only sums of two of one sign leave the range, on that sign's side.
+  return Cost{b.raw > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min()};
 }
 
 // Two's-complement sums, for running totals that later subtract exactly what
