@@ -50,14 +50,20 @@ Cost LegSearch::estimate(const LatticeGraph& graph, const TravelBound& bound, co
   return TravelBound::with_turns(scratch.signs, dir, target, Cost{scratch.travel});
 }
 
-FoundPath LegSearch::path_to(std::uint32_t state) const {
+// The states back to `first`, each on the neighbour behind the one after.
+FoundPath LegSearch::path_to(const LatticeGraph& graph, std::uint32_t first, std::uint32_t state) const {
   FoundPath path;
   path.arrival = dir_of(state);
   path.cost = Cost{nodes_[node_of(state)].dist[slot_of(state)]};
+  const auto before = [&](std::uint32_t at) {
+    if (at == first) return NO_STATE;
+    const Direction from = nodes_[node_of(at)].came_from[slot_of(at)];
+    return state_of(graph.neighbour(node_of(at), opposite(dir_of(at))), from);
+  };
   std::size_t count = 0;
-  for (std::uint32_t at = state; at != NO_STATE; at = pred_[at]) ++count;
+  for (std::uint32_t at = state; at != NO_STATE; at = before(at)) ++count;
   path.nodes.resize(count);
-  for (std::uint32_t at = state; at != NO_STATE; at = pred_[at]) path.nodes[--count] = node_of(at);
+  for (std::uint32_t at = state; at != NO_STATE; at = before(at)) path.nodes[--count] = node_of(at);
   return path;
 }
 
@@ -68,7 +74,6 @@ std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std:
   NodeScratch& origin = touch(start);
   origin.mark[slot_of(first)] = OPEN;
   origin.dist[slot_of(first)] = 0;
-  pred_[first] = NO_STATE;
   ++reached_;
   queue_.push(0, first);
   while (!queue_.empty()) {
@@ -78,7 +83,7 @@ std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std:
     if (mark == SETTLED) continue;
     mark = SETTLED;
     const std::uint32_t node = node_of(s);
-    if (node == goal) return path_to(s);
+    if (node == goal) return path_to(graph, first, s);
     const Cost g{here.dist[slot_of(s)]};
     for (const Successor& step : successors(graph, node, dir_of(s))) {
       const std::uint32_t t = state_of(step.state.node, step.state.dir);
@@ -89,7 +94,7 @@ std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std:
       if (next.mark[k] != OPEN) ++reached_;
       next.mark[k] = OPEN;
       next.dist[k] = c.raw;
-      pred_[t] = s;
+      next.came_from[k] = dir_of(s);
       queue_.push(c.raw, t);
     }
   }
@@ -219,22 +224,20 @@ std::optional<FoundPath> LegSearch::replay(const LatticeGraph& graph, std::uint3
   queue_.clear();
   const std::uint32_t first = state_of(start, dir);
   nodes_[start].mark[slot_of(first)] = REPLAYED;
-  pred_[first] = NO_STATE;
   queue_.push(0, first);
   while (!queue_.empty()) {
     const std::uint32_t s = queue_.pop().second;
     ++reached_;
     const std::uint32_t node = node_of(s);
-    if (node == goal) return path_to(s);
+    if (node == goal) return path_to(graph, first, s);
     const Cost g{nodes_[node].dist[slot_of(s)]};
     for (const Successor& step : successors(graph, node, dir_of(s))) {
       NodeScratch& next = nodes_[step.state.node];
       const std::size_t k = LatticeGraph::slot(step.state.dir);
       if (next.pass != pass_ || next.mark[k] != ON_PATH || saturating_add(g, step.cost).raw != next.dist[k]) continue;
       next.mark[k] = REPLAYED;
-      const std::uint32_t t = state_of(step.state.node, step.state.dir);
-      pred_[t] = s;
-      queue_.push(next.dist[k], t);
+      next.came_from[k] = dir_of(s);
+      queue_.push(next.dist[k], state_of(step.state.node, step.state.dir));
     }
   }
   return std::nullopt;
@@ -247,7 +250,6 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
   if (states > MAX_STATES) return std::nullopt;
   if (nodes_.size() != graph.node_count()) {
     nodes_.assign(graph.node_count(), NodeScratch{});
-    pred_.assign(states, NO_STATE);
     pass_ = 0;
   }
   reached_ = 0;

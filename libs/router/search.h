@@ -54,6 +54,9 @@ class LegSearch {
     std::uint32_t pass = 0;            // the pass that last touched it; any other: untouched
     std::array<std::uint8_t, 5> mark;  // per state, see the marks in search.cpp
     std::uint8_t signs;                // with `travel`: where the goal lies, as a `sign_code`
+    // Per state reached by the plain search or the replay, the direction of
+    // the state it was reached from, on the neighbour behind it.
+    std::array<Direction, 5> came_from;
     std::int64_t travel;               // the bound's direction-free part, or UNKNOWN
     std::array<std::int64_t, 5> dist;  // per state, its cost so far
   };
@@ -81,10 +84,9 @@ class LegSearch {
                                              std::uint32_t goal, const TravelBound& bound);
   void mark_cheapest_paths(const LatticeGraph& graph, std::uint32_t goal, Cost cheapest);
   std::optional<FoundPath> replay(const LatticeGraph& graph, std::uint32_t start, Direction dir, std::uint32_t goal);
-  FoundPath path_to(std::uint32_t state) const;
+  FoundPath path_to(const LatticeGraph& graph, std::uint32_t first, std::uint32_t state) const;
 
   std::vector<NodeScratch> nodes_;
-  std::vector<std::uint32_t> pred_;  // per state: the state it was reached from (plain search and replay)
   std::uint32_t pass_ = 0;
   std::vector<std::uint32_t> stack_;  // the walk back over cheapest paths
   MonotoneQueue queue_;  // the plain search and the replay, by (cost, push order)

@@ -16,7 +16,14 @@ namespace {
 
 constexpr std::int64_t TOP = std::numeric_limits<std::int64_t>::max();
 
-void hops_of(const LatticeGraph& graph, std::vector<LandmarkScratch::Hops>& hops) {
+// The lattice as the measuring walks it: per node its neighbours and what
+// stepping to each costs, turns aside. Made once for all the landmarks.
+struct Hops {
+  std::array<std::uint32_t, 4> next;  // NO_NODE where the node has no edge
+  std::array<std::int64_t, 4> cost;
+};
+
+void hops_of(const LatticeGraph& graph, std::vector<Hops>& hops) {
   hops.resize(graph.node_count());
   for (std::uint32_t n = 0; n < graph.node_count(); ++n) {
     const LatticeNode& here = graph.nodes[n];
@@ -38,9 +45,9 @@ std::uint64_t unit_of(std::int64_t cost) { return UnitQueue::unit_of(cost); }
 // earlier unit was taken there, and is passed over when its old unit comes
 // (its cost tells). Units far ahead are set aside unsorted until the ring
 // reaches the nearest of them.
-void cheapest_from(LandmarkScratch& s, std::uint32_t source) {
-  std::vector<std::int64_t>& cost = s.cost;
-  cost.assign(s.hops.size(), NOT_YET);
+void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vector<std::int64_t>& cost,
+                   LandmarkScratch& s) {
+  cost.assign(hops.size(), NOT_YET);
   for (auto& bucket : s.ring) bucket.clear();
   s.far.clear();
   std::uint64_t far_unit = std::numeric_limits<std::uint64_t>::max();
@@ -85,7 +92,7 @@ void cheapest_from(LandmarkScratch& s, std::uint32_t source) {
     --in_ring;
     const std::int64_t c = cost[node];
     if (unit_of(c) != unit) continue;
-    const LandmarkScratch::Hops& here = s.hops[node];
+    const Hops& here = hops[node];
     for (std::size_t d = 0; d < 4; ++d) {
       const std::uint32_t next = here.next[d];
       if (next == NO_NODE) continue;
@@ -146,11 +153,12 @@ TravelBound::TravelBound(const LatticeGraph& graph, LandmarkScratch& scratch) {
   // One landmark at a time over a compact array, then interleaved per node
   // for the estimates.
   landmark_cost_.assign(graph.node_count() * landmarks_, UNREACHED);
-  hops_of(graph, scratch.hops);
+  std::vector<Hops> hops;
+  hops_of(graph, hops);
   scratch.ring.resize(RING);
+  std::vector<std::int64_t> cost;
   for (std::size_t i = 0; i < landmarks_; ++i) {
-    cheapest_from(scratch, chosen[i]);
-    const std::vector<std::int64_t>& cost = scratch.cost;
+    cheapest_from(hops, chosen[i], cost, scratch);
     for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n] == NOT_YET ? UNREACHED : cost[n];
   }
 }

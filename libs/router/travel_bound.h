@@ -29,16 +29,8 @@
 
 namespace quernel::router {
 
-// Working memory of measuring landmarks, kept between measurings.
+// The buckets landmarks are measured in, kept between measurings.
 struct LandmarkScratch {
-  // The lattice as the measuring walks it: per node its neighbours and what
-  // stepping to each costs, turns aside. Made once for all the landmarks.
-  struct Hops {
-    std::array<std::uint32_t, 4> next;  // NO_NODE where the node has no edge
-    std::array<std::int64_t, 4> cost;
-  };
-  std::vector<Hops> hops;
-  std::vector<std::int64_t> cost;                // per node, from the landmark being measured
   std::vector<std::vector<std::uint32_t>> ring;  // nodes by whole unit of cost, modulo UnitQueue::RING
   std::vector<std::uint32_t> far;                // nodes RING or more units ahead
 };
