@@ -14,7 +14,6 @@
 #include "doc/document.h"
 #include "doc/op_codes.h"
 #include "editor/edit/assets_payload.h"
-#include "editor/edit/cell_snap.h"
 #include "editor/edit/extent.h"
 #include "geom/grid.h"
 #include "editor/edit/free_pixels.h"

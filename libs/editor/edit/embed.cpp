@@ -9,7 +9,6 @@
 #include "doc/grid_bridge.h"
 #include "doc/document.h"
 #include "doc/op_codes.h"
-#include "editor/edit/cell_snap.h"
 #include "editor/edit/clipboard.h"
 #include "editor/edit/clipboard_paste.h"
 #include "editor/edit/create.h"
