@@ -15,6 +15,7 @@
 #include "editor/gesture/gesture.h"
 #include "editor/render/bounds.h"
 #include "editor/shape/bounds.h"
+#include "editor/shape/from_document.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/wire_ref.h"
 
@@ -64,9 +65,16 @@ std::uint32_t HitId::number() const {
 
 SpatialIndex SpatialIndex::from_drawing(const Drawing& drawing) {
   std::vector<Entry> entries;
-  for (const auto& [id, ref] : drawing.shapes()) entries.push_back({HitId::of(id), shape::shape_bounds_at(ref, ref.gui_rect())});
+  const std::vector<ShapeItem> shapes = drawing.shapes();
+  for (const auto& [id, ref] : shapes) entries.push_back({HitId::of(id), shape::shape_bounds_at(ref, ref.gui_rect())});
   add_layer(entries, drawing.areas());
-  add_layer(entries, drawing.icons());
+  // The icons of the child blocks just listed (the icons layer, without
+  // listing the children again).
+  const doc::DocView view = drawing.read();
+  for (const auto& [id, ref] : shapes)
+    if (const shape::BlockShape* block = ref.block(); block != nullptr && !block->block->icon.is_none())
+      if (const auto icon = shape::icon_artwork(view, *id.block()))
+        entries.push_back({HitId::of(shape::ShapeId::icon(*id.block())), shape::shape_bounds_at(shape::ShapeRef{*icon}, icon->rect)});
   for (const doc::RouteId id : drawing.scope_route_ids()) {
     const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
     if (geometry == nullptr) continue;
