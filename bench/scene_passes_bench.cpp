@@ -109,21 +109,24 @@ void BM_BuildSpatialIndex50(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSpatialIndex50)->Unit(benchmark::kMillisecond);
 
-// A point on a block near the middle of the grid.
-geom::Rect middle_point(const ScaleDrawSample& s) {
-  const doc::Block& b = *s.document.block(doc::BlockId{2 + 25 * 50 + 25});
-  const geom::Pos2 p{static_cast<float>(b.rect.top_left.x) * geom::GRID_SIZE + 20.0f,
-                     static_cast<float>(b.rect.top_left.y) * geom::GRID_SIZE + 20.0f};
-  return {p, p};
-}
+// The 50 x 50 scope's index and a point on a block near the middle.
+struct Probe {
+  ScaleDrawSample& s = ScaleDrawSample::get(50);
+  editor::widget::SpatialIndex index =
+      on_grid(s, [](const editor::widget::Drawing& d) { return editor::widget::SpatialIndex::from_drawing(d); });
+  geom::Rect point = [this] {
+    const doc::Block& b = *s.document.block(doc::BlockId{2 + 25 * 50 + 25});
+    const geom::Pos2 p{static_cast<float>(b.rect.top_left.x) * geom::GRID_SIZE + 20.0f,
+                       static_cast<float>(b.rect.top_left.y) * geom::GRID_SIZE + 20.0f};
+    return geom::Rect{p, p};
+  }();
+};
 
 void BM_PointQuery50(benchmark::State& state) {
-  ScaleDrawSample& s = ScaleDrawSample::get(50);
-  const auto index = on_grid(s, [](const editor::widget::Drawing& d) { return editor::widget::SpatialIndex::from_drawing(d); });
-  const geom::Rect point = middle_point(s);
+  const Probe probe;
   std::size_t hits = 0;
   for (auto _ : state) {
-    const auto found = index.query(point);
+    const auto found = probe.index.query(probe.point);
     hits = found.size();
     benchmark::DoNotOptimize(found.data());
   }
@@ -133,18 +136,16 @@ void BM_PointQuery50(benchmark::State& state) {
 BENCHMARK(BM_PointQuery50)->Unit(benchmark::kMicrosecond);
 
 void BM_ShapeCandidatesAtAPoint50(benchmark::State& state) {
-  ScaleDrawSample& s = ScaleDrawSample::get(50);
-  const auto index = on_grid(s, [](const editor::widget::Drawing& d) { return editor::widget::SpatialIndex::from_drawing(d); });
-  const geom::Rect point = middle_point(s);
-  std::size_t hits = 0;
+  Probe probe;
+  std::size_t shapes = 0;
   for (auto _ : state) {
-    on_grid(s, [&](const editor::widget::Drawing& d) {
-      const auto found = d.shape_candidates(point);
-      hits = found.size();
+    on_grid(probe.s, [&](const editor::widget::Drawing& d) {
+      const auto found = d.shape_candidates(probe.point);
+      shapes = found.size();
       benchmark::DoNotOptimize(found.data());
-    }, &index);
+    }, &probe.index);
   }
-  state.counters["shapes"] = static_cast<double>(hits);
+  state.counters["shapes"] = static_cast<double>(shapes);
 }
 BENCHMARK(BM_ShapeCandidatesAtAPoint50)->Unit(benchmark::kMicrosecond);
 
