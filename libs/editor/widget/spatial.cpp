@@ -17,6 +17,7 @@
 #include "editor/shape/bounds.h"
 #include "editor/shape/from_document.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/refresh_routes.h"
 #include "editor/widget/wire_ref.h"
 
 namespace quernel::editor::widget {
@@ -114,8 +115,9 @@ const SpatialIndex& CachedIndex::get(doc::DocIndex& doc_index, const doc::Docume
   if (index && scope == wanted && stamp == document.stamp()) return *index;
   index.reset();
   gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
-  doc_index.view(document);
+  const doc::DocView view = doc_index.view(document);
   presentation.refresh_accents(document);
+  refresh_routes(presentation, view);
   const Drawing drawing{.document = document,
                         .index = doc_index,
                         .scopes = scopes,
