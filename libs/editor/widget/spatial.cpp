@@ -13,6 +13,7 @@
 
 #include "editor/edit/describe.h"
 #include "editor/gesture/gesture.h"
+#include "editor/path.h"
 #include "editor/render/bounds.h"
 #include "editor/shape/bounds.h"
 #include "editor/shape/from_document.h"
@@ -51,7 +52,9 @@ void add_layer(std::vector<Entry>& out, const Layer& layer) {
 
 struct SpatialIndex::Tree {
   std::vector<Entry> entries;
-  bgi::rtree<Value, bgi::rstar<16>> rtree;
+  // Packing ignores the insertion algorithm; nodes of 32 made both the
+  // build of a 10,000-entry scope and a point query faster than 16.
+  bgi::rtree<Value, bgi::rstar<32>> rtree;
 };
 
 std::uint32_t HitId::tag() const {
@@ -65,23 +68,34 @@ std::uint32_t HitId::number() const {
 }
 
 SpatialIndex SpatialIndex::from_drawing(const Drawing& drawing) {
-  std::vector<Entry> entries;
-  const std::vector<ShapeItem> shapes = drawing.shapes();
-  for (const auto& [id, ref] : shapes) entries.push_back({HitId::of(id), shape::shape_bounds_at(ref, ref.gui_rect())});
-  add_layer(entries, drawing.areas());
-  // The icons of the child blocks just listed (the icons layer, without
-  // listing the children again).
   const doc::DocView view = drawing.read();
-  for (const auto& [id, ref] : shapes)
-    if (const shape::BlockShape* block = ref.block(); block != nullptr && !block->block->icon.is_none())
-      if (const auto icon = shape::icon_artwork(view, *id.block()))
-        entries.push_back({HitId::of(shape::ShapeId::icon(*id.block())), shape::shape_bounds_at(shape::ShapeRef{*icon}, icon->rect)});
-  for (const doc::RouteId id : drawing.scope_route_ids()) {
-    const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
-    if (geometry == nullptr) continue;
-    if (const auto wire = drawing.auto_route(id))
-      entries.push_back({HitId::of(id), render::route_bounds(WireRef::of(*wire).ref(), *geometry)});
+  std::vector<Entry> entries;
+  // A block's box reads its record alone (rectangle, title, type label), so
+  // its shape is boxed without gathering its pins.
+  const std::vector<doc::BlockId> children = child_blocks(view.doc, view.index, drawing.scope());
+  for (const doc::BlockId id : children) {
+    const shape::ShapeRef block{shape::BlockShape{{}, view.doc.block(id), false}};
+    entries.push_back({HitId::of(shape::ShapeId::rect(id)), shape::shape_bounds_at(block, block.gui_rect())});
   }
+  add_layer(entries, drawing.ports_layer());
+  add_layer(entries, drawing.texts_layer());
+  add_layer(entries, drawing.images_layer());
+  add_layer(entries, drawing.areas());
+  for (const doc::BlockId id : children)
+    if (!view.doc.block(id)->icon.is_none())
+      if (const auto icon = shape::icon_artwork(view, id)) {
+        const shape::ShapeRef art{*icon};
+        entries.push_back({HitId::of(shape::ShapeId::icon(id)), shape::shape_bounds_at(art, art.gui_rect())});
+      }
+  // The scope's wires with geometry; `auto_route` tells which the read
+  // document holds in this scope.
+  if (const doc::BlockIndex* members = view.index.scope(drawing.scope_key()))
+    for (const doc::RouteId id : members->routes) {
+      const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
+      if (geometry == nullptr) continue;
+      if (const auto wire = drawing.auto_route(id))
+        entries.push_back({HitId::of(id), render::route_bounds(WireRef::of(*wire).ref(), *geometry)});
+    }
   return of_entries(std::move(entries));
 }
 
