@@ -21,11 +21,11 @@
 
 #include <chrono>
 #include <cstddef>
-#include <cstdlib>
 #include <utility>
 
 #include <benchmark/benchmark.h>
 
+#include "base/assert.h"
 #include "editor/edit/describe.h"
 #include "editor/gesture/gesture.h"
 #include "editor/path.h"
@@ -104,7 +104,7 @@ BENCHMARK(BM_RecordScenePasses25)->UseManualTime()->Unit(benchmark::kMillisecond
 editor::session::Scene& refreshed50() {
   static editor::session::Scene scene = [] {
     auto made = editor::session::scale_scene(50);
-    if (!made) std::abort();
+    QUERNEL_ASSERT(made.has_value(), "the 50 x 50 grid fits 32-bit ids");
     return std::move(*made);
   }();
   return scene;
@@ -146,8 +146,7 @@ struct Probe {
       on_refreshed([](const editor::widget::Drawing& d) { return editor::widget::SpatialIndex::from_drawing(d); });
   geom::Rect point = [] {
     const doc::Block& b = *refreshed50().document.block(doc::BlockId{2 + 25 * 50 + 25});
-    const geom::Pos2 p{static_cast<float>(b.rect.top_left.x) * geom::GRID_SIZE + 20.0f,
-                       static_cast<float>(b.rect.top_left.y) * geom::GRID_SIZE + 20.0f};
+    const geom::Pos2 p{geom::grid::cells_to_px(b.rect.top_left.x) + 20.0f, geom::grid::cells_to_px(b.rect.top_left.y) + 20.0f};
     return geom::Rect{p, p};
   }();
 };

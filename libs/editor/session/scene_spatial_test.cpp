@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "doc/op_codes.h"
+#include "geom/grid.h"
 #include "editor/session/scene_builders.h"
 #include "editor/session/scene_scale.h"
 
@@ -34,8 +35,8 @@ TEST(IndexedDrawing, NarrowsTheCandidatesToThePointer) {
   widget::CachedIndex cache;
   const doc::BlockId first{2};
   const doc::GridRect cells = scene->document.block(first)->rect;
-  const geom::Pos2 on_block{static_cast<float>(cells.top_left.x) * geom::GRID_SIZE + 5.0f,
-                            static_cast<float>(cells.top_left.y) * geom::GRID_SIZE + 5.0f};
+  const geom::Pos2 on_block{geom::grid::cells_to_px(cells.top_left.x) + 5.0f,
+                            geom::grid::cells_to_px(cells.top_left.y) + 5.0f};
 
   const widget::Drawing whole = scene->drawing();
   const auto every_shape = keys_of(whole.shape_candidates({on_block, on_block}));
