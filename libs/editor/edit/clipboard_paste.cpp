@@ -14,10 +14,10 @@
 #include "doc/document.h"
 #include "doc/op_codes.h"
 #include "editor/edit/assets_payload.h"
-#include "editor/edit/cell_snap.h"
 #include "editor/edit/extent.h"
+#include "geom/grid.h"
 #include "editor/edit/free_pixels.h"
-#include "json/utf8.h"
+#include "base/utf8.h"
 #include "trace/trace.h"
 
 namespace quernel::editor::edit {
@@ -44,7 +44,7 @@ bool filable(const doc::Asset& asset) {
   if (asset.bytes.size() > doc::ASSET_SIZE_LIMIT) return false;
   if (asset.format != doc::AssetFormat::Svg) return true;
   const std::string_view text(reinterpret_cast<const char*>(asset.bytes.data()), asset.bytes.size());
-  return !json::validate_utf8(text).has_value();
+  return !base::validate_utf8(text).has_value();
 }
 
 bool has_room(const doc::Allocator& ids, const Snapshot& snapshot) {
@@ -65,7 +65,7 @@ class Landing {
       : document_(document),
         scope_(scope.wire_id()),
         drop_(drop),
-        shift_{cells_to_px(drop.x), cells_to_px(drop.y)},
+        shift_{geom::grid::cells_to_px(drop.x), geom::grid::cells_to_px(drop.y)},
         snapshot_(snapshot),
         boundary_(boundary) {
     if (allocator != nullptr) ids_ = *allocator;

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "doc/doc_index.h"
+#include "doc/grid_bridge.h"
 #include "doc/document.h"
 #include "doc/op_codes.h"
-#include "editor/edit/cell_snap.h"
 #include "editor/edit/clipboard.h"
 #include "editor/edit/clipboard_paste.h"
 #include "editor/edit/create.h"
 #include "editor/edit/delete.h"
 #include "editor/edit/extent.h"
+#include "geom/grid.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -43,8 +44,8 @@ doc::BlockId embed(const doc::DocView& view, Scope scope, const doc::Document& d
   if (!ids.has_room<doc::BlockKind>(1)) return doc::BlockId{};
   const doc::BlockId id{++ids.blocks};
 
-  const doc::GridPoint cell = snap_to_cell(at);
-  const geom::Pos2 top_left{cells_to_px(cell.x), cells_to_px(cell.y)};
+  const doc::GridPoint cell = doc::grid_point_of(at);
+  const geom::Pos2 top_left{geom::grid::cells_to_px(cell.x), geom::grid::cells_to_px(cell.y)};
   const geom::Rect box{top_left, {top_left.x + 120.0f, top_left.y + 240.0f}};
   doc::Block block = block_value(view.doc, scope, box);
   block.title = doc::Label{std::string(name), doc::LabelSide::Bottom, {}, false};
