@@ -33,65 +33,20 @@ void hops_of(const LatticeGraph& graph, std::vector<Hops>& hops) {
 }
 
 constexpr std::int64_t NOT_YET = TOP;  // while measuring: not reached
-constexpr std::uint64_t RING = UnitQueue::RING;
-
-std::uint64_t unit_of(std::int64_t cost) { return UnitQueue::unit_of(cost); }
 
 // Turn-free cheapest costs from one node to all others (NOT_YET where cut
-// off), by Dial's buckets: every step costs at least 1.0, its length, so no
-// node can lower the cost of another within the same whole unit, and taking
-// the nodes unit by unit, in any order within a unit, gives the exact costs.
-// The buckets hold nodes alone: a node whose cost has since fallen into an
-// earlier unit was taken there, and is passed over when its old unit comes
-// (its cost tells). Units far ahead are set aside unsorted until the ring
-// reaches the nearest of them.
+// off). Every step costs at least 1.0, its length, so no node can lower the
+// cost of another within the same whole unit: taking the nodes unit by unit,
+// in any order within a unit, gives the exact costs (Dial's buckets).
 void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vector<std::int64_t>& cost,
-                   LandmarkScratch& s) {
+                   UnitQueue& queue) {
   cost.assign(hops.size(), NOT_YET);
-  for (auto& bucket : s.ring) bucket.clear();
-  s.far.clear();
-  std::uint64_t far_unit = std::numeric_limits<std::uint64_t>::max();
-  std::size_t in_ring = 1;
-  std::uint64_t unit = 0;
+  queue.clear();
   cost[source] = 0;
-  s.ring[0].push_back(source);
-  const auto put = [&](std::uint32_t node, std::uint64_t u) {
-    if (u - unit < RING) {
-      s.ring[u % RING].push_back(node);
-      ++in_ring;
-    } else {
-      s.far.push_back(node);
-      far_unit = std::min(far_unit, u);
-    }
-  };
-  while (in_ring > 0 || !s.far.empty()) {
-    std::vector<std::uint32_t>& bucket = s.ring[unit % RING];
-    if (bucket.empty()) {
-      unit = in_ring > 0 ? unit + 1 : far_unit;
-      if (unit == far_unit) {
-        // Take in every set-aside node the ring now reaches.
-        far_unit = std::numeric_limits<std::uint64_t>::max();
-        std::size_t kept = 0;
-        for (const std::uint32_t node : s.far) {
-          const std::uint64_t u = unit_of(cost[node]);
-          if (u < unit) continue;  // taken already, at a lower cost
-          if (u - unit < RING) {
-            s.ring[u % RING].push_back(node);
-            ++in_ring;
-          } else {
-            s.far[kept++] = node;
-            far_unit = std::min(far_unit, u);
-          }
-        }
-        s.far.resize(kept);
-      }
-      continue;
-    }
-    const std::uint32_t node = bucket.back();
-    bucket.pop_back();
-    --in_ring;
-    const std::int64_t c = cost[node];
-    if (unit_of(c) != unit) continue;
+  queue.push(0, source);
+  while (!queue.empty()) {
+    const auto [c, node] = queue.pop();
+    if (c != cost[node]) continue;  // taken already, at a lower cost
     const Hops& here = hops[node];
     for (std::size_t d = 0; d < 4; ++d) {
       const std::uint32_t next = here.next[d];
@@ -100,7 +55,7 @@ void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vec
       std::int64_t& known = cost[next];
       if (through < known) {
         known = through;
-        put(next, unit_of(through));
+        queue.push(through, next);
       }
     }
   }
@@ -108,9 +63,9 @@ void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vec
 
 }  // namespace
 
-TravelBound::TravelBound(const LatticeGraph& graph) : TravelBound(graph, *std::make_unique<LandmarkScratch>()) {}
+TravelBound::TravelBound(const LatticeGraph& graph) : TravelBound(graph, *std::make_unique<UnitQueue>()) {}
 
-TravelBound::TravelBound(const LatticeGraph& graph, LandmarkScratch& scratch) {
+TravelBound::TravelBound(const LatticeGraph& graph, UnitQueue& queue) {
   // The box of the nodes off the far channel ends, where wires run.
   const auto inner = [](Point p) {
     return CHANNEL_LOW < p.x.value && p.x.value < CHANNEL_HIGH && CHANNEL_LOW < p.y.value && p.y.value < CHANNEL_HIGH;
@@ -155,10 +110,9 @@ TravelBound::TravelBound(const LatticeGraph& graph, LandmarkScratch& scratch) {
   landmark_cost_.assign(graph.node_count() * landmarks_, UNREACHED);
   std::vector<Hops> hops;
   hops_of(graph, hops);
-  scratch.ring.resize(RING);
   std::vector<std::int64_t> cost;
   for (std::size_t i = 0; i < landmarks_; ++i) {
-    cheapest_from(hops, chosen[i], cost, scratch);
+    cheapest_from(hops, chosen[i], cost, queue);
     for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n] == NOT_YET ? UNREACHED : cost[n];
   }
 }

@@ -26,14 +26,9 @@
 #include "router/lattice_graph.h"
 #include "router/point.h"
 #include "router/search_step.h"
+#include "router/unit_queue.h"
 
 namespace quernel::router {
-
-// The buckets landmarks are measured in, kept between measurings.
-struct LandmarkScratch {
-  std::vector<std::vector<std::uint32_t>> ring;  // nodes by whole unit of cost, modulo UnitQueue::RING
-  std::vector<std::uint32_t> far;                // nodes RING or more units ahead
-};
 
 class TravelBound {
  public:
@@ -42,8 +37,8 @@ class TravelBound {
   // Also measures landmarks on the graph's current weights, which must not be
   // negative.
   explicit TravelBound(const LatticeGraph& graph);
-  // The same with memory to work in, kept between measurings.
-  TravelBound(const LatticeGraph& graph, LandmarkScratch& scratch);
+  // The same with a queue to work in, kept between measurings.
+  TravelBound(const LatticeGraph& graph, UnitQueue& queue);
 
   bool has_landmarks() const { return landmarks_ > 0; }
 

@@ -6,6 +6,10 @@
 // in any order: where every step costs at least one unit, or where what is
 // taken too early is taken again.
 //
+// The buckets are lists threaded through one array of entries, which only
+// grows until the queue is cleared: pushing writes the next entry in line,
+// and nothing is allocated per bucket.
+//
 // Far entries (a reversal, say, thousands of units ahead) are often never
 // taken: they are set aside unsorted, which costs nothing until the ring
 // reaches the nearest of them. Then every far entry within the ring's reach
@@ -26,10 +30,10 @@ class UnitQueue {
   // The whole unit a key falls in; negative keys in unit 0.
   static std::uint64_t unit_of(std::int64_t key) { return key < 0 ? 0 : static_cast<std::uint64_t>(key) >> 24; }
 
-  UnitQueue() : ring_(RING) {}
+  UnitQueue() : heads_(RING, NIL) {}
   void clear() {
-    for (const std::size_t b : touched_) ring_[b].clear();
-    touched_.clear();
+    entries_.clear();
+    std::fill(heads_.begin(), heads_.end(), NIL);
     far_.clear();
     far_unit_ = NO_UNIT;
     in_ring_ = 0;
@@ -40,14 +44,14 @@ class UnitQueue {
   void push(std::int64_t key, std::uint32_t item) {
     const std::uint64_t u = std::max(unit_of(key), unit_);
     if (u - unit_ < RING) {
-      put(u, {key, item});
+      put(u, key, item);
     } else {
       far_.push_back({key, item});
       far_unit_ = std::min(far_unit_, u);
     }
   }
   std::pair<std::int64_t, std::uint32_t> pop() {
-    while (ring_[unit_ % RING].empty()) {
+    while (heads_[unit_ % RING] == NIL) {
       if (in_ring_ == 0) {
         unit_ = far_unit_;
       } else {
@@ -55,41 +59,49 @@ class UnitQueue {
       }
       if (unit_ == far_unit_) take_in_far();
     }
-    auto& bucket = ring_[unit_ % RING];
-    const auto top = bucket.back();
-    bucket.pop_back();
+    std::uint32_t& head = heads_[unit_ % RING];
+    const Entry& e = entries_[head];
+    head = e.next;
     --in_ring_;
-    return top;
+    return {e.key, e.item};
   }
 
  private:
   static constexpr std::uint64_t NO_UNIT = std::numeric_limits<std::uint64_t>::max();
+  static constexpr std::uint32_t NIL = std::numeric_limits<std::uint32_t>::max();
 
-  void put(std::uint64_t unit, std::pair<std::int64_t, std::uint32_t> entry) {
-    std::vector<std::pair<std::int64_t, std::uint32_t>>& bucket = ring_[unit % RING];
-    if (bucket.empty()) touched_.push_back(unit % RING);
-    bucket.push_back(entry);
+  struct Entry {
+    std::int64_t key;
+    std::uint32_t item;
+    std::uint32_t next;  // the entry below it in its bucket, or NIL
+  };
+
+  void put(std::uint64_t unit, std::int64_t key, std::uint32_t item) {
+    std::uint32_t& head = heads_[unit % RING];
+    entries_.push_back({key, item, head});
+    head = static_cast<std::uint32_t>(entries_.size() - 1);
     ++in_ring_;
   }
   // Moves every far entry the ring now reaches into it.
   void take_in_far() {
     far_unit_ = NO_UNIT;
     std::size_t kept = 0;
-    for (const auto& entry : far_) {
-      const std::uint64_t u = unit_of(entry.first);
+    for (const auto& [key, item] : far_) {
+      const std::uint64_t u = unit_of(key);
       if (u - unit_ < RING) {
-        put(u, entry);
+        put(u, key, item);
       } else {
-        far_[kept++] = entry;
+        far_[kept++] = {key, item};
         far_unit_ = std::min(far_unit_, u);
       }
     }
     far_.resize(kept);
   }
-  std::vector<std::vector<std::pair<std::int64_t, std::uint32_t>>> ring_;
+
+  std::vector<Entry> entries_;         // every entry put in the ring since the last clear
+  std::vector<std::uint32_t> heads_;   // per bucket, its top entry, or NIL
   std::vector<std::pair<std::int64_t, std::uint32_t>> far_;  // units RING or more ahead when pushed, unsorted
   std::uint64_t far_unit_ = NO_UNIT;  // the nearest unit in far_
-  std::vector<std::size_t> touched_;  // buckets filled since the last clear
   std::size_t in_ring_ = 0;
   std::uint64_t unit_ = 0;
 };
