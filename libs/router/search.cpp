@@ -160,8 +160,14 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
       for (const Direction m : STEP_ORDER) {
         if (edges.next[LatticeGraph::slot(m)] == NO_NODE) continue;
         if (arrival != Direction::None && m == opposite(arrival)) {
-          reversals_.push_back(s);
-          reversal_floor = std::min(reversal_floor, saturating_add(g, REVERSAL_COST).raw);
+          // At least the reversal and the bound's travel from the node it
+          // goes back to, which that node holds when this pass reached it
+          // (all but the start's were).
+          const NodeScratch& back = nodes_[edges.next[LatticeGraph::slot(m)]];
+          const std::int64_t travel = back.pass == pass_ ? std::max<std::int64_t>(back.travel, 0) : 0;
+          const Cost floor = saturating_add(saturating_add(g, REVERSAL_COST), Cost{travel});
+          reversals_.push_back({s, floor.raw});
+          reversal_floor = std::min(reversal_floor, floor.raw);
           continue;
         }
         step_to(node, arrival, g, m);
@@ -174,10 +180,9 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
     reversal_floor = std::numeric_limits<std::int64_t>::max();
     taken_.swap(reversals_);
     reversals_.clear();
-    for (const std::uint32_t s : taken_) {
-      const Cost g{nodes_[node_of(s)].dist[slot_of(s)]};
-      if (cheapest && saturating_add(g, REVERSAL_COST) > *cheapest) continue;
-      step_to(node_of(s), dir_of(s), g, opposite(dir_of(s)));
+    for (const auto& [s, floor] : taken_) {
+      if (cheapest && floor > cheapest->raw) continue;
+      step_to(node_of(s), dir_of(s), Cost{nodes_[node_of(s)].dist[slot_of(s)]}, opposite(dir_of(s)));
     }
   }
   return cheapest;

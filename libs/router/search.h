@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "router/cost.h"
@@ -91,8 +92,10 @@ class LegSearch {
   std::vector<std::uint32_t> stack_;  // the walk back over cheapest paths
   MonotoneQueue queue_;  // the plain search and the replay, by (cost, push order)
   UnitQueue units_;      // the search steered by the bound
-  std::vector<std::uint32_t> reversals_;  // states whose step back it has put off
-  std::vector<std::uint32_t> taken_;      // those it takes up now
+  // States whose step back it has put off, with the least cost plus bound
+  // that step can reach.
+  std::vector<std::pair<std::uint32_t, std::int64_t>> reversals_;
+  std::vector<std::pair<std::uint32_t, std::int64_t>> taken_;  // those it takes up now
   std::size_t reached_ = 0;
 };
 
