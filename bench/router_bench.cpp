@@ -1,5 +1,8 @@
 // The router on the sample grid of router_sample.h: building the scope's
-// router, and routing every wire of the scope on it.
+// router (fresh, and rebuilt in place of the last one), and routing every
+// wire of the scope on it. Each line states its goal beside the figure and,
+// where one is measured in the same run, the ratio to a baseline: a fresh
+// build for the rebuild, the plain search without a bound for routing.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
