@@ -164,6 +164,20 @@ struct Drawing {
   // end on a pin that rode with the items.
   void trim_partial_route_approaches(std::span<const shape::ShapeId> items);
 
+  // --- wires laid again ---
+
+  // Drops the wires' drawn geometry (ids without one are skipped) and, in
+  // any case, forgets the presentation's wire stamp, so that the next
+  // refresh lays every wire again and a solve before it finds none cached
+  // for these.
+  void rip_up(std::span<const doc::RouteId> routes);
+  // Clears the wire's stored corners ("reroute") and rips it up, so that
+  // the solve at the end of the gesture lays it from its anchors alone.
+  void reroute(doc::RouteId route);
+  // The same ("reroute_block", one edit per wire) for every scope wire with
+  // an end on one of the block's pins, in ascending id.
+  void reroute_block(doc::BlockId block);
+
  private:
   // The current scope as the creating edits name it.
   edit::Scope edit_scope() const;

@@ -9,12 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "doc/op_codes.h"
-#include "editor/edit/describe.h"
-#include "editor/gesture/gesture.h"
-#include "editor/path.h"
-#include "editor/presentation/presentation.h"
 #include "editor/testing/fixture.h"
-#include "editor/widget/drawing.h"
+#include "editor/widget/testing/drawing_view.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -27,21 +23,7 @@ presentation::RouteGeometry wire(std::vector<doc::GridPoint> corners) {
   return presentation::RouteGeometry::through(corners);
 }
 
-// A drawing over a document whose wires are drawn as the test lays them.
-struct View {
-  doc::Document document;
-  doc::DocIndex index = doc::DocIndex::of(document);
-  BlockPath scopes;
-  presentation::Presentation presentation{};
-  gesture::Gesture gesture = gesture::Gesture::idle(edit::describe::IDLE, false);
-  Drawing drawing{.document = document, .index = index, .scopes = scopes, .presentation = presentation, .gesture = gesture};
-
-  explicit View(doc::Document d, std::vector<doc::BlockId> path = {})
-      : document(std::move(d)), scopes(std::move(path)) {}
-  void draw(std::uint32_t route, std::vector<doc::GridPoint> corners) {
-    presentation.routes.geometry[doc::RouteId{route}] = wire(std::move(corners));
-  }
-};
+using View = testing::DrawingView;
 
 TEST(Foreground, EdgeRules) {
   // The rectangle covers cells (10, 10) to (20, 20).
