@@ -23,6 +23,7 @@
 #include "doc/fixed.h"
 #include "doc/id.h"
 #include "editor/edit/pin_slots.h"
+#include "editor/edit/route_edit.h"
 #include "editor/edit/scope.h"
 #include "editor/gesture/gesture.h"
 #include "editor/path.h"
@@ -31,6 +32,8 @@
 #include "editor/shape/shape_ref.h"
 #include "editor/widget/auto_route_labels.h"
 #include "editor/widget/drawing_delete.h"
+#include "editor/widget/foreground.h"
+#include "editor/widget/route_update_closed.h"
 #include "geom/pos2.h"
 #include "geom/rect.h"
 
@@ -177,6 +180,24 @@ struct Drawing {
   // The same ("reroute_block", one edit per wire) for every scope wire with
   // an end on one of the block's pins, in ascending id.
   void reroute_block(doc::BlockId block);
+
+  // --- the scope's incremental re-solve ---
+
+  // Re-solves the scope's wires on one router built for the whole scope
+  // under the overrides. Wires whose drawn geometry still fits (same anchor
+  // cells, no edge blocked, no doubling back, not ripped up) keep it and
+  // only weigh on the router; the others are laid again, in ascending id.
+  //
+  // Without a preview (commit mode) the answer is the corners each solved
+  // wire should store, kept or laid again, in ascending id; with a
+  // foreground only its wires are solved and the others weigh on the
+  // router. With a preview the solved geometry is left in the presentation
+  // alone (its wire stamp forgotten, so the next refresh restores the
+  // document's), `resolved_routes` lists the wires laid again, and the
+  // answer is empty. Crossings are recomputed for every wire of the scope.
+  std::vector<edit::SolvedRoute> route_update_closed(std::span<const doc::RouteId> ripup,
+                                                     const PositionOverrides& overrides,
+                                                     const RidingMotion* preview, const Foreground* foreground);
 
  private:
   // The current scope as the creating edits name it.
