@@ -57,12 +57,17 @@ struct BlockShape {
   std::optional<geom::Pos2> anchor_point_with_rect(const geom::Rect& r, doc::PinId id) const {
     const BlockPin* p = find_pin(id);
     if (p == nullptr) return std::nullopt;
+    return anchor_point_at(r, p->pin->slot);
+  }
+
+  // The same for a pin standing at `slot`; the shift still counts the
+  // stored slots of all the pins.
+  geom::Pos2 anchor_point_at(const geom::Rect& r, doc::PinSlot slot) const {
     const auto [lo, hi] = slot_range();
     const std::uint32_t shift = resize_pin_shift(lo, hi, r.max.y - r.min.y);
-    const std::uint32_t offset = p->pin->slot.offset;
-    const std::uint32_t slot = offset > shift ? offset - shift : 0;
-    const float x = p->pin->slot.side == doc::PinSide::East ? r.max.x + 15.0f : r.min.x - 15.0f;
-    return geom::Pos2{x, render::pin_row(r.min.y, slot)};
+    const std::uint32_t row = slot.offset > shift ? slot.offset - shift : 0;
+    const float x = slot.side == doc::PinSide::East ? r.max.x + render::STUB_LENGTH : r.min.x - render::STUB_LENGTH;
+    return geom::Pos2{x, render::pin_row(r.min.y, row)};
   }
 
   template <class R>

@@ -17,6 +17,7 @@
 #include "editor/widget/auto_route_preview.h"
 #include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/materialize_document.h"
 #include "editor/widget/materialize_promote.h"
 #include "editor/widget/materialize_route.h"
 #include "editor/widget/position_overrides.h"

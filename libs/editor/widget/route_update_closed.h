@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <functional>
-#include <string_view>
 #include <unordered_set>
 
 #include "doc/grid.h"
@@ -14,9 +13,6 @@
 #include "geom/pos2.h"
 
 namespace quernel::editor::widget {
-
-// The target of the solve's spans.
-inline constexpr std::string_view ROUTING_TARGET = "quernel_editor::widget::routing";
 
 // A preview's motion: whether a pin travels with what is dragged, and the
 // drag in whole cells. Its presence makes the solve a preview.
