@@ -55,6 +55,13 @@ using Supposed = std::pair<shape::ShapeId, geom::Rect>;
 template <doc::EntityKind K>
 using Members = std::vector<std::pair<doc::Id<K>, const doc::record_t<K>*>>;
 
+// A relaid wire: the corners to store and where its labels now sit along it.
+struct RelaidRoute {
+  std::vector<doc::Waypoint> corners;
+  std::vector<std::pair<doc::RouteLabelId, doc::FracVal>> labels;
+  friend bool operator==(const RelaidRoute&, const RelaidRoute&) = default;
+};
+
 // The order shapes come in when they are gathered from boxes: blocks,
 // ports, texts, images, areas, icons (images before areas).
 int candidate_rank(shape::ShapeKind kind);
@@ -219,6 +226,17 @@ struct Drawing {
   // The same ("reroute_block", one edit per wire) for every scope wire with
   // an end on one of the block's pins, in ascending id.
   void reroute_block(doc::BlockId block);
+
+  // A wire relaid through corners given in cells, with no router: straight
+  // legs as they stand, a slanted one bent once, through anything in the
+  // way. The presentation gets the new geometry (crossings of the scope
+  // recomputed, its wire stamp forgotten); the answer is the corners to
+  // store (locked where a locked previous corner stood) and each label's
+  // distance along the new wire from where it was placed. None for a wire
+  // the document lacks or whose ends have no anchors.
+  std::optional<RelaidRoute> relay_route(doc::RouteId route, std::span<const router::Point> corners,
+                                         std::span<const doc::Waypoint> previous,
+                                         std::span<const std::pair<doc::RouteLabelId, geom::Pos2>> labels);
 
   // --- the scope's incremental re-solve ---
 

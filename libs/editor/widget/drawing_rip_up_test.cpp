@@ -7,6 +7,7 @@
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/testing/drawing_view.h"
+#include "router/point.h"
 #include "trace/recording_subscriber.h"
 
 namespace quernel::editor::widget {
@@ -17,7 +18,7 @@ using testing::DocBuilder;
 
 // Block 1 with pins 10 and 11, block 2 with pin 12; wire 5 (with a corner)
 // and wire 6 (bare) leave block 1, wire 7 joins nothing of block 1.
-doc::Document sample() {
+DocBuilder sample() {
   return DocBuilder()
       .block(1, 0, cells(0, 0, 4, 7))
       .block(2, 0, cells(20, 0, 4, 4))
@@ -29,8 +30,7 @@ doc::Document sample() {
       .pin(14, 2, {doc::PinSide::East, 0})
       .route(5, 0, 10, 12, {doc::Waypoint{{10, 2}, false}})
       .route(6, 0, 11, 12)
-      .route(7, 0, 14, 13, {doc::Waypoint{{30, 2}, true}})
-      .build();
+      .route(7, 0, 14, 13, {doc::Waypoint{{30, 2}, true}});
 }
 
 std::vector<std::string> edit_events(const trace::RecordingSubscriber& rec) {
@@ -40,7 +40,7 @@ std::vector<std::string> edit_events(const trace::RecordingSubscriber& rec) {
 }
 
 TEST(RipUp, DropsTheGeometryAndForgetsTheStampEvenForAnUnknownWire) {
-  testing::DrawingView v(sample());
+  testing::DrawingView v(sample().build());
   v.draw(5, {{5, 2}, {19, 2}});
   v.draw(6, {{5, 5}, {19, 2}});
   v.presentation.routes.stamp = v.document.stamp();
@@ -58,7 +58,7 @@ TEST(RipUp, DropsTheGeometryAndForgetsTheStampEvenForAnUnknownWire) {
 TEST(RipUp, RerouteClearsTheCornersOfEachWireOnTheBlock) {
   trace::RecordingSubscriber rec;
   trace::ScopedSubscriber on(rec);
-  testing::DrawingView v(sample());
+  testing::DrawingView v(sample().build());
   for (std::uint32_t id : {5u, 6u, 7u}) v.draw(id, {{0, 0}, {1, 0}});
 
   v.drawing.reroute_block(doc::BlockId{1});
@@ -77,6 +77,35 @@ TEST(RipUp, RerouteClearsTheCornersOfEachWireOnTheBlock) {
   EXPECT_EQ(v.presentation.route(doc::RouteId{7}), nullptr);
   v.drawing.reroute(doc::RouteId{42});
   EXPECT_EQ(edit_events(rec).back(), "declined reroute");
+}
+
+TEST(RelayRoute, ThroughTheGivenCornersWithoutARouter) {
+  // Wire 5 joins pin 10 (anchor cell (5, 2)) to pin 12 (anchor cell
+  // (19, 2)) with block 3's stand-in, block 4, right between them.
+  testing::DrawingView v(sample().block(4, 0, cells(10, 0, 4, 4)).label(30, 5).build());
+  v.presentation.routes.stamp = v.document.stamp();
+  const std::vector<std::pair<doc::RouteLabelId, geom::Pos2>> labels{{doc::RouteLabelId{30}, {150.0f, 20.0f}}};
+  const auto straight = v.drawing.relay_route(doc::RouteId{5}, {}, {}, labels);
+  ASSERT_TRUE(straight);
+  EXPECT_TRUE(straight->corners.empty());
+  // 75 px from the start anchor at x = 75, in 2^-24 px.
+  EXPECT_EQ(straight->labels, (std::vector<std::pair<doc::RouteLabelId, doc::FracVal>>{
+                                  {doc::RouteLabelId{30}, doc::FracVal{std::int64_t{75} << 24}}}));
+  const presentation::RouteGeometry& g = *v.presentation.route(doc::RouteId{5});
+  ASSERT_EQ(g.edges.size(), 1u);
+  EXPECT_EQ(g.edges.begin()->second, (presentation::RouteEdge{{5, 2}, {19, 2}})) << "relaying goes through blocks";
+  EXPECT_FALSE(v.presentation.routes.stamp);
+
+  // Slanted legs bend once (the first runs across first, the last arrives
+  // across); a corner keeps the lock of a previous one on its cell.
+  const std::vector<router::Point> corners{router::point(10, 8), router::point(15, 8)};
+  const std::vector<doc::Waypoint> previous{doc::Waypoint{{10, 8}, true}};
+  const auto bent = v.drawing.relay_route(doc::RouteId{5}, corners, previous, {});
+  ASSERT_TRUE(bent);
+  EXPECT_EQ(bent->corners, (std::vector<doc::Waypoint>{
+                               {{10, 2}, false}, {{10, 8}, true}, {{15, 8}, false}, {{15, 2}, false}}));
+
+  EXPECT_FALSE(v.drawing.relay_route(doc::RouteId{77}, {}, {}, {}));
 }
 
 }  // namespace
