@@ -112,6 +112,7 @@ TEST(SceneCommit, ARefusedSealedGestureIsReportedAndChangesNothing) {
   trace::RecordingSubscriber rec;
   trace::ScopedSubscriber on(rec);
   const auto refused = scene.commit([&](Drawing& d) {
+    d.move_shape(ShapeId::rect(B1), {15.0f, 0.0f});
     d.gesture.author({d.document, d.index}, "file_asset",
                      [&](doc::DocView, doc::CommitBuilder& b) { b.push(doc::op::file_asset(big.hash(), big)); });
   });
@@ -125,8 +126,15 @@ TEST(SceneCommit, ARefusedSealedGestureIsReportedAndChangesNothing) {
   std::vector<std::string> errors;
   for (const trace::Record& r : rec.events())
     if (r.level == trace::Level::Error) errors.push_back(r.target + ": " + r.text);
-  ASSERT_FALSE(errors.empty());
-  EXPECT_EQ(errors.back(), "quernel_editor::gesture: the sealed gesture was refused: " + why);
+  // The prediction is refused after the file, again after the rider (which
+  // still wrote the wire's corners), and then the sealed commit.
+  const std::string refused_prediction = "quernel_editor::gesture: the gesture's own prediction was refused: " + why;
+  EXPECT_EQ(errors, (Lines{refused_prediction, refused_prediction,
+                           "quernel_editor::gesture: the sealed gesture was refused: " + why}));
+  std::vector<std::string> edits;
+  for (const trace::Record& r : rec.events())
+    if (r.target == gesture::EDIT_TARGET) edits.push_back(r.text + " " + std::get<std::string>(*r.field("edit")));
+  EXPECT_EQ(edits, (Lines{"authored move_shape", "authored file_asset", "authored solve_rider"}));
 
   // The session goes on.
   ASSERT_TRUE(scene.commit([](Drawing& d) { d.move_shape(ShapeId::rect(B1), {15.0f, 0.0f}); }));

@@ -34,9 +34,10 @@ bool crosses(const router::Block& r, const presentation::RouteEdge& e) {
 // The scope's wires that have geometry in the presentation, ascending.
 using DrawnWires = std::vector<std::pair<doc::RouteId, const presentation::RouteGeometry*>>;
 
-DrawnWires drawn_wires(const Drawing& drawing) {
+DrawnWires drawn_wires(const std::vector<doc::RouteId>& ids, const Drawing& drawing) {
   DrawnWires out;
-  for (const doc::RouteId id : drawing.scope_route_ids())
+  out.reserve(ids.size());
+  for (const doc::RouteId id : ids)
     if (const presentation::RouteGeometry* geometry = drawing.presentation.route(id)) out.emplace_back(id, geometry);
   return out;
 }
@@ -81,16 +82,17 @@ Foreground Foreground::written(std::span<const doc::OpCodes> ops, const Drawing&
 
 Foreground Foreground::derive(std::set<ShapeId> shapes, std::set<doc::RouteId> routes, const Drawing& drawing) {
   Foreground out{std::move(shapes), std::move(routes)};
-  for (const doc::RouteId id : drawing.scope_route_ids())
+  const std::vector<doc::RouteId> ids = drawing.scope_route_ids();
+  for (const doc::RouteId id : ids)
     if (out.anchored_to_a_raised_shape(id, drawing)) out.routes.insert(id);
-  const DrawnWires wires = drawn_wires(drawing);
+  const DrawnWires wires = drawn_wires(ids, drawing);
   for (const ShapeId id : out.shapes)
     if (const auto found = drawing.shape(id)) raise_disturbed(out.routes, found->gui_rect(), wires);
   return out;
 }
 
 void Foreground::also_disturbed_by(const geom::Rect& rect, const Drawing& drawing) {
-  raise_disturbed(routes, rect, drawn_wires(drawing));
+  raise_disturbed(routes, rect, drawn_wires(drawing.scope_route_ids(), drawing));
 }
 
 bool Foreground::anchored_to_a_raised_shape(doc::RouteId id, const Drawing& drawing) const {
