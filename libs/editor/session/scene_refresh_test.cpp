@@ -13,6 +13,7 @@
 #include "editor/widget/materialize_document.h"
 #include "editor/widget/testing/route_validity.h"
 #include "trace/recording_subscriber.h"
+#include "doc/grid_bridge.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -147,7 +148,7 @@ TEST(SceneDrawing, EachBlockLaysItsOwnInteriorWires) {
     EXPECT_EQ(d.scope_route_ids(), std::vector<doc::RouteId>{c.wire});
     const auto start = d.anchor(c.start);
     ASSERT_TRUE(start);
-    EXPECT_EQ(d.presentation.route(c.wire)->start, edit::snap_to_cell(*start));
+    EXPECT_EQ(d.presentation.route(c.wire)->start, doc::grid_point_of(*start));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "editor/widget/drawing.h"
 #include "router/builder.h"
 #include "router/cost.h"
+#include "doc/grid_bridge.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -57,7 +58,7 @@ bool inside(geom::Pos2 p, const geom::Rect& r) {
 router::ChannelSeed pin_seed(geom::Pos2 anchor, const geom::Rect& r) {
   const float cx = (r.min.x + r.max.x) * 0.5f;
   const float px = anchor.x >= cx ? anchor.x + geom::GRID_SIZE : anchor.x - geom::GRID_SIZE;
-  const doc::GridPoint cell = edit::snap_to_cell({px, anchor.y});
+  const doc::GridPoint cell = doc::grid_point_of({px, anchor.y});
   return router::ChannelSeed{cell.x, cell.y, router::Cost{0}, false};
 }
 
@@ -116,7 +117,7 @@ router::ClosedRouter Drawing::scratch_closed_router(std::span<const router::Poin
     const doc::Route* route = doc.route(id);
     if (route == nullptr) continue;
     for (const doc::PinId end : {route->from, route->to})
-      if (const auto at = anchor(end)) lattice.push_back(to_router(edit::snap_to_cell(*at)));
+      if (const auto at = anchor(end)) lattice.push_back(to_router(doc::grid_point_of(*at)));
     for (const doc::Waypoint& w : route->waypoints) lattice.push_back(to_router(w.pos));
   }
   lattice.insert(lattice.end(), points.begin(), points.end());

@@ -18,6 +18,7 @@
 #include "editor/widget/refresh_routes.h"
 #include "router/cost.h"
 #include "trace/trace.h"
+#include "doc/grid_bridge.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -40,7 +41,7 @@ std::vector<Anchored> anchored_routes(const Drawing& d, const std::vector<doc::R
     if (route == nullptr) continue;
     const auto from = d.anchor_pos_overridden(route->from, {});
     const auto to = d.anchor_pos_overridden(route->to, {});
-    if (from && to) out.push_back({id, {edit::snap_to_cell(*from), edit::snap_to_cell(*to)}});
+    if (from && to) out.push_back({id, {doc::grid_point_of(*from), doc::grid_point_of(*to)}});
   }
   return out;
 }
