@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "doc/entity_ref.h"
-#include "editor/edit/cell_snap.h"
 #include "editor/widget/drawing.h"
+#include "geom/grid.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -53,8 +53,8 @@ void raise_disturbed(std::set<doc::RouteId>& routes, const geom::Rect& rect, con
 }  // namespace
 
 router::Block cell_rect(const geom::Rect& rect) {
-  return router::Block{edit::snap_cells(rect.min.x), edit::snap_cells(rect.min.y), edit::snap_cells(rect.max.x),
-                       edit::snap_cells(rect.max.y)};
+  using geom::grid::cells_of;
+  return router::Block{cells_of(rect.min.x), cells_of(rect.min.y), cells_of(rect.max.x), cells_of(rect.max.y)};
 }
 
 bool disturbs(const router::Block& cells, const presentation::RouteGeometry& geometry) {
