@@ -13,6 +13,7 @@
 
 #include "doc/asset.h"
 #include "doc/entity_ref.h"
+#include "doc/grid_bridge.h"
 #include "doc/op_codes.h"
 #include "editor/gesture/edit_names.h"
 #include "editor/session/scene.h"
@@ -275,6 +276,31 @@ TEST(SceneCommit, FlippedPinsRideLikeADrag) {
   }));
   EXPECT_EQ(scene.document.pin(doc::PinId{4})->slot.side, doc::PinSide::East);
   scene.drawing();
+  EXPECT_TRUE(assert_all_routes_valid(scene.document, scene.presentation));
+  EXPECT_EQ(stored_cells(scene, R5), drawn_corners(scene, R5));
+}
+
+TEST(SceneCommit, AFlippedPortTakesItsInteriorWireAlong) {
+  // Inside block 1: port 3 on its West boundary, wired to pin 4 of child
+  // block 2.
+  doc::Route route;
+  route.owner = B1;
+  route.from = doc::PinId{3};
+  route.to = doc::PinId{4};
+  Scene scene = *Scene::make({
+      block_in(B1, std::nullopt, {{0.0f, 0.0f}, {600.0f, 600.0f}}),
+      block_in(B2, B1, {{300.0f, 150.0f}, {360.0f, 210.0f}}),
+      pin_at(doc::PinId{3}, B1, "in", 0, doc::PinSide::West, {{30.0f, 150.0f}, {75.0f, 180.0f}}),
+      pin_at(doc::PinId{4}, B2, "a", 0, doc::PinSide::West, {}),
+      doc::op::create(R5, route),
+  });
+  scene.scopes = BlockPath({B1});
+  const doc::PinSlot slot = scene.document.pin(doc::PinId{3})->slot;
+  ASSERT_TRUE(scene.commit([](Drawing& d) { d.flip_shape_pins(ShapeId::port(doc::PinId{3})); }));
+  EXPECT_EQ(narrate(scene.last_ops), (Lines{"pin p3 update", "route r5 update"}));
+  EXPECT_EQ(scene.document.pin(doc::PinId{3})->slot, slot);
+  const Drawing d = scene.drawing();
+  EXPECT_EQ(scene.presentation.route(R5)->start, doc::grid_point_of(*d.anchor(doc::PinId{3})));
   EXPECT_TRUE(assert_all_routes_valid(scene.document, scene.presentation));
   EXPECT_EQ(stored_cells(scene, R5), drawn_corners(scene, R5));
 }
