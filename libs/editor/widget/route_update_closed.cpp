@@ -12,6 +12,7 @@
 #include "base/numeric.h"
 #include "doc/grid_bridge.h"
 #include "editor/edit/backtrack.h"
+#include "editor/edit/trimmed_approach.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/auto_route_crossings.h"
 #include "editor/widget/auto_route_preview.h"
@@ -76,16 +77,10 @@ std::vector<doc::Waypoint> without(std::span<const doc::Waypoint> corners, const
   return out;
 }
 
-// How many corners the approach at a riding end spans: the end corner
-// unless it is locked, and the next one too while it is unlocked.
-std::size_t approach_length(std::span<const doc::Waypoint> corners, bool at_start) {
-  const std::size_t n = corners.size();
-  if (n == 0) return 0;
-  const doc::Waypoint& end = at_start ? corners[0] : corners[n - 1];
-  if (end.locked) return 0;
-  if (n == 1) return 1;
-  const doc::Waypoint& next = at_start ? corners[1] : corners[n - 2];
-  return next.locked ? 1 : 2;
+// How many corners the stale approach at a riding end spans: what a
+// committed move trims there.
+std::size_t approach_length(std::span<const doc::Waypoint> corners, edit::WireEnd end) {
+  return corners.size() - edit::trimmed_approach(corners, end).size();
 }
 
 // What a preview leaves out of a wire: the stale approach at a riding end
@@ -98,9 +93,9 @@ std::optional<Exclusion> exclusion_of(const doc::Route& route, Anchors anchors, 
   if (from_rides && to_rides) return std::nullopt;
   Exclusion out;
   if (from_rides) {
-    for (std::size_t i = 0, t = approach_length(w, true); i < t; ++i) out.ordinals.insert(i);
+    for (std::size_t i = 0, t = approach_length(w, edit::WireEnd::From); i < t; ++i) out.ordinals.insert(i);
   } else if (to_rides) {
-    for (std::size_t i = 0, t = approach_length(w, false); i < t; ++i) out.ordinals.insert(w.size() - 1 - i);
+    for (std::size_t i = 0, t = approach_length(w, edit::WireEnd::To); i < t; ++i) out.ordinals.insert(w.size() - 1 - i);
   }
   std::vector<std::size_t> remaining;
   std::vector<doc::Waypoint> kept;
