@@ -65,7 +65,7 @@ std::optional<Candidate> target_row(const Drawing& drawing, const edit::PinPlace
 std::vector<Guide> match_guides(std::span<const Candidate> moving, std::span<const Candidate> still) {
   std::vector<Guide> out;
   if (moving.empty() || still.empty()) return out;
-  const LineIndex index(still);
+  const LineIndex index(still, moving.size());
   std::vector<OpenGuide> open;
   for (const Candidate& m : moving) {
     // The extents of every still line m matches: the union does not depend

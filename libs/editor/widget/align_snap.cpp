@@ -32,7 +32,7 @@ geom::Vec2 snap_drag_offset(const Drawing& drawing, std::span<const ShapeId> dra
   const std::vector<Candidate> moving = moving_candidates(drawing, dragged, offset);
   if (moving.empty()) return offset;
   const std::vector<Candidate> still = still_candidates(drawing, dragged);
-  const LineIndex index(still);
+  const LineIndex index(still, moving.size());
   Correction x;
   Correction y;
   for (const Candidate& m : moving) {

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -209,6 +211,62 @@ TEST(AlignGuides, MatchingTolerancesAndMerging) {
   for (const Case& c : cases) EXPECT_EQ(match_guides(c.moving, c.still), c.expected) << c.what;
 }
 
+// The matching rule word for word: every pair in order, each match looking
+// for its guide afresh. The module's own answer must not differ from it,
+// however many lines it sorts first.
+Guides plain_match(const Lines& moving, const Lines& still) {
+  struct Open {
+    GuideAxis axis;
+    float pos, lo, hi;
+  };
+  std::vector<Open> open;
+  for (const Candidate& m : moving)
+    for (const Candidate& s : still) {
+      if (m.axis != s.axis || m.kind != s.kind || !(std::fabs(m.pos - s.pos) < 0.5f)) continue;
+      const float lo = std::fmin(m.lo, s.lo);
+      const float hi = std::fmax(m.hi, s.hi);
+      Open* g = nullptr;
+      for (Open& o : open)
+        if (o.axis == m.axis && std::fabs(o.pos - m.pos) < 0.5f) {
+          g = &o;
+          break;
+        }
+      if (g == nullptr) {
+        open.push_back({m.axis, m.pos, lo, hi});
+      } else {
+        g->lo = std::fmin(g->lo, lo);
+        g->hi = std::fmax(g->hi, hi);
+      }
+    }
+  Guides out;
+  for (const Open& g : open)
+    out.push_back(g.axis == V ? seg(g.pos, g.lo, g.pos, g.hi) : seg(g.lo, g.pos, g.hi, g.pos));
+  return out;
+}
+
+// Lines on a coarse lattice of positions, so that many coincide or fall
+// within the tolerance of one another, of every kind and axis.
+Lines lattice_lines(std::uint32_t count, std::uint32_t seed) {
+  Lines out;
+  std::uint32_t x = seed;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    x = x * 1664525u + 1013904223u;
+    const float pos = static_cast<float>((x >> 8) % 40) * 0.25f;
+    const float lo = static_cast<float>((x >> 16) % 100);
+    out.push_back({pos, lo, lo + static_cast<float>((x >> 24) % 50), static_cast<CandidateKind>((x >> 4) % 3),
+                   static_cast<GuideAxis>((x >> 6) % 2)});
+  }
+  return out;
+}
+
+TEST(AlignGuides, ManyMovingLinesMatchAsFewDo) {
+  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+    const Lines moving = lattice_lines(seed * 10, seed);
+    const Lines still = lattice_lines(200, seed + 100);
+    EXPECT_EQ(match_guides(moving, still), plain_match(moving, still)) << "seed " << seed;
+  }
+}
+
 TEST(AlignSnap, DragOffsetsSnapToTheNearestLine) {
   DocBuilder b;
   b.block(1, 0, cells(7, 7, 2, 4));
@@ -243,6 +301,39 @@ TEST(AlignSnap, TiesGoToTheFirstPairFound) {
   // i3 at 97 (+3 to i1) and i4 at 103 (-3 to i1): the first dragged shape.
   EXPECT_EQ(snap_drag_offset(d, std::vector{ShapeId::image({3}), ShapeId::image({4})}, {87, 0}).x, 90.0f);
   EXPECT_EQ(snap_drag_offset(d, std::vector{ShapeId::image({4}), ShapeId::image({3})}, {87, 0}).x, 84.0f);
+}
+
+TEST(AlignSnap, ManyDraggedShapesSnapAsFewDo) {
+  // 60 images dragged against 60 others, centres on a 6 px lattice, so that
+  // an offset of 3 px leaves every moving centre between two equally near
+  // still ones: every answer equals the first nearest pair found in order.
+  DocBuilder b;
+  std::uint32_t x = 7;
+  std::vector<ShapeId> dragged;
+  for (std::uint32_t id = 1; id <= 120; ++id) {
+    x = x * 1664525u + 1013904223u;
+    const float cx = static_cast<float>((x >> 8) % 40) * 6.0f;
+    const float cy = static_cast<float>((x >> 18) % 40) * 6.0f;
+    image(b, id, cx - 10, cy - 10, cx + 10, cy + 10);
+    if (id % 2 == 0) dragged.push_back(ShapeId::image({id}));
+  }
+  HitScene scene(b.build());
+  const Drawing d = scene.drawing();
+  for (const geom::Vec2 offset : {geom::Vec2{3, -3}, geom::Vec2{-3, 3}, geom::Vec2{0, 0}, geom::Vec2{1.5f, 40}}) {
+    const Lines moving = moving_candidates(d, dragged, offset);
+    const Lines still = still_candidates(d, dragged);
+    ASSERT_EQ(moving.size(), 120u);
+    std::optional<float> best[2];
+    for (const Candidate& m : moving)
+      for (const Candidate& s : still) {
+        if (m.axis != s.axis || m.kind != s.kind) continue;
+        const float dd = s.pos - m.pos;
+        auto& slot = best[static_cast<int>(m.axis)];
+        if (std::fabs(dd) <= 6.0f && (!slot || std::fabs(dd) < std::fabs(*slot))) slot = dd;
+      }
+    const geom::Vec2 expected{best[0] ? offset.x + *best[0] : offset.x, best[1] ? offset.y + *best[1] : offset.y};
+    EXPECT_EQ(snap_drag_offset(d, dragged, offset), expected);
+  }
 }
 
 TEST(AlignSnap, ResizedCornersSnapToEdgesOnly) {

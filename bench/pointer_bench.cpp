@@ -1,0 +1,191 @@
+// Pointer queries inside the 50 x 50 scale sample's enclosing block (2,500
+// grid blocks, 100 ports, 7,550 wires laid through their four corners):
+// what lies under a pin name, a wire, a block's body and empty canvas; and
+// the alignment guides of one block dragged on the 25 x 25 sample.
+//
+// Goals: resolve_at_pos under 10 us at a pin name and at a wire (the other
+// two are reported); shape_drag_guides under 200 us. The peer of a hit test
+// is one candidate query at the same point, which every pass starts from;
+// the peer of the guides is one walk over the scope's shapes, which the
+// still lines are built from. Both are timed in the same iterations.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "doc/doc_index.h"
+#include "doc/fixtures/scale.h"
+#include "editor/edit/describe.h"
+#include "editor/gesture/gesture.h"
+#include "editor/path.h"
+#include "editor/presentation/presentation.h"
+#include "editor/render/draw_context.h"
+#include "editor/widget/align_guides.h"
+#include "editor/widget/cell_point.h"
+#include "editor/widget/drawing.h"
+#include "editor/widget/hit_resolve.h"
+#include "editor/widget/materialize_direct.h"
+#include "paint/recording.h"
+#include "paint/theme.h"
+#include "text/shaper.h"
+#include "wired_scale_sample.h"
+
+namespace {
+
+using namespace quernel;
+using editor::shape::ShapeId;
+using editor::widget::Drawing;
+using editor::widget::HitTarget;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// A session's worth of borrowed state over one document, at the interior of
+// the enclosing block b1, with every wire laid through its stored corners.
+struct Scope {
+  const doc::Document& document;
+  doc::DocIndex index;
+  editor::BlockPath scopes{std::vector{doc::BlockId{1}}};
+  editor::presentation::Presentation presentation{};
+  editor::gesture::Gesture gesture = editor::gesture::Gesture::idle(editor::edit::describe::EDIT, false);
+
+  explicit Scope(const doc::Document& d) : document(d), index(doc::DocIndex::of(d)) {
+    for (const auto& [id, route] : document.content().routes) {
+      std::vector<router::Point> corners;
+      for (const doc::Waypoint& w : route->waypoints) corners.push_back(editor::widget::to_router(w.pos));
+      editor::widget::materialize_corners_direct(
+          corners, presentation.routes.geometry[id],
+          {bench::anchor(document, route->from), bench::anchor(document, route->to)});
+    }
+  }
+
+  Drawing drawing() {
+    return Drawing{.document = document,
+                   .index = index,
+                   .scopes = scopes,
+                   .presentation = presentation,
+                   .gesture = gesture};
+  }
+};
+
+struct Painter {
+  text::Shaper shaper = [] {
+    auto made = text::Shaper::create(0);
+    if (!made) std::abort();
+    return std::move(*made);
+  }();
+  paint::Theme theme = paint::Theme::stock();
+  paint::Recording<text::Shaper> recording{shaper, theme.palette};
+  editor::render::DrawContext<paint::Recording<text::Shaper>> ctx() { return {theme, recording}; }
+};
+
+// Grid block (25, 25) stands at (6000, 6000)-(6120, 6120); its pin b0 (West,
+// slot 0) is named on row 6030 from x = 6007.5; the "sum" wire out of its s
+// pin runs along y = 6030 from x = 6135 to the next block at 6225.
+struct Spot {
+  const char* what;
+  geom::Pos2 at;
+};
+constexpr Spot kPinName{"pin name", {6012, 6030}};
+constexpr Spot kWire{"wire", {6180, 6031}};
+constexpr Spot kBody{"block body", {6080, 6058}};
+constexpr Spot kEmpty{"empty canvas", {6180, 6180}};
+
+std::string expected_kind(const Spot& spot) {
+  if (&spot == &kPinName) return "Pin";
+  if (&spot == &kWire) return "Route";
+  if (&spot == &kBody) return "Shape";
+  return "none";
+}
+
+std::string kind_of(const std::optional<HitTarget>& hit) {
+  if (!hit) return "none";
+  if (hit->as<HitTarget::Pin>()) return "Pin";
+  if (hit->as<HitTarget::Route>()) return "Route";
+  if (hit->as<HitTarget::Shape>()) return "Shape";
+  return editor::widget::debug_text(*hit);
+}
+
+void resolve(benchmark::State& state, const Spot& spot) {
+  const bench::WiredScaleSample& sample = bench::WiredScaleSample::get();
+  static Scope scope(sample.document);
+  static Painter painter;
+  const Drawing drawing = scope.drawing();
+  const auto ctx = painter.ctx();
+
+  const std::optional<HitTarget> first = editor::widget::resolve_at_pos(drawing, spot.at, ctx);
+  if (kind_of(first) != expected_kind(spot)) {
+    state.SkipWithError(("expected " + expected_kind(spot) + ", hit " + kind_of(first)).c_str());
+    return;
+  }
+  double mine = 0.0;
+  double peer = 0.0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    benchmark::DoNotOptimize(editor::widget::resolve_at_pos(drawing, spot.at, ctx));
+    const double took = seconds_since(start);
+    state.SetIterationTime(took);
+    mine += took;
+    start = Clock::now();
+    benchmark::DoNotOptimize(drawing.shape_candidates(geom::Rect{spot.at, spot.at}));
+    peer += seconds_since(start);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["spatial_index"] = drawing.spatial != nullptr ? 1.0 : 0.0;
+  state.counters["candidates_us"] = peer / n * 1e6;
+  state.counters["vs_candidates"] = mine / peer;
+  if (&spot == &kPinName || &spot == &kWire) state.counters["goal_us"] = 10.0;
+}
+
+void BM_ResolveAtPinName(benchmark::State& state) { resolve(state, kPinName); }
+void BM_ResolveAtWire(benchmark::State& state) { resolve(state, kWire); }
+void BM_ResolveAtBlockBody(benchmark::State& state) { resolve(state, kBody); }
+void BM_ResolveAtEmptyCanvas(benchmark::State& state) { resolve(state, kEmpty); }
+
+BENCHMARK(BM_ResolveAtPinName)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResolveAtWire)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResolveAtBlockBody)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResolveAtEmptyCanvas)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One grid block of the 25 x 25 sample dragged one block pitch right, so
+// that its lines meet those of its row and of the next column.
+void BM_ShapeDragGuidesOneBlock(benchmark::State& state) {
+  static const doc::Document document = [] {
+    auto built = doc::fixtures::scale::build_scale(25);
+    if (!built) std::abort();
+    return std::move(*built);
+  }();
+  static Scope scope(document);
+  const Drawing drawing = scope.drawing();
+  const std::vector block{ShapeId::rect(doc::BlockId{2 + 12 * 25 + 12})};
+  const geom::Vec2 offset{240, 0};
+
+  std::size_t guides = 0;
+  double mine = 0.0;
+  double peer = 0.0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    const auto found = editor::widget::shape_drag_guides(drawing, block, offset);
+    const double took = seconds_since(start);
+    state.SetIterationTime(took);
+    mine += took;
+    guides = found.size();
+    start = Clock::now();
+    benchmark::DoNotOptimize(drawing.shapes());
+    peer += seconds_since(start);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["guides"] = static_cast<double>(guides);
+  state.counters["shapes_walk_us"] = peer / n * 1e6;
+  state.counters["vs_shapes_walk"] = mine / peer;
+  state.counters["goal_us"] = 200.0;
+}
+
+BENCHMARK(BM_ShapeDragGuidesOneBlock)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
