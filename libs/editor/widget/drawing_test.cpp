@@ -9,12 +9,15 @@
 #include "editor/gesture/gesture.h"
 #include "editor/testing/fixture.h"
 #include "editor/testing/print.h"
+#include "editor/widget/testing/lent.h"
 
 namespace quernel::editor::widget {
 namespace {
 
 using editor::testing::cells;
 using editor::testing::DocBuilder;
+using editor::testing::Lent;
+using editor::testing::reading;
 using shape::ShapeId;
 using Ids = std::vector<ShapeId>;
 
@@ -51,27 +54,7 @@ doc::Document sample() {
       .build();
 }
 
-// What a session lends a drawing, held here field by field.
-struct Lent {
-  doc::Document document;
-  doc::DocIndex index = doc::DocIndex::of(document);
-  BlockPath scopes{};
-  presentation::Presentation presentation{};
-  gesture::Gesture gesture = gesture::Gesture::idle(edit::describe::EDIT, false);
-};
-
 Lent scene_at(std::vector<doc::BlockId> path) { return Lent{sample(), {}, BlockPath(std::move(path))}; }
-
-template <class Operation>
-void reading(Lent& scene, Operation&& operation) {
-  scene.index.view(scene.document);
-  Drawing drawing{.document = scene.document,
-                  .index = scene.index,
-                  .scopes = scene.scopes,
-                  .presentation = scene.presentation,
-                  .gesture = scene.gesture};
-  std::forward<Operation>(operation)(drawing);
-}
 
 template <class Items>
 auto ids_of(const Items& items) {
