@@ -17,6 +17,7 @@
 #include "editor/shape/bounds.h"
 #include "editor/shape/from_document.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/hit_reach.h"
 #include "editor/widget/wire_ref.h"
 
 namespace quernel::editor::widget {
@@ -66,7 +67,9 @@ std::uint32_t HitId::number() const {
 SpatialIndex SpatialIndex::from_drawing(const Drawing& drawing) {
   std::vector<Entry> entries;
   const std::vector<ShapeItem> shapes = drawing.shapes();
-  for (const auto& [id, ref] : shapes) entries.push_back({HitId::of(id), shape::shape_bounds_at(ref, ref.gui_rect())});
+  // Blocks and ports are boxed as far as hit tests reach their pins.
+  for (const auto& [id, ref] : shapes)
+    entries.push_back({HitId::of(id), shape_hit_bounds(ref, shape::shape_bounds_at(ref, ref.gui_rect()))});
   add_layer(entries, drawing.areas());
   // The icons of the child blocks just listed (the icons layer, without
   // listing the children again).
@@ -79,7 +82,8 @@ SpatialIndex SpatialIndex::from_drawing(const Drawing& drawing) {
     const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
     if (geometry == nullptr) continue;
     if (const auto wire = drawing.auto_route(id))
-      entries.push_back({HitId::of(id), render::route_bounds(WireRef::of(*wire).ref(), *geometry)});
+      entries.push_back(
+          {HitId::of(id), route_hit_bounds(*wire, *geometry, render::route_bounds(WireRef::of(*wire).ref(), *geometry))});
   }
   return of_entries(std::move(entries));
 }

@@ -1,45 +1,43 @@
 #pragma once
-// A scope for the pointer tests: what a session lends a drawing, held field
-// by field, with wire geometry laid by hand and a painter that measures in
-// the stock theme.
+// A scope for the pointer tests: what a session lends a drawing, with wire
+// geometry laid by hand and, on request, the scope's spatial index, so that
+// every answer can be asked with and without it.
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "doc/doc_index.h"
+#include <gtest/gtest.h>
+
 #include "doc/document.h"
 #include "doc/fixed.h"
 #include "doc/grid.h"
-#include "editor/edit/describe.h"
-#include "editor/gesture/gesture.h"
 #include "editor/path.h"
-#include "editor/presentation/presentation.h"
 #include "editor/presentation/route.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/spatial.h"
+#include "editor/widget/testing/lent.h"
 
 namespace quernel::editor::testing {
 
-struct HitScene {
-  doc::Document document;
-  doc::DocIndex index = doc::DocIndex::of(document);
-  BlockPath scopes{};
-  presentation::Presentation presentation{};
-  gesture::Gesture gesture = gesture::Gesture::idle(edit::describe::EDIT, false);
-  const widget::SpatialIndex* spatial = nullptr;
+struct HitScene : Lent {
+  std::optional<widget::SpatialIndex> spatial{};
 
-  explicit HitScene(doc::Document d, std::vector<doc::BlockId> path = {})
-      : document(std::move(d)), scopes(std::move(path)) {}
+  explicit HitScene(doc::Document d, std::vector<doc::BlockId> path = {}) : Lent{std::move(d)} {
+    scopes = BlockPath(std::move(path));
+  }
 
-  // A view over the scene as it stands; valid while the scene lives.
+  // A view over the scene as it stands, through the index when one was
+  // built; valid while the scene lives.
   widget::Drawing drawing() {
-    index.view(document);
-    return widget::Drawing{.document = document,
-                           .index = index,
-                           .scopes = scopes,
-                           .presentation = presentation,
-                           .gesture = gesture,
-                           .spatial = spatial};
+    return reading(*this, [](const widget::Drawing& d) { return d; }, spatial ? &*spatial : nullptr);
+  }
+
+  // Builds the scope's index from the scene as it stands, or drops it.
+  void indexed(bool on) {
+    spatial.reset();
+    if (on) spatial = widget::SpatialIndex::from_drawing(drawing());
   }
 
   // Lays the wire through the given cells, anchored at the first and last.
@@ -48,6 +46,17 @@ struct HitScene {
     presentation.routes.geometry[doc::RouteId{route}] = presentation::RouteGeometry::through(list);
   }
 };
+
+// Runs the checks on a drawing of the scene without, then with, its spatial
+// index: the answers must not depend on it.
+template <class Checks>
+void both_ways(HitScene& scene, Checks&& checks) {
+  for (const bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "through the spatial index" : "without an index");
+    scene.indexed(indexed);
+    checks(scene.drawing());
+  }
+}
 
 // A fixed-point rectangle of pictures and icons from pixel corners.
 inline doc::ScreenRect screen_rect(float x0, float y0, float x1, float y1) {
