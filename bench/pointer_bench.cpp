@@ -3,11 +3,13 @@
 // what lies under a pin name, a wire, a block's body and empty canvas; and
 // the alignment guides of one block dragged on the 25 x 25 sample.
 //
-// Goals: resolve_at_pos under 10 us at a pin name and at a wire (the other
-// two are reported); shape_drag_guides under 200 us. The peer of a hit test
-// is one candidate query at the same point, which every pass starts from;
-// the peer of the guides is one walk over the scope's shapes, which the
-// still lines are built from. Both are timed in the same iterations.
+// Goals: resolve_at_pos through the scope's spatial index under 10 us at a
+// pin name and at a wire (the other two are reported); shape_drag_guides
+// under 200 us. The peer of a hit test is one candidate query through the
+// index at the same point, which the passes over shapes start from; the
+// peer of the guides is one walk over the scope's shapes, which the still
+// lines are built from without an index. Both are timed in the same
+// iterations.
 
 #include <chrono>
 #include <cstdint>
@@ -30,6 +32,7 @@
 #include "editor/widget/drawing.h"
 #include "editor/widget/hit_resolve.h"
 #include "editor/widget/materialize_direct.h"
+#include "editor/widget/spatial.h"
 #include "paint/recording.h"
 #include "paint/theme.h"
 #include "text/shaper.h"
@@ -64,12 +67,13 @@ struct Scope {
     }
   }
 
-  Drawing drawing() {
+  Drawing drawing(const editor::widget::SpatialIndex* spatial = nullptr) {
     return Drawing{.document = document,
                    .index = index,
                    .scopes = scopes,
                    .presentation = presentation,
-                   .gesture = gesture};
+                   .gesture = gesture,
+                   .spatial = spatial};
   }
 };
 
@@ -114,8 +118,9 @@ std::string kind_of(const std::optional<HitTarget>& hit) {
 void resolve(benchmark::State& state, const Spot& spot) {
   const bench::WiredScaleSample& sample = bench::WiredScaleSample::get();
   static Scope scope(sample.document);
+  static const editor::widget::SpatialIndex spatial = editor::widget::SpatialIndex::from_drawing(scope.drawing());
   static Painter painter;
-  const Drawing drawing = scope.drawing();
+  const Drawing drawing = scope.drawing(&spatial);
   const auto ctx = painter.ctx();
 
   const std::optional<HitTarget> first = editor::widget::resolve_at_pos(drawing, spot.at, ctx);
@@ -153,15 +158,18 @@ BENCHMARK(BM_ResolveAtBlockBody)->UseManualTime()->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_ResolveAtEmptyCanvas)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One grid block of the 25 x 25 sample dragged one block pitch right, so
-// that its lines meet those of its row and of the next column.
-void BM_ShapeDragGuidesOneBlock(benchmark::State& state) {
+// that its lines meet those of its row and of the next column; through the
+// scope's spatial index (the still lines of the shapes in line with the
+// dragged one) and without it (every shape of the scope).
+void drag_guides(benchmark::State& state, bool indexed) {
   static const doc::Document document = [] {
     auto built = doc::fixtures::scale::build_scale(25);
     if (!built) std::abort();
     return std::move(*built);
   }();
   static Scope scope(document);
-  const Drawing drawing = scope.drawing();
+  static const editor::widget::SpatialIndex spatial = editor::widget::SpatialIndex::from_drawing(scope.drawing());
+  const Drawing drawing = scope.drawing(indexed ? &spatial : nullptr);
   const std::vector block{ShapeId::rect(doc::BlockId{2 + 12 * 25 + 12})};
   const geom::Vec2 offset{240, 0};
 
@@ -181,11 +189,16 @@ void BM_ShapeDragGuidesOneBlock(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["guides"] = static_cast<double>(guides);
+  state.counters["spatial_index"] = indexed ? 1.0 : 0.0;
   state.counters["shapes_walk_us"] = peer / n * 1e6;
   state.counters["vs_shapes_walk"] = mine / peer;
   state.counters["goal_us"] = 200.0;
 }
 
+void BM_ShapeDragGuidesOneBlock(benchmark::State& state) { drag_guides(state, true); }
+void BM_ShapeDragGuidesOneBlockWithoutIndex(benchmark::State& state) { drag_guides(state, false); }
+
 BENCHMARK(BM_ShapeDragGuidesOneBlock)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShapeDragGuidesOneBlockWithoutIndex)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "doc/overloaded.h"
 #include "editor/render/pin_place.h"
+#include "editor/widget/align_near.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -36,6 +37,20 @@ Candidate port_row(const shape::PortShape& port, geom::Vec2 offset) {
   const geom::Rect body = port.body();
   const float x = port.points_right() ? body.max.x + STUB_MIDDLE : body.min.x - STUB_MIDDLE;
   return row_line((body.min.y + body.max.y) / 2.0f, x, offset);
+}
+
+// The lines of the given shapes and of every area, the excluded left out.
+std::vector<Candidate> still_lines(const Drawing& drawing, const std::vector<ShapeItem>& shapes,
+                                   std::span<const ShapeId> excluded) {
+  std::vector<ShapeId> skip(excluded.begin(), excluded.end());
+  std::sort(skip.begin(), skip.end());
+  const auto skipped = [&](ShapeId id) { return std::binary_search(skip.begin(), skip.end(), id); };
+  std::vector<Candidate> out;
+  for (const auto& [id, shape] : shapes)
+    if (!skipped(id)) shape_candidates(id, shape, {}, out);
+  for (const auto& [id, area] : drawing.areas())
+    if (!skipped(id)) push_frame(area.rect(), out);
+  return out;
 }
 
 }  // namespace
@@ -111,23 +126,21 @@ std::vector<Candidate> moving_candidates(const Drawing& drawing, std::span<const
 }
 
 std::vector<Candidate> still_candidates(const Drawing& drawing, std::span<const ShapeId> excluded) {
-  std::vector<ShapeId> skip(excluded.begin(), excluded.end());
-  std::sort(skip.begin(), skip.end());
-  const auto skipped = [&](ShapeId id) { return std::binary_search(skip.begin(), skip.end(), id); };
-  std::vector<Candidate> out;
-  for (const auto& [id, shape] : drawing.shapes())
-    if (!skipped(id)) shape_candidates(id, shape, {}, out);
-  for (const auto& [id, area] : drawing.areas())
-    if (!skipped(id)) push_frame(area.rect(), out);
-  return out;
+  return still_lines(drawing, drawing.shapes(), excluded);
 }
 
-std::vector<Candidate> still_pin_rows(const Drawing& drawing, std::span<const doc::PinId> excluded) {
+std::vector<Candidate> still_candidates_near(const Drawing& drawing, std::span<const ShapeId> excluded,
+                                             std::span<const Candidate> moving, float reach) {
+  return still_lines(drawing, shapes_near_lines(drawing, moving, reach), excluded);
+}
+
+std::vector<Candidate> still_pin_rows_near(const Drawing& drawing, std::span<const doc::PinId> excluded,
+                                           std::span<const Candidate> moving, float reach) {
   std::vector<doc::PinId> skip(excluded.begin(), excluded.end());
   std::sort(skip.begin(), skip.end());
   const auto skipped = [&](doc::PinId id) { return std::binary_search(skip.begin(), skip.end(), id); };
   std::vector<Candidate> out;
-  for (const auto& [id, shape] : drawing.shapes()) {
+  for (const auto& [id, shape] : shapes_near_lines(drawing, moving, reach)) {
     if (const shape::BlockShape* block = shape.block()) {
       const geom::Rect r = block->rect();
       for (const shape::BlockPin& p : block->pins)

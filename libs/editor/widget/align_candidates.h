@@ -67,8 +67,16 @@ std::vector<Candidate> moving_candidates(const Drawing& drawing, std::span<const
 // excluded shapes. Icons are never among them.
 std::vector<Candidate> still_candidates(const Drawing& drawing, std::span<const shape::ShapeId> excluded);
 
-// The pin rows of every block pin and port of the scope, in the order of
-// its shapes, leaving out the excluded pins.
-std::vector<Candidate> still_pin_rows(const Drawing& drawing, std::span<const doc::PinId> excluded);
+// The same, kept to the shapes that may offer a line within `reach` of one
+// of the moving lines: every still line that near is among the answer, in
+// the same order. The areas are all walked.
+std::vector<Candidate> still_candidates_near(const Drawing& drawing, std::span<const shape::ShapeId> excluded,
+                                             std::span<const Candidate> moving, float reach);
+
+// The pin rows of the block pins and ports of the scope that may lie within
+// `reach` of one of the moving lines, in the order of the scope's shapes,
+// leaving out the excluded pins.
+std::vector<Candidate> still_pin_rows_near(const Drawing& drawing, std::span<const doc::PinId> excluded,
+                                           std::span<const Candidate> moving, float reach);
 
 }  // namespace quernel::editor::widget

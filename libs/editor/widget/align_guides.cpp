@@ -102,13 +102,14 @@ std::vector<Guide> match_guides(std::span<const Candidate> moving, std::span<con
 std::vector<Guide> shape_drag_guides(const Drawing& drawing, std::span<const ShapeId> dragged, geom::Vec2 offset) {
   const std::vector<Candidate> moving = moving_candidates(drawing, dragged, offset);
   if (moving.empty()) return {};
-  return match_guides(moving, still_candidates(drawing, dragged));
+  return match_guides(moving, still_candidates_near(drawing, dragged, moving, GUIDE_MATCH_TOLERANCE));
 }
 
 std::vector<Guide> resize_guides(const Drawing& drawing, ShapeId resized, const geom::Rect& rect) {
   const std::vector<Candidate> moving = resized_lines(resized.kind(), rect);
   if (moving.empty()) return {};
-  return match_guides(moving, still_candidates(drawing, std::span<const ShapeId>(&resized, 1)));
+  return match_guides(moving,
+                      still_candidates_near(drawing, std::span<const ShapeId>(&resized, 1), moving, GUIDE_MATCH_TOLERANCE));
 }
 
 std::vector<Guide> pin_drag_guides(const Drawing& drawing, std::span<const edit::PinPlacement> drags,
@@ -117,7 +118,7 @@ std::vector<Guide> pin_drag_guides(const Drawing& drawing, std::span<const edit:
   for (const edit::PinPlacement& drag : drags)
     if (const auto row = target_row(drawing, drag)) moving.push_back(*row);
   if (moving.empty()) return {};
-  return match_guides(moving, still_pin_rows(drawing, excluded));
+  return match_guides(moving, still_pin_rows_near(drawing, excluded, moving, GUIDE_MATCH_TOLERANCE));
 }
 
 }  // namespace quernel::editor::widget

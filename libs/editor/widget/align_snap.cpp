@@ -31,7 +31,7 @@ struct Correction {
 geom::Vec2 snap_drag_offset(const Drawing& drawing, std::span<const ShapeId> dragged, geom::Vec2 offset) {
   const std::vector<Candidate> moving = moving_candidates(drawing, dragged, offset);
   if (moving.empty()) return offset;
-  const std::vector<Candidate> still = still_candidates(drawing, dragged);
+  const std::vector<Candidate> still = still_candidates_near(drawing, dragged, moving, SNAP_DISTANCE);
   const LineIndex index(still, moving.size());
   Correction x;
   Correction y;
@@ -55,9 +55,12 @@ geom::Vec2 snap_drag_offset(const Drawing& drawing, std::span<const ShapeId> dra
 }
 
 geom::Pos2 snap_resize_corner(const Drawing& drawing, ShapeId resized, geom::Pos2 corner) {
+  const Candidate corner_lines[] = {{corner.x, corner.y, corner.y, CandidateKind::Edge, GuideAxis::Vertical},
+                                    {corner.y, corner.x, corner.x, CandidateKind::Edge, GuideAxis::Horizontal}};
   Correction x;
   Correction y;
-  for (const Candidate& s : still_candidates(drawing, std::span<const ShapeId>(&resized, 1))) {
+  for (const Candidate& s :
+       still_candidates_near(drawing, std::span<const ShapeId>(&resized, 1), corner_lines, SNAP_DISTANCE)) {
     if (s.kind != CandidateKind::Edge) continue;
     if (s.axis == GuideAxis::Vertical)
       x.offer(s.pos - corner.x);

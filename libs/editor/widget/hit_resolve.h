@@ -30,7 +30,7 @@ std::optional<HitTarget> resolve_at_pos(const Drawing& drawing, geom::Pos2 pos, 
   const std::vector<PinSite> sites = pin_sites(topmost);
   if (auto text = pin_text_among(sites, pos, painter)) return text;
   if (auto stub = stub_among(sites, pos)) return stub;
-  if (auto port = port_body_at(drawing, pos)) return port;
+  if (auto port = port_body_among(topmost, pos)) return port;
   const auto routes = drawing.route_candidates(geom::Rect{pos, pos});
   if (auto label = route_label_among(drawing, routes, pos, painter)) return label;
   if (auto edge = route_edge_among(drawing, routes, pos)) return edge;

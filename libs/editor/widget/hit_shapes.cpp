@@ -29,11 +29,17 @@ std::optional<HitTarget> stub_among(std::span<const PinSite> sites, geom::Pos2 p
   return std::nullopt;
 }
 
+std::optional<HitTarget> port_body_among(std::span<const ShapeItem> topmost, geom::Pos2 pos) {
+  // Topmost first is the highest id first: the first hit is the last one in
+  // the scope's order. Every port is a candidate where its body lies.
+  for (const auto& [id, shape] : topmost)
+    if (const shape::PortShape* port = shape.port(); port != nullptr && holds(port->body(), pos))
+      return HitTarget{HitTarget::PortBody{port->id}};
+  return std::nullopt;
+}
+
 std::optional<HitTarget> port_body_at(const Drawing& drawing, geom::Pos2 pos) {
-  std::optional<HitTarget> last;
-  for (const auto& [id, port] : drawing.ports_layer())
-    if (holds(port.body(), pos)) last = HitTarget{HitTarget::PortBody{port.id}};
-  return last;
+  return port_body_among(topmost_at(drawing, pos), pos);
 }
 
 std::optional<HitTarget> route_edge_among(const Drawing& drawing,
@@ -57,17 +63,17 @@ std::optional<HitTarget> route_edge_among(const Drawing& drawing,
 
 std::optional<ShapeId> shape_among(const Drawing& drawing, std::span<const ShapeItem> topmost, geom::Pos2 pos) {
   std::optional<ShapeId> last;
-  for (const auto& [id, icon] : drawing.icons())
+  for (const auto& [id, icon] : icons_at(drawing, pos))
     if (holds(icon.rect, pos)) last = id;
   if (last) return last;
   for (const auto& [id, area] : drawing.areas())
     if (area_holds(area, pos)) last = id;
   if (last) return last;
-  for (const auto& [id, image] : drawing.images_layer())
-    if (holds(image.rect, pos)) last = id;
-  if (last) return last;
+  // Images, then texts, ports and blocks: topmost first puts the images
+  // ahead, the highest id first, so the first rectangle that holds the
+  // point is the answer of both the image step and the one after it.
   for (const auto& [id, shape] : topmost)
-    if (id.kind() != shape::ShapeKind::Image && holds(shape.gui_rect(), pos)) return id;
+    if (holds(shape.gui_rect(), pos)) return id;
   return std::nullopt;
 }
 

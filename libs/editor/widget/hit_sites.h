@@ -31,6 +31,11 @@ constexpr bool holds(const geom::Rect& box, geom::Pos2 p, float slack = 0.0f) {
 // drawing's layer order (images, texts, ports, blocks; higher ids first).
 std::vector<ShapeItem> topmost_at(const Drawing& drawing, geom::Pos2 pos);
 
+// The icons of the scope's child blocks that may lie under the point,
+// ascending by block: those the spatial index holds there, or every one
+// without an index.
+Layer<shape::Artwork> icons_at(const Drawing& drawing, geom::Pos2 pos);
+
 // One pin as a candidate block or port draws it.
 struct PinSite {
   // The block or the port; borrowed from the candidate list.
