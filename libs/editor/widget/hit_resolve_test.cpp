@@ -117,6 +117,19 @@ H pin_hit(std::uint32_t id, PinPart part, float row_offset, doc::PinSide side) {
 
 geom::Pos2 centre(const geom::Rect& r) { return r.center(); }
 
+// The pins of the scene's blocks and ports drawn in the mode: the boxes
+// their texts are drawn in.
+DrawFixture pins_drawn(HitScene& scene, const shape::ShapeMode& mode) {
+  DrawFixture out;
+  const Drawing d = scene.drawing();
+  const auto accents = scene.presentation.shape_accents(std::nullopt);
+  for (const auto& [id, shape] : d.shapes()) {
+    if (const auto* block = shape.block()) block->render_pins_ng(accents, mode, out.ctx());
+    if (const auto* port = shape.port()) port->render_ng(accents, mode, out.ctx());
+  }
+  return out;
+}
+
 // Resolves the point in the sample with a fresh painter.
 struct Resolver {
   HitScene scene = sample();
@@ -128,16 +141,7 @@ struct Resolver {
   }
 
   // The boxes texts are drawn in, with the placeholders of a selection.
-  DrawFixture drawn_pins() {
-    DrawFixture out;
-    const Drawing d = scene.drawing();
-    const auto accents = scene.presentation.shape_accents(std::nullopt);
-    for (const auto& [id, shape] : d.shapes()) {
-      if (const auto* block = shape.block()) block->render_pins_ng(accents, shape::ShapeMode::Selected{}, out.ctx());
-      if (const auto* port = shape.port()) port->render_ng(accents, shape::ShapeMode::Selected{}, out.ctx());
-    }
-    return out;
-  }
+  DrawFixture drawn_pins() { return pins_drawn(scene, shape::ShapeMode::Selected{}); }
 };
 
 TEST(HitResolve, EachDrawnPinTextIsHitAtItsCentre) {
@@ -382,15 +386,7 @@ TEST(HitResolve, TextsBeyondTheirShapesAreFoundThroughTheIndexToo) {
                      .build());
   scene.lay(1, {{40, 20}, {50, 20}});
   DrawFixture fx;
-  DrawFixture drawn;
-  {
-    const Drawing d = scene.drawing();
-    const auto accents = scene.presentation.shape_accents(std::nullopt);
-    for (const auto& [id, shape] : d.shapes()) {
-      if (const auto* block = shape.block()) block->render_pins_ng(accents, shape::ShapeMode::Plain{}, drawn.ctx());
-      if (const auto* port = shape.port()) port->render_ng(accents, shape::ShapeMode::Plain{}, drawn.ctx());
-    }
-  }
+  DrawFixture drawn = pins_drawn(scene, shape::ShapeMode::Plain{});
   const geom::Rect tag = *drawn.box_of("a_rather_long_tag_name");
   const geom::Rect low = *drawn.box_of("low");
   const geom::Rect name = *drawn.box_of("a very long port name indeed");
