@@ -1,5 +1,5 @@
 // Pointer queries inside the 50 x 50 scale sample's enclosing block (2,500
-// grid blocks, 100 ports, 7,550 wires laid through their four corners):
+// grid blocks, 100 ports, 7,550 wires laid by the refresh):
 // what lies under a pin name, a wire, a block's body and empty canvas; and
 // the alignment guides of one block dragged on the 25 x 25 sample.
 //
@@ -13,30 +13,24 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "doc/doc_index.h"
-#include "doc/fixtures/scale.h"
-#include "editor/edit/describe.h"
-#include "editor/gesture/gesture.h"
-#include "editor/path.h"
-#include "editor/presentation/presentation.h"
+#include "base/assert.h"
 #include "editor/render/draw_context.h"
+#include "editor/session/scene_scale.h"
 #include "editor/widget/align_guides.h"
-#include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/hit_resolve.h"
-#include "editor/widget/materialize_direct.h"
 #include "editor/widget/spatial.h"
 #include "paint/recording.h"
 #include "paint/theme.h"
 #include "text/shaper.h"
-#include "wired_scale_sample.h"
 
 namespace {
 
@@ -48,39 +42,35 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-// A session's worth of borrowed state over one document, at the interior of
-// the enclosing block b1, with every wire laid through its stored corners.
-struct Scope {
-  const doc::Document& document;
-  doc::DocIndex index;
-  editor::BlockPath scopes{std::vector{doc::BlockId{1}}};
-  editor::presentation::Presentation presentation{};
-  editor::gesture::Gesture gesture = editor::gesture::Gesture::idle(editor::edit::describe::EDIT, false);
+// The n x n grid's session, opened inside its enclosing block with every
+// wire laid by the refresh, and its scope's spatial index; made once.
+struct Grid {
+  editor::session::Scene scene;
+  editor::widget::SpatialIndex spatial;
 
-  explicit Scope(const doc::Document& d) : document(d), index(doc::DocIndex::of(d)) {
-    for (const auto& [id, route] : document.content().routes) {
-      std::vector<router::Point> corners;
-      for (const doc::Waypoint& w : route->waypoints) corners.push_back(editor::widget::to_router(w.pos));
-      editor::widget::materialize_corners_direct(
-          corners, presentation.routes.geometry[id],
-          {bench::anchor(document, route->from), bench::anchor(document, route->to)});
+  static Grid& of(std::uint64_t n) {
+    static std::map<std::uint64_t, std::unique_ptr<Grid>> grids;
+    auto& grid = grids[n];
+    if (!grid) {
+      auto made = editor::session::scale_scene(n);
+      QUERNEL_ASSERT(made.has_value(), "the grid fits 32-bit ids");
+      editor::widget::SpatialIndex spatial = editor::widget::SpatialIndex::from_drawing(made->drawing());
+      grid.reset(new Grid{std::move(*made), std::move(spatial)});
     }
+    return *grid;
   }
 
-  Drawing drawing(const editor::widget::SpatialIndex* spatial = nullptr) {
-    return Drawing{.document = document,
-                   .index = index,
-                   .scopes = scopes,
-                   .presentation = presentation,
-                   .gesture = gesture,
-                   .spatial = spatial};
+  Drawing drawing(bool indexed) {
+    Drawing d = scene.drawing();
+    d.spatial = indexed ? &spatial : nullptr;
+    return d;
   }
 };
 
 struct Painter {
   text::Shaper shaper = [] {
     auto made = text::Shaper::create(0);
-    if (!made) std::abort();
+    QUERNEL_ASSERT(made.has_value(), "the first embedded face loads");
     return std::move(*made);
   }();
   paint::Theme theme = paint::Theme::stock();
@@ -90,7 +80,8 @@ struct Painter {
 
 // Grid block (25, 25) stands at (6000, 6000)-(6120, 6120); its pin b0 (West,
 // slot 0) is named on row 6030 from x = 6007.5; the "sum" wire out of its s
-// pin runs along y = 6030 from x = 6135 to the next block at 6225.
+// pin runs along y = 6030 from x = 6135 to the next block at 6225; below
+// that wire, between four blocks, lies a spot nothing is drawn on.
 struct Spot {
   const char* what;
   geom::Pos2 at;
@@ -98,7 +89,7 @@ struct Spot {
 constexpr Spot kPinName{"pin name", {6012, 6030}};
 constexpr Spot kWire{"wire", {6180, 6031}};
 constexpr Spot kBody{"block body", {6080, 6058}};
-constexpr Spot kEmpty{"empty canvas", {6180, 6180}};
+constexpr Spot kEmpty{"empty canvas", {6220, 6140}};
 
 std::string expected_kind(const Spot& spot) {
   if (&spot == &kPinName) return "Pin";
@@ -116,11 +107,8 @@ std::string kind_of(const std::optional<HitTarget>& hit) {
 }
 
 void resolve(benchmark::State& state, const Spot& spot) {
-  const bench::WiredScaleSample& sample = bench::WiredScaleSample::get();
-  static Scope scope(sample.document);
-  static const editor::widget::SpatialIndex spatial = editor::widget::SpatialIndex::from_drawing(scope.drawing());
   static Painter painter;
-  const Drawing drawing = scope.drawing(&spatial);
+  const Drawing drawing = Grid::of(50).drawing(true);
   const auto ctx = painter.ctx();
 
   const std::optional<HitTarget> first = editor::widget::resolve_at_pos(drawing, spot.at, ctx);
@@ -162,14 +150,7 @@ BENCHMARK(BM_ResolveAtEmptyCanvas)->UseManualTime()->Unit(benchmark::kMicrosecon
 // scope's spatial index (the still lines of the shapes in line with the
 // dragged one) and without it (every shape of the scope).
 void drag_guides(benchmark::State& state, bool indexed) {
-  static const doc::Document document = [] {
-    auto built = doc::fixtures::scale::build_scale(25);
-    if (!built) std::abort();
-    return std::move(*built);
-  }();
-  static Scope scope(document);
-  static const editor::widget::SpatialIndex spatial = editor::widget::SpatialIndex::from_drawing(scope.drawing());
-  const Drawing drawing = scope.drawing(indexed ? &spatial : nullptr);
+  const Drawing drawing = Grid::of(25).drawing(indexed);
   const std::vector block{ShapeId::rect(doc::BlockId{2 + 12 * 25 + 12})};
   const geom::Vec2 offset{240, 0};
 

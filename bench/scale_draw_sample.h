@@ -7,15 +7,15 @@
 // baseline that scene drawing compares with.
 
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "base/assert.h"
 #include "doc/doc_index.h"
 #include "doc/fixtures/scale.h"
-#include "doc/numeric.h"
+#include "doc/grid_bridge.h"
 #include "editor/presentation/presentation.h"
 #include "editor/render/route.h"
 #include "editor/shape/from_document.h"
@@ -40,7 +40,7 @@ struct ScaleDrawSample {
     if (!sample) {
       auto built = doc::fixtures::scale::build_scale(n);
       auto shaper = text::Shaper::create(0);
-      if (!built || !shaper) std::abort();
+      QUERNEL_ASSERT(built && shaper, "the scale grid builds and face 0 is embedded");
       sample.reset(new ScaleDrawSample(std::move(*built), std::move(*shaper)));
     }
     return *sample;
@@ -65,7 +65,8 @@ struct ScaleDrawSample {
       const editor::shape::PortShape port{pin, id};
       const geom::Rect body = port.body();
       const float cy = (body.min.y + body.max.y) / 2.0f;
-      at = port.points_right() ? geom::Pos2{body.max.x + 15.0f, cy} : geom::Pos2{body.min.x - 15.0f, cy};
+      at = port.points_right() ? geom::Pos2{body.max.x + editor::render::STUB_LENGTH, cy}
+                               : geom::Pos2{body.min.x - editor::render::STUB_LENGTH, cy};
     } else {
       const auto shape = editor::shape::block_shape(view(), pin->owner);
       if (!shape) return std::nullopt;
@@ -73,8 +74,7 @@ struct ScaleDrawSample {
       if (!a) return std::nullopt;
       at = *a;
     }
-    return doc::GridPoint{doc::saturating_round<std::int32_t>(at.x / 15.0f),
-                          doc::saturating_round<std::int32_t>(at.y / 15.0f)};
+    return doc::grid_point_of(at);
   }
 
   // Horizontal, then vertical: the wire geometry a router would refine.

@@ -7,8 +7,9 @@
 // the same iterations. Goal: `vs_shapes` within 1.3.
 //
 // Building the spatial index of the 50 x 50 sample's scope from a drawing
-// over its presentation (2,500 blocks, 100 ports, 7,550 wires): a fresh
-// index every iteration, as after every commit. Goal: under 5 ms. Then one
+// over its refreshed presentation (2,500 blocks, 100 ports, 7,550 wires,
+// laid by the router where they need it): a fresh index every iteration,
+// as after every commit (the cache would make a repeat free). Goal: under 5 ms. Then one
 // point query of that index, and the shape candidates under a point that
 // go through it. Goal: the query under 5 µs.
 
@@ -20,12 +21,16 @@
 
 #include <chrono>
 #include <cstddef>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
+#include "base/assert.h"
 #include "editor/edit/describe.h"
 #include "editor/gesture/gesture.h"
 #include "editor/path.h"
+#include "editor/session/scene.h"
+#include "editor/session/scene_scale.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/scene.h"
 #include "editor/widget/spatial.h"
@@ -94,11 +99,37 @@ void BM_RecordScenePasses25(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordScenePasses25)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The 50 x 50 grid's session with every wire laid by the refresh (the
+// router where a wire needs it), made once.
+editor::session::Scene& refreshed50() {
+  static editor::session::Scene scene = [] {
+    auto made = editor::session::scale_scene(50);
+    QUERNEL_ASSERT(made.has_value(), "the 50 x 50 grid fits 32-bit ids");
+    return std::move(*made);
+  }();
+  return scene;
+}
+
+// A drawing of its grid scope through an idle gesture, handed the index
+// when one is given.
+template <class Operation>
+decltype(auto) on_refreshed(Operation&& operation, const editor::widget::SpatialIndex* spatial = nullptr) {
+  editor::session::Scene& scene = refreshed50();
+  editor::gesture::Gesture idle = editor::gesture::Gesture::idle(editor::edit::describe::IDLE, false);
+  const editor::widget::Drawing drawing{.document = scene.document,
+                                        .index = scene.index,
+                                        .scopes = scene.scopes,
+                                        .presentation = scene.presentation,
+                                        .gesture = idle,
+                                        .spatial = spatial};
+  return std::forward<Operation>(operation)(drawing);
+}
+
 void BM_BuildSpatialIndex50(benchmark::State& state) {
-  ScaleDrawSample& s = ScaleDrawSample::get(50);
   std::size_t entries = 0;
+  refreshed50();
   for (auto _ : state) {
-    on_grid(s, [&](const editor::widget::Drawing& d) {
+    on_refreshed([&](const editor::widget::Drawing& d) {
       const editor::widget::SpatialIndex index = editor::widget::SpatialIndex::from_drawing(d);
       entries = index.size();
       benchmark::DoNotOptimize(&index);
@@ -111,13 +142,11 @@ BENCHMARK(BM_BuildSpatialIndex50)->Unit(benchmark::kMillisecond);
 
 // The 50 x 50 scope's index and a point on a block near the middle.
 struct Probe {
-  ScaleDrawSample& s = ScaleDrawSample::get(50);
   editor::widget::SpatialIndex index =
-      on_grid(s, [](const editor::widget::Drawing& d) { return editor::widget::SpatialIndex::from_drawing(d); });
-  geom::Rect point = [this] {
-    const doc::Block& b = *s.document.block(doc::BlockId{2 + 25 * 50 + 25});
-    const geom::Pos2 p{static_cast<float>(b.rect.top_left.x) * geom::GRID_SIZE + 20.0f,
-                       static_cast<float>(b.rect.top_left.y) * geom::GRID_SIZE + 20.0f};
+      on_refreshed([](const editor::widget::Drawing& d) { return editor::widget::SpatialIndex::from_drawing(d); });
+  geom::Rect point = [] {
+    const doc::Block& b = *refreshed50().document.block(doc::BlockId{2 + 25 * 50 + 25});
+    const geom::Pos2 p{geom::grid::cells_to_px(b.rect.top_left.x) + 20.0f, geom::grid::cells_to_px(b.rect.top_left.y) + 20.0f};
     return geom::Rect{p, p};
   }();
 };
@@ -139,7 +168,7 @@ void BM_ShapeCandidatesAtAPoint50(benchmark::State& state) {
   Probe probe;
   std::size_t shapes = 0;
   for (auto _ : state) {
-    on_grid(probe.s, [&](const editor::widget::Drawing& d) {
+    on_refreshed([&](const editor::widget::Drawing& d) {
       const auto found = d.shape_candidates(probe.point);
       shapes = found.size();
       benchmark::DoNotOptimize(found.data());

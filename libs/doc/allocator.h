@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "doc/id.h"
 
@@ -46,13 +45,8 @@ struct Allocator {
  private:
   template <EntityKind K, class Self>
   static auto& mark_of(Self& self) {
-    if constexpr (std::is_same_v<K, BlockKind>) return self.blocks;
-    else if constexpr (std::is_same_v<K, PinKind>) return self.pins;
-    else if constexpr (std::is_same_v<K, RouteKind>) return self.routes;
-    else if constexpr (std::is_same_v<K, RouteLabelKind>) return self.route_labels;
-    else if constexpr (std::is_same_v<K, TextKind>) return self.texts;
-    else if constexpr (std::is_same_v<K, AreaKind>) return self.areas;
-    else return self.images;
+    return kind_member<K>(self, &Allocator::blocks, &Allocator::pins, &Allocator::routes, &Allocator::route_labels,
+                          &Allocator::texts, &Allocator::areas, &Allocator::images);
   }
 };
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "json/debug_text.h"
+#include "base/debug_text.h"
 
 namespace quernel::json {
 
@@ -44,7 +44,7 @@ std::string describe_float(std::string_view number) {
   return fmt::format("floating point `{}`", number);
 }
 
-std::string describe_string(std::string_view text) { return "string " + debug_quote(text); }
+std::string describe_string(std::string_view text) { return "string " + base::debug_quote(text); }
 
 std::string describe_bool(bool value) { return value ? "boolean `true`" : "boolean `false`"; }
 

@@ -10,6 +10,7 @@
 
 #include "doc/document.h"
 #include "doc/doc_index.h"
+#include "doc/grid_bridge.h"
 #include "doc/id.h"
 #include "doc/op_codes.h"
 #include "editor/edit/extent.h"
@@ -140,7 +141,7 @@ void pin(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlot slot
 std::uint64_t height_offering(std::uint32_t height, std::uint32_t offset) {
   // A block of h >= 4 cells offers the slots up to (h - 4) / 3, so slot o
   // needs h >= 3·o + 4; below that, two cells at a time.
-  const std::uint64_t needed = std::uint64_t{offset} * 3 + 4;
+  const std::uint64_t needed = geom::grid::rung_cells(offset);
   if (offset == 0 || height >= needed) return height;
   const std::uint64_t steps = (needed - height + 1) / 2;
   return height + 2 * steps;
@@ -155,7 +156,7 @@ void port(const doc::DocView& view, const UnlockedScope& proof, doc::PinId id, c
 
   doc::Pin record = pin_record(view, proof.owner(), slot);
   // The box places and widens the body; its height is always 2.
-  const doc::GridRect drawn = geom::grid::bridge::grid_rect(box);
+  const doc::GridRect drawn = doc::grid_rect_of(box);
   const auto body = grid_rect(drawn.top_left.x, drawn.top_left.y, drawn.size.w, 2);
   if (!body) return;
   record.rect = *body;

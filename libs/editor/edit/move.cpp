@@ -14,6 +14,7 @@
 #include "editor/edit/standing.h"
 #include "editor/edit/translate.h"
 #include "editor/edit/trimmed_approach.h"
+#include "geom/grid.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -116,6 +117,7 @@ void move_shape(const doc::DocView& view, ShapeId shape, float dx, float dy, doc
   const ShapeId one[] = {shape};
   if (!move_conflicts(view, one, Moving::Alone, dx, dy).empty()) return;
   const bool free = shape.kind() == ShapeKind::Image || shape.kind() == ShapeKind::Icon;
+  using geom::grid::cells_to_px;
   const geom::Vec2 px = free ? geom::Vec2{dx, dy} : geom::Vec2{cells_to_px(cells.x), cells_to_px(cells.y)};
   translate(view.doc, shape, Delta{cells, px}, builder);
 }
@@ -124,7 +126,7 @@ void move_group(const doc::DocView& view, std::span<const ShapeId> shapes, float
                 doc::CommitBuilder& builder) {
   const doc::GridVec cells = snap_delta(dx, dy);
   if (!move_conflicts(view, shapes, Moving::Group, dx, dy).empty()) return;
-  const Delta delta{cells, {cells_to_px(cells.x), cells_to_px(cells.y)}};
+  const Delta delta{cells, {geom::grid::cells_to_px(cells.x), geom::grid::cells_to_px(cells.y)}};
 
   std::vector<doc::BlockId> blocks;
   for (const ShapeId id : shapes)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "doc/overloaded.h"
-#include "editor/render/pin_place.h"
+#include "geom/grid.h"
 #include "editor/widget/align_near.h"
 
 namespace quernel::editor::widget {
@@ -30,7 +30,7 @@ Candidate row_line(float row, float stub_middle, geom::Vec2 offset) {
 
 Candidate block_pin_row(const geom::Rect& r, const doc::Pin& pin, geom::Vec2 offset) {
   const float x = pin.slot.side == doc::PinSide::East ? r.max.x + STUB_MIDDLE : r.min.x - STUB_MIDDLE;
-  return row_line(render::pin_row(r.min.y, pin.slot.offset), x, offset);
+  return row_line(geom::grid::pin_row(r.min.y, pin.slot.offset), x, offset);
 }
 
 Candidate port_row(const shape::PortShape& port, geom::Vec2 offset) {

@@ -54,7 +54,7 @@ std::optional<Candidate> target_row(const Drawing& drawing, const edit::PinPlace
   const auto present = pin_row_candidate(*shape, drag.pin);
   if (!present) return std::nullopt;
   const std::int64_t slots = static_cast<std::int64_t>(drag.slot.offset) - static_cast<std::int64_t>(pin->slot.offset);
-  const float row = present->pos + 45.0f * static_cast<float>(slots);
+  const float row = present->pos + geom::grid::LADDER_STEP * static_cast<float>(slots);
   const geom::Rect r = shape->gui_rect();
   const float x = drag.slot.side == doc::PinSide::East ? r.max.x + STUB_MIDDLE : r.min.x - STUB_MIDDLE;
   return Candidate{row, x, x, CandidateKind::PinRow, GuideAxis::Horizontal};

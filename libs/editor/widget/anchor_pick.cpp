@@ -1,9 +1,7 @@
 #include "editor/widget/anchor_pick.h"
 
-#include "editor/render/pin.h"
 #include "editor/widget/hit_sites.h"
 #include "editor/widget/hit_target.h"
-#include "geom/grid.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -14,11 +12,7 @@ namespace {
 std::optional<geom::Pos2> stub_far_end(const PinSite& site) {
   if (const shape::BlockShape* block = site.shape->block())
     return block->anchor_point_with_rect(block->rect(), site.id);
-  if (const shape::PortShape* port = site.shape->port()) {
-    const geom::Rect body = port->body();
-    const float x = port->points_right() ? body.max.x + render::STUB_LENGTH : body.min.x - render::STUB_LENGTH;
-    return geom::Pos2{x, body.min.y + geom::GRID_SIZE};
-  }
+  if (const shape::PortShape* port = site.shape->port()) return port->anchor_point_with_rect(port->body());
   return std::nullopt;
 }
 

@@ -1,16 +1,16 @@
 // Every pointer query over the scale sample answers the same with and
 // without the spatial index, at every point of a fine sweep of the scope.
 
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/assert.h"
 #include "doc/fixtures/scale.h"
+#include "doc/grid_bridge.h"
 #include "editor/render/testing/draw_fixture.h"
 #include "editor/widget/anchor_pick.h"
-#include "editor/widget/cell_point.h"
 #include "editor/widget/hit_resolve.h"
 #include "editor/widget/materialize_direct.h"
 #include "editor/widget/testing/hit_scene.h"
@@ -22,31 +22,24 @@ namespace {
 using editor::testing::DrawFixture;
 using editor::testing::HitScene;
 
-// The cell beside the pin where its wire starts: beyond the stub of a grid
-// block's pin (ridden up as drawn), beyond the end a port of b1 faces.
+// The cell where the pin's wire attaches, as the scope shows the pin.
 doc::GridPoint anchor_cell(const Drawing& d, doc::PinId id) {
-  const doc::Pin& pin = *d.read().doc.pin(id);
-  geom::Pos2 at{};
-  if (const auto port = d.shape(shape::ShapeId::port(id))) {
-    const geom::Rect body = port->gui_rect();
-    at = {port->port()->points_right() ? body.max.x + 15 : body.min.x - 15, body.min.y + 15};
-  } else if (const auto block = d.shape(shape::ShapeId::rect(pin.owner))) {
-    at = *block->block()->anchor_point_with_rect(block->gui_rect(), id);
-  }
-  return {static_cast<std::int32_t>(at.x / 15), static_cast<std::int32_t>(at.y / 15)};
+  const std::optional<geom::Pos2> at = d.anchor(id);
+  QUERNEL_ASSERT(at.has_value(), "the sample's pin {} has an anchor", id.value);
+  return doc::grid_point_of(*at);
 }
 
 // The 2 x 2 sample at the interior of its enclosing block, each wire laid
 // through an elbow from its start to its end, one wire in three labelled.
 HitScene scale_scene() {
   auto built = doc::fixtures::scale::build_scale(2);
-  if (!built) std::abort();
+  QUERNEL_ASSERT(built.has_value(), "the 2 x 2 sample builds");
   doc::CommitBuilder labels{"labels", {}};
   std::uint32_t next = 1;
   for (const auto& [id, route] : built->content().routes)
     if (id.value % 3 == 0) labels.push(doc::op::create(doc::RouteLabelId{next++}, doc::RouteLabel{id, doc::FracVal{std::int64_t{20} << 24}}));
   auto labelled = built->try_apply(*std::move(labels).seal());
-  if (!labelled) std::abort();
+  QUERNEL_ASSERT(labelled.has_value(), "the sample's labels fold");
   HitScene scene(std::move(*labelled), {doc::BlockId{1}});
   const Drawing d = scene.drawing();
   for (const auto& [id, route] : scene.document.content().routes)

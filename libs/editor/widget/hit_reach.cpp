@@ -69,7 +69,7 @@ void add_block(Reach& reach, const shape::ShapeRef& shape, const shape::BlockSha
   for (const shape::BlockPin& p : block.pins) {
     const doc::Pin& pin = *p.pin;
     const bool east = pin.slot.side == doc::PinSide::East;
-    const float row = render::pin_row(r.min.y, pin.slot.offset);
+    const float row = geom::grid::pin_row(r.min.y, pin.slot.offset);
     const float edge = east ? r.max.x : r.min.x;
     add_stub(reach, shape, p.id);
     add_tag(reach, pin, edge, east, row);

@@ -37,7 +37,7 @@ std::vector<PinSite> pin_sites(std::span<const ShapeItem> candidates) {
 }
 
 HitTarget pin_target(const PinSite& site, PinPart part) {
-  return {HitTarget::Pin{site.id, part, static_cast<float>(site.pin->slot.offset) * 45.0f, site.pin->slot.side}};
+  return {HitTarget::Pin{site.id, part, static_cast<float>(site.pin->slot.offset) * geom::grid::LADDER_STEP, site.pin->slot.side}};
 }
 
 }  // namespace quernel::editor::widget

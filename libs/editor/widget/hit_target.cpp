@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "doc/debug_struct.h"
+#include "base/debug_struct.h"
 #include "doc/overloaded.h"
 
 namespace quernel::editor::widget {
@@ -25,7 +25,7 @@ std::string debug_text(const HitTarget& target) {
           [](const H::BlockType& t) { return fmt::format("BlockType({})", doc::debug_text(t.block)); },
           [](const H::PortBody& t) { return fmt::format("PortBody({})", doc::debug_text(t.pin)); },
           [](const H::Pin& t) {
-            return doc::DebugStruct("Pin")
+            return base::DebugStruct("Pin")
                 .field("anchor", doc::debug_text(t.anchor))
                 .field("part", part_name(t.part))
                 .field("row_offset", fmt::format("{}", t.row_offset))

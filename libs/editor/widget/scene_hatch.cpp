@@ -9,10 +9,10 @@ namespace quernel::editor::widget {
 std::vector<HatchLine> hatch_lines(std::span<const doc::GridRect> overlaps, std::size_t budget) {
   std::vector<HatchLine> out;
   for (const doc::GridRect& cell : overlaps) {
-    const float x0 = static_cast<float>(cell.top_left.x) * geom::GRID_SIZE;
-    const float y0 = static_cast<float>(cell.top_left.y) * geom::GRID_SIZE;
-    const float w = static_cast<float>(cell.size.w) * geom::GRID_SIZE;
-    const float h = static_cast<float>(cell.size.h) * geom::GRID_SIZE;
+    const float x0 = geom::grid::cells_to_px(cell.top_left.x);
+    const float y0 = geom::grid::cells_to_px(cell.top_left.y);
+    const float w = geom::grid::cells_to_px(cell.size.w);
+    const float h = geom::grid::cells_to_px(cell.size.h);
     if (w <= 0.0f || h <= 0.0f) continue;
     // Offset c runs from the lower-left corner (a single point, never
     // drawn) to the right edge; each offset is taken from its step number,

@@ -26,7 +26,6 @@ using editor::testing::cells;
 using editor::testing::DocBuilder;
 using editor::testing::DrawFixture;
 using editor::testing::Lent;
-using editor::testing::reading;
 
 constexpr std::string_view PASSES[] = {"pass_images",     "pass_areas",  "pass_block_bodies",
                                        "pass_icons",      "pass_block_pins", "pass_ports",
@@ -59,7 +58,7 @@ struct Sample {
   DrawFixture f;
   Lent lent;
 
-  Sample() : lent{document(), {}, BlockPath({BlockId{1}})} {
+  Sample() : lent(document(), {BlockId{1}}) {
     lent.index = doc::DocIndex::of(lent.document);
     lent.presentation.refresh_accents(lent.document);
     auto& geometry = lent.presentation.routes.geometry;
@@ -146,16 +145,16 @@ TEST(ScenePasses, RunInOrderEachInItsOwnSpan) {
   Sample s;
   trace::RecordingSubscriber recorder;
   const trace::ScopedSubscriber on(recorder);
-  reading(s.lent, [&](const Drawing& d) { draw_scene(d, s.f.ctx()); });
+  s.lent.reading([&](const Drawing& d) { draw_scene(d, s.f.ctx()); });
   EXPECT_EQ(scene_spans(recorder), expected);
 
   // The bounds run the same passes; so does an empty scope.
   recorder.clear();
-  reading(s.lent, [&](const Drawing& d) { d.content_bounds(s.f.ctx()); });
+  s.lent.reading([&](const Drawing& d) { d.content_bounds(s.f.ctx()); });
   EXPECT_EQ(scene_spans(recorder), expected);
   recorder.clear();
   Lent empty{doc::Document()};
-  reading(empty, [&](const Drawing& d) { EXPECT_FALSE(d.content_bounds(s.f.ctx())); });
+  empty.reading([&](const Drawing& d) { EXPECT_FALSE(d.content_bounds(s.f.ctx())); });
   EXPECT_EQ(scene_spans(recorder), expected);
 }
 
@@ -164,7 +163,7 @@ TEST(ScenePasses, RunInOrderEachInItsOwnSpan) {
 // the hatch comes last, over everything.
 TEST(ScenePasses, DrawEveryShapeAtRestInPassOrderThenTheHatch) {
   Sample s;
-  reading(s.lent, [&](const Drawing& d) { draw_scene(d, s.f.ctx()); });
+  s.lent.reading([&](const Drawing& d) { draw_scene(d, s.f.ctx()); });
   const std::vector<paint::DrawOp> drawn = s.f.ops();
   const std::vector<paint::PathOp> hatched = hatch(s.f);
 
@@ -182,14 +181,14 @@ TEST(ScenePasses, DrawEveryShapeAtRestInPassOrderThenTheHatch) {
   EXPECT_EQ(s.f.texts().back(), "a note");
 
   // The display list entry point records the same.
-  reading(s.lent, [&](const Drawing& d) {
+  s.lent.reading([&](const Drawing& d) {
     EXPECT_EQ(record_scene(d, s.f.theme, editor::testing::roboto()).ops(), drawn);
   });
 }
 
 TEST(ScenePasses, HatchOverBlocksAndPortsThatOverlap) {
   Sample s;
-  reading(s.lent, [&](const Drawing& d) { draw_scene(d, s.f.ctx()); });
+  s.lent.reading([&](const Drawing& d) { draw_scene(d, s.f.ctx()); });
   // Port p18 and b2 share cells (8, 9) 2 x 2, b3 and b4 (36, 8) 4 x 6: in
   // pair order, blocks first, then ports.
   const doc::GridRect overlaps[] = {cells(8, 9, 2, 2), cells(36, 8, 4, 6)};
@@ -202,7 +201,7 @@ TEST(ScenePasses, HatchOverBlocksAndPortsThatOverlap) {
   // Blocks that only touch are not hatched.
   Lent touching{DocBuilder().block(1, 0, cells(0, 0, 4, 4)).block(2, 0, cells(4, 0, 4, 4)).build()};
   s.f.clear();
-  reading(touching, [&](const Drawing& d) { draw_scene(d, s.f.ctx()); });
+  touching.reading([&](const Drawing& d) { draw_scene(d, s.f.ctx()); });
   EXPECT_TRUE(hatch(s.f).empty());
 }
 
@@ -253,7 +252,7 @@ TEST(ScenePasses, HatchStopsAtItsBudget) {
   DocBuilder pile;
   for (std::uint32_t id = 1; id <= 40; ++id) pile.block(id, 0, cells(0, 0, 100000, 100000));
   Lent lent{pile.build()};
-  reading(lent, [&](const Drawing& d) { draw_scene(d, f.ctx()); });
+  lent.reading([&](const Drawing& d) { draw_scene(d, f.ctx()); });
   EXPECT_EQ(hatch(f).size(), HATCH_LINE_BUDGET);
 }
 
@@ -267,28 +266,28 @@ TEST(ContentBounds, HoldEveryWireAndShapeAndNothingForAnEmptyScope) {
                 .pin(4, 2, {PinSide::West, 0})
                 .route(5, 0, 3, 4, {{{6, -30}, false}, {{8, -30}, false}})
                 .build()};
-  const auto blocks_only = reading(lent, [&](const Drawing& d) { return d.content_bounds(f.ctx()); });
+  const auto blocks_only = lent.reading([&](const Drawing& d) { return d.content_bounds(f.ctx()); });
   ASSERT_TRUE(blocks_only);
   lent.presentation.routes.geometry[doc::RouteId{5}] =
       presentation::RouteGeometry::through(std::vector<GridPoint>{{5, 2}, {6, 2}, {6, -30}, {8, -30}, {8, 2}, {9, 2}});
-  const auto bounds = reading(lent, [&](const Drawing& d) { return d.content_bounds(f.ctx()); });
+  const auto bounds = lent.reading([&](const Drawing& d) { return d.content_bounds(f.ctx()); });
   ASSERT_TRUE(bounds);
   EXPECT_LE(bounds->min.y, -450.0f);
   EXPECT_GT(blocks_only->min.y, -450.0f);
   for (const geom::Pos2 p : lent.presentation.routes.geometry[doc::RouteId{5}].points()) EXPECT_TRUE(bounds->contains(p));
   // Nothing is recorded into the caller's renderer, and its alpha is not used.
   EXPECT_TRUE(f.ops().empty());
-  EXPECT_EQ(reading(lent, [&](const Drawing& d) { return d.content_bounds(f.ctx(0.25f)); }), bounds);
+  EXPECT_EQ(lent.reading([&](const Drawing& d) { return d.content_bounds(f.ctx(0.25f)); }), bounds);
 
-  Lent empty{DocBuilder().block(1, 0, cells(0, 0, 4, 4)).build(), {}, BlockPath({BlockId{1}})};
-  EXPECT_FALSE(reading(empty, [&](const Drawing& d) { return d.content_bounds(f.ctx()); }));
+  Lent empty(DocBuilder().block(1, 0, cells(0, 0, 4, 4)).build(), {BlockId{1}});
+  EXPECT_FALSE(empty.reading([&](const Drawing& d) { return d.content_bounds(f.ctx()); }));
 }
 
 // Mid-gesture the scene shows what the gesture authored.
 TEST(ScenePasses, DrawThePredictionOfTheGesture) {
   DrawFixture f;
   Lent lent{DocBuilder().build()};
-  reading(lent, [&](Drawing& d) {
+  lent.reading([&](Drawing& d) {
     d.add_block({0.0f, 0.0f}, {60.0f, 60.0f});
     draw_scene(d, f.ctx());
   });

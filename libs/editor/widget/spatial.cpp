@@ -13,11 +13,13 @@
 
 #include "editor/edit/describe.h"
 #include "editor/gesture/gesture.h"
+#include "editor/path.h"
 #include "editor/render/bounds.h"
 #include "editor/shape/bounds.h"
 #include "editor/shape/from_document.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/hit_reach.h"
+#include "editor/widget/refresh_routes.h"
 #include "editor/widget/wire_ref.h"
 
 namespace quernel::editor::widget {
@@ -39,19 +41,23 @@ bool has_nan(const geom::Rect& r) {
   return std::isnan(r.min.x) || std::isnan(r.min.y) || std::isnan(r.max.x) || std::isnan(r.max.y);
 }
 
+// A shape's box: what is drawn for it, as far as hit tests reach its pins.
+Entry entry_of(shape::ShapeId id, const shape::ShapeRef& ref) {
+  return {HitId::of(id), shape_hit_bounds(ref, shape::shape_bounds_at(ref, ref.gui_rect()))};
+}
+
 template <class Layer>
 void add_layer(std::vector<Entry>& out, const Layer& layer) {
-  for (const auto& [id, value] : layer) {
-    const shape::ShapeRef ref{value};
-    out.push_back({HitId::of(id), shape::shape_bounds_at(ref, ref.gui_rect())});
-  }
+  for (const auto& [id, value] : layer) out.push_back(entry_of(id, shape::ShapeRef{value}));
 }
 
 }  // namespace
 
 struct SpatialIndex::Tree {
   std::vector<Entry> entries;
-  bgi::rtree<Value, bgi::rstar<16>> rtree;
+  // Packing ignores the insertion algorithm; nodes of 32 made both the
+  // build of a 10,000-entry scope and a point query faster than 16.
+  bgi::rtree<Value, bgi::rstar<32>> rtree;
 };
 
 std::uint32_t HitId::tag() const {
@@ -65,26 +71,34 @@ std::uint32_t HitId::number() const {
 }
 
 SpatialIndex SpatialIndex::from_drawing(const Drawing& drawing) {
-  std::vector<Entry> entries;
-  const std::vector<ShapeItem> shapes = drawing.shapes();
-  // Blocks and ports are boxed as far as hit tests reach their pins.
-  for (const auto& [id, ref] : shapes)
-    entries.push_back({HitId::of(id), shape_hit_bounds(ref, shape::shape_bounds_at(ref, ref.gui_rect()))});
-  add_layer(entries, drawing.areas());
-  // The icons of the child blocks just listed (the icons layer, without
-  // listing the children again).
   const doc::DocView view = drawing.read();
-  for (const auto& [id, ref] : shapes)
-    if (const shape::BlockShape* block = ref.block(); block != nullptr && !block->block->icon.is_none())
-      if (const auto icon = shape::icon_artwork(view, *id.block()))
-        entries.push_back({HitId::of(shape::ShapeId::icon(*id.block())), shape::shape_bounds_at(shape::ShapeRef{*icon}, icon->rect)});
-  for (const doc::RouteId id : drawing.scope_route_ids()) {
-    const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
-    if (geometry == nullptr) continue;
-    if (const auto wire = drawing.auto_route(id))
-      entries.push_back(
-          {HitId::of(id), route_hit_bounds(*wire, *geometry, render::route_bounds(WireRef::of(*wire).ref(), *geometry))});
-  }
+  std::vector<Entry> entries;
+  // A block's box reaches its pins (their stubs, labels and rows, which a
+  // block too short for them draws below itself), so its shape gathers
+  // them; whether it holds blocks of its own plays no part.
+  const std::vector<doc::BlockId> children = child_blocks(view.doc, view.index, drawing.scope());
+  for (const doc::BlockId id : children)
+    entries.push_back(entry_of(shape::ShapeId::rect(id), shape::ShapeRef{shape::block_shape(view, id, *view.doc.block(id))}));
+  add_layer(entries, drawing.ports_layer());
+  add_layer(entries, drawing.texts_layer());
+  add_layer(entries, drawing.images_layer());
+  add_layer(entries, drawing.areas());
+  for (const doc::BlockId id : children)
+    if (!view.doc.block(id)->icon.is_none())
+      if (const auto icon = shape::icon_artwork(view, id)) {
+        const shape::ShapeRef art{*icon};
+        entries.push_back({HitId::of(shape::ShapeId::icon(id)), shape::shape_bounds_at(art, art.gui_rect())});
+      }
+  // The scope's wires with geometry; `auto_route` tells which the read
+  // document holds in this scope.
+  if (const doc::BlockIndex* members = view.index.scope(drawing.scope_key()))
+    for (const doc::RouteId id : members->routes) {
+      const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
+      if (geometry == nullptr) continue;
+      if (const auto wire = drawing.auto_route(id))
+        entries.push_back({HitId::of(id), route_hit_bounds(*wire, *geometry,
+                                                           render::route_bounds(WireRef::of(*wire).ref(), *geometry))});
+    }
   return of_entries(std::move(entries));
 }
 
@@ -118,8 +132,9 @@ const SpatialIndex& CachedIndex::get(doc::DocIndex& doc_index, const doc::Docume
   if (index && scope == wanted && stamp == document.stamp()) return *index;
   index.reset();
   gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
-  doc_index.view(document);
+  const doc::DocView view = doc_index.view(document);
   presentation.refresh_accents(document);
+  refresh_routes(presentation, view);
   const Drawing drawing{.document = document,
                         .index = doc_index,
                         .scopes = scopes,

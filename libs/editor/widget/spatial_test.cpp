@@ -29,7 +29,6 @@ using doc::RouteId;
 using editor::testing::cells;
 using editor::testing::DocBuilder;
 using editor::testing::Lent;
-using editor::testing::reading;
 using shape::ShapeId;
 
 const doc::AssetHash PICTURE = doc::Asset::svg(doc::SharedBytes::copy_of("<svg/>")).hash();
@@ -65,7 +64,7 @@ Lent spread(std::vector<BlockId> path = {}) {
   doc::Area area;
   area.rect = cells(40, 20, 10, 10);
   area.title.name = "Zone";
-  Lent lent{DocBuilder()
+  Lent lent(DocBuilder()
                 .block(1, 0, cells(0, 0, 10, 10), "Outer")
                 .block(9, 1, cells(2, 2, 3, 4))
                 .put(BlockId{2}, with_icon)
@@ -83,8 +82,7 @@ Lent spread(std::vector<BlockId> path = {}) {
                 .route(4, 1, 9, 9)
                 .label(1, 1, 0)
                 .build(),
-            {},
-            BlockPath(std::move(path))};
+            std::move(path));
   auto& geometry = lent.presentation.routes.geometry;
   geometry[RouteId{1}] = presentation::RouteGeometry::through(std::vector<GridPoint>{{3, 31}, {30, 31}, {30, 50}});
   geometry[RouteId{2}] = presentation::RouteGeometry::through(std::vector<GridPoint>{{63, 31}, {80, 31}});
@@ -107,7 +105,7 @@ TEST(HitId, TagsAreTheShapeKindsThenSixForAWire) {
 
 TEST(SpatialIndex, HoldsEveryShapeAreaIconAndWireWithGeometry) {
   Lent lent = spread();
-  reading(lent, [](const Drawing& d) {
+  lent.reading([](const Drawing& d) {
     const SpatialIndex index = SpatialIndex::from_drawing(d);
     const float big = 1e9f;
     EXPECT_EQ(ids_of(index.query({{-big, -big}, {big, big}})),
@@ -167,7 +165,7 @@ TEST(SpatialIndex, QueriesAreInclusiveAndTakeCornersInEitherOrder) {
 TEST(SpatialIndex, CandidatesAgreeWithAndWithoutTheIndex) {
   for (const std::vector<BlockId>& path : {std::vector<BlockId>{}, std::vector<BlockId>{BlockId{1}}}) {
     Lent lent = spread(path);
-    const SpatialIndex index = reading(lent, [](const Drawing& d) { return SpatialIndex::from_drawing(d); });
+    const SpatialIndex index = lent.reading([](const Drawing& d) { return SpatialIndex::from_drawing(d); });
     const geom::Rect queries[] = {
         {{50.0f, 50.0f}, {60.0f, 60.0f}},       {{60.0f, 60.0f}, {50.0f, 50.0f}},
         {{300.0f, 0.0f}, {310.0f, 470.0f}},     {{-1e9f, -1e9f}, {1e9f, 1e9f}},
@@ -176,8 +174,8 @@ TEST(SpatialIndex, CandidatesAgreeWithAndWithoutTheIndex) {
     };
     // Some queries keep a part of the scope, neither nothing nor all.
     bool narrowed = false;
-    reading(lent, [&](const Drawing& whole) {
-      reading(lent, [&](const Drawing& d) {
+    lent.reading([&](const Drawing& whole) {
+      lent.reading([&](const Drawing& d) {
         for (const geom::Rect& q : queries) {
           SCOPED_TRACE(geom::debug_text(q));
           std::vector<ShapeId> near;
@@ -208,16 +206,16 @@ TEST(SpatialIndex, CandidatesAgreeWithAndWithoutTheIndex) {
 
 TEST(SpatialIndex, CandidatesNeverAnAreaIconOrWireAndOnlyShapesThatResolve) {
   Lent lent = spread();
-  const SpatialIndex index = reading(lent, [](const Drawing& d) { return SpatialIndex::from_drawing(d); });
+  const SpatialIndex index = lent.reading([](const Drawing& d) { return SpatialIndex::from_drawing(d); });
   // Everything near the icon of b2 and the area: only b2 itself is a shape.
-  reading(lent, [](const Drawing& d) {
+  lent.reading([](const Drawing& d) {
     EXPECT_EQ(keys_of(d.shape_candidates({{310.0f, 10.0f}, {320.0f, 20.0f}})),
               (std::vector<ShapeId>{ShapeId::rect(BlockId{2})}));
     EXPECT_TRUE(d.shape_candidates({{660.0f, 360.0f}, {670.0f, 370.0f}}).empty());
   }, &index);
   // An index built before a block went stale answers without it.
   lent.document = *lent.document.try_apply(doc::Commit{"drop", {doc::op::remove(BlockId{3})}});
-  reading(lent, [](const Drawing& d) {
+  lent.reading([](const Drawing& d) {
     EXPECT_TRUE(d.shape_candidates({{1500.0f, 1500.0f}, {1510.0f, 1510.0f}}).empty());
   }, &index);
 }

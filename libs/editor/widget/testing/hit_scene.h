@@ -24,14 +24,12 @@ namespace quernel::editor::testing {
 struct HitScene : Lent {
   std::optional<widget::SpatialIndex> spatial{};
 
-  explicit HitScene(doc::Document d, std::vector<doc::BlockId> path = {}) : Lent{std::move(d)} {
-    scopes = BlockPath(std::move(path));
-  }
+  explicit HitScene(doc::Document d, std::vector<doc::BlockId> path = {}) : Lent(std::move(d), std::move(path)) {}
 
   // A view over the scene as it stands, through the index when one was
   // built; valid while the scene lives.
   widget::Drawing drawing() {
-    return reading(*this, [](const widget::Drawing& d) { return d; }, spatial ? &*spatial : nullptr);
+    return reading([](const widget::Drawing& d) { return d; }, spatial ? &*spatial : nullptr);
   }
 
   // Builds the scope's index from the scene as it stands, or drops it.

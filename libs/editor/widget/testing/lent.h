@@ -1,8 +1,9 @@
 #pragma once
-// What a session lends a drawing, held here field by field, for the tests
-// of the drawing layer (the session itself is a layer above).
+// What a session lends a drawing, held field by field for the widget's own
+// tests (the session itself sits above this layer), and a drawing over it.
 
 #include <utility>
+#include <vector>
 
 #include "doc/doc_index.h"
 #include "doc/document.h"
@@ -16,24 +17,28 @@ namespace quernel::editor::testing {
 
 struct Lent {
   doc::Document document;
-  doc::DocIndex index = doc::DocIndex::of(document);
+  doc::DocIndex index{};
   BlockPath scopes{};
   presentation::Presentation presentation{};
   gesture::Gesture gesture = gesture::Gesture::idle(edit::describe::EDIT, false);
-};
 
-// Runs the operation on a drawing over what is lent, handed the spatial
-// index when one is given, and answers what the operation answers.
-template <class Operation>
-decltype(auto) reading(Lent& lent, Operation&& operation, const widget::SpatialIndex* spatial = nullptr) {
-  lent.index.view(lent.document);
-  widget::Drawing drawing{.document = lent.document,
-                          .index = lent.index,
-                          .scopes = lent.scopes,
-                          .presentation = lent.presentation,
-                          .gesture = lent.gesture,
-                          .spatial = spatial};
-  return std::forward<Operation>(operation)(drawing);
-}
+  Lent(doc::Document doc, std::vector<doc::BlockId> path = {})
+      : document(std::move(doc)), scopes(std::move(path)) {}
+
+  // Runs the operation on a drawing over what is lent, as it stands, handed
+  // the spatial index when one is given, and answers what the operation
+  // answers.
+  template <class Operation>
+  decltype(auto) reading(Operation&& operation, const widget::SpatialIndex* spatial = nullptr) {
+    index.view(document);
+    widget::Drawing drawing{.document = document,
+                            .index = index,
+                            .scopes = scopes,
+                            .presentation = presentation,
+                            .gesture = gesture,
+                            .spatial = spatial};
+    return std::forward<Operation>(operation)(drawing);
+  }
+};
 
 }  // namespace quernel::editor::testing
