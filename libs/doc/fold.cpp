@@ -5,11 +5,11 @@
 #include <optional>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "doc/document.h"
 #include "doc/overloaded.h"
+#include "doc/walks.h"
 
 namespace quernel::doc {
 namespace {
@@ -114,9 +114,9 @@ class Fold {
 // Checks the record an op-code touched, as it stands in the new document.
 class Validation {
  public:
-  explicit Validation(const Content& content) : content_(content) {}
+  explicit Validation(const Content& content) : content_(content), cycles_(content.blocks) {}
 
-  MaybeError check(const OpCodes& op) const {
+  MaybeError check(const OpCodes& op) {
     return std::visit(Overloaded{
                           [&](const OpCodes::Document&) { return check_top(); },
                           [&](const OpCodes::Asset& a) { return check_asset(a); },
@@ -135,17 +135,11 @@ class Validation {
   // 0 stands for the root wherever an owner or parent may be the root.
   bool is_scope(BlockId id) const { return id == ROOT || is_block(id); }
 
-  MaybeError check_record(BlockId id, const Block& block) const {
+  MaybeError check_record(BlockId id, const Block& block) {
     if (!is_scope(block.parent)) return FoldError::InvalidBlockParent{id, block.parent};
-    // Walk up until the root or an id that names no block; an id met twice
-    // is a cycle. The walk cannot go on forever: every step adds an id.
-    std::unordered_set<BlockId> visited;
-    BlockId current = id;
-    while (const auto* record = content_.blocks.get(current)) {
-      if (!visited.insert(current).second) return FoldError::BlockCycle{id};
-      if ((*record)->parent == ROOT) break;
-      current = (*record)->parent;
-    }
+    // The walks of one fold share what they learn, so a long chain of
+    // parents is followed once, not once per block.
+    if (cycles_.reaches_cycle(id)) return FoldError::BlockCycle{id};
     return std::nullopt;
   }
 
@@ -196,6 +190,7 @@ class Validation {
   }
 
   const Content& content_;
+  ParentCycles cycles_;
 };
 
 }  // namespace
@@ -209,7 +204,7 @@ std::expected<Document, FoldError> Document::try_apply(const Commit& commit) con
     if (auto error = fold.apply(op)) return std::unexpected(std::move(*error));
   if (auto error = fold.check_deleted_pins()) return std::unexpected(std::move(*error));
 
-  const Validation validation(next.content_);
+  Validation validation(next.content_);
   for (const OpCodes& op : commit.ops)
     if (auto error = validation.check(op)) return std::unexpected(std::move(*error));
   return next;
