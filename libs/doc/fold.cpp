@@ -30,6 +30,11 @@ class Fold {
                       op.op);
   }
 
+  // Files every create still waiting; the maps are complete after this.
+  void finish() {
+    for_each_kind([&]<EntityKind K>() { file_run<K>(); });
+  }
+
   // Wires may not be left on a pin this commit deleted, even one created
   // again under the same id.
   MaybeError check_deleted_pins() const {
@@ -47,6 +52,8 @@ class Fold {
  private:
   template <EntityKind K>
   using Owned = std::unordered_map<Id<K>, record_t<K>*>;
+  template <EntityKind K>
+  using Run = std::vector<std::pair<Id<K>, std::shared_ptr<const record_t<K>>>>;
 
   MaybeError apply_title(const TitleBlockUpdate& update) {
     std::visit(Overloaded{
@@ -69,13 +76,23 @@ class Fold {
     ids_.raise(op.id);
     auto& records = content_.records<K>();
     auto& owned = std::get<Owned<K>>(owned_);
+    auto& run = std::get<Run<K>>(runs_);
+    // A create that goes on an ascending run waits in it; anything else of
+    // the kind sees the map with the run filed first.
+    if (const auto* create = std::get_if<typename Crud::Create>(&op.crud.action);
+        create != nullptr && (run.empty() || run.back().first < op.id)) {
+      if (records.contains(op.id)) return invalid_id(op.id);
+      // The commit's own record, filed as it is: it is never changed, and a
+      // later patch in this commit copies it first.
+      run.emplace_back(op.id, create->record);
+      return std::nullopt;
+    }
+    file_run<K>();
     return std::visit(
         Overloaded{
             [&](const typename Crud::Create& create) -> MaybeError {
               if (records.contains(op.id)) return invalid_id(op.id);
-              auto record = std::make_shared<record_t<K>>(create.record);
-              owned[op.id] = record.get();
-              records.set(op.id, std::move(record));
+              records.set(op.id, create.record);
               return std::nullopt;
             },
             [&](const typename Crud::Update& update) -> MaybeError {
@@ -101,13 +118,27 @@ class Fold {
         op.crud.action);
   }
 
+  // Files the waiting creates of one kind: a long run into an empty map is
+  // built in linear time rather than inserted one path at a time.
+  template <EntityKind K>
+  void file_run() {
+    auto& run = std::get<Run<K>>(runs_);
+    if (run.empty()) return;
+    content_.records<K>().set_ascending(std::move(run));
+    run.clear();
+  }
+
   Content& content_;
   Allocator& ids_;
-  // Records created or copied by this fold: nobody else holds them yet, so
-  // later patches in the same commit write them in place.
+  // Records copied by this fold: nobody else holds them yet, so later
+  // patches in the same commit write them in place.
   std::tuple<Owned<BlockKind>, Owned<PinKind>, Owned<RouteKind>, Owned<RouteLabelKind>, Owned<TextKind>,
              Owned<AreaKind>, Owned<ImageKind>>
       owned_;
+  // Creates of each kind in ascending id order not yet filed in the map.
+  std::tuple<Run<BlockKind>, Run<PinKind>, Run<RouteKind>, Run<RouteLabelKind>, Run<TextKind>, Run<AreaKind>,
+             Run<ImageKind>>
+      runs_;
   std::vector<PinId> deleted_pins_;
 };
 
@@ -202,6 +233,7 @@ std::expected<Document, FoldError> Document::try_apply(const Commit& commit) con
   Fold fold(next.content_, next.ids_);
   for (const OpCodes& op : commit.ops)
     if (auto error = fold.apply(op)) return std::unexpected(std::move(*error));
+  fold.finish();
   if (auto error = fold.check_deleted_pins()) return std::unexpected(std::move(*error));
 
   Validation validation(next.content_);

@@ -85,6 +85,36 @@ class PersistentMap {
     return map;
   }
 
+  // Files entries whose keys ascend strictly, replacing the values under keys
+  // the map holds already. A run that is long beside the map is merged with
+  // the map's own order and built in linear time (the map then shares no
+  // node with its earlier copies); a short one is filed entry by entry.
+  void set_ascending(std::vector<std::pair<K, V>> entries) {
+    bool ascending = true;
+    for (std::size_t i = 1; i < entries.size() && ascending; ++i)
+      ascending = Less{}(entries[i - 1].first, entries[i].first);
+    if (!root_ && ascending) {
+      root_ = build(entries.data(), entries.size());
+      return;
+    }
+    std::size_t depth = 1;
+    for (std::size_t n = size(); n > 1; n >>= 1) ++depth;
+    if (!ascending || entries.size() * depth < size()) {
+      for (auto& [key, value] : entries) set(std::move(key), std::move(value));
+      return;
+    }
+    std::vector<std::pair<K, V>> merged;
+    merged.reserve(size() + entries.size());
+    auto held = begin();
+    for (auto& entry : entries) {
+      for (; held != end() && Less{}(held->first, entry.first); ++held) merged.emplace_back(held->first, held->second);
+      if (held != end() && !Less{}(entry.first, held->first)) ++held;
+      merged.push_back(std::move(entry));
+    }
+    for (; held != end(); ++held) merged.emplace_back(held->first, held->second);
+    root_ = build(merged.data(), merged.size());
+  }
+
   std::size_t size() const { return size_of(root_); }
   bool empty() const { return root_ == nullptr; }
 
