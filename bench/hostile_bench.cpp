@@ -11,7 +11,8 @@
 //
 // BM_LoadPeakMemory loads 10^6 minimal blocks in a child process and
 // reports its peak resident memory (goal: under 300 MB) and the heap bytes
-// per block held after the parse and after the fold.
+// per block held after the parse and after the fold; the same for a chain of
+// 10^6 blocks, whose records all differ and so cannot be shared.
 //
 // BM_StaircaseLattice measures the closed router on a staircase of blocks,
 // where every vertical channel crosses every horizontal one: nodes, edges
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -69,20 +71,98 @@ const std::string& cached_text(Shape shape, std::uint32_t n) {
   return found->second;
 }
 
-// Parse, creating commit, fold; the parsed document is dropped once its
-// commit is made. Whether the fold took the commit.
+// Parse, creating commit, fold, everything kept until the fold is done.
+// Whether the fold took the commit.
 bool load(const std::string& text) {
-  std::optional<quernel::doc::Commit> commit;
-  {
-    const auto parsed = quernel::store::document_file::parse(text, "hostile.json");
-    if (!parsed) return false;
-    commit = quernel::doc::creating_commit(*parsed, "Load");
-  }
+  const auto parsed = quernel::store::document_file::parse(text, "hostile.json");
+  if (!parsed) return false;
+  const auto commit = quernel::doc::creating_commit(*parsed, "Load");
   if (!commit) return true;
   const auto folded = Document().try_apply(*commit);
   benchmark::DoNotOptimize(folded);
   return folded.has_value();
 }
+
+// Heap bytes in use, from the allocator's own books.
+double heap_bytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+double status_kb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.starts_with(prefix)) return std::strtod(line.c_str() + prefix.size(), nullptr);
+  return 0;
+}
+
+struct LoadMemory {
+  double base_mb = 0;   // resident before the load, the text included
+  double peak_mb = 0;   // the highest resident size while loading
+  double parsed_bpb = 0;
+  double folded_bpb = 0;
+};
+
+// Runs in a child process of its own, so that no earlier benchmark's heap
+// counts; the peak is reset once the text is made. The parsed document and
+// the commit stay until the fold is done, as in `load`; the bytes per block
+// after the fold count the folded document alone.
+LoadMemory measure_load(Shape shape, std::uint32_t n) {
+  LoadMemory out;
+  const std::string text = shape_text(shape, n);
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  out.base_mb = status_kb("VmRSS") / 1024.0;
+  const double before = heap_bytes();
+  std::optional<Document> folded;
+  {
+    const auto parsed = quernel::store::document_file::parse(text, "hostile.json");
+    if (!parsed) std::abort();
+    out.parsed_bpb = (heap_bytes() - before) / n;
+    const auto commit = quernel::doc::creating_commit(*parsed, "Load");
+    auto result = Document().try_apply(*commit);
+    if (!result) std::abort();
+    folded = std::move(*result);
+  }
+  out.folded_bpb = (heap_bytes() - before) / n;
+  out.peak_mb = status_kb("VmHWM") / 1024.0;
+  return out;
+}
+
+void BM_LoadPeakMemory(benchmark::State& state) {
+  const auto shape = static_cast<Shape>(state.range(0));
+  const auto n = static_cast<std::uint32_t>(state.range(1));
+  LoadMemory memory;
+  for (auto _ : state) {
+    int fds[2];
+    if (pipe(fds) != 0) std::abort();
+    const pid_t child = fork();
+    if (child == 0) {
+      const LoadMemory measured = measure_load(shape, n);
+      if (write(fds[1], &measured, sizeof measured) != static_cast<ssize_t>(sizeof measured)) _exit(1);
+      _exit(0);
+    }
+    close(fds[1]);
+    if (read(fds[0], &memory, sizeof memory) != static_cast<ssize_t>(sizeof memory))
+      state.SkipWithError("the measuring child failed");
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
+  state.counters["base_MB"] = memory.base_mb;
+  state.counters["peak_MB"] = memory.peak_mb;
+  state.counters["B_per_block_parsed"] = memory.parsed_bpb;
+  state.counters["B_per_block_folded"] = memory.folded_bpb;
+  state.SetLabel(shape == MinimalBlocks ? "goal: peak < 300 MB" : "no goal: every record differs");
+}
+BENCHMARK(BM_LoadPeakMemory)
+    ->ArgNames({"shape", "n"})
+    ->Args({MinimalBlocks, 1000000})
+    ->Args({Chain, 1000000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 double skim_seconds(const std::string& text) {
   const auto start = std::chrono::steady_clock::now();
@@ -119,81 +199,6 @@ BENCHMARK(BM_LoadHostile)
     ->Args({RepeatedKey, 1000000})
     ->Args({DanglingRoutes, 100000})
     ->Unit(benchmark::kMillisecond);
-
-// Heap bytes in use, from the allocator's own books.
-double heap_bytes() {
-  const struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
-double status_kb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.starts_with(prefix)) return std::strtod(line.c_str() + prefix.size(), nullptr);
-  return 0;
-}
-
-struct LoadMemory {
-  double base_mb = 0;   // resident before the load, the text included
-  double peak_mb = 0;   // the highest resident size while loading
-  double parsed_bpb = 0;
-  double folded_bpb = 0;
-};
-
-// Runs in a child process of its own, so that no earlier benchmark's heap
-// counts; the peak is reset once the text is made.
-LoadMemory measure_load(std::uint32_t n) {
-  LoadMemory out;
-  const std::string text = shape_text(MinimalBlocks, n);
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-  out.base_mb = status_kb("VmRSS") / 1024.0;
-  const double before = heap_bytes();
-  {
-    std::optional<quernel::doc::Commit> commit;
-    {
-      auto parsed = quernel::store::document_file::parse(text, "hostile.json");
-      if (!parsed) std::abort();
-      out.parsed_bpb = (heap_bytes() - before) / n;
-      commit = quernel::doc::creating_commit(*parsed, "Load");
-    }
-    auto folded = Document().try_apply(*commit);
-    if (!folded) std::abort();
-    commit.reset();
-    out.folded_bpb = (heap_bytes() - before) / n;
-  }
-  out.peak_mb = status_kb("VmHWM") / 1024.0;
-  return out;
-}
-
-void BM_LoadPeakMemory(benchmark::State& state) {
-  const auto n = static_cast<std::uint32_t>(state.range(0));
-  LoadMemory memory;
-  for (auto _ : state) {
-    int fds[2];
-    if (pipe(fds) != 0) std::abort();
-    const pid_t child = fork();
-    if (child == 0) {
-      const LoadMemory measured = measure_load(n);
-      if (write(fds[1], &measured, sizeof measured) != static_cast<ssize_t>(sizeof measured)) _exit(1);
-      _exit(0);
-    }
-    close(fds[1]);
-    if (read(fds[0], &memory, sizeof memory) != static_cast<ssize_t>(sizeof memory))
-      state.SkipWithError("the measuring child failed");
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-  }
-  state.counters["base_MB"] = memory.base_mb;
-  state.counters["peak_MB"] = memory.peak_mb;
-  state.counters["B_per_block_parsed"] = memory.parsed_bpb;
-  state.counters["B_per_block_folded"] = memory.folded_bpb;
-  state.SetLabel("goal: peak < 300 MB");
-}
-BENCHMARK(BM_LoadPeakMemory)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Blocks of 2 x 2 cells on a diagonal, 6 cells apart: no column or row
 // meets two of them, so every channel runs the scope's whole length.

@@ -9,8 +9,11 @@
 //
 // The tree is weight-balanced (the sizes of two siblings stay within a
 // factor of three), so lookups and changes are O(log n) and the depth stays
-// below ~2.1 log2(n). Nodes are immutable once built.
+// below ~2.1 log2(n). Nodes are immutable once built, and each carries its
+// own reference count: a node is one allocation of its own size, which is
+// what a document of a million entries is mostly made of.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -23,7 +26,38 @@ namespace quernel::doc {
 template <class K, class V, class Less = std::less<K>>
 class PersistentMap {
   struct Node;
-  using NodePtr = std::shared_ptr<const Node>;
+
+  // A counted reference to a node, the count kept in the node.
+  class NodePtr {
+   public:
+    NodePtr() = default;
+    NodePtr(std::nullptr_t) {}
+    // Takes over the one reference a new node starts with.
+    static NodePtr adopt(const Node* node) {
+      NodePtr p;
+      p.node_ = node;
+      return p;
+    }
+    NodePtr(const NodePtr& other) : node_(other.node_) {
+      if (node_) node_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    NodePtr(NodePtr&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+    NodePtr& operator=(NodePtr other) noexcept {
+      std::swap(node_, other.node_);
+      return *this;
+    }
+    ~NodePtr() {
+      if (node_ && node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node_;
+    }
+    const Node* get() const { return node_; }
+    const Node* operator->() const { return node_; }
+    const Node& operator*() const { return *node_; }
+    explicit operator bool() const { return node_ != nullptr; }
+    friend bool operator==(const NodePtr& a, const NodePtr& b) { return a.node_ == b.node_; }
+
+   private:
+    const Node* node_ = nullptr;
+  };
 
  public:
   using key_type = K;
@@ -179,6 +213,7 @@ class PersistentMap {
     NodePtr left;
     NodePtr right;
     std::size_t size;
+    mutable std::atomic<std::size_t> refs{1};
   };
 
   static constexpr std::size_t DELTA = 3;
@@ -188,7 +223,7 @@ class PersistentMap {
 
   static NodePtr make(value_type entry, NodePtr left, NodePtr right) {
     const std::size_t size = size_of(left) + size_of(right) + 1;
-    return std::make_shared<const Node>(Node{std::move(entry), std::move(left), std::move(right), size});
+    return NodePtr::adopt(new Node{std::move(entry), std::move(left), std::move(right), size});
   }
 
   // Rebuilds a node whose subtrees were balanced before one insertion or
