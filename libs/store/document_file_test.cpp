@@ -72,6 +72,9 @@ TEST(DocumentFile, RefusalsNameTheFirstFaultInTextOrder) {
       {R"("doc")", "invalid type: string \"doc\", expected struct Content at line 1 column 5"},
       {R"({"version":3,"pins":[]})", "invalid type: sequence, expected a map at line 1 column 21"},
       {"", "unexpected end of text at line 1 column 1"},
+      {R"({"version":)" + std::string(1000000, '1') + "}",
+       "invalid value: integer `" + std::string(64, '1') +
+           "\u2026`, expected an unsigned 32-bit integer at line 1 column 1000011"},
       {"{\"version\":3,\n\"texts\":{\"t1\":{\"width\":0}}\n}",
        "invalid value: integer `0`, expected a non-zero unsigned 32-bit integer at line 2 column 24"},
   };
