@@ -192,7 +192,7 @@ TEST(DocumentFile, FuzzSeedsReadAsIntended) {
     text << file.rdbuf();
     return text.str();
   };
-  for (const char* name : {"minimal.json", "scene.json", "dangling.json"}) {
+  for (const char* name : {"minimal.json", "scene.json", "dangling.json", "deep_chain.json"}) {
     const auto parsed = parse(read_seed(name), name);
     EXPECT_TRUE(parsed) << name << ": " << (parsed ? "" : parsed.error().message);
   }
