@@ -194,6 +194,7 @@ void BM_LoadHostile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadHostile)
     ->ArgNames({"shape", "n"})
+    ->Args({Chain, 10000})
     ->Args({Chain, 70000})
     ->Args({MinimalBlocks, 1000000})
     ->Args({RepeatedKey, 1000000})
