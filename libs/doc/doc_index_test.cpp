@@ -164,14 +164,19 @@ TEST(Walks, StopAtTheRootAnAbsentBlockOrARepeatedId) {
   EXPECT_TRUE(descendants(index, BlockId{77}).empty());
 }
 
-TEST(Walks, DeepNestingNeedsNoDeepRecursion) {
+// Blocks 1 to depth, each inside the one before it.
+Content chain_of(std::uint32_t depth) {
   Content c;
   std::vector<std::pair<BlockId, std::shared_ptr<const Block>>> chain;
-  constexpr std::uint32_t depth = 50000;
   for (std::uint32_t i = 1; i <= depth; ++i)
     chain.emplace_back(BlockId{i}, std::make_shared<const Block>(block_in(BlockId{i - 1})));
   c.blocks = RecordMap<BlockKind>::from_sorted(std::move(chain));
-  const Document doc(std::move(c));
+  return c;
+}
+
+TEST(Walks, DeepNestingNeedsNoDeepRecursion) {
+  constexpr std::uint32_t depth = 50000;
+  const Document doc(chain_of(depth));
   EXPECT_EQ(parent_chain(doc, BlockId{depth}).size(), depth);
   EXPECT_EQ(descendants(DocIndex::of(doc), ROOT).size(), depth);
 }
@@ -214,12 +219,8 @@ TEST(ParentCycles, AgreesWithAPlainWalkInEveryOrderOfQuestions) {
 TEST(ParentCycles, FollowsEachLinkOfALongChainOnce) {
   // Asking about every block of a chain 200,000 deep, deepest first, would
   // take ~2e10 steps with a walk per block.
-  Content c;
-  std::vector<std::pair<BlockId, std::shared_ptr<const Block>>> chain;
   constexpr std::uint32_t depth = 200000;
-  for (std::uint32_t i = 1; i <= depth; ++i)
-    chain.emplace_back(BlockId{i}, std::make_shared<const Block>(block_in(BlockId{i - 1})));
-  c.blocks = RecordMap<BlockKind>::from_sorted(std::move(chain));
+  Content c = chain_of(depth);
   c.put(BlockId{depth + 1}, block_in(BlockId{depth + 2}));
   c.put(BlockId{depth + 2}, block_in(BlockId{depth + 1}));
   const Document doc(std::move(c));
