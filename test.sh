@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit tests in a
-# debug build, again under AddressSanitizer and UBSan, then the fuzz targets
-# for their set time when clang 16 is present. Exits non-zero on any failure.
+# debug build, a host program built against that build once installed
+# (tests/consumer), the unit tests again under AddressSanitizer and UBSan,
+# then the fuzz targets for their set time when clang 16 is present. Exits
+# non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -16,6 +18,14 @@ step "debug build and tests"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+
+step "package: a host built against the installed debug build"
+rm -rf build/install
+cmake --install build/debug --prefix build/install >/dev/null
+cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_PREFIX_PATH="$PWD/build/install" >/dev/null
+cmake --build build/consumer -j "$jobs"
+build/consumer/consumer
 
 if [ "${QUERNEL_SKIP_SANITIZE:-0}" != 1 ]; then
   step "sanitizer build and tests"

@@ -95,7 +95,7 @@ struct Sample {
 };
 
 template <class R>
-void draw_blocks_and_pins(const Sample& s, const editor::shape::DrawContext<R>& ctx) {
+void draw_blocks_and_pins(const Sample& s, const editor::render::DrawContext<R>& ctx) {
   const doc::DocView view = s.view();
   for (const auto& [id, record] : s.document.blocks()) {
     const auto shape = editor::shape::block_shape(view, id);
@@ -107,7 +107,7 @@ void draw_blocks_and_pins(const Sample& s, const editor::shape::DrawContext<R>& 
 }
 
 template <class R>
-void draw_wires(const Sample& s, const editor::shape::DrawContext<R>& ctx) {
+void draw_wires(const Sample& s, const editor::render::DrawContext<R>& ctx) {
   for (const auto& [id, route] : s.document.content().routes) {
     const auto* geometry = s.presentation.route(id);
     if (geometry == nullptr) continue;
@@ -121,7 +121,7 @@ void BM_RecordBlocksAndPins(benchmark::State& state) {
   std::size_t ops = 0;
   for (auto _ : state) {
     Rec recording(s.shaper, s.theme.palette);
-    draw_blocks_and_pins(s, editor::shape::DrawContext<Rec>{s.theme, recording, 1.0f});
+    draw_blocks_and_pins(s, editor::render::DrawContext<Rec>{s.theme, recording, 1.0f});
     ops = recording.ops().size();
     benchmark::DoNotOptimize(recording.ops().data());
   }
@@ -134,7 +134,7 @@ void BM_ExtentBlocksAndPins(benchmark::State& state) {
   for (auto _ : state) {
     Rec recording(s.shaper, s.theme.palette);
     paint::Extent<Rec> extent(recording);
-    draw_blocks_and_pins(s, editor::shape::DrawContext<paint::Extent<Rec>>{s.theme, extent, 1.0f});
+    draw_blocks_and_pins(s, editor::render::DrawContext<paint::Extent<Rec>>{s.theme, extent, 1.0f});
     benchmark::DoNotOptimize(extent.bounds());
   }
 }
@@ -145,7 +145,7 @@ void BM_RecordBlocksPinsAndWires(benchmark::State& state) {
   std::size_t ops = 0;
   for (auto _ : state) {
     Rec recording(s.shaper, s.theme.palette);
-    const editor::shape::DrawContext<Rec> ctx{s.theme, recording, 1.0f};
+    const editor::render::DrawContext<Rec> ctx{s.theme, recording, 1.0f};
     draw_blocks_and_pins(s, ctx);
     draw_wires(s, ctx);
     ops = recording.ops().size();
@@ -160,7 +160,7 @@ void BM_ExtentBlocksPinsAndWires(benchmark::State& state) {
   for (auto _ : state) {
     Rec recording(s.shaper, s.theme.palette);
     paint::Extent<Rec> extent(recording);
-    const editor::shape::DrawContext<paint::Extent<Rec>> ctx{s.theme, extent, 1.0f};
+    const editor::render::DrawContext<paint::Extent<Rec>> ctx{s.theme, extent, 1.0f};
     draw_blocks_and_pins(s, ctx);
     draw_wires(s, ctx);
     benchmark::DoNotOptimize(extent.bounds());

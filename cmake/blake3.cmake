@@ -20,6 +20,7 @@ else()
   add_library(blake3 STATIC ${blake3_sources})
   target_compile_definitions(blake3 PRIVATE BLAKE3_NO_SSE2 BLAKE3_NO_SSE41 BLAKE3_NO_AVX2 BLAKE3_NO_AVX512)
 endif()
-# Third-party code: no sanitizer noise or warnings of ours apply to it.
-target_include_directories(blake3 SYSTEM PUBLIC ${BLAKE3_DIR})
+# Third-party code: no sanitizer noise or warnings of ours apply to it. Only
+# doc/asset.cpp includes its header, so an install ships the library alone.
+target_include_directories(blake3 SYSTEM PUBLIC $<BUILD_INTERFACE:${BLAKE3_DIR}>)
 set_target_properties(blake3 PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -1,39 +1,76 @@
-# quernel_component(<name> [DEPS <targets>...])
+# quernel_component(<name> [DIR <folder>] [FLAT] [DEPS <targets>...] [TEST_DEPS <targets>...])
 #
-# Builds libs/<name> as the static library quernel_<name> (alias quernel::<name>)
-# from every .cpp below the folder that is not a test, and, when tests are on,
-# one test executable <name>_tests from every *_test.cpp below it. Headers are
-# included from the libs/ root, as in "doc/id.h".
+# Builds a folder of libs/ as the static library quernel_<name> (alias
+# quernel::<name>) from every .cpp below it that is not a test, and, when
+# tests are on, one test executable <name>_tests from every *_test.cpp below
+# it. The folder is the current one (libs/<name>), or DIR below it; FLAT
+# takes only the files directly in the folder, for a folder whose subfolders
+# are components of their own. A DIR that does not exist is skipped, so a
+# component may be listed before its folder arrives.
+#
+# Helpers only tests use (<folder>/testing/*.cpp) make a library of their
+# own, quernel_<name>_testing. Headers are included from the libs/ root, as
+# in "doc/id.h", in the tree and once installed (include/quernel/doc/id.h:
+# see cmake/install.cmake).
+# Every component is listed in the global property QUERNEL_COMPONENTS, which
+# the benchmarks, the fuzz targets and the install rules read.
 function(quernel_component name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(SORT all_sources)
-  set(lib_sources "")
-  set(test_sources "")
-  foreach(src IN LISTS all_sources)
-    if(src MATCHES "_test\\.cpp$")
-      list(APPEND test_sources ${src})
-    elseif(NOT src MATCHES "/testing/")
-      list(APPEND lib_sources ${src})
+  cmake_parse_arguments(ARG "FLAT" "DIR" "DEPS;TEST_DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  set(folder .)
+  if(ARG_DIR)
+    set(folder ${ARG_DIR})
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
+    if(NOT IS_DIRECTORY ${dir})
+      return()
     endif()
-  endforeach()
+  endif()
+  if(ARG_FLAT)
+    file(GLOB all_sources RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB headers RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.h)
+  else()
+    file(GLOB_RECURSE all_sources RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB_RECURSE headers RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.h)
+  endif()
+  # Paths relative to the folder, so that the folder's own place cannot
+  # match; back to absolute paths once sorted out.
+  set(testing_regex "^(.*/)?testing/")
+  list(SORT all_sources)
+  set(test_sources ${all_sources})
+  list(FILTER test_sources INCLUDE REGEX "_test\\.cpp$")
+  set(lib_sources ${all_sources})
+  list(FILTER lib_sources EXCLUDE REGEX "_test\\.cpp$")
+  list(FILTER lib_sources EXCLUDE REGEX ${testing_regex})
+  list(FILTER headers EXCLUDE REGEX ${testing_regex})
+  list(SORT headers)
+  list(TRANSFORM test_sources PREPEND ${dir}/)
+  list(TRANSFORM lib_sources PREPEND ${dir}/)
+  list(TRANSFORM headers PREPEND ${dir}/)
 
   set(target quernel_${name})
   if(lib_sources)
     add_library(${target} STATIC ${lib_sources})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/libs)
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     target_compile_options(${target} PRIVATE ${QUERNEL_WARNINGS})
+    set(scope PUBLIC)
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/libs)
-    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+    set(scope INTERFACE)
   endif()
+  # The headers keep their place under libs/ once installed, and hosts
+  # include them the same way.
+  target_sources(${target} ${scope} FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/libs FILES ${headers})
+  target_link_libraries(${target} ${scope} ${ARG_DEPS})
+  target_compile_features(${target} ${scope} cxx_std_23)
+  # Float results are pinned down to the bit in a host's build too: the
+  # inline code of our headers compiles there.
+  target_compile_options(${target} INTERFACE $<INSTALL_INTERFACE:-ffp-contract=off> $<INSTALL_INTERFACE:-fno-fast-math>)
   add_library(quernel::${name} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
   set_property(GLOBAL APPEND PROPERTY QUERNEL_COMPONENTS ${target})
+  set_property(DIRECTORY APPEND PROPERTY QUERNEL_FOLDER_COMPONENTS ${target})
+  set_property(DIRECTORY APPEND PROPERTY QUERNEL_FOLDERS ${folder})
 
-  # Helpers only tests use (libs/<name>/testing/*.cpp): a library of their own.
-  file(GLOB_RECURSE testing_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/testing/*.cpp)
+  file(GLOB testing_sources CONFIGURE_DEPENDS ${dir}/testing/*.cpp)
   list(FILTER testing_sources EXCLUDE REGEX "_test\\.cpp$")
   if(testing_sources)
     add_library(${target}_testing STATIC ${testing_sources})
@@ -51,5 +88,40 @@ function(quernel_component name)
     target_compile_options(${name}_tests PRIVATE ${QUERNEL_WARNINGS})
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QUERNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
+endfunction()
+
+# quernel_layers(<name> [DEPS <targets>...])
+#
+# Closes a folder whose files and subfolders are components declared in
+# layer order, bottom up: quernel_<name> (alias quernel::<name>) becomes the
+# target that links them all, and DEPS besides. Every subfolder but testing/ must be one of
+# the components, so that no folder is left out of the build; and, when
+# tests are on, the test <name>_layers checks that no file includes a layer
+# declared after its own.
+function(quernel_layers name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  get_directory_property(parts QUERNEL_FOLDER_COMPONENTS)
+  get_directory_property(folders QUERNEL_FOLDERS)
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${entry} AND NOT entry STREQUAL "testing"
+       AND NOT entry IN_LIST folders)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${entry} is not built: add its layer to "
+                          "${CMAKE_CURRENT_LIST_FILE}, as in quernel_component(${name}_${entry} DIR ${entry} DEPS ...)")
+    endif()
+  endforeach()
+
+  set(target quernel_${name})
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE ${parts} ${ARG_DEPS})
+  add_library(quernel::${name} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
+  set_property(GLOBAL APPEND PROPERTY QUERNEL_COMPONENTS ${target})
+
+  if(QUERNEL_TESTS)
+    add_test(NAME ${name}_layers
+             COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_CURRENT_SOURCE_DIR} -DPREFIX=${name} "-DLAYERS=${folders}"
+                     -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)
   endif()
 endfunction()

@@ -184,10 +184,10 @@ void run_edit(Input& in, doc::DocView view, std::vector<UnlockedScope>& proofs, 
       break;
     default: {
       // What the gesture layer's relocation does with a fitting group.
-      std::vector<Placement> group;
+      std::vector<PinPlacement> group;
       for (std::uint32_t n = in.below(3); n > 0; --n) group.push_back({doc::PinId{in.below(12)}, in.slot()});
       if (!relocation_fits(view, group)) break;
-      for (const Placement& p : group)
+      for (const PinPlacement& p : group)
         if (d.pin(p.pin)->slot != p.slot) b.push(doc::op::update(p.pin, doc::PinUpdate::Slot{p.slot}));
       break;
     }

@@ -15,6 +15,7 @@
 #include "editor/presentation/route.h"
 #include "editor/render/bounds.h"
 #include "editor/render/route.h"
+#include "editor/shape/bounds.h"
 #include "editor/shape/obstacles.h"
 #include "editor/shape/shape_ref.h"
 #include "paint/extent.h"
@@ -57,7 +58,7 @@ doc::Label any_label(FuzzedDataProvider& in) {
 
 ShapeMode any_mode(FuzzedDataProvider& in, doc::PinId pin) {
   const geom::Vec2 offset{any_float(in), any_float(in)};
-  const auto corner = static_cast<editor::shape::ResizeMode>(in.ConsumeIntegralInRange<int>(0, 3));
+  const auto corner = static_cast<editor::render::ResizeMode>(in.ConsumeIntegralInRange<int>(0, 3));
   switch (in.ConsumeIntegralInRange<int>(0, 7)) {
     case 0: return ShapeMode::Plain{};
     case 1: return ShapeMode::Hidden{};
@@ -67,7 +68,9 @@ ShapeMode any_mode(FuzzedDataProvider& in, doc::PinId pin) {
     case 5: {
       std::optional<std::uint32_t> target;
       if (in.ConsumeBool()) target = in.ConsumeIntegral<std::uint32_t>();
-      return ShapeMode::PinDragged{target, pin, any_float(in), in.ConsumeIntegral<std::uint8_t>()};
+      const float dy = any_float(in);
+      const auto side = static_cast<editor::render::SideOverride>(in.ConsumeIntegral<std::uint8_t>());
+      return ShapeMode::PinDragged{target, pin, dy, side};
     }
     case 6: return ShapeMode::TitleDragged{offset};
     default: return ShapeMode::TypeDragged{offset};
@@ -75,7 +78,7 @@ ShapeMode any_mode(FuzzedDataProvider& in, doc::PinId pin) {
 }
 
 template <class R>
-void draw_all(const editor::shape::DrawContext<R>& ctx, const editor::shape::ShapeRef& block,
+void draw_all(const editor::render::DrawContext<R>& ctx, const editor::shape::ShapeRef& block,
               const editor::shape::ShapeRef& port, const editor::shape::ShapeRef& text,
               const editor::shape::ShapeRef& area, const ShapeMode& mode, const editor::render::RouteRef& route,
               const editor::presentation::RouteGeometry& geometry) {
@@ -150,13 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const paint::Theme& theme = paint::Theme::stock();
   Rec recording(shaper(), theme.palette, {}, 1.0f + in.ConsumeIntegralInRange<int>(0, 3));
   paint::Extent<Rec> measuring(recording);
-  draw_all(editor::shape::DrawContext<Rec>{theme, recording, 1.0f}, block, port, text, area, mode, route, geometry);
-  draw_all(editor::shape::DrawContext<paint::Extent<Rec>>{theme, measuring, 0.5f}, block, port, text, area, mode,
+  draw_all(editor::render::DrawContext<Rec>{theme, recording, 1.0f}, block, port, text, area, mode, route, geometry);
+  draw_all(editor::render::DrawContext<paint::Extent<Rec>>{theme, measuring, 0.5f}, block, port, text, area, mode,
            route, geometry);
 
-  const editor::shape::DrawContext<Rec> ctx{theme, recording, 1.0f};
+  const editor::render::DrawContext<Rec> ctx{theme, recording, 1.0f};
   for (const auto* shape : {&block, &port, &text, &area}) {
-    (void)editor::render::shape_bounds_at(*shape, shape->gui_rect());
+    (void)editor::shape::shape_bounds_at(*shape, shape->gui_rect());
     (void)shape->title_anchor();
     (void)shape->pin_stub_rect(doc::PinId{1});
     (void)shape->pin_text_rect(doc::PinId{1}, ctx);

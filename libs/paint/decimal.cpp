@@ -5,20 +5,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "paint/unicode.h"
+
 namespace quernel::paint {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower_word[i]) return false;
-  }
-  return true;
-}
 
 // Whether the checked decimal text (digits, optional point, optional
 // exponent, no sign) lies above 1 in magnitude; only asked once the value
@@ -67,10 +59,10 @@ std::optional<float> parse_f32(std::string_view text) {
     text.remove_prefix(1);
   }
   const float sign = negative ? -1.0f : 1.0f;
-  if (equals_ignoring_case(text, "inf") || equals_ignoring_case(text, "infinity")) {
+  if (equals_ignoring_ascii_case(text, "inf") || equals_ignoring_ascii_case(text, "infinity")) {
     return sign * std::numeric_limits<float>::infinity();
   }
-  if (equals_ignoring_case(text, "nan")) return std::numeric_limits<float>::quiet_NaN();
+  if (equals_ignoring_ascii_case(text, "nan")) return std::numeric_limits<float>::quiet_NaN();
 
   // Digits, an optional point and more digits (at least one digit in all),
   // then an optional exponent with at least one digit.

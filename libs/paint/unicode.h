@@ -40,4 +40,8 @@ constexpr bool is_white_space(char32_t c) {
 // The text without white space at either end.
 std::string_view trim_white_space(std::string_view text);
 
+// Whether `text` reads `lower_word` once its ASCII letters are lowered (A to
+// Z only; every other byte compares as it is). `lower_word` is lower case.
+bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower_word);
+
 }  // namespace quernel::paint

@@ -64,5 +64,14 @@ TEST(Unicode, WhiteSpaceAndTrimming) {
   EXPECT_EQ(trim_white_space("x\xC2"), "x\xC2");  // a cut sequence at the end is not space
 }
 
+TEST(Unicode, AsciiCaseIgnoredOnlyForLetters) {
+  EXPECT_TRUE(equals_ignoring_ascii_case("PnG", "png"));
+  EXPECT_TRUE(equals_ignoring_ascii_case("", ""));
+  EXPECT_FALSE(equals_ignoring_ascii_case("png ", "png"));
+  EXPECT_FALSE(equals_ignoring_ascii_case("pn", "png"));
+  EXPECT_FALSE(equals_ignoring_ascii_case("@", "`"));  // neighbours of A and a stay apart
+  EXPECT_FALSE(equals_ignoring_ascii_case("\xC3\x89", "\xC3\xA9"));  // É is not lowered
+}
+
 }  // namespace
 }  // namespace quernel::paint

@@ -1,7 +1,6 @@
 #include "router/closed_router.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace quernel::router {
 
@@ -59,8 +58,8 @@ LegPath ClosedRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
 
 void ClosedRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb,
                                  Cost cost) {
-  // Callers lay axis-parallel wires only.
-  assert(xa == xb || ya == yb);
+  // Public: a slanted segment lies on no lattice line, so it costs nothing
+  // in every build.
   if (xa != xb && ya != yb) return;
   const Direction d = xa < xb   ? Direction::Right
                       : xb < xa ? Direction::Left

@@ -69,10 +69,13 @@ TEST(RouterWireCost, WalkStopsWhereTheLineEnds) {
 }
 
 TEST(RouterWireCost, DiagonalSegmentAddsNothing) {
-  ClosedRouter router = three_points();
+  // Both ends are lattice nodes, so only the slant keeps the cost off.
+  RouterNGBuilder b;
+  b.points = {point(0, 0), point(10, 10)};
+  ClosedRouter router = std::move(b).build_closed();
   const Fingerprint before = router.fingerprint();
-  // Callers lay axis-parallel wires only; a debug build stops on a diagonal.
-  EXPECT_DEBUG_DEATH(router.add_wire_cost(0, 0, 10, 10, WIRE_COST), "");
+  router.add_wire_cost(0, 0, 10, 10, WIRE_COST);
+  router.add_wire_cost(10, 10, 0, 0, WIRE_COST);
   EXPECT_EQ(router.fingerprint(), before);
 }
 

@@ -29,9 +29,19 @@ std::string next_free_title(const doc::Document& document, std::string_view pref
   return fmt::format("{}{}", prefix, candidates);
 }
 
-doc::Block block_value(const doc::Document& document, const UnlockedScope& proof, const geom::Rect& box) {
+namespace {
+
+// The root, or a block the document holds.
+bool scope_held(const doc::Document& document, Scope scope) {
+  const auto block = scope.block();
+  return !block || (!block->is_zero() && document.block(*block) != nullptr);
+}
+
+}  // namespace
+
+doc::Block block_value(const doc::Document& document, Scope scope, const geom::Rect& box) {
   doc::Block block;
-  block.parent = proof.owner();
+  block.parent = scope.wire_id();
   block.rect = settle_block_rect(geom::grid::bridge::grid_rect(box));
   block.locked = false;
   block.role = doc::Role::Accent0;
@@ -42,11 +52,16 @@ doc::Block block_value(const doc::Document& document, const UnlockedScope& proof
 
 void block(const doc::DocView& view, const UnlockedScope& proof, doc::BlockId id, const geom::Rect& box,
            doc::CommitBuilder& builder) {
+  if (still_holds(view.doc, proof)) block_in(view, proof.scope(), id, box, builder);
+}
+
+void block_in(const doc::DocView& view, Scope scope, doc::BlockId id, const geom::Rect& box,
+              doc::CommitBuilder& builder) {
   const doc::Document& document = view.doc;
-  if (!still_holds(document, proof) || document.block(id) != nullptr) return;
+  if (!scope_held(document, scope) || document.block(id) != nullptr) return;
   // The fold walks the new block's parent links; a cycle above it refuses.
-  if (!proof.scope().is_root() && reaches_parent_cycle(document, proof.owner(), id)) return;
-  doc::Block record = block_value(document, proof, box);
+  if (!scope.is_root() && reaches_parent_cycle(document, scope.wire_id(), id)) return;
+  doc::Block record = block_value(document, scope, box);
   if (!in_extent(record.rect)) return;
   builder.push(doc::op::create(id, std::move(record)));
 }
@@ -72,10 +87,15 @@ doc::GridPoint snap_to_cell(geom::Pos2 point) {
 
 void text_box(const doc::DocView& view, const UnlockedScope& proof, doc::TextId id, geom::Pos2 click,
               doc::CommitBuilder& builder) {
+  if (still_holds(view.doc, proof)) text_box_in(view, proof.scope(), id, click, builder);
+}
+
+void text_box_in(const doc::DocView& view, Scope scope, doc::TextId id, geom::Pos2 click,
+                 doc::CommitBuilder& builder) {
   const doc::Document& document = view.doc;
-  if (!still_holds(document, proof) || document.text(id) != nullptr) return;
+  if (!scope_held(document, scope) || document.text(id) != nullptr) return;
   doc::Text record;
-  record.owner = proof.owner();
+  record.owner = scope.wire_id();
   record.pos = snap_to_cell(click);
   record.role = doc::Role::Accent0;
   if (!in_extent(record.pos)) return;

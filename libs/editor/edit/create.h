@@ -29,11 +29,15 @@ namespace quernel::editor::edit {
 std::string next_free_title(const doc::Document& document, std::string_view prefix);
 
 // A new block for a box dragged in world pixels: snapped to cells, settled
-// on the height ladder, titled "Block N", owned as the proof says.
-doc::Block block_value(const doc::Document& document, const UnlockedScope& proof, const geom::Rect& box);
+// on the height ladder, titled "Block N", owned by the scope's block.
+doc::Block block_value(const doc::Document& document, Scope scope, const geom::Rect& box);
 
 void block(const doc::DocView& view, const UnlockedScope& proof, doc::BlockId id, const geom::Rect& box,
            doc::CommitBuilder& builder);
+// The same in any scope the document holds, locked or not: the drawing's
+// creation tools consult no lock.
+void block_in(const doc::DocView& view, Scope scope, doc::BlockId id, const geom::Rect& box,
+              doc::CommitBuilder& builder);
 
 void area(const doc::DocView& view, const UnlockedScope& proof, doc::AreaId id, const geom::Rect& box,
           doc::CommitBuilder& builder);
@@ -41,6 +45,9 @@ void area(const doc::DocView& view, const UnlockedScope& proof, doc::AreaId id, 
 // An empty text box at the cell nearest to the click.
 void text_box(const doc::DocView& view, const UnlockedScope& proof, doc::TextId id, geom::Pos2 click,
               doc::CommitBuilder& builder);
+// The same in any scope the document holds, locked or not.
+void text_box_in(const doc::DocView& view, Scope scope, doc::TextId id, geom::Pos2 click,
+                 doc::CommitBuilder& builder);
 
 // A label at `distance` along the wire; nothing when the wire is absent.
 void wire_label(const doc::DocView& view, doc::RouteId wire, doc::RouteLabelId id, doc::FracVal distance,

@@ -10,6 +10,7 @@
 #include "doc/op_codes.h"
 #include "doc/overloaded.h"
 #include "editor/edit/block_depth.h"
+#include "editor/edit/material_pin.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -39,12 +40,8 @@ std::vector<Target> material_targets(const doc::Document& document, std::span<co
   std::vector<Target> kept;
   kept.reserve(targets.size());
   for (const Target& target : targets) {
-    if (const auto* pin_id = std::get_if<doc::PinId>(&target)) {
-      const doc::Pin* pin = document.pin(*pin_id);
-      if (pin == nullptr) continue;
-      const doc::Block* owner = pin->owner.is_zero() ? nullptr : document.block(pin->owner);
-      if (owner != nullptr && owner->locked) continue;
-    }
+    const auto* pin = std::get_if<doc::PinId>(&target);
+    if (pin != nullptr && !MaterialPin::of(document, *pin)) continue;
     kept.push_back(target);
   }
   return kept;

@@ -16,39 +16,13 @@ using editor::testing::cells;
 using editor::testing::DocBuilder;
 using editor::testing::folded;
 using editor::testing::narrate;
+using editor::testing::nested;
 using editor::testing::Session;
 
 using Narration = std::vector<std::string>;
 
 auto select(std::vector<Target> targets) {
   return [targets = std::move(targets)](doc::DocView view, doc::CommitBuilder& b) { selection(view, targets, b); };
-}
-
-// Block 2 (inside block 1) owns pins 10 and 11, wire 12 between them, text
-// 14, area 15 and image 9. Wire 13 runs in block 1 from its pin 3 to pin 10;
-// wire 38 of the unrelated block 30 runs from its pin 31 to pin 10. Labels
-// 21, 22 and 39 sit on wires 12, 13 and 38; label 20 on wire 5 of block 1.
-DocBuilder nested() {
-  return DocBuilder()
-      .block(1, 0, cells(0, 0, 40, 40))
-      .block(2, 1, cells(2, 2, 8, 16))
-      .block(30, 0, cells(60, 0, 8, 16))
-      .pin(3, 1, {doc::PinSide::West, 0})
-      .pin(4, 1, {doc::PinSide::East, 0})
-      .pin(10, 2, {doc::PinSide::West, 0})
-      .pin(11, 2, {doc::PinSide::East, 0})
-      .pin(31, 30, {doc::PinSide::East, 0})
-      .route(5, 1, 3, 4)
-      .route(12, 2, 10, 11)
-      .route(13, 1, 3, 10)
-      .route(38, 30, 31, 10)
-      .label(20, 5)
-      .label(21, 12)
-      .label(22, 13)
-      .label(39, 38)
-      .text(14, 2)
-      .area(15, 2)
-      .image(9, 2);
 }
 
 TEST(Selection, TakesTheSubtreeAndEveryWireLandingOnItInOwnerOrder) {

@@ -1,6 +1,7 @@
 #include "editor/edit/free_pixels.h"
 
 #include <cmath>
+#include <utility>
 
 #include "editor/shape/world_rect.h"
 
@@ -25,6 +26,12 @@ bool in_range(doc::FracVal v) { return doc::checked(v.raw).has_value(); }
 doc::ScreenRect screen_rect(const geom::Rect& r) {
   return doc::ScreenRect{{doc::FracVal::from_pixels(r.min.x), doc::FracVal::from_pixels(r.min.y)},
                          {doc::FracVal::from_pixels(r.width()), doc::FracVal::from_pixels(r.height())}};
+}
+
+geom::Rect normalised(geom::Rect box) {
+  if (box.min.x > box.max.x) std::swap(box.min.x, box.max.x);
+  if (box.min.y > box.max.y) std::swap(box.min.y, box.max.y);
+  return box;
 }
 
 doc::ScreenRect shifted(const doc::ScreenRect& r, geom::Vec2 d) {

@@ -11,6 +11,9 @@ namespace quernel::editor::edit {
 // (max - min in 32-bit float), each converted to fixed point.
 doc::ScreenRect screen_rect(const geom::Rect& r);
 
+// The box with each axis in ascending order, whichever corners it was given by.
+geom::Rect normalised(geom::Rect box);
+
 // Shifted by d in pixels. The size is taken as the difference of the corners
 // and re-added to the new corner, exactly as a dragged picture lands. A NaN
 // component does not move that axis.

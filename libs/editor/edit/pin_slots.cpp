@@ -59,7 +59,7 @@ void nudge_pins(const doc::DocView& view, std::span<const doc::PinId> pins, std:
                 doc::CommitBuilder& builder) {
   std::int64_t lo = std::numeric_limits<std::int32_t>::min();
   std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-  std::vector<Placement> working;
+  std::vector<PinPlacement> working;
   for (const doc::PinId id : pins) {
     const doc::Pin* pin = view.doc.pin(id);
     const doc::Block* block = pin == nullptr ? nullptr : owner_block(view.doc, *pin);
@@ -73,13 +73,9 @@ void nudge_pins(const doc::DocView& view, std::span<const doc::PinId> pins, std:
   const std::int64_t shift = delta < lo ? lo : std::min<std::int64_t>(delta, hi);
   if (shift == 0) return;
   // The range keeps every shifted offset between 0 and its block's capacity.
-  for (Placement& placement : working)
+  for (PinPlacement& placement : working)
     placement.slot.offset = static_cast<std::uint32_t>(std::int64_t{placement.slot.offset} + shift);
-  if (!relocation_fits(view, working)) return;
-  for (const Placement& placement : working) {
-    const doc::Pin* pin = view.doc.pin(placement.pin);
-    if (pin != nullptr && pin->slot != placement.slot) push_slot(builder, placement.pin, placement.slot);
-  }
+  relocate(view, working, builder);
 }
 
 void flip_vertical(const doc::DocView& view, doc::BlockId block, doc::CommitBuilder& builder) {
@@ -105,12 +101,12 @@ void flip_vertical(const doc::DocView& view, doc::BlockId block, doc::CommitBuil
     if (mirrored[i].offset != pins[i].second->slot.offset) push_slot(builder, pins[i].first, mirrored[i]);
 }
 
-bool relocation_fits(const doc::DocView& view, std::span<const Placement> placements) {
+bool relocation_fits(const doc::DocView& view, std::span<const PinPlacement> placements) {
   std::unordered_set<doc::PinId> moving;
-  for (const Placement& placement : placements) moving.insert(placement.pin);
+  for (const PinPlacement& placement : placements) moving.insert(placement.pin);
 
   std::set<std::tuple<doc::BlockId, std::uint32_t, doc::PinSide>> claimed;
-  for (const Placement& placement : placements) {
+  for (const PinPlacement& placement : placements) {
     const doc::Pin* pin = view.doc.pin(placement.pin);
     if (pin == nullptr) return false;
     const doc::Block* block = owner_block(view.doc, *pin);
@@ -121,6 +117,14 @@ bool relocation_fits(const doc::DocView& view, std::span<const Placement> placem
       return false;
   }
   return true;
+}
+
+void relocate(const doc::DocView& view, std::span<const PinPlacement> placements, doc::CommitBuilder& builder) {
+  if (!relocation_fits(view, placements)) return;
+  for (const PinPlacement& placement : placements) {
+    const doc::Pin* pin = view.doc.pin(placement.pin);
+    if (pin != nullptr && pin->slot != placement.slot) push_slot(builder, placement.pin, placement.slot);
+  }
 }
 
 void move_pin(const doc::DocView& view, doc::PinId pin, std::uint32_t offset, doc::PinSide side,

@@ -20,10 +20,10 @@ struct DocView;
 namespace quernel::editor::edit {
 
 // A pin together with the place it is to take.
-struct Placement {
+struct PinPlacement {
   doc::PinId pin;
   doc::PinSlot slot;
-  friend bool operator==(const Placement&, const Placement&) = default;
+  friend bool operator==(const PinPlacement&, const PinPlacement&) = default;
 };
 
 // What flip_pins flips: every pin of a block, or one pin.
@@ -50,7 +50,11 @@ void flip_vertical(const doc::DocView& view, doc::BlockId block, doc::CommitBuil
 // Whether the group may take its new places all at once: on its own block,
 // within the capacity, not onto a place another member claims or a sibling
 // that stays holds. Members may swap places.
-bool relocation_fits(const doc::DocView& view, std::span<const Placement> placements);
+bool relocation_fits(const doc::DocView& view, std::span<const PinPlacement> placements);
+
+// Writes the new place of each pin of the group whose place changes, in
+// order, when the whole group fits (relocation_fits); nothing otherwise.
+void relocate(const doc::DocView& view, std::span<const PinPlacement> placements, doc::CommitBuilder& builder);
 
 // Moves one pin to a place on its own block unless another pin holds it.
 void move_pin(const doc::DocView& view, doc::PinId pin, std::uint32_t offset, doc::PinSide side,

@@ -56,7 +56,7 @@ TEST(RelocationFits, AllowsSwapsButNeverAStandingSiblingsPlace) {
   Session session(two_pins().pin(3, 0, {W, 0}).build());
   struct Case {
     const char* what;
-    std::vector<Placement> placements;
+    std::vector<PinPlacement> placements;
     bool fits;
   };
   const std::vector<Case> cases = {
@@ -74,7 +74,7 @@ TEST(RelocationFits, AllowsSwapsButNeverAStandingSiblingsPlace) {
 
 TEST(RelocationFits, ASwapLandsThroughTheFold) {
   Session session(two_pins().build());
-  const std::vector<Placement> swap = {{A, {E, 1}}, {B, {W, 0}}};
+  const std::vector<PinPlacement> swap = {{A, {E, 1}}, {B, {W, 0}}};
   ASSERT_TRUE(relocation_fits(session.view(), swap));
   ASSERT_TRUE(folded(session.fold({doc::op::update(A, doc::PinUpdate::Slot{{E, 1}}),
                                    doc::op::update(B, doc::PinUpdate::Slot{{W, 0}})})));
@@ -204,7 +204,7 @@ TEST(FlipPins, TurnsAPinOrSendsABlocksPinsToTheFarEdge) {
 TEST(PinSlotEdits, IgnoreTheLock) {
   Session session(two_pins(/*locked=*/true).build());
   const std::vector<doc::PinId> group = {A, B};
-  const std::vector<Placement> swap = {{A, {E, 1}}, {B, {W, 0}}};
+  const std::vector<PinPlacement> swap = {{A, {E, 1}}, {B, {W, 0}}};
   EXPECT_TRUE(relocation_fits(session.view(), swap));
   const auto ops = session.push([&](doc::DocView view, doc::CommitBuilder& b) {
     move_pin(view, A, 2, W, b);

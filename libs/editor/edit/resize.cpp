@@ -31,13 +31,6 @@ bool owner_held(const doc::Document& document, doc::BlockId owner) {
 // A width in pixels as whole cells: rounded, never below 0 (NaN gives 0).
 std::uint32_t width_cells(float px) { return doc::saturating_round<std::uint32_t>(px / geom::GRID_SIZE); }
 
-// The box with each axis in ascending order, whichever corners it was given by.
-geom::Rect normalised(geom::Rect box) {
-  if (box.min.x > box.max.x) std::swap(box.min.x, box.max.x);
-  if (box.min.y > box.max.y) std::swap(box.min.y, box.max.y);
-  return box;
-}
-
 void block(const doc::DocView& view, doc::BlockId id, const geom::Rect& box, doc::CommitBuilder& builder) {
   const doc::Block* record = view.doc.block(id);
   if (record == nullptr || !stands(view.doc, id)) return;

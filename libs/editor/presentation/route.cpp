@@ -81,14 +81,12 @@ LinearPosition RouteGeometry::map_linear_distance_to_position(std::int64_t dista
   return {cell_to_world(end), false};
 }
 
-std::int64_t RouteGeometry::slide_along(std::int64_t distance, Vec2 delta) const {
-  if (edges.empty()) return 0;
-  const Pos2 q = map_linear_distance_to_position(distance).pos + delta;
+std::int64_t RouteGeometry::nearest_distance(Pos2 p) const {
   float best = std::numeric_limits<float>::infinity();
   float found = 0.0f;
   float travelled = 0.0f;
   for (const auto& [id, edge] : edges) {
-    const EdgeDistance d = edge.distance(q);
+    const EdgeDistance d = edge.distance(p);
     if (d.perpendicular < best) {
       best = d.perpendicular;
       found = travelled + d.along;
@@ -96,6 +94,11 @@ std::int64_t RouteGeometry::slide_along(std::int64_t distance, Vec2 delta) const
     travelled += edge.length_px();
   }
   return doc::saturating_cast<std::int64_t>(static_cast<double>(found) * kFracPerPx);
+}
+
+std::int64_t RouteGeometry::slide_along(std::int64_t distance, Vec2 delta) const {
+  if (edges.empty()) return 0;
+  return nearest_distance(map_linear_distance_to_position(distance).pos + delta);
 }
 
 std::optional<float> RouteGeometry::hovered_edge_distance(Pos2 p) const {

@@ -72,6 +72,11 @@ struct RouteGeometry {
   // The point at a fixed-point distance (2^24 per pixel) along the wire.
   LinearPosition map_linear_distance_to_position(std::int64_t distance) const;
 
+  // The distance along the wire, in the same fixed-point scale, of the
+  // wire's point nearest to p: each edge measured as `RouteEdge::distance`
+  // does, the earlier edge winning a tie. 0 for a wire without edges.
+  std::int64_t nearest_distance(geom::Pos2 p) const;
+
   // The distance along the wire nearest to the position at `distance` moved
   // by `delta`, in the same fixed-point scale.
   std::int64_t slide_along(std::int64_t distance, geom::Vec2 delta) const;

@@ -9,10 +9,10 @@
 #include <fmt/format.h>
 
 #include "doc/values.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/label.h"
+#include "editor/render/resize_mode.h"
 #include "editor/render/roles.h"
-#include "editor/shape/draw_context.h"
-#include "editor/shape/resize.h"
 #include "geom/grid.h"
 #include "geom/rect.h"
 
@@ -41,11 +41,11 @@ inline geom::Rect snap_to_cells(const geom::Rect& r) {
 // Where a block being resized lands: the live rectangle snapped to cells,
 // its height settled on the ladder 60 + 45k px with the edge opposite the
 // dragged corner holding.
-inline geom::Rect snapped_block_resize(const geom::Rect& live, shape::ResizeMode corner) {
+inline geom::Rect snapped_block_resize(const geom::Rect& live, ResizeMode corner) {
   geom::Rect s = snap_to_cells(live);
   const float k = std::fmax(0.0f, std::round((s.max.y - s.min.y - 60.0f) / 45.0f));
   const float height = 60.0f + 45.0f * k;
-  if (corner == shape::ResizeMode::LeftTop || corner == shape::ResizeMode::RightTop)
+  if (corner == ResizeMode::LeftTop || corner == ResizeMode::RightTop)
     s.min.y = s.max.y - height;
   else
     s.max.y = s.min.y + height;
@@ -56,7 +56,7 @@ inline geom::Rect snapped_block_resize(const geom::Rect& live, shape::ResizeMode
 // stays within the width, above the top edge, across the middle or below
 // the bottom edge by its side. Also used for area titles.
 template <class R>
-void draw_block_title(const geom::Rect& r, const LabelView& label, const shape::DrawContext<R>& ctx) {
+void draw_block_title(const geom::Rect& r, const LabelView& label, const DrawContext<R>& ctx) {
   if (label.hidden) return;
   const paint::FontSpec& font = ctx.font(paint::FONT_TITLE);
   // An offset of zero lies within any clamp range: no need to measure.
@@ -88,7 +88,7 @@ constexpr paint::Anchor type_anchor(doc::LabelSide side) {
 // A type label (font 1) from the rectangle's left edge, its offset clamped
 // so that it ends within the width.
 template <class R>
-void draw_block_type(const geom::Rect& r, const LabelView& label, const shape::DrawContext<R>& ctx) {
+void draw_block_type(const geom::Rect& r, const LabelView& label, const DrawContext<R>& ctx) {
   if (label.hidden || label.name.empty()) return;
   const paint::FontSpec& font = ctx.font(paint::FONT_TYPE);
   float offset = label.offset;
@@ -106,7 +106,7 @@ void draw_block_type(const geom::Rect& r, const LabelView& label, const shape::D
 // set, then the title.
 template <class R>
 void draw_block_frame(const geom::Rect& r, const LabelView& title, std::uint32_t flags,
-                      const shape::DrawContext<R>& ctx) {
+                      const DrawContext<R>& ctx) {
   const paint::ColorRole role{static_cast<std::uint8_t>((flags >> 16) & 0xFF)};
   const paint::Stroke stroke = ctx.stroke(1.0f, role);
   ctx.renderer.stroke_rect(r, stroke);
@@ -116,7 +116,7 @@ void draw_block_frame(const geom::Rect& r, const LabelView& title, std::uint32_t
 
 // "20 × 16": the size in whole cells, in the upper-left pin gutter.
 template <class R>
-void draw_size_readout(const geom::Rect& s, const shape::DrawContext<R>& ctx) {
+void draw_size_readout(const geom::Rect& s, const DrawContext<R>& ctx) {
   const doc::GridRect g = geom::grid::bridge::grid_rect(s);
   ctx.renderer.text(paint::LEFT_MIDDLE, fmt::format("{} \u00d7 {}", g.size.w, g.size.h),
                     ctx.font(paint::FONT_TAG), ctx.color(paint::role::SIZE_READOUT),
@@ -126,7 +126,7 @@ void draw_size_readout(const geom::Rect& s, const shape::DrawContext<R>& ctx) {
 // A horizontal guide across the middle of the rectangle, shown while a
 // label is dragged.
 template <class R>
-void draw_middle_guide(const geom::Rect& r, const shape::DrawContext<R>& ctx) {
+void draw_middle_guide(const geom::Rect& r, const DrawContext<R>& ctx) {
   const float mid = (r.min.y + r.max.y) / 2.0f;
   const geom::Pos2 points[] = {{r.min.x, mid}, {r.max.x, mid}};
   ctx.renderer.path(points, ctx.stroke(look::GUIDE_WIDTH, look::GUIDE));

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/render/lock_hint.h"
-#include "editor/render/selection.h"
-#include "editor/shape/block.h"
-#include "editor/testing/draw_fixture.h"
+#include "editor/render/testing/draw_fixture.h"
 #include "editor/testing/print.h"
 #include "paint/picture_size.h"
 
@@ -13,71 +11,10 @@ namespace quernel::editor {
 namespace {
 
 using geom::Rect;
-using shape::BlockShape;
-using shape::ResizeMode;
-using shape::ShapeMode;
-
-doc::Label label(std::string name, doc::LabelSide side = doc::LabelSide::Top, float offset = 0, bool hidden = false) {
-  return doc::Label{std::move(name), side, doc::FracVal::from_pixels(offset), hidden};
-}
-
-doc::Block block_at(std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
-  doc::Block b;
-  b.rect = doc::GridRect{{x, y}, {w, h}};
-  return b;
-}
 
 struct BlockDrawing : ::testing::Test {
   testing::DrawFixture f;
 };
-
-TEST_F(BlockDrawing, SizeReadoutInWholeCellsInThePinGutter) {
-  doc::Block b = block_at(3, 1, 20, 16);  // (45, 15) to (345, 255)
-  const BlockShape shape{{}, &b, false};
-  shape.render_ng(ShapeMode::Resized{{0, 0}, ResizeMode::RightBottom}, f.ctx());
-  const auto readout = f.all<paint::TextOp>();
-  ASSERT_EQ(readout.size(), 1u);
-  EXPECT_EQ(readout[0].text, "20 \u00d7 16");
-  EXPECT_EQ(readout[0].color, f.theme.resolve(paint::role::SIZE_READOUT));
-
-  // A 300 x 240 block at the origin: the readout sits inside, above the
-  // first pin row, in the left half.
-  f.clear();
-  doc::Block origin = block_at(0, 0, 20, 16);
-  BlockShape{{}, &origin, false}.render_ng(ShapeMode::Resized{{0, 0}, ResizeMode::RightBottom}, f.ctx());
-  const Rect box = f.all<paint::TextOp>().at(0).rect;
-  EXPECT_GE(box.min.x, 0.0f);
-  EXPECT_GE(box.min.y, 0.0f);
-  EXPECT_LE(box.max.y, 30.0f);
-  EXPECT_LT((box.min.x + box.max.x) / 2, 150.0f);
-  EXPECT_FLOAT_EQ(box.min.x, 7.5f);
-  EXPECT_FLOAT_EQ((box.min.y + box.max.y) / 2, 15.0f);
-}
-
-TEST_F(BlockDrawing, ResizeSettlesOnTheHeightLadder) {
-  // Dragging a bottom corner keeps the top edge.
-  EXPECT_EQ(render::snapped_block_resize(Rect{{0, 0}, {150, 100}}, ResizeMode::RightBottom), (Rect{{0, 0}, {150, 105}}));
-  EXPECT_EQ(render::snapped_block_resize(Rect{{0, 0}, {150, 70}}, ResizeMode::LeftBottom), (Rect{{0, 0}, {150, 60}}));
-  // Dragging a top corner keeps the bottom edge.
-  EXPECT_EQ(render::snapped_block_resize(Rect{{0, 10}, {150, 290}}, ResizeMode::RightTop), (Rect{{0, 0}, {150, 285}}));
-
-  doc::Block b = block_at(0, 0, 10, 4);
-  b.rect.size.h = 4;
-  BlockShape{{}, &b, true}.render_ng(ShapeMode::Resized{{0, 40}, ResizeMode::RightBottom}, f.ctx());
-  const auto rects = f.all<paint::RectOp>();
-  // Live outline, snapped outline and its inner outline.
-  ASSERT_EQ(rects.size(), 3u);
-  EXPECT_EQ(rects[0].rect, (Rect{{0, 0}, {150, 100}}));
-  EXPECT_EQ(rects[0].color, f.theme.resolve(paint::role::LIVE_OUTLINE));
-  EXPECT_EQ(rects[1].rect, (Rect{{0, 0}, {150, 105}}));
-  EXPECT_EQ(rects[1].width, 2.0f);
-  EXPECT_EQ(rects[2].rect, (Rect{{3.75f, 3.75f}, {146.25f, 101.25f}}));
-  // The handles go round the snapped box, the dragged corner last.
-  const auto discs = f.all<paint::DiscOp>();
-  ASSERT_EQ(discs.size(), 4u);
-  EXPECT_EQ(discs[3].center, (geom::Pos2{150, 105}));
-  EXPECT_EQ(discs[3].stroke, f.theme.resolve(paint::role::ACTIVE_HANDLE));
-}
 
 TEST_F(BlockDrawing, TitlesClampIntoTheWidthAndHangBySide) {
   const Rect r{{0, 0}, {300, 300}};
@@ -141,39 +78,6 @@ TEST_F(BlockDrawing, TypeLabelFromTheLeftEdge) {
   EXPECT_TRUE(f.ops().empty());
 }
 
-TEST_F(BlockDrawing, NarrowingReclampsASlidTitle) {
-  doc::Block b = block_at(0, 0, 20, 4);
-  b.title = label("T", doc::LabelSide::Top, 140);
-  BlockShape{{}, &b, false}.render_ng(ShapeMode::Resized{{-150, 0}, ResizeMode::RightBottom}, f.ctx());
-  const Rect box = f.all<paint::WrappedTextOp>().at(0).rect;
-  EXPECT_LE(box.max.x, 150.0f + 1e-3f);
-  EXPECT_EQ(b.title.offset.to_pixels(), 140.0f);  // stored offset untouched
-}
-
-TEST_F(BlockDrawing, SelectionShowsPlaceholderHandlesAndLock) {
-  doc::Block b = block_at(0, 0, 20, 20);
-  b.type_label = label("", doc::LabelSide::Top, 12);
-  b.locked = true;
-  BlockShape{{}, &b, false}.render_ng(ShapeMode::Selected{false}, f.ctx());
-  EXPECT_EQ(f.texts(), (std::vector<std::string>{"", "Add type"}));
-  EXPECT_FLOAT_EQ(f.box_of("Add type")->min.x, 12.0f);
-  const auto discs = f.all<paint::DiscOp>();
-  ASSERT_EQ(discs.size(), 4u);
-  for (const auto& d : discs) EXPECT_EQ(d.stroke, f.theme.resolve(paint::role::SELECTION_HANDLE));
-  EXPECT_EQ(discs[0].center, (geom::Pos2{0, 0}));
-  EXPECT_EQ(discs[3].center, (geom::Pos2{300, 300}));
-  const auto images = f.all<paint::ImageOp>();
-  ASSERT_EQ(images.size(), 1u);
-  EXPECT_EQ(images[0].rect, (Rect{{278.25f, 9.75f}, {290.25f, 21.75f}}));
-
-  // Quiet: no placeholder. Unlocked: no padlock.
-  f.clear();
-  b.locked = false;
-  BlockShape{{}, &b, false}.render_ng(ShapeMode::Selected{true}, f.ctx());
-  EXPECT_EQ(f.texts(), (std::vector<std::string>{""}));
-  EXPECT_TRUE(f.all<paint::ImageOp>().empty());
-}
-
 TEST_F(BlockDrawing, LockHintNeedsRoomAndIsRecoloured) {
   render::draw_lock_hint(Rect{{0, 0}, {21, 300}}, f.ctx());
   EXPECT_TRUE(f.ops().empty());
@@ -191,46 +95,6 @@ TEST_F(BlockDrawing, LockHintNeedsRoomAndIsRecoloured) {
   EXPECT_NE(svg.find("stroke=\"#ffc777\" stroke-opacity=\"1.000\""), std::string::npos);
   EXPECT_EQ(svg.find("#ffffff"), std::string::npos);
   EXPECT_TRUE(paint::svg_intrinsic_size(svg).has_value());
-}
-
-TEST_F(BlockDrawing, MovedBlockShowsLiveOutlineAndSnappedFrame) {
-  doc::Block b = block_at(0, 0, 4, 4);
-  b.title = label("M");
-  BlockShape{{}, &b, false}.render_ng(ShapeMode::Moved{{7, 23}}, f.ctx());
-  const auto rects = f.all<paint::RectOp>();
-  ASSERT_EQ(rects.size(), 2u);
-  EXPECT_EQ(rects[0].rect, (Rect{{7, 23}, {67, 83}}));
-  EXPECT_EQ(rects[1].rect, (Rect{{0, 30}, {60, 90}}));
-}
-
-TEST_F(BlockDrawing, DraggingALabelPicksItsSideByThirds) {
-  doc::Block b = block_at(0, 0, 20, 9);  // 300 x 135
-  b.title = label("Title", doc::LabelSide::Top);
-  b.type_label = label("Type", doc::LabelSide::Top);
-  BlockShape{{}, &b, false}.render_ng(ShapeMode::TitleDragged{{10, 100}}, f.ctx());
-  auto texts = f.all<paint::WrappedTextOp>();
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0].anchor, paint::TOP_CENTER);  // below the lower third: Bottom
-  EXPECT_FLOAT_EQ(texts[0].rect.min.y, 135);
-  const auto guide = f.all<paint::PathOp>();
-  ASSERT_EQ(guide.size(), 1u);
-  EXPECT_EQ(guide[0].points, (std::vector<geom::Pos2>{{0, 67.5f}, {300, 67.5f}}));
-
-  f.clear();
-  BlockShape{{}, &b, false}.render_ng(ShapeMode::TypeDragged{{0, 60}}, f.ctx());
-  texts = f.all<paint::WrappedTextOp>();
-  EXPECT_EQ(texts[1].anchor, paint::LEFT_MIDDLE);  // the middle third: Center
-}
-
-TEST_F(BlockDrawing, DoubleFrameForBlocksThatHoldBlocks) {
-  doc::Block b = block_at(0, 0, 4, 4);
-  b.role = doc::Role::Accent3;
-  BlockShape{{}, &b, true}.render_ng(ShapeMode::Plain{}, f.ctx());
-  const auto rects = f.all<paint::RectOp>();
-  ASSERT_EQ(rects.size(), 2u);
-  EXPECT_EQ(rects[1].rect, (Rect{{3.75f, 3.75f}, {56.25f, 56.25f}}));
-  EXPECT_EQ(rects[0].color, f.theme.resolve(paint::ColorRole{11}));
-  EXPECT_EQ(render::block_outline_flags(doc::Role::Accent8, true), (16u << 16) | (1u << 8));
 }
 
 }  // namespace

@@ -37,18 +37,13 @@ std::uint64_t char_count(std::string_view text) {
   return n;
 }
 
-geom::Rect shape_bounds_at(const shape::ShapeRef& shape, const geom::Rect& r) {
+geom::Rect labelled_bounds(const geom::Rect& r, const doc::Label* title, const doc::Label* type) {
   Box a{r.min.x, r.min.y, r.max.x, r.max.y};
-  if (const shape::BlockShape* b = shape.block()) {
-    a = with_title(a, b->block->title);
-    const doc::Label& type = b->block->type_label;
-    if (!type.hidden && !type.name.empty()) {
-      const float n = static_cast<float>(char_count(type.name));
-      const float e = n * kTypeSize * kCharWidthFactor - (a.x1 - a.x0);
-      a = {a.x0, a.y0 - kTypeSize, a.x1 + std::fmax(0.0f, e), a.y1};
-    }
-  } else if (const shape::AreaShape* area = shape.area()) {
-    a = with_title(a, area->area->title);
+  if (title != nullptr) a = with_title(a, *title);
+  if (type != nullptr && !type->hidden && !type->name.empty()) {
+    const float n = static_cast<float>(char_count(type->name));
+    const float e = n * kTypeSize * kCharWidthFactor - (a.x1 - a.x0);
+    a = {a.x0, a.y0 - kTypeSize, a.x1 + std::fmax(0.0f, e), a.y1};
   }
   return to_rect(grown(a, BOUNDS_MARGIN));
 }

@@ -9,11 +9,11 @@
 
 #include "doc/pin.h"
 #include "doc/values.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/hit_test.h"
+#include "editor/render/pin_place.h"
 #include "editor/render/roles.h"
 #include "editor/render/text.h"
-#include "editor/shape/block_pin.h"
-#include "editor/shape/draw_context.h"
 #include "geom/rect.h"
 
 namespace quernel::editor::render {
@@ -34,7 +34,7 @@ inline geom::Vec2 unit_or_same(geom::Vec2 v) {
 
 // A filled arrowhead 6 px long and 3.3 px to each side, its tip at `tip`.
 template <class R>
-void draw_arrowhead(geom::Pos2 tip, geom::Vec2 direction, paint::ColorRole role, const shape::DrawContext<R>& ctx) {
+void draw_arrowhead(geom::Pos2 tip, geom::Vec2 direction, paint::ColorRole role, const DrawContext<R>& ctx) {
   const geom::Vec2 u = detail::unit_or_same(direction);
   const geom::Vec2 across{-u.y * ARROW_HALF_WIDTH, u.x * ARROW_HALF_WIDTH};
   const geom::Pos2 back = tip - u * ARROW_LENGTH;
@@ -45,7 +45,7 @@ void draw_arrowhead(geom::Pos2 tip, geom::Vec2 direction, paint::ColorRole role,
 // The stub line from a (at the block) to b, with an arrowhead pointing into
 // the block for an input, away from it for an output, none for in-out.
 template <class R>
-void draw_pin_stub(doc::PinDir dir, paint::ColorRole role, const shape::DrawContext<R>& ctx, geom::Pos2 a,
+void draw_pin_stub(doc::PinDir dir, paint::ColorRole role, const DrawContext<R>& ctx, geom::Pos2 a,
                    geom::Pos2 b) {
   const geom::Vec2 u = detail::unit_or_same(b - a);
   const geom::Pos2 points[] = {a, b};
@@ -57,24 +57,18 @@ void draw_pin_stub(doc::PinDir dir, paint::ColorRole role, const shape::DrawCont
   }
 }
 
-// Whether a pin drawn with that side override (0 West, 1 East, 2 its own)
-// stands on the East edge.
-constexpr bool drawn_east(const doc::Pin& pin, std::uint8_t side_override) {
-  return side_override == 1 || (side_override == 2 && pin.slot.side == doc::PinSide::East);
-}
-
 // One block pin at its row (moved by `shift`), coloured by its wires' accent.
 template <class R>
-void draw_pin(const geom::Rect& r, const doc::Pin& pin, float shift, std::uint8_t side_override,
-              std::optional<std::uint8_t> accent, const shape::DrawContext<R>& ctx) {
-  const bool east = drawn_east(pin, side_override);
-  const float row = shape::pin_row(r.min.y, pin.slot.offset) + shift;
+void draw_pin(const geom::Rect& r, const doc::Pin& pin, float shift, SideOverride side,
+              std::optional<std::uint8_t> accent, const DrawContext<R>& ctx) {
+  const bool east = drawn_east(pin, side);
+  const float row = pin_row(r.min.y, pin.slot.offset) + shift;
   const paint::ColorRole role = look::pin_role(accent);
   if (east)
     draw_pin_stub(pin.dir, role, ctx, {r.max.x + 0.5f, row}, {r.max.x + STUB_LENGTH, row});
   else
     draw_pin_stub(pin.dir, role, ctx, {r.min.x - 0.5f, row}, {r.min.x - STUB_LENGTH, row});
-  draw_pin_labels(east ? 2 : 0, pin.name, pin.type_name, ctx,
+  draw_pin_labels(east ? LabelAlign::Right : LabelAlign::Left, pin.name, pin.type_name, ctx,
                   east ? r.max.x - PIN_LABEL_INSET : r.min.x + PIN_LABEL_INSET, row);
   if (!pin.tag_hidden && !pin.tag.empty()) {
     if (east)

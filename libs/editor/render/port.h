@@ -7,10 +7,10 @@
 
 #include "doc/pin.h"
 #include "doc/values.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/pin.h"
 #include "editor/render/roles.h"
 #include "editor/render/text.h"
-#include "editor/shape/draw_context.h"
 #include "geom/rect.h"
 
 namespace quernel::editor::render {
@@ -35,7 +35,7 @@ std::array<geom::Pos2, 25> port_outline_points(const geom::Rect& body, bool poin
 
 template <class R>
 void draw_port_outline(const geom::Rect& body, bool points_right, paint::ColorRole fill, paint::ColorRole stroke,
-                       const shape::DrawContext<R>& ctx) {
+                       const DrawContext<R>& ctx) {
   const auto points = port_outline_points(body, points_right);
   ctx.renderer.polygon(points, ctx.color(fill), ctx.stroke(look::PORT_OUTLINE_WIDTH, stroke));
 }
@@ -51,7 +51,7 @@ constexpr geom::Pos2 port_label_pos(const geom::Rect& body, bool points_right) {
 // A port's tag, or its "+tag" placeholder, beside the tip.
 template <class R>
 void draw_port_tag(const geom::Rect& body, bool points_right, std::string_view text, paint::ColorRole role,
-                   const shape::DrawContext<R>& ctx) {
+                   const DrawContext<R>& ctx) {
   const float cy = (body.min.y + body.max.y) / 2.0f;
   const geom::Pos2 at = points_right ? geom::Pos2{body.max.x + TAG_GAP, cy - TAG_LIFT}
                                      : geom::Pos2{body.min.x - TAG_GAP, cy - TAG_LIFT};
@@ -64,7 +64,7 @@ void draw_port_tag(const geom::Rect& body, bool points_right, std::string_view t
 template <class R>
 void draw_port(const geom::Rect& body, bool points_right, std::string_view name, std::string_view type,
                std::string_view tag, bool tag_hidden, doc::PinDir dir, paint::ColorRole accent,
-               const shape::DrawContext<R>& ctx) {
+               const DrawContext<R>& ctx) {
   draw_port_outline(body, points_right, look::PORT_FILL, accent, ctx);
   const float cy = (body.min.y + body.max.y) / 2.0f;
   const auto mirrored = static_cast<doc::PinDir>(2 - static_cast<int>(dir));
@@ -73,7 +73,7 @@ void draw_port(const geom::Rect& body, bool points_right, std::string_view name,
   else
     draw_pin_stub(mirrored, accent, ctx, {body.min.x, cy}, {body.min.x - STUB_LENGTH, cy});
   const geom::Pos2 label = port_label_pos(body, points_right);
-  draw_pin_labels(1, name, type, ctx, label.x, label.y);
+  draw_pin_labels(LabelAlign::Center, name, type, ctx, label.x, label.y);
   if (!tag_hidden && !tag.empty()) draw_port_tag(body, points_right, tag, paint::role::PIN_TAG, ctx);
 }
 

@@ -9,10 +9,10 @@
 
 #include "doc/id.h"
 #include "editor/presentation/route.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/path.h"
 #include "editor/render/roles.h"
 #include "editor/render/route_ref.h"
-#include "editor/shape/draw_context.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::render {
@@ -48,7 +48,7 @@ struct LabelFilter {
 // horizontal edge, turned to read downwards just right of a vertical one.
 template <class R>
 void draw_route_label(std::string_view name, const presentation::RouteGeometry& geometry, doc::FracVal distance,
-                      const shape::DrawContext<R>& ctx) {
+                      const DrawContext<R>& ctx) {
   const presentation::LinearPosition at = geometry.map_linear_distance_to_position(distance.raw);
   const std::string_view text = name.empty() ? ADD_ROUTE_LABEL : name;
   const paint::FontSpec& font = ctx.font(paint::FONT_ROUTE_LABEL);
@@ -66,7 +66,7 @@ void draw_route_label(std::string_view name, const presentation::RouteGeometry& 
 }
 
 template <class R>
-void render_route(const shape::DrawContext<R>& ctx, const RouteRef& route,
+void render_route(const DrawContext<R>& ctx, const RouteRef& route,
                   const presentation::RouteGeometry& geometry, RouteLook look_, LabelFilter filter) {
   const auto points = geometry.points();
   const RenderedPath path = RenderedPath::of_points(points);

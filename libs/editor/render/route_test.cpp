@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/testing/draw_fixture.h"
+#include "editor/render/testing/draw_fixture.h"
 #include "editor/testing/print.h"
 
 namespace quernel::editor {

@@ -4,9 +4,9 @@
 #include <array>
 #include <optional>
 
+#include "editor/render/draw_context.h"
+#include "editor/render/resize_mode.h"
 #include "editor/render/roles.h"
-#include "editor/shape/draw_context.h"
-#include "editor/shape/resize.h"
 #include "geom/rect.h"
 
 namespace quernel::editor::render {
@@ -16,9 +16,8 @@ inline constexpr float HANDLE_RADIUS = 6.75f;
 // Every handle but the active one in role 43, then the active one over them
 // in role 45. No outline: the shape's own shows the extent.
 template <class R>
-void draw_selection_frame(const geom::Rect& r, std::optional<shape::ResizeMode> active,
-                          const shape::DrawContext<R>& ctx) {
-  using shape::ResizeMode;
+void draw_selection_frame(const geom::Rect& r, std::optional<ResizeMode> active,
+                          const DrawContext<R>& ctx) {
   const std::array<std::pair<geom::Pos2, ResizeMode>, 4> handles{{
       {{r.min.x, r.min.y}, ResizeMode::LeftTop},
       {{r.max.x, r.min.y}, ResizeMode::RightTop},

@@ -2,10 +2,11 @@
 // Pin and port label text: the first line of a name, and the name and type
 // lines with their placeholders.
 
+#include <cstdint>
 #include <string_view>
 
+#include "editor/render/draw_context.h"
 #include "editor/render/roles.h"
-#include "editor/shape/draw_context.h"
 #include "paint/anchor.h"
 
 namespace quernel::editor::render {
@@ -19,16 +20,24 @@ constexpr std::string_view first_line(std::string_view text) {
   return text.substr(0, text.find('\n'));
 }
 
-// 0 left-middle, 1 centre, 2 right-middle.
-constexpr paint::Anchor label_anchor(int choice) {
-  return paint::Anchor{static_cast<std::uint16_t>(256 + choice)};
+// How a pin's or port's labels lie on their point: starting there, centred
+// on it, or ending there; vertically centred.
+enum class LabelAlign : std::uint8_t { Left = 0, Center = 1, Right = 2 };
+
+constexpr paint::Anchor label_anchor(LabelAlign align) {
+  switch (align) {
+    case LabelAlign::Left: return paint::LEFT_MIDDLE;
+    case LabelAlign::Center: return paint::CENTER;
+    case LabelAlign::Right: return paint::RIGHT_MIDDLE;
+  }
+  return paint::RIGHT_MIDDLE;
 }
 
 // The first lines of the name (font 2) and the type (font 3, 15 px lower).
 template <class R>
-void draw_pin_labels(int choice, std::string_view name, std::string_view type,
-                     const shape::DrawContext<R>& ctx, float x, float y) {
-  const paint::Anchor anchor = label_anchor(choice);
+void draw_pin_labels(LabelAlign align, std::string_view name, std::string_view type,
+                     const DrawContext<R>& ctx, float x, float y) {
+  const paint::Anchor anchor = label_anchor(align);
   if (const auto line = first_line(name); !line.empty())
     ctx.renderer.text_wrapped(anchor, line, ctx.font(paint::FONT_PIN_NAME), ctx.color(look::PIN_NAME), {x, y},
                               paint::WorldPx::UNBOUNDED);
@@ -39,9 +48,9 @@ void draw_pin_labels(int choice, std::string_view name, std::string_view type,
 
 // "Add name" and "Add type" where the name or the type has no first line.
 template <class R>
-void draw_label_placeholders(int choice, std::string_view name, std::string_view type,
-                             const shape::DrawContext<R>& ctx, float x, float y) {
-  const paint::Anchor anchor = label_anchor(choice);
+void draw_label_placeholders(LabelAlign align, std::string_view name, std::string_view type,
+                             const DrawContext<R>& ctx, float x, float y) {
+  const paint::Anchor anchor = label_anchor(align);
   if (first_line(name).empty())
     ctx.renderer.text_wrapped(anchor, ADD_NAME, ctx.font(paint::FONT_PIN_NAME), ctx.color(look::PLACEHOLDER),
                               {x, y}, paint::WorldPx::UNBOUNDED);

@@ -13,7 +13,7 @@
 #include "doc/grid.h"
 #include "doc/non_zero.h"
 #include "doc/numeric.h"
-#include "editor/shape/draw_context.h"
+#include "editor/render/draw_context.h"
 #include "geom/rect.h"
 #include "paint/text.h"
 
@@ -116,7 +116,7 @@ doc::GridSize measure_box_size(const paint::FontSpec& font, R& renderer, std::st
 
 // The shown text of a box at its top-left corner, 4 px in, in role 26.
 template <class R>
-void draw_text(std::string_view text, BoxWidth width, const shape::DrawContext<R>& ctx, geom::Pos2 top_left) {
+void draw_text(std::string_view text, BoxWidth width, const DrawContext<R>& ctx, geom::Pos2 top_left) {
   if (text.empty()) return;
   const paint::FontSpec& font = ctx.font(paint::FONT_TITLE);
   const ShownText shown = ShownText::lay_out(font, ctx.renderer, text, width);

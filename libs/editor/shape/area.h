@@ -3,10 +3,11 @@
 
 #include "doc/area.h"
 #include "editor/render/block.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/label.h"
 #include "editor/render/selection.h"
-#include "editor/shape/draw_context.h"
 #include "editor/shape/mode.h"
+#include "editor/shape/resize.h"
 #include "editor/shape/world_rect.h"
 
 namespace quernel::editor::shape {
@@ -23,13 +24,13 @@ struct AreaShape {
   }
 
   template <class R>
-  void draw_at(const geom::Rect& a, const render::LabelView& title, const DrawContext<R>& ctx) const {
+  void draw_at(const geom::Rect& a, const render::LabelView& title, const render::DrawContext<R>& ctx) const {
     ctx.renderer.stroke_rect(a, ctx.stroke(1.0f, outline_role()));
     render::draw_block_title(a, title, ctx);
   }
 
   template <class R>
-  void render_ng(const ShapeMode& mode, const DrawContext<R>& ctx) const {
+  void render_ng(const ShapeMode& mode, const render::DrawContext<R>& ctx) const {
     const geom::Rect r = rect();
     const render::LabelView title = render::LabelView::of(area->title);
     if (const auto* moved = mode.as<ShapeMode::Moved>()) {

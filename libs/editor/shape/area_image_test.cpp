@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "doc/asset.h"
+#include "editor/render/testing/draw_fixture.h"
 #include "editor/shape/area.h"
 #include "editor/shape/image.h"
-#include "editor/testing/draw_fixture.h"
 #include "editor/testing/print.h"
 
 namespace quernel::editor::shape {
 namespace {
 
 using geom::Rect;
+using render::ResizeMode;
 
 doc::Area area_at(doc::GridRect rect, doc::Role role = doc::Role::Accent0) {
   doc::Area a;

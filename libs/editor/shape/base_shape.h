@@ -4,13 +4,13 @@
 
 #include <concepts>
 
-#include "editor/shape/draw_context.h"
+#include "editor/render/draw_context.h"
 #include "editor/shape/mode.h"
 
 namespace quernel::editor::shape {
 
 template <class S, class R>
-concept BaseShape = requires(const S& shape, const ShapeMode& mode, const DrawContext<R>& ctx) {
+concept BaseShape = requires(const S& shape, const ShapeMode& mode, const render::DrawContext<R>& ctx) {
   { shape.render_ng(mode, ctx) } -> std::same_as<void>;
 };
 

@@ -11,13 +11,14 @@
 #include "doc/numeric.h"
 #include "editor/presentation/accents.h"
 #include "editor/render/block.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/label.h"
 #include "editor/render/lock_hint.h"
 #include "editor/render/pin.h"
+#include "editor/render/pin_place.h"
 #include "editor/render/selection.h"
 #include "editor/render/text.h"
 #include "editor/shape/block_pin.h"
-#include "editor/shape/draw_context.h"
 #include "editor/shape/mode.h"
 #include "editor/shape/resize.h"
 #include "editor/shape/world_rect.h"
@@ -61,11 +62,11 @@ struct BlockShape {
     const std::uint32_t offset = p->pin->slot.offset;
     const std::uint32_t slot = offset > shift ? offset - shift : 0;
     const float x = p->pin->slot.side == doc::PinSide::East ? r.max.x + 15.0f : r.min.x - 15.0f;
-    return geom::Pos2{x, pin_row(r.min.y, slot)};
+    return geom::Pos2{x, render::pin_row(r.min.y, slot)};
   }
 
   template <class R>
-  void render_ng(const ShapeMode& mode, const DrawContext<R>& ctx) const {
+  void render_ng(const ShapeMode& mode, const render::DrawContext<R>& ctx) const {
     const geom::Rect r = rect();
     const render::LabelView title = render::LabelView::of(block->title);
     const render::LabelView type = render::LabelView::of(block->type_label);
@@ -116,10 +117,10 @@ struct BlockShape {
 
   template <class R>
   void render_pins_ng(const presentation::ShapeAccents& accents, const ShapeMode& mode,
-                      const DrawContext<R>& ctx) const {
+                      const render::DrawContext<R>& ctx) const {
     const geom::Rect r = rect();
     const auto each_pin = [&](const geom::Rect& at, float shift) {
-      for (const BlockPin& p : pins) render::draw_pin(at, *p.pin, shift, 2, accents.pin(p.id), ctx);
+      for (const BlockPin& p : pins) render::draw_pin(at, *p.pin, shift, render::SideOverride::Own, accents.pin(p.id), ctx);
     };
 
     if (const auto* moved = mode.as<ShapeMode::Moved>()) {
@@ -135,8 +136,9 @@ struct BlockShape {
       if (selected->quiet) return;
       for (const BlockPin& p : pins) {
         const bool east = p.pin->slot.side == doc::PinSide::East;
-        const float row = pin_row(r.min.y, p.pin->slot.offset);
-        render::draw_label_placeholders(east ? 2 : 0, p.pin->name, p.pin->type_name, ctx,
+        const float row = render::pin_row(r.min.y, p.pin->slot.offset);
+        render::draw_label_placeholders(east ? render::LabelAlign::Right : render::LabelAlign::Left, p.pin->name,
+                                        p.pin->type_name, ctx,
                                         east ? r.max.x - render::PIN_LABEL_INSET : r.min.x + render::PIN_LABEL_INSET,
                                         row);
         if (p.pin->tag.empty() && !p.pin->tag_hidden) {
@@ -149,7 +151,7 @@ struct BlockShape {
       }
     } else if (const auto* dragged = mode.as<ShapeMode::PinDragged>()) {
       for (const BlockPin& p : pins)
-        if (p.id != dragged->pin) render::draw_pin(r, *p.pin, 0.0f, 2, accents.pin(p.id), ctx);
+        if (p.id != dragged->pin) render::draw_pin(r, *p.pin, 0.0f, render::SideOverride::Own, accents.pin(p.id), ctx);
       const float cx = (r.min.x + r.max.x) / 2.0f;
       const geom::Pos2 guide[] = {{cx, r.min.y}, {cx, r.max.y}};
       ctx.renderer.path(guide, ctx.stroke(render::look::GUIDE_WIDTH, render::look::GUIDE));

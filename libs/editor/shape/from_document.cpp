@@ -7,8 +7,12 @@ namespace quernel::editor::shape {
 std::optional<BlockShape> block_shape(const doc::DocView& view, doc::BlockId id) {
   const doc::Block* block = view.doc.block(id);
   if (block == nullptr) return std::nullopt;
+  return block_shape(view, id, *block);
+}
+
+BlockShape block_shape(const doc::DocView& view, doc::BlockId id, const doc::Block& record) {
   BlockShape shape;
-  shape.block = block;
+  shape.block = &record;
   if (const doc::BlockIndex* scope = view.index.scope(id)) {
     shape.pins.reserve(scope->pins.size());
     for (const doc::PinId pin : scope->pins)

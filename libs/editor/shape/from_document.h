@@ -17,6 +17,8 @@ namespace quernel::editor::shape {
 // A child block with its pins in ascending id order; nothing when the
 // document does not hold the block.
 std::optional<BlockShape> block_shape(const doc::DocView& view, doc::BlockId id);
+// The same for a block record the caller has already looked up.
+BlockShape block_shape(const doc::DocView& view, doc::BlockId id, const doc::Block& record);
 
 std::optional<PortShape> port_shape(const doc::DocView& view, doc::PinId id);
 

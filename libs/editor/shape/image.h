@@ -3,9 +3,10 @@
 
 #include "doc/asset.h"
 #include "doc/fixed.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/selection.h"
-#include "editor/shape/draw_context.h"
 #include "editor/shape/mode.h"
+#include "editor/shape/resize.h"
 #include "geom/rect.h"
 #include "paint/picture.h"
 #include "paint/picture_size.h"
@@ -26,12 +27,12 @@ struct Artwork {
 
   // The picture stretched into `a`, when it can be drawn.
   template <class R>
-  void draw_at(const geom::Rect& a, const DrawContext<R>& ctx) const {
+  void draw_at(const geom::Rect& a, const render::DrawContext<R>& ctx) const {
     if (asset != nullptr && drawable(*asset)) ctx.renderer.image(picture_of(*asset), a);
   }
 
   template <class R>
-  void render_ng(const ShapeMode& mode, const DrawContext<R>& ctx) const {
+  void render_ng(const ShapeMode& mode, const render::DrawContext<R>& ctx) const {
     if (const auto* moved = mode.as<ShapeMode::Moved>()) {
       draw_at(rect.translate(moved->offset), ctx);
     } else if (const auto* resized = mode.as<ShapeMode::Resized>()) {

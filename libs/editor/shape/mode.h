@@ -7,7 +7,8 @@
 #include <variant>
 
 #include "doc/id.h"
-#include "editor/shape/resize.h"
+#include "editor/render/pin_place.h"
+#include "editor/render/resize_mode.h"
 #include "geom/pos2.h"
 
 namespace quernel::editor::shape {
@@ -26,7 +27,7 @@ struct ShapeMode {
   // the kind snaps, with selection handles.
   struct Resized {
     geom::Vec2 offset;
-    ResizeMode corner = ResizeMode::RightBottom;
+    render::ResizeMode corner = render::ResizeMode::RightBottom;
   };
   // With selection handles; quiet suppresses the placeholders of empty labels.
   struct Selected {
@@ -37,7 +38,7 @@ struct ShapeMode {
     std::optional<std::uint32_t> target;  // the slot it would land on
     doc::PinId pin;
     float dy = 0.0f;
-    std::uint8_t side = 2;  // 0 West, 1 East, 2 the pin's own side
+    render::SideOverride side = render::SideOverride::Own;
   };
   // A block or area whose title is being dragged.
   struct TitleDragged {

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/render/pin_place.h"
+
 namespace quernel::editor::shape {
 namespace {
 
 using doc::PinSide;
+using render::pin_row;
 
 struct Pins {
   std::vector<doc::Pin> records;

@@ -7,12 +7,13 @@
 #include "doc/pin.h"
 #include "editor/presentation/accents.h"
 #include "editor/render/block.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/hit_test.h"
 #include "editor/render/port.h"
 #include "editor/render/selection.h"
 #include "editor/render/text.h"
-#include "editor/shape/draw_context.h"
 #include "editor/shape/mode.h"
+#include "editor/shape/resize.h"
 #include "editor/shape/world_rect.h"
 
 namespace quernel::editor::shape {
@@ -26,21 +27,21 @@ struct PortShape {
 
   // The box of the port's name (or "Add name"), centred on its label point.
   template <class R>
-  std::optional<geom::Rect> pin_text_rect(doc::PinId which, const DrawContext<R>& ctx) const {
+  std::optional<geom::Rect> pin_text_rect(doc::PinId which, const render::DrawContext<R>& ctx) const {
     if (which != id) return std::nullopt;
     const geom::Pos2 at = render::port_label_pos(body(), points_right());
-    return render::pin_name_rect_at(1, pin->name, ctx, at.x, at.y);
+    return render::pin_name_rect_at(render::LabelAlign::Center, pin->name, ctx, at.x, at.y);
   }
 
   template <class R>
-  void render_ng(const presentation::ShapeAccents&, const ShapeMode& mode, const DrawContext<R>& ctx) const {
+  void render_ng(const presentation::ShapeAccents&, const ShapeMode& mode, const render::DrawContext<R>& ctx) const {
     const geom::Rect b = body();
     const bool right = points_right();
     const auto preview = [&](const geom::Rect& live, const geom::Rect& s) {
       render::draw_port_outline(live, right, paint::role::NONE, paint::role::LIVE_OUTLINE, ctx);
       render::draw_port_outline(s, right, paint::role::SNAPPED_FILL, paint::role::SNAPPED_OUTLINE, ctx);
       const geom::Pos2 at = render::port_label_pos(s, right);
-      render::draw_pin_labels(1, pin->name, pin->type_name, ctx, at.x, at.y);
+      render::draw_pin_labels(render::LabelAlign::Center, pin->name, pin->type_name, ctx, at.x, at.y);
     };
     const auto whole = [&] {
       render::draw_port(b, right, pin->name, pin->type_name, pin->tag, pin->tag_hidden, pin->dir,
@@ -59,7 +60,7 @@ struct PortShape {
       whole();
       if (!selected->quiet) {
         const geom::Pos2 at = render::port_label_pos(b, right);
-        render::draw_label_placeholders(1, pin->name, pin->type_name, ctx, at.x, at.y);
+        render::draw_label_placeholders(render::LabelAlign::Center, pin->name, pin->type_name, ctx, at.x, at.y);
         if (pin->tag.empty() && !pin->tag_hidden)
           render::draw_port_tag(b, right, render::ADD_TAG, render::look::PLACEHOLDER, ctx);
       }

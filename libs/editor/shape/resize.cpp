@@ -10,6 +10,7 @@ namespace quernel::editor::shape {
 using geom::Pos2;
 using geom::Rect;
 using geom::Vec2;
+using render::ResizeMode;
 
 namespace {
 

@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "editor/render/resize_mode.h"
 #include "geom/rect.h"
 
 namespace quernel::editor::shape {
-
-// The corner a resize drags.
-enum class ResizeMode : std::uint8_t { LeftTop, RightTop, LeftBottom, RightBottom };
 
 // The icon follows the block's centre, then is pulled back inside the new
 // block on each axis (or centred on it when it does not fit). Its size never
@@ -21,7 +19,7 @@ geom::Rect icon_rect_after_resize(const geom::Rect& icon, const geom::Rect& befo
 // Snaps the dragged corner of `resized` onto the `ratio` (width / height)
 // diagonal through the fixed corner of `bbox` when it lies within
 // `threshold` pixels of it. Degenerate drags give nothing.
-std::optional<geom::Rect> snap_resize_aspect(const geom::Rect& bbox, ResizeMode mode,
+std::optional<geom::Rect> snap_resize_aspect(const geom::Rect& bbox, render::ResizeMode mode,
                                              const geom::Rect& resized, float ratio,
                                              float threshold);
 
@@ -36,10 +34,10 @@ geom::Rect contain_rect(const geom::Rect& rect, const geom::Rect& bounds);
 
 // The resized rectangle with its dragged corner kept inside `bounds`; the
 // opposite corner stays where it is.
-geom::Rect clamp_resize_within(ResizeMode mode, const geom::Rect& resized, const geom::Rect& bounds);
+geom::Rect clamp_resize_within(render::ResizeMode mode, const geom::Rect& resized, const geom::Rect& bounds);
 
 // The rectangle spanned by the named corner of `r` moved by `offset` and the
 // opposite corner, normalised; a NaN coordinate takes the moved value.
-geom::Rect dragged_corner_rect(const geom::Rect& r, ResizeMode corner, geom::Vec2 offset);
+geom::Rect dragged_corner_rect(const geom::Rect& r, render::ResizeMode corner, geom::Vec2 offset);
 
 }  // namespace quernel::editor::shape

@@ -11,6 +11,7 @@ namespace {
 
 using geom::Rect;
 using geom::Vec2;
+using render::ResizeMode;
 
 Rect rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y1}}; }
 

@@ -8,12 +8,13 @@
 #include <variant>
 
 #include "doc/id.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/hit_test.h"
 #include "editor/render/pin.h"
+#include "editor/render/pin_place.h"
 #include "editor/render/port.h"
 #include "editor/shape/area.h"
 #include "editor/shape/block.h"
-#include "editor/shape/draw_context.h"
 #include "editor/shape/image.h"
 #include "editor/shape/port.h"
 #include "editor/shape/text_box.h"
@@ -45,7 +46,7 @@ struct ShapeRef {
 
   // The box of the pin's name (or "Add name") as drawn.
   template <class R>
-  std::optional<geom::Rect> pin_text_rect(doc::PinId id, const DrawContext<R>& ctx) const {
+  std::optional<geom::Rect> pin_text_rect(doc::PinId id, const render::DrawContext<R>& ctx) const {
     if (const BlockShape* b = block()) {
       const BlockPin* p = b->find_pin(id);
       if (p == nullptr) return std::nullopt;
@@ -58,7 +59,7 @@ struct ShapeRef {
 
   // The box `text` occupies when drawn as the pin's tag (font 4).
   template <class R>
-  std::optional<geom::Rect> tag_text_rect_for(doc::PinId id, std::string_view text, const DrawContext<R>& ctx) const {
+  std::optional<geom::Rect> tag_text_rect_for(doc::PinId id, std::string_view text, const render::DrawContext<R>& ctx) const {
     float x_right = 0.0f;  // where a tag starts when it reads rightwards
     float x_left = 0.0f;   // where it ends when it reads leftwards
     float y = 0.0f;
@@ -70,7 +71,7 @@ struct ShapeRef {
       rightwards = p->pin->slot.side == doc::PinSide::East;
       x_right = r.max.x + render::TAG_GAP;
       x_left = r.min.x - render::TAG_GAP;
-      y = pin_row(r.min.y, p->pin->slot.offset);
+      y = render::pin_row(r.min.y, p->pin->slot.offset);
     } else if (const PortShape* port_shape = port()) {
       if (port_shape->id != id) return std::nullopt;
       const geom::Rect body = port_shape->body();

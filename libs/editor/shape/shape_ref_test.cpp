@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/render/testing/draw_fixture.h"
 #include "editor/shape/base_shape.h"
 #include "editor/shape/obstacles.h"
-#include "editor/testing/draw_fixture.h"
 #include "editor/testing/print.h"
 
 namespace quernel::editor::shape {
@@ -55,7 +55,7 @@ TEST_F(ShapeQueries, StubAndLabelBoxesOfBlockPins) {
   EXPECT_FLOAT_EQ(name.max.x, 292.5f);
   EXPECT_FLOAT_EQ((name.min.y + name.max.y) / 2, 75.0f);
   // The box matches what the pin draws.
-  render::draw_pin(ref.gui_rect(), east1, 0, 2, std::nullopt, f.ctx());
+  render::draw_pin(ref.gui_rect(), east1, 0, render::SideOverride::Own, std::nullopt, f.ctx());
   EXPECT_EQ(*f.box_of("out"), name);
 
   const Rect type = render::estimate_bbox_for_pin_type(ref.gui_rect(), true, 1, "", f.ctx());

@@ -7,10 +7,11 @@
 #include "doc/numeric.h"
 #include "doc/text.h"
 #include "editor/render/block.h"
+#include "editor/render/draw_context.h"
 #include "editor/render/selection.h"
 #include "editor/render/text_box.h"
-#include "editor/shape/draw_context.h"
 #include "editor/shape/mode.h"
+#include "editor/shape/resize.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::shape {
@@ -34,7 +35,7 @@ struct TextShape {
   }
 
   template <class R>
-  void render_ng(const ShapeMode& mode, const DrawContext<R>& ctx) const {
+  void render_ng(const ShapeMode& mode, const render::DrawContext<R>& ctx) const {
     if (mode.as<ShapeMode::Hidden>()) return;
     const geom::Rect r = rect();
     const paint::Stroke outline = ctx.stroke(1.0f, outline_role());

@@ -68,6 +68,29 @@ DocBuilder& DocBuilder::top(std::uint32_t id) {
   return *this;
 }
 
+DocBuilder nested() {
+  return DocBuilder()
+      .block(1, 0, cells(0, 0, 40, 40))
+      .block(2, 1, cells(2, 2, 8, 16))
+      .block(30, 0, cells(60, 0, 8, 16))
+      .pin(3, 1, {doc::PinSide::West, 0})
+      .pin(4, 1, {doc::PinSide::East, 0})
+      .pin(10, 2, {doc::PinSide::West, 0})
+      .pin(11, 2, {doc::PinSide::East, 0})
+      .pin(31, 30, {doc::PinSide::East, 0})
+      .route(5, 1, 3, 4)
+      .route(12, 2, 10, 11)
+      .route(13, 1, 3, 10)
+      .route(38, 30, 31, 10)
+      .label(20, 5)
+      .label(21, 12)
+      .label(22, 13)
+      .label(39, 38)
+      .text(14, 2)
+      .area(15, 2)
+      .image(9, 2);
+}
+
 std::expected<void, doc::FoldError> Session::fold(std::vector<doc::OpCodes> ops) {
   auto folded = document_.try_apply(doc::Commit{"edit", std::move(ops)});
   if (!folded) return std::unexpected(folded.error());

@@ -44,6 +44,13 @@ class DocBuilder {
   doc::Content content_;
 };
 
+// A selection and its neighbours, for the delete and cut tests. Block 2
+// (inside block 1) owns pins 10 and 11, wire 12 between them, text 14, area
+// 15 and image 9. Wire 13 runs in block 1 from its pin 3 to pin 10; wire 38
+// of the unrelated block 30 runs from its pin 31 to pin 10. Labels 21, 22
+// and 39 sit on wires 12, 13 and 38; label 20 on wire 5 of block 1.
+DocBuilder nested();
+
 // A current document with its index, as the gesture layer keeps them.
 class Session {
  public:

@@ -11,9 +11,9 @@
 
 #include "doc/doc_index.h"
 #include "doc/document.h"
+#include "editor/render/testing/draw_fixture.h"
 #include "editor/render/text_box.h"
-#include "editor/testing/draw_fixture.h"
-#include "editor/testing/scene.h"
+#include "editor/shape/testing/scene.h"
 #include "paint/testing/svg_painter.h"
 
 namespace quernel::editor {
@@ -199,10 +199,10 @@ TEST_F(Scene, PlainSelectedAndPreviewStates) {
 
   testing::SceneStates previews;
   previews.shapes[ShapeId::rect(BlockId{2})] = ShapeMode::Moved{{22, 37}};
-  previews.shapes[ShapeId::rect(BlockId{3})] = ShapeMode::Resized{{-40, -50}, shape::ResizeMode::RightBottom};
-  previews.shapes[ShapeId::rect(BlockId{4})] = ShapeMode::PinDragged{1, PinId{17}, 30.0f, 2};
+  previews.shapes[ShapeId::rect(BlockId{3})] = ShapeMode::Resized{{-40, -50}, render::ResizeMode::RightBottom};
+  previews.shapes[ShapeId::rect(BlockId{4})] = ShapeMode::PinDragged{1, PinId{17}, 30.0f, render::SideOverride::Own};
   previews.shapes[ShapeId::area(doc::AreaId{40})] = ShapeMode::TitleDragged{{80, 100}};
-  previews.shapes[ShapeId::text(doc::TextId{50})] = ShapeMode::Resized{{-60, 0}, shape::ResizeMode::RightBottom};
+  previews.shapes[ShapeId::text(doc::TextId{50})] = ShapeMode::Resized{{-60, 0}, render::ResizeMode::RightBottom};
   previews.shapes[ShapeId::port(PinId{10})] = ShapeMode::Moved{{10, 40}};
   draw("previews", previews);
   const auto after = f.texts();

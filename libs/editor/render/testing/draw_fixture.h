@@ -1,7 +1,8 @@
 #pragma once
 // A recording over the Roboto face with the stock theme, for tests that
-// draw or measure, and small helpers to read the ops back.
+// draw or measure, small helpers to read the ops back, and a pin to draw.
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -9,7 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "editor/shape/draw_context.h"
+#include "doc/pin.h"
+#include "editor/render/draw_context.h"
 #include "paint/extent.h"
 #include "paint/recording.h"
 #include "paint/theme.h"
@@ -34,8 +36,8 @@ struct DrawFixture {
   Rec recording{roboto(), theme.palette};
   Ext extent{recording};
 
-  shape::DrawContext<Rec> ctx(float alpha = 1.0f) { return {theme, recording, alpha}; }
-  shape::DrawContext<Ext> measure(float alpha = 1.0f) { return {theme, extent, alpha}; }
+  render::DrawContext<Rec> ctx(float alpha = 1.0f) { return {theme, recording, alpha}; }
+  render::DrawContext<Ext> measure(float alpha = 1.0f) { return {theme, extent, alpha}; }
 
   const std::vector<paint::DrawOp>& ops() const { return recording.ops(); }
 
@@ -70,5 +72,13 @@ struct DrawFixture {
 
   void clear() { recording.take_ops(); }
 };
+
+// A pin at that slot, in-out unless told, every other field at its default.
+inline doc::Pin pin_at(doc::PinSide side, std::uint32_t slot, doc::PinDir dir = doc::PinDir::InOut) {
+  doc::Pin p;
+  p.slot = {side, slot};
+  p.dir = dir;
+  return p;
+}
 
 }  // namespace quernel::editor::testing

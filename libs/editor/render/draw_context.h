@@ -7,7 +7,7 @@
 #include "paint/renderer.h"
 #include "paint/theme.h"
 
-namespace quernel::editor::shape {
+namespace quernel::editor::render {
 
 template <paint::Renderer R>
 struct DrawContext {
@@ -24,4 +24,4 @@ struct DrawContext {
   DrawContext with_alpha(float other) const { return DrawContext{theme, renderer, other}; }
 };
 
-}  // namespace quernel::editor::shape
+}  // namespace quernel::editor::render

@@ -29,7 +29,7 @@ struct SceneStates {
 
 template <class R>
 void draw_scope(const doc::DocView& view, doc::BlockId scope, const presentation::Presentation& presentation,
-                const shape::DrawContext<R>& ctx, const SceneStates& states = {}) {
+                const render::DrawContext<R>& ctx, const SceneStates& states = {}) {
   const doc::BlockIndex* members = view.index.scope(scope);
   if (members == nullptr) return;
   const std::optional<doc::BlockId> scope_key =

@@ -1,0 +1,46 @@
+# What `cmake --install` puts in place for a host:
+#
+#   lib/libquernel_<name>.a           every component (the global property
+#                                     QUERNEL_COMPONENTS) and the BLAKE3 code
+#   include/quernel/<name>/...        their headers, laid out as under libs/
+#   lib/cmake/quernel/                quernelConfig.cmake and the targets
+#
+# A host writes find_package(quernel) and links quernel::editor (or any
+# quernel::<name>); it includes headers as the libraries do, "doc/id.h".
+# tests/consumer is such a host, built by ./test.sh against an install.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(QUERNEL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/quernel)
+get_property(quernel_components GLOBAL PROPERTY QUERNEL_COMPONENTS)
+
+install(TARGETS ${quernel_components} blake3 EXPORT quernelTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quernel)
+install(EXPORT quernelTargets NAMESPACE quernel:: DESTINATION ${QUERNEL_CMAKE_DIR})
+
+# The packages the components link, found again for the host: a target
+# prefix and the arguments of find_dependency.
+set(quernel_packages "fmt::=fmt" "harfbuzz::=harfbuzz CONFIG" "Boost::=Boost 1.74")
+set(QUERNEL_FIND_DEPENDENCIES "")
+foreach(package IN LISTS quernel_packages)
+  string(REPLACE "=" ";" package "${package}")
+  list(GET package 0 prefix)
+  list(GET package 1 arguments)
+  foreach(target IN LISTS quernel_components)
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    list(FILTER links INCLUDE REGEX "^${prefix}")
+    if(links)
+      string(APPEND QUERNEL_FIND_DEPENDENCIES "find_dependency(${arguments})\n")
+      break()
+    endif()
+  endforeach()
+endforeach()
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/quernelConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/quernelConfig.cmake
+                              INSTALL_DESTINATION ${QUERNEL_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/quernelConfigVersion.cmake
+                                 COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/quernelConfig.cmake ${PROJECT_BINARY_DIR}/quernelConfigVersion.cmake
+        DESTINATION ${QUERNEL_CMAKE_DIR})

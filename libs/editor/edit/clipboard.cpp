@@ -1,0 +1,20 @@
+#include "editor/edit/clipboard.h"
+
+#include "doc/debug_struct.h"
+
+namespace quernel::editor::edit {
+
+std::string debug_text(const Origin& origin) {
+  const auto from = origin.cut_from();
+  if (!from) return "Copy";
+  return doc::DebugStruct("Cut").field("from", store::debug_text(*from)).finish();
+}
+
+std::string debug_text(const Clipboard& clipboard) {
+  return doc::DebugStruct(clipboard.is_pins() ? "PinsV2" : "V2")
+      .field("snapshot", debug_text(clipboard.snapshot()))
+      .field("origin", debug_text(clipboard.origin()))
+      .finish();
+}
+
+}  // namespace quernel::editor::edit

@@ -1,0 +1,69 @@
+#include "editor/gesture/gesture.h"
+
+#include <span>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "doc/fold_error.h"
+#include "editor/gesture/narrations.h"
+#include "trace/trace.h"
+
+namespace quernel::editor::gesture {
+
+Gesture Gesture::idle(std::string_view verb, bool read_only) {
+  Gesture g;
+  g.title = edit::describe::Label::Automatic{verb};
+  g.read_only = read_only;
+  return g;
+}
+
+doc::DocView Gesture::read_view(doc::DocView base) const {
+  if (stage && stage->index.stamp == stage->document.stamp()) return {stage->document, stage->index};
+  return base;
+}
+
+bool Gesture::withhold(std::string_view edit) const {
+  if (!read_only) return false;
+  trace::event(trace::Level::Debug, EDIT_TARGET, "withheld: the session is read-only", {{"edit", edit}});
+  return true;
+}
+
+void Gesture::settle(const doc::Document& base, std::string_view edit, std::size_t before) {
+  if (builder.ops.size() <= before) {
+    trace::event(trace::Level::Debug, EDIT_TARGET, "declined", {{"edit", edit}});
+    return;
+  }
+  if (trace::enabled(trace::Level::Debug, EDIT_TARGET)) {
+    const std::vector<std::string> lines = narrations(std::span(builder.ops).subspan(before));
+    const std::string ops = debug_text(lines);
+    trace::event(trace::Level::Debug, EDIT_TARGET, "authored", {{"edit", edit}, {"ops", ops}});
+  }
+  restage(base);
+}
+
+void Gesture::restage(const doc::Document& base) {
+  // Always the base plus everything: a prediction is never built on the
+  // previous one.
+  const doc::Commit all{"", builder.ops};
+  auto folded = base.try_apply(all);
+  if (!folded) {
+    if (trace::enabled(trace::Level::Error, TARGET)) {
+      const std::string message =
+          fmt::format("the gesture's own prediction was refused: {}", doc::display_text(folded.error()));
+      trace::event(trace::Level::Error, TARGET, message);
+    }
+    return;
+  }
+  doc::DocIndex index = doc::DocIndex::of(*folded);
+  stage.emplace(Staged{std::move(index), std::move(*folded)});
+}
+
+std::optional<doc::Commit> Gesture::seal(std::string label) {
+  Gesture taken = std::exchange(*this, idle(edit::describe::IDLE, read_only));
+  std::optional<doc::Commit> commit = std::move(taken.builder).seal();
+  if (!commit) return std::nullopt;
+  return std::move(*commit).relabelled(std::move(label));
+}
+
+}  // namespace quernel::editor::gesture

@@ -1,0 +1,98 @@
+#pragma once
+// One user action in progress: the op-codes it has authored through the
+// edits, the document they predict, the ids it has minted, and the commit
+// it seals into at the end. A gesture never changes a document; the session
+// that owns it folds the sealed commit.
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "doc/allocator.h"
+#include "doc/commit.h"
+#include "doc/doc_index.h"
+#include "doc/document.h"
+#include "editor/edit/describe.h"
+
+namespace quernel::editor::gesture {
+
+// What the op-codes authored so far make of the base document.
+struct Staged {
+  doc::DocIndex index;
+  doc::Document document;
+};
+
+// The target of the event a refused prediction emits.
+inline constexpr std::string_view TARGET = "quernel_editor::gesture";
+// The target of the events of each authored, declined or withheld edit.
+inline constexpr std::string_view EDIT_TARGET = "edit";
+
+struct Gesture {
+  // The prediction: the base document with every op-code of `builder`
+  // folded in, and its index. None until a fold of them succeeded.
+  std::optional<Staged> stage{};
+  // The op-codes in authoring order; the label stays empty until sealing.
+  doc::CommitBuilder builder{};
+  // The label the commit's text is worded from when it is sealed.
+  edit::describe::Label title{edit::describe::Label::Automatic{edit::describe::IDLE}};
+  // The gesture's own high-water marks, so that ids minted within one
+  // gesture never repeat.
+  doc::Allocator allocator{};
+  // While set, no edit runs.
+  bool read_only = false;
+
+  // A gesture holding nothing, titled with the verb (static text).
+  static Gesture idle(std::string_view verb, bool read_only);
+
+  // What edits and queries read: the prediction while its index was built
+  // for its own document, else the base pair.
+  doc::DocView read_view(doc::DocView base) const;
+
+  // Runs one edit: the closure reads the read view and pushes onto
+  // `builder`. Withheld (not run) while read-only; "declined" when it
+  // pushed nothing; otherwise "authored" and the prediction is rebuilt.
+  template <std::invocable<doc::DocView, doc::CommitBuilder&> Edit>
+  void author(doc::DocView base, std::string_view edit, Edit&& closure) {
+    if (withhold(edit)) return;
+    const std::size_t before = builder.ops.size();
+    std::invoke(std::forward<Edit>(closure), read_view(base), builder);
+    settle(base.doc, edit, before);
+  }
+
+  // Folds every op-code so far onto the base document as the new
+  // prediction. A refused fold is reported and the old prediction stays.
+  void restage(const doc::Document& base);
+
+  // The commit of everything authored, under the label; none when nothing
+  // was. Either way the gesture is left idle ("Idle"), its read-only flag
+  // kept.
+  std::optional<doc::Commit> seal(std::string label);
+
+  // A fresh id of the kind: one past the higher of the gesture's mark and
+  // the mark of the prediction's document (even a stale prediction) or,
+  // without one, of the base document. The mark stays raised whether or
+  // not the id is used. None when the mark is at the top of its range,
+  // where the next number would wrap to 0, the root.
+  template <doc::EntityKind K>
+  std::optional<doc::Id<K>> mint(const doc::Document& base) {
+    allocator.raise_to(stage ? stage->document.ids() : base.ids());
+    std::uint32_t& mark = allocator.mark<K>();
+    if (mark == std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    ++mark;
+    return doc::Id<K>{mark};
+  }
+
+ private:
+  // Emits "withheld" and answers true while read-only.
+  bool withhold(std::string_view edit) const;
+  // Reports the op-codes pushed from `before` on and restages when any.
+  void settle(const doc::Document& base, std::string_view edit, std::size_t before);
+};
+
+}  // namespace quernel::editor::gesture

@@ -1,0 +1,172 @@
+#include "editor/gesture/gesture.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "doc/op_codes.h"
+#include "editor/gesture/edit_names.h"
+#include "editor/gesture/narrations.h"
+#include "editor/testing/fixture.h"
+#include "trace/recording_subscriber.h"
+
+namespace quernel::editor::gesture {
+namespace {
+
+using editor::testing::cells;
+using editor::testing::DocBuilder;
+using Ops = std::vector<doc::OpCodes>;
+using Lines = std::vector<std::string>;
+
+// Block b7 with pin p2 at the root; nothing else.
+doc::Document sample() {
+  return DocBuilder().block(7, 0, cells(0, 0, 4, 4), "Seven").pin(2, 7, {doc::PinSide::West, 0}).build();
+}
+
+doc::OpCodes lock(doc::BlockId block, bool locked) { return doc::op::update(block, doc::BlockUpdate::Locked{locked}); }
+
+doc::OpCodes new_text(doc::TextId id) { return doc::op::create(id, doc::Text{}); }
+
+// Pushes the given op-codes, whatever the view holds.
+auto pushing(Ops ops) {
+  return [ops = std::move(ops)](doc::DocView, doc::CommitBuilder& b) {
+    for (const doc::OpCodes& op : ops) b.push(op);
+  };
+}
+
+struct GestureTest : ::testing::Test {
+  doc::Document base = sample();
+  doc::DocIndex index = doc::DocIndex::of(base);
+  doc::DocView view{base, index};
+  Gesture gesture = Gesture::idle(edit::describe::EDIT, false);
+  trace::RecordingSubscriber events;
+  trace::ScopedSubscriber on{events};
+};
+
+TEST_F(GestureTest, AuthoredDeclinedAndWithheldEdits) {
+  gesture.author(view, edit_name::SET_BLOCK_LOCKED, pushing({lock(doc::BlockId{7}, true), new_text({1})}));
+  gesture.author(view, edit_name::CYCLE_PIN_KIND, pushing({}));
+  gesture.read_only = true;
+  bool ran = false;
+  gesture.author(view, edit_name::ADD_BLOCK, [&](doc::DocView, doc::CommitBuilder&) { ran = true; });
+
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(events.lines(), (Lines{
+                                "event DEBUG edit authored edit=\"set_block_locked\" "
+                                "ops=\"[\\\"block b7 update\\\", \\\"text t1 create\\\"]\"",
+                                "event DEBUG edit declined edit=\"cycle_pin_kind\"",
+                                "event DEBUG edit withheld: the session is read-only edit=\"add_block\"",
+                            }));
+  // The field holds the list's diagnostic text.
+  const trace::Record first = events.events().front();
+  EXPECT_EQ(std::get<std::string>(*first.field("ops")), R"(["block b7 update", "text t1 create"])");
+}
+
+TEST_F(GestureTest, ReadsTheBaseUntilItAuthoredThenItsOwnPrediction) {
+  std::vector<bool> locked_seen;
+  const auto look = [&](doc::DocView v, doc::CommitBuilder&) { locked_seen.push_back(v.doc.block(doc::BlockId{7})->locked); };
+  gesture.author(view, edit_name::SET_BLOCK_LOCKED, look);
+  EXPECT_FALSE(gesture.stage);
+  EXPECT_EQ(&gesture.read_view(view).doc, &base);
+
+  gesture.author(view, edit_name::SET_BLOCK_LOCKED, pushing({lock(doc::BlockId{7}, true)}));
+  gesture.author(view, edit_name::ADD_TEXT_BOX, pushing({new_text({1})}));
+  gesture.author(view, edit_name::SET_BLOCK_LOCKED, look);
+  EXPECT_EQ(locked_seen, (std::vector<bool>{false, true}));
+
+  // The prediction is the base with both edits applied, and its index is its own.
+  ASSERT_TRUE(gesture.stage);
+  const doc::Document expected = *base.try_apply(doc::Commit{"", {lock(doc::BlockId{7}, true), new_text({1})}});
+  EXPECT_EQ(gesture.stage->document, expected);
+  EXPECT_EQ(gesture.stage->index.stamp, gesture.stage->document.stamp());
+  EXPECT_TRUE(gesture.stage->index.scope(doc::ROOT)->texts.contains(doc::TextId{1}));
+  EXPECT_EQ(base.text(doc::TextId{1}), nullptr);
+
+  // A prediction whose index no longer matches its document is not read.
+  gesture.stage->index.stamp = base.stamp();
+  EXPECT_EQ(&gesture.read_view(view).doc, &base);
+}
+
+TEST_F(GestureTest, ARefusedPredictionIsReportedAndTheOldOneStays) {
+  gesture.author(view, edit_name::ADD_TEXT_BOX, pushing({new_text({1})}));
+  const doc::DocStamp kept = gesture.stage->document.stamp();
+  events.clear();
+
+  // Patching a block the document lacks does not fold.
+  gesture.author(view, edit_name::SET_BLOCK_LOCKED, pushing({lock(doc::BlockId{99}, true)}));
+  const std::vector<trace::Record> seen = events.events();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].line(), "event ERROR quernel_editor::gesture the gesture's own prediction was refused: "
+                            "invalid block id b99");
+  EXPECT_EQ(gesture.stage->document.stamp(), kept);
+  EXPECT_EQ(gesture.builder.ops.size(), 2u);
+
+  // Without any prediction yet, a refusal leaves none.
+  Gesture fresh = Gesture::idle(edit::describe::EDIT, false);
+  fresh.author(view, edit_name::SET_BLOCK_LOCKED, pushing({lock(doc::BlockId{99}, true)}));
+  EXPECT_FALSE(fresh.stage);
+  EXPECT_EQ(fresh.builder.ops.size(), 1u);
+}
+
+TEST_F(GestureTest, SealingEmptiesTheGesture) {
+  const auto block = gesture.mint<doc::BlockKind>(base);
+  gesture.author(view, edit_name::SET_BLOCK_LOCKED, pushing({lock(doc::BlockId{7}, true)}));
+  ASSERT_TRUE(block);
+
+  const std::optional<doc::Commit> commit = gesture.seal("Lock block");
+  ASSERT_TRUE(commit);
+  EXPECT_EQ(*commit, (doc::Commit{"Lock block", {lock(doc::BlockId{7}, true)}}));
+
+  const auto idle = [](const Gesture& g, bool read_only) {
+    EXPECT_FALSE(g.stage);
+    EXPECT_TRUE(g.builder.ops.empty());
+    EXPECT_EQ(g.builder.label, "");
+    EXPECT_EQ(g.title, edit::describe::Label{edit::describe::Label::Automatic{"Idle"}});
+    EXPECT_EQ(g.allocator, doc::Allocator{});
+    EXPECT_EQ(g.read_only, read_only);
+  };
+  idle(gesture, false);
+
+  // Nothing authored seals to nothing, and a read-only gesture stays so.
+  Gesture quiet = Gesture::idle(edit::describe::EDIT, true);
+  quiet.author(view, edit_name::ADD_BLOCK, pushing({new_text({1})}));
+  EXPECT_FALSE(quiet.seal("Edit"));
+  idle(quiet, true);
+}
+
+TEST_F(GestureTest, MintingCountsEachKindAboveTheDocumentAndItsOwnMarks) {
+  // b7 and p2 are the document's marks; texts start from nothing.
+  EXPECT_EQ(gesture.mint<doc::BlockKind>(base), doc::BlockId{8});
+  EXPECT_EQ(gesture.mint<doc::TextKind>(base), doc::TextId{1});
+  EXPECT_EQ(gesture.mint<doc::BlockKind>(base), doc::BlockId{9});
+  EXPECT_EQ(gesture.mint<doc::PinKind>(base), doc::PinId{3});
+  EXPECT_EQ(gesture.allocator.blocks, 9u);
+  EXPECT_EQ(gesture.allocator.routes, 0u);
+
+  // A prediction's marks count even when it is stale: its text t5 was seen.
+  Gesture g = Gesture::idle(edit::describe::EDIT, false);
+  g.author(view, edit_name::ADD_TEXT_BOX, pushing({new_text({5})}));
+  g.stage->index.stamp.reset();
+  EXPECT_EQ(g.mint<doc::TextKind>(base), doc::TextId{6});
+}
+
+TEST(GestureMint, GivesNoIdAtTheTopOfTheRange) {
+  const doc::Document document = DocBuilder().image(std::numeric_limits<std::uint32_t>::max(), 0).build();
+  Gesture g = Gesture::idle(edit::describe::EDIT, false);
+  EXPECT_EQ(g.mint<doc::ImageKind>(document), std::nullopt);
+  EXPECT_EQ(g.mint<doc::ImageKind>(document), std::nullopt);
+  EXPECT_EQ(g.mint<doc::TextKind>(document), doc::TextId{1});
+}
+
+TEST(Narrations, OneLinePerOpCode) {
+  const Ops ops{lock(doc::BlockId{7}, true), doc::op::remove(doc::PinId{2}), doc::op::title_name("x")};
+  const std::vector<std::string> lines = narrations(ops);
+  EXPECT_EQ(lines, (Lines{"block b7 update", "pin p2 delete", "document update"}));
+  EXPECT_EQ(debug_text(lines), R"(["block b7 update", "pin p2 delete", "document update"])");
+  EXPECT_EQ(debug_text(std::vector<std::string>{}), "[]");
+}
+
+}  // namespace
+}  // namespace quernel::editor::gesture

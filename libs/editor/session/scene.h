@@ -1,0 +1,52 @@
+#pragma once
+// The editing session: what a host keeps between gestures. It holds the
+// current document with its index and presentation caches, the gesture,
+// the scope path, the op-codes of the last commit and the read-only flag.
+// The document is replaced, never changed in place.
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "doc/doc_index.h"
+#include "doc/document.h"
+#include "doc/fold_error.h"
+#include "doc/op_codes.h"
+#include "editor/edit/describe.h"
+#include "editor/gesture/gesture.h"
+#include "editor/path.h"
+#include "editor/presentation/presentation.h"
+
+namespace quernel::editor::session {
+
+struct Scene {
+  // Rebuilt whenever the document's stamp differs from the one it records.
+  doc::DocIndex index{};
+  presentation::Presentation presentation{};
+  gesture::Gesture gesture = gesture::Gesture::idle(edit::describe::EDIT, false);
+  doc::Document document{};
+  // From the root down; the last block is the current scope.
+  BlockPath scopes{};
+  // The op-codes of the last commit the session sealed.
+  std::vector<doc::OpCodes> last_ops{};
+  // The host's to set; copied into the gesture whenever it is reset.
+  bool read_only = false;
+
+  // A session over the empty document with the op-codes folded in as one
+  // commit ("Built a scene"), at the root, not read-only. The fold's
+  // refusal when the op-codes do not fold. (Spelled `new` elsewhere.)
+  static std::expected<Scene, doc::FoldError> make(std::vector<doc::OpCodes> ops);
+
+  // Folds the op-codes straight into the document ("Edited the scene");
+  // the gesture, the caches and `last_ops` are left alone. On a refusal
+  // the document stays as it was.
+  std::expected<void, doc::FoldError> apply(std::vector<doc::OpCodes> ops);
+
+  // Seals the gesture as it stands under the label "Edit" (no rider step,
+  // no worded label) and folds the commit, leaving `last_ops` alone. The
+  // narrations of the gesture's op-codes, or the fold's refusal, in which
+  // case the document stays (the gesture is emptied either way).
+  std::expected<std::vector<std::string>, doc::FoldError> seal_narrated();
+};
+
+}  // namespace quernel::editor::session

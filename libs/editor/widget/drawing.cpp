@@ -1,0 +1,293 @@
+// The drawing's queries: what the current scope holds, as the read view
+// sees it at each call.
+
+#include "editor/widget/drawing.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+#include "editor/shape/from_document.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+using shape::ShapeId;
+using shape::ShapeKind;
+
+// The ids of one member set that the document holds, with their records,
+// ascending (the index keeps its sets in ascending order).
+template <doc::EntityKind K>
+Members<K> held(const doc::Document& document, const doc::IdSet<K>& ids) {
+  Members<K> out;
+  out.reserve(ids.size());
+  for (const doc::Id<K> id : ids)
+    if (const auto* record = document.get(id)) out.emplace_back(id, record);
+  return out;
+}
+
+// Shapes are built into their place, never moved as a ShapeRef: g++ 12
+// warns falsely of a moved variant under sanitizers.
+template <class Shape>
+std::optional<shape::ShapeRef> found(Shape&& value) {
+  return std::optional<shape::ShapeRef>(std::in_place, std::forward<Shape>(value));
+}
+
+template <class Shape>
+void append(std::vector<ShapeItem>& out, Layer<Shape> layer) {
+  for (auto& [id, value] : layer)
+    out.emplace_back(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple(std::move(value)));
+}
+
+}  // namespace
+
+int candidate_rank(ShapeKind kind) {
+  switch (kind) {
+    case ShapeKind::Rect: return 0;
+    case ShapeKind::Port: return 1;
+    case ShapeKind::Text: return 2;
+    case ShapeKind::Image: return 3;
+    case ShapeKind::Area: return 4;
+    case ShapeKind::Icon: return 5;
+  }
+  return 6;
+}
+
+edit::Scope Drawing::edit_scope() const {
+  const auto here = scope();
+  return here ? edit::Scope::of_block(*here) : edit::Scope::root();
+}
+
+const doc::BlockIndex* Drawing::scope_members() const { return read().index.scope(scope_key()); }
+
+bool Drawing::owned_here(doc::BlockId owner) const { return scope_members() != nullptr && owner == scope_key(); }
+
+const doc::Block* Drawing::block(doc::BlockId id) const {
+  const doc::BlockIndex* members = scope_members();
+  if (members == nullptr || !members->children.contains(id)) return nullptr;
+  return read().doc.block(id);
+}
+
+std::optional<shape::ShapeRef> Drawing::shape(ShapeId id) const {
+  const doc::DocView view = read();
+  switch (id.kind()) {
+    case ShapeKind::Rect:
+      if (const doc::Block* record = block(*id.block())) return found(shape_of_block(*id.block(), *record));
+      return std::nullopt;
+    case ShapeKind::Port: {
+      const doc::Pin* pin = view.doc.pin(*id.port());
+      if (pin == nullptr || !owned_here(pin->owner)) return std::nullopt;
+      return found(shape::PortShape{pin, *id.port()});
+    }
+    case ShapeKind::Text:
+      if (const doc::Text* text = text_box(*id.text()))
+        return found(shape::TextShape{text, presentation.extents.valid_for(*id.text(), *text)});
+      return std::nullopt;
+    case ShapeKind::Area: {
+      const doc::Area* area = view.doc.area(*id.area());
+      if (area == nullptr || !owned_here(area->owner)) return std::nullopt;
+      return found(shape::AreaShape{area});
+    }
+    case ShapeKind::Image:
+      if (image(*id.image()) == nullptr) return std::nullopt;
+      return found(*shape::image_artwork(view, *id.image()));
+    case ShapeKind::Icon:
+      if (icon(*id.block()) == nullptr) return std::nullopt;
+      return found(*shape::icon_artwork(view, *id.block()));
+  }
+  return std::nullopt;
+}
+
+std::vector<ShapeItem> Drawing::shapes() const {
+  auto blocks = blocks_layer();
+  auto ports = ports_layer();
+  auto texts = texts_layer();
+  auto images = images_layer();
+  std::vector<ShapeItem> out;
+  out.reserve(blocks.size() + ports.size() + texts.size() + images.size());
+  append(out, std::move(blocks));
+  append(out, std::move(ports));
+  append(out, std::move(texts));
+  append(out, std::move(images));
+  return out;
+}
+
+shape::BlockShape Drawing::shape_of_block(doc::BlockId id, const doc::Block& record) const {
+  return shape::block_shape(read(), id, record);
+}
+
+Members<doc::PinKind> Drawing::block_pins(std::optional<doc::BlockId> owner) const {
+  const doc::DocView view = read();
+  return edit::owned_pins_ordered(view.doc, view.index, owner.value_or(doc::ROOT));
+}
+
+Members<doc::TextKind> Drawing::scope_texts() const {
+  const doc::BlockIndex* members = scope_members();
+  return members == nullptr ? Members<doc::TextKind>{} : held(read().doc, members->texts);
+}
+
+std::vector<doc::RouteId> Drawing::scope_route_ids() const {
+  std::vector<doc::RouteId> out;
+  const doc::BlockIndex* members = scope_members();
+  if (members == nullptr) return out;
+  for (const auto& [id, route] : held(read().doc, members->routes)) out.push_back(id);
+  return out;
+}
+
+Layer<shape::BlockShape> Drawing::blocks_layer() const {
+  const doc::DocView view = read();
+  Layer<shape::BlockShape> out;
+  for (const doc::BlockId id : child_blocks(view.doc, view.index, scope()))
+    out.emplace_back(ShapeId::rect(id), shape_of_block(id, *view.doc.block(id)));
+  return out;
+}
+
+Layer<shape::PortShape> Drawing::ports_layer() const {
+  Layer<shape::PortShape> out;
+  for (const auto& [id, pin] : block_pins(scope())) out.emplace_back(ShapeId::port(id), shape::PortShape{pin, id});
+  return out;
+}
+
+Layer<shape::TextShape> Drawing::texts_layer() const {
+  Layer<shape::TextShape> out;
+  for (const auto& [id, text] : scope_texts())
+    out.emplace_back(ShapeId::text(id), shape::TextShape{text, presentation.extents.valid_for(id, *text)});
+  return out;
+}
+
+Layer<shape::Artwork> Drawing::images_layer() const {
+  Layer<shape::Artwork> out;
+  const doc::BlockIndex* members = scope_members();
+  if (members == nullptr) return out;
+  const doc::DocView view = read();
+  for (const auto& [id, record] : held(view.doc, members->images))
+    out.emplace_back(ShapeId::image(id), *shape::image_artwork(view, id));
+  return out;
+}
+
+Layer<shape::AreaShape> Drawing::areas() const {
+  Layer<shape::AreaShape> out;
+  const doc::BlockIndex* members = scope_members();
+  if (members == nullptr) return out;
+  for (const auto& [id, record] : held(read().doc, members->areas))
+    out.emplace_back(ShapeId::area(id), shape::AreaShape{record});
+  return out;
+}
+
+Layer<shape::Artwork> Drawing::icons() const {
+  const doc::DocView view = read();
+  Layer<shape::Artwork> out;
+  for (const doc::BlockId id : child_blocks(view.doc, view.index, scope()))
+    if (auto art = shape::icon_artwork(view, id)) out.emplace_back(ShapeId::icon(id), *art);
+  return out;
+}
+
+std::optional<Wire> Drawing::auto_route(doc::RouteId id) const {
+  const doc::DocView view = read();
+  const auto* shared = view.doc.content().routes.get(id);
+  if (shared == nullptr || !owned_here((*shared)->owner)) return std::nullopt;
+  return Wire{route_labels(view, id), *shared};
+}
+
+const doc::Icon* Drawing::icon(doc::BlockId id) const {
+  const doc::Block* record = block(id);
+  if (record == nullptr || record->icon.is_none()) return nullptr;
+  return &record->icon;
+}
+
+const doc::Image* Drawing::image(doc::ImageId id) const {
+  const doc::Image* record = read().doc.image(id);
+  return record != nullptr && owned_here(record->owner) ? record : nullptr;
+}
+
+const doc::Text* Drawing::text_box(doc::TextId id) const {
+  const doc::Text* record = read().doc.text(id);
+  return record != nullptr && owned_here(record->owner) ? record : nullptr;
+}
+
+std::vector<ShapeItem> Drawing::shape_candidates(const geom::Rect& /*rect*/) const {
+  // A spatial index narrows the scope down to the rectangle (its hits go
+  // through ranked_shape_hits); without one, every shape is a candidate.
+  return shapes();
+}
+
+std::vector<std::pair<doc::RouteId, Wire>> Drawing::route_candidates(const geom::Rect& /*rect*/) const {
+  std::vector<std::pair<doc::RouteId, Wire>> out;
+  for (const doc::RouteId id : scope_route_ids())
+    if (auto wire = auto_route(id)) out.emplace_back(id, std::move(*wire));
+  return out;
+}
+
+std::vector<ShapeItem> Drawing::ranked_shape_hits(std::span<const ShapeId> hits) const {
+  std::vector<ShapeItem> out;
+  for (const ShapeId id : hits) {
+    const ShapeKind kind = id.kind();
+    if (kind == ShapeKind::Area || kind == ShapeKind::Icon) continue;
+    if (auto found = shape(id)) out.push_back({id, std::move(*found)});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const ShapeItem& a, const ShapeItem& b) {
+    const int ra = candidate_rank(a.first.kind());
+    const int rb = candidate_rank(b.first.kind());
+    return ra != rb ? ra < rb : a.first.number() < b.first.number();
+  });
+  return out;
+}
+
+std::vector<std::pair<doc::RouteId, Wire>> Drawing::ranked_route_hits(std::span<const doc::RouteId> hits) const {
+  const std::vector<doc::RouteId> order = scope_route_ids();
+  const auto position = [&](doc::RouteId id) {
+    const auto at = std::lower_bound(order.begin(), order.end(), id);
+    return at != order.end() && *at == id ? at - order.begin() : static_cast<std::ptrdiff_t>(order.size());
+  };
+  std::vector<std::pair<doc::RouteId, Wire>> out;
+  for (const doc::RouteId id : hits)
+    if (auto wire = auto_route(id)) out.emplace_back(id, std::move(*wire));
+  std::stable_sort(out.begin(), out.end(),
+                   [&](const auto& a, const auto& b) { return position(a.first) < position(b.first); });
+  return out;
+}
+
+void Drawing::suppose_shapes(std::span<const Supposed> items) {
+  supposed.clear();
+  for (const auto& [id, rect] : items) {
+    supposed.emplace_back(id, rect);
+    if (const auto block = id.block(); block && id.kind() == ShapeKind::Rect && shape(ShapeId::icon(*block)))
+      supposed.emplace_back(ShapeId::icon(*block), rect);
+  }
+}
+
+bool Drawing::current_locked() const {
+  const auto here = scope();
+  if (!here) return false;
+  const doc::Block* record = read().doc.block(*here);
+  return record != nullptr && record->locked;
+}
+
+bool Drawing::shape_owner_locked(ShapeId id) const {
+  switch (id.kind()) {
+    case ShapeKind::Rect:
+    case ShapeKind::Icon: {
+      // A block (or the block an icon sits on) answers for itself; a block
+      // inside a locked block is not held by that lock.
+      const doc::Block* record = read().doc.block(*id.block());
+      return record != nullptr && record->locked;
+    }
+    case ShapeKind::Port:
+    case ShapeKind::Text:
+    case ShapeKind::Area:
+    case ShapeKind::Image:
+      // Owned by the scope's own block.
+      return current_locked();
+  }
+  return false;
+}
+
+bool Drawing::pin_owner_locked(doc::PinId id) const {
+  const doc::DocView view = read();
+  const doc::Pin* pin = view.doc.pin(id);
+  if (pin == nullptr || pin->owner.is_zero()) return false;
+  const doc::Block* owner = view.doc.block(pin->owner);
+  return owner != nullptr && owner->locked;
+}
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,180 @@
+#pragma once
+// The short-lived view of one scope (the root or one block's interior)
+// through which every operation on the document reads and edits it. It
+// borrows the committed document, its index, the scope path, the
+// presentation caches and the gesture for one call, and owns only what a
+// preview fills in.
+//
+// Every read goes through the gesture: while it holds a current prediction
+// the view answers from the predicted document, so a gesture sees what it
+// has authored before anything is committed. Every edit goes through
+// `Gesture::author`; a refusal is an edit that pushes nothing.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "doc/doc_index.h"
+#include "doc/document.h"
+#include "doc/fixed.h"
+#include "doc/id.h"
+#include "editor/edit/pin_slots.h"
+#include "editor/edit/scope.h"
+#include "editor/gesture/gesture.h"
+#include "editor/path.h"
+#include "editor/presentation/presentation.h"
+#include "editor/shape/shape_id.h"
+#include "editor/shape/shape_ref.h"
+#include "editor/widget/auto_route_labels.h"
+#include "editor/widget/drawing_delete.h"
+#include "geom/pos2.h"
+#include "geom/rect.h"
+
+namespace quernel::editor::widget {
+
+// An index of the scope's shapes and wires by their boxes, built elsewhere.
+struct SpatialIndex;
+
+template <class Shape>
+using Layer = std::vector<std::pair<shape::ShapeId, Shape>>;
+using ShapeItem = std::pair<shape::ShapeId, shape::ShapeRef>;
+using Supposed = std::pair<shape::ShapeId, geom::Rect>;
+template <doc::EntityKind K>
+using Members = std::vector<std::pair<doc::Id<K>, const doc::record_t<K>*>>;
+
+// The order shapes come in when they are gathered from boxes: blocks,
+// ports, texts, images, areas, icons (images before areas).
+int candidate_rank(shape::ShapeKind kind);
+
+struct Drawing {
+  // Shapes a preview has placed at supposed world rectangles.
+  std::vector<Supposed> supposed{};
+  // The wires the last preview re-solved on this view.
+  std::vector<doc::RouteId> resolved_routes{};
+  const doc::Document& document;
+  const doc::DocIndex& index;
+  const BlockPath& scopes;
+  presentation::Presentation& presentation;
+  gesture::Gesture& gesture;
+  const SpatialIndex* spatial = nullptr;
+
+  // --- reading the scope ---
+
+  // The gesture's prediction while current, else the committed pair.
+  doc::DocView read() const { return gesture.read_view({document, index}); }
+  // The current scope's block; none at the root.
+  std::optional<doc::BlockId> scope() const { return scopes.last(); }
+  // The current scope's key in the index: its block, or 0 at the root.
+  doc::BlockId scope_key() const { return scope().value_or(doc::ROOT); }
+
+  // A child block of the scope that the read document holds.
+  const doc::Block* block(doc::BlockId id) const;
+  // The shape under the id when it belongs to the scope.
+  std::optional<shape::ShapeRef> shape(shape::ShapeId id) const;
+  // Blocks, ports, texts and images of the scope, in that layer order,
+  // each ascending by id. Areas and icons are layers of their own.
+  std::vector<ShapeItem> shapes() const;
+  shape::BlockShape shape_of_block(doc::BlockId id, const doc::Block& record) const;
+  // The pins filed under the block (none: the root), ascending.
+  Members<doc::PinKind> block_pins(std::optional<doc::BlockId> block) const;
+  Members<doc::TextKind> scope_texts() const;
+  std::vector<doc::RouteId> scope_route_ids() const;
+
+  Layer<shape::BlockShape> blocks_layer() const;
+  Layer<shape::PortShape> ports_layer() const;
+  Layer<shape::TextShape> texts_layer() const;
+  Layer<shape::Artwork> images_layer() const;
+  Layer<shape::AreaShape> areas() const;
+  // The icons of the child blocks that carry one.
+  Layer<shape::Artwork> icons() const;
+
+  // A wire of the scope with its labels.
+  std::optional<Wire> auto_route(doc::RouteId id) const;
+  // The icon of a child block that carries one.
+  const doc::Icon* icon(doc::BlockId block) const;
+  const doc::Image* image(doc::ImageId id) const;
+  const doc::Text* text_box(doc::TextId id) const;
+
+  // The shapes and wires that may lie under a world rectangle, in layer
+  // order. Without a spatial index that is every one of the scope.
+  std::vector<ShapeItem> shape_candidates(const geom::Rect& rect) const;
+  std::vector<std::pair<doc::RouteId, Wire>> route_candidates(const geom::Rect& rect) const;
+  // What a spatial index answered, kept to blocks, ports, texts and images
+  // that still resolve, ordered by kind rank then id.
+  std::vector<ShapeItem> ranked_shape_hits(std::span<const shape::ShapeId> hits) const;
+  // Wires that still resolve, in the scope's ascending order.
+  std::vector<std::pair<doc::RouteId, Wire>> ranked_route_hits(std::span<const doc::RouteId> hits) const;
+
+  // Replaces the supposed shapes; a block's icon travels with its block.
+  void suppose_shapes(std::span<const Supposed> items);
+
+  // The scope is a block the read document holds locked.
+  bool current_locked() const;
+  // A block's own lock; a port's is its scope's.
+  bool shape_owner_locked(shape::ShapeId id) const;
+  // The pin's owner block is held and locked.
+  bool pin_owner_locked(doc::PinId pin) const;
+
+  // --- creation, locks and deletion (no lock is consulted to create) ---
+
+  // A block for the box dragged between two world points. None when no id
+  // is left to mint; the edit is authored either way.
+  std::optional<doc::BlockId> add_block(geom::Pos2 first, geom::Pos2 opposite);
+  // An empty text box at the cell nearest to the point.
+  std::optional<doc::TextId> add_text_box(geom::Pos2 point);
+  // A label on a materialized wire where the point lies nearest to it; none
+  // (and nothing minted) for a wire without geometry.
+  std::optional<doc::RouteLabelId> add_route_label(doc::RouteId route, geom::Pos2 point);
+  void place_route_label(doc::RouteLabelId label, doc::FracVal distance);
+  // Flips the lock when the block holds `expected`.
+  void set_block_locked(doc::BlockId block, bool expected);
+  // The pin's next I/O direction, unless its block is locked.
+  void cycle_pin_kind(doc::PinId pin);
+  // Clears the icons the request names, then deletes the rest with
+  // everything it takes along. (The edit is named "delete", a keyword here.)
+  void remove(const DeleteRequest& request);
+
+  // --- pin slots, tags and ports (slot edits consult no lock) ---
+
+  void nudge_pins(std::span<const doc::PinId> pins, std::int32_t delta);
+  bool can_relocate_pins(std::span<const edit::PinPlacement> placements) const;
+  // Authors the placements when they fit. The answer is whether they fit on
+  // the read view as the call found it, so also in a read-only session.
+  bool relocate_pins(std::span<const edit::PinPlacement> placements);
+  void flip_block_vertical(doc::BlockId block);
+  // A block's pins to the far edge, or one port turned around.
+  void flip_shape_pins(shape::ShapeId target);
+  void move_pin_snapped(doc::PinId pin, doc::PinSlot slot);
+  void set_pin_tag(doc::PinId pin, std::string_view tag);
+  // A boundary port of the scope for the box dragged between two points.
+  std::optional<doc::PinId> add_port_auto_named(geom::Pos2 first, geom::Pos2 opposite);
+
+  // --- moving shapes ---
+
+  // The moved ports and every pin of the moved blocks the read view holds.
+  std::unordered_set<doc::PinId> riding_pins(const std::unordered_set<doc::BlockId>& blocks,
+                                             const std::unordered_set<doc::PinId>& ports) const;
+  void move_shapes(std::span<const shape::ShapeId> shapes, geom::Vec2 delta);
+  void move_shape(shape::ShapeId shape, geom::Vec2 delta);
+  // Drops the stale approach corners of each scope wire with exactly one
+  // end on a pin that rode with the items.
+  void trim_partial_route_approaches(std::span<const shape::ShapeId> items);
+
+ private:
+  // The current scope as the creating edits name it.
+  edit::Scope edit_scope() const;
+  // The scope's index record in the read view, or null.
+  const doc::BlockIndex* scope_members() const;
+  // Whether the record's owner is the current scope (its index record held).
+  bool owned_here(doc::BlockId owner) const;
+  template <class Edit>
+  void author(std::string_view edit, Edit&& closure) {
+    gesture.author({document, index}, edit, std::forward<Edit>(closure));
+  }
+};
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,241 @@
+#include "editor/widget/drawing.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "doc/asset.h"
+#include "editor/edit/describe.h"
+#include "editor/gesture/gesture.h"
+#include "editor/testing/fixture.h"
+#include "editor/testing/print.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+using editor::testing::cells;
+using editor::testing::DocBuilder;
+using shape::ShapeId;
+using Ids = std::vector<ShapeId>;
+
+const doc::AssetHash PICTURE = doc::Asset::svg(doc::SharedBytes::copy_of("<svg/>")).hash();
+
+// At the root: b1 (holding b2), b3 with an icon, the locked b4 with pins
+// p7 and p8, root ports p5 and p6, texts t1 and t2, images i1 and i2, area
+// a1, wires r1 (p5 to p7, labelled x1) and r2 (p5 to p6). Inside b4: text
+// t3 and wire r3 (p8 to p7).
+doc::Document sample() {
+  doc::Block with_icon;
+  with_icon.rect = cells(0, 0, 4, 4);
+  with_icon.icon = doc::Icon{PICTURE, {{doc::FracVal{8 << 24}, doc::FracVal{8 << 24}},
+                                       {doc::FracVal{24 << 24}, doc::FracVal{24 << 24}}}};
+  return DocBuilder()
+      .block(1, 0, cells(10, 0, 4, 4))
+      .block(2, 1, cells(11, 1, 2, 4))
+      .put(doc::BlockId{3}, with_icon)
+      .locked_block(4, 0, cells(20, 0, 4, 7))
+      .pin(7, 4, {doc::PinSide::West, 0})
+      .pin(8, 4, {doc::PinSide::East, 1})
+      .pin(6, 0, {doc::PinSide::West, 1}, "", cells(0, 20, 3, 2))
+      .pin(5, 0, {doc::PinSide::West, 0}, "", cells(0, 16, 3, 2))
+      .text(2, 0)
+      .text(1, 0)
+      .text(3, 4)
+      .image(2, 0)
+      .image(1, 0)
+      .area(1, 0)
+      .route(2, 0, 5, 6)
+      .route(1, 0, 5, 7)
+      .route(3, 4, 8, 7)
+      .label(1, 1, 40)
+      .build();
+}
+
+// What a session lends a drawing, held here field by field.
+struct Lent {
+  doc::Document document;
+  doc::DocIndex index = doc::DocIndex::of(document);
+  BlockPath scopes{};
+  presentation::Presentation presentation{};
+  gesture::Gesture gesture = gesture::Gesture::idle(edit::describe::EDIT, false);
+};
+
+Lent scene_at(std::vector<doc::BlockId> path) { return Lent{sample(), {}, BlockPath(std::move(path))}; }
+
+template <class Operation>
+void reading(Lent& scene, Operation&& operation) {
+  scene.index.view(scene.document);
+  Drawing drawing{.document = scene.document,
+                  .index = scene.index,
+                  .scopes = scene.scopes,
+                  .presentation = scene.presentation,
+                  .gesture = scene.gesture};
+  std::forward<Operation>(operation)(drawing);
+}
+
+template <class Items>
+auto ids_of(const Items& items) {
+  std::vector<std::decay_t<decltype(items.front().first)>> out;
+  for (const auto& item : items) out.push_back(item.first);
+  return out;
+}
+
+TEST(DrawingView, ShapesComeInLayerOrder) {
+  Lent scene = scene_at({});
+  reading(scene, [](const Drawing& d) {
+    EXPECT_EQ(ids_of(d.shapes()), (Ids{ShapeId::rect({1}), ShapeId::rect({3}), ShapeId::rect({4}), ShapeId::port({5}),
+                                       ShapeId::port({6}), ShapeId::text({1}), ShapeId::text({2}),
+                                       ShapeId::image({1}), ShapeId::image({2})}));
+    EXPECT_EQ(ids_of(d.areas()), (Ids{ShapeId::area({1})}));
+    EXPECT_EQ(ids_of(d.icons()), (Ids{ShapeId::icon({3})}));
+    // Without a spatial index every shape is a candidate, whatever the box.
+    EXPECT_EQ(ids_of(d.shape_candidates({{500.0f, 500.0f}, {0.0f, 0.0f}})), ids_of(d.shapes()));
+
+    const auto blocks = d.blocks_layer();
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_TRUE(blocks[0].second.has_child_block);
+    EXPECT_FALSE(blocks[1].second.has_child_block);
+    ASSERT_EQ(blocks[2].second.pins.size(), 2u);
+    EXPECT_EQ(blocks[2].second.pins[0].id, doc::PinId{7});
+    EXPECT_EQ(d.icons()[0].second.rect, (geom::Rect{{8.0f, 8.0f}, {32.0f, 32.0f}}));
+  });
+
+  Lent inside = scene_at({doc::BlockId{4}});
+  reading(inside, [](const Drawing& d) {
+    EXPECT_EQ(ids_of(d.shapes()), (Ids{ShapeId::port({7}), ShapeId::port({8}), ShapeId::text({3})}));
+    EXPECT_EQ(d.scope_route_ids(), std::vector<doc::RouteId>{doc::RouteId{3}});
+    EXPECT_TRUE(d.areas().empty());
+  });
+}
+
+TEST(DrawingView, AnswersOnlyForTheCurrentScope) {
+  Lent scene = scene_at({});
+  reading(scene, [](const Drawing& d) {
+    // Held here / held elsewhere or not held at all.
+    for (const ShapeId id : {ShapeId::rect({1}), ShapeId::rect({4}), ShapeId::port({5}), ShapeId::text({1}),
+                             ShapeId::area({1}), ShapeId::image({2}), ShapeId::icon({3})})
+      EXPECT_TRUE(d.shape(id)) << debug_text(id);
+    for (const ShapeId id : {ShapeId::rect({2}), ShapeId::rect({9}), ShapeId::port({7}), ShapeId::text({3}),
+                             ShapeId::area({2}), ShapeId::image({3}), ShapeId::icon({1}), ShapeId::icon({2})})
+      EXPECT_FALSE(d.shape(id)) << debug_text(id);
+    EXPECT_NE(d.block(doc::BlockId{1}), nullptr);
+    EXPECT_EQ(d.block(doc::BlockId{2}), nullptr);
+    EXPECT_NE(d.icon(doc::BlockId{3}), nullptr);
+    EXPECT_EQ(d.icon(doc::BlockId{1}), nullptr);
+    EXPECT_EQ(d.text_box(doc::TextId{3}), nullptr);
+
+    const auto wire = d.auto_route(doc::RouteId{1});
+    ASSERT_TRUE(wire);
+    EXPECT_EQ(wire->route->to, doc::PinId{7});
+    ASSERT_EQ(wire->labels.size(), 1u);
+    EXPECT_EQ(wire->labels[0].id, doc::RouteLabelId{1});
+    EXPECT_FALSE(d.auto_route(doc::RouteId{3}));
+  });
+
+  // A scope whose block is gone answers nothing.
+  Lent gone = scene_at({doc::BlockId{9}});
+  reading(gone, [](const Drawing& d) {
+    EXPECT_TRUE(d.shapes().empty());
+    EXPECT_TRUE(d.scope_texts().empty());
+    EXPECT_TRUE(d.scope_route_ids().empty());
+    EXPECT_TRUE(d.images_layer().empty());
+    EXPECT_TRUE(d.route_candidates({}).empty());
+    EXPECT_FALSE(d.shape(ShapeId::port({5})));
+    EXPECT_FALSE(d.current_locked());
+  });
+}
+
+TEST(DrawingView, TextShapesCarryTheirMeasuredExtent) {
+  Lent scene = scene_at({});
+  scene.presentation.extents.insert(doc::TextId{1}, *scene.document.text(doc::TextId{1}), {5, 2});
+  reading(scene, [](const Drawing& d) {
+    const auto texts = d.texts_layer();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].second.extent, (doc::GridSize{5, 2}));
+    EXPECT_EQ(texts[1].second.extent, std::nullopt);
+    EXPECT_EQ(d.shape(ShapeId::text({1}))->text()->extent, (doc::GridSize{5, 2}));
+  });
+}
+
+TEST(DrawingView, LockQueries) {
+  Lent root = scene_at({});
+  reading(root, [](const Drawing& d) {
+    EXPECT_FALSE(d.current_locked());
+    EXPECT_FALSE(d.shape_owner_locked(ShapeId::port({5})));
+    EXPECT_TRUE(d.shape_owner_locked(ShapeId::rect({4})));
+    EXPECT_FALSE(d.shape_owner_locked(ShapeId::rect({1})));
+    EXPECT_TRUE(d.pin_owner_locked(doc::PinId{7}));
+    EXPECT_FALSE(d.pin_owner_locked(doc::PinId{5}));
+    EXPECT_FALSE(d.pin_owner_locked(doc::PinId{99}));
+  });
+  Lent inside = scene_at({doc::BlockId{4}});
+  reading(inside, [](const Drawing& d) {
+    EXPECT_TRUE(d.current_locked());
+    EXPECT_TRUE(d.shape_owner_locked(ShapeId::port({7})));
+    EXPECT_TRUE(d.shape_owner_locked(ShapeId::text({3})));
+  });
+  Lent nested = scene_at({doc::BlockId{1}});
+  nested.document = *nested.document.try_apply(doc::Commit{"", {doc::op::update(doc::BlockId{1}, doc::BlockUpdate::Locked{true})}});
+  reading(nested, [](const Drawing& d) {
+    // A block inside a locked block is not held by that lock.
+    EXPECT_TRUE(d.current_locked());
+    EXPECT_FALSE(d.shape_owner_locked(ShapeId::rect({2})));
+  });
+}
+
+TEST(DrawingView, RankedHitsKeepLayerOrder) {
+  EXPECT_LT(candidate_rank(shape::ShapeKind::Image), candidate_rank(shape::ShapeKind::Area));
+  Lent scene = scene_at({});
+  reading(scene, [](const Drawing& d) {
+    const Ids hits{ShapeId::image({2}), ShapeId::area({1}), ShapeId::icon({3}), ShapeId::text({1}),
+                   ShapeId::rect({3}), ShapeId::port({5}), ShapeId::rect({2}), ShapeId::image({1})};
+    EXPECT_EQ(ids_of(d.ranked_shape_hits(hits)), (Ids{ShapeId::rect({3}), ShapeId::port({5}), ShapeId::text({1}),
+                                                      ShapeId::image({1}), ShapeId::image({2})}));
+
+    const std::vector<doc::RouteId> wires{doc::RouteId{2}, doc::RouteId{3}, doc::RouteId{1}, doc::RouteId{99}};
+    EXPECT_EQ(ids_of(d.ranked_route_hits(wires)), (std::vector<doc::RouteId>{doc::RouteId{1}, doc::RouteId{2}}));
+    EXPECT_EQ(ids_of(d.route_candidates({})), (std::vector<doc::RouteId>{doc::RouteId{1}, doc::RouteId{2}}));
+  });
+}
+
+TEST(DrawingView, SupposedBlocksTakeTheirIconsAlong) {
+  Lent scene = scene_at({});
+  reading(scene, [](Drawing& d) {
+    const geom::Rect a{{0.0f, 0.0f}, {60.0f, 60.0f}};
+    const geom::Rect b{{5.0f, 5.0f}, {9.0f, 9.0f}};
+    const std::vector<Supposed> first{{ShapeId::rect({3}), a}, {ShapeId::text({1}), b}, {ShapeId::rect({1}), b}};
+    d.suppose_shapes(first);
+    EXPECT_EQ(d.supposed, (std::vector<Supposed>{{ShapeId::rect({3}), a},
+                                                 {ShapeId::icon({3}), a},
+                                                 {ShapeId::text({1}), b},
+                                                 {ShapeId::rect({1}), b}}));
+    const std::vector<Supposed> second{{ShapeId::rect({1}), a}};
+    d.suppose_shapes(second);
+    EXPECT_EQ(d.supposed, second);
+  });
+}
+
+TEST(DrawingView, ReadsTheGesturesOwnPrediction) {
+  Lent scene{DocBuilder().block(1, 0, cells(0, 0, 3, 4)).build()};
+  geom::Rect mid_gesture;
+  reading(scene, [&](Drawing& d) {
+    EXPECT_TRUE(d.shape(ShapeId::rect({1})));
+    EXPECT_FALSE(d.shape(ShapeId::rect({2})));
+    const auto id = d.add_block({100.0f, 100.0f}, {160.0f, 190.0f});
+    ASSERT_EQ(id, doc::BlockId{2});
+    const auto made = d.shape(ShapeId::rect(*id));
+    ASSERT_TRUE(made);
+    mid_gesture = made->gui_rect();
+    EXPECT_EQ(ids_of(d.shapes()), (Ids{ShapeId::rect({1}), ShapeId::rect({2})}));
+  });
+  EXPECT_EQ(scene.document.block(doc::BlockId{2}), nullptr);
+
+  auto folded = scene.document.try_apply(*scene.gesture.seal("Edit"));
+  ASSERT_TRUE(folded);
+  scene.document = std::move(*folded);
+  reading(scene, [&](Drawing& d) { EXPECT_EQ(d.shape(ShapeId::rect({2}))->gui_rect(), mid_gesture); });
+  EXPECT_GT(mid_gesture.width() * mid_gesture.height(), 0.0f);
+}
+
+}  // namespace
+}  // namespace quernel::editor::widget

@@ -1,0 +1,53 @@
+#include "editor/widget/materialize_corners.h"
+
+#include <cstdint>
+
+#include "editor/widget/cell_point.h"
+
+namespace quernel::editor::widget {
+
+namespace {
+
+// Coordinate differences wrap in 32 bits; their products are exact in 64.
+std::int64_t wrapped_difference(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+bool collinear(router::Point p, router::Point l, router::Point n) {
+  const std::int64_t lhs = wrapped_difference(l.x.value, p.x.value) * wrapped_difference(n.y.value, p.y.value);
+  const std::int64_t rhs = wrapped_difference(l.y.value, p.y.value) * wrapped_difference(n.x.value, p.x.value);
+  return lhs == rhs;
+}
+
+}  // namespace
+
+std::vector<router::Point> corners_of(std::span<const router::Point> points) {
+  std::vector<router::Point> out;
+  out.reserve(points.size());
+  for (const router::Point& n : points) {
+    if (out.empty()) {
+      out.push_back(n);
+    } else if (n == out.back()) {
+      continue;
+    } else if (out.size() == 1) {
+      out.push_back(n);
+    } else if (collinear(out[out.size() - 2], out.back(), n)) {
+      out.back() = n;
+    } else {
+      out.push_back(n);
+    }
+  }
+  return out;
+}
+
+presentation::IdMap<presentation::RouteEdge> edges_of(std::span<const router::Point> corners) {
+  presentation::IdMap<presentation::RouteEdge> edges;
+  if (corners.size() < 2) return edges;
+  edges.reserve(corners.size() - 1);
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    edges.insert_value({to_grid(corners[i - 1]), to_grid(corners[i])});
+  }
+  return edges;
+}
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,24 @@
+#pragma once
+// A wire's point list reduced to its corners, and a corner list turned into
+// the edge map of its geometry.
+
+#include <span>
+#include <vector>
+
+#include "editor/presentation/route.h"
+#include "router/point.h"
+
+namespace quernel::editor::widget {
+
+// Drops repeated points and collapses straight runs to their two ends and a
+// reversal spike to where it turns back: (0,0), (10,0), (5,0) gives (0,0),
+// (5,0). A replacement is not examined again, so a run that comes back to
+// the point before it leaves that point twice; a following point replaces
+// the repeat, and at the very end of the list it stays.
+std::vector<router::Point> corners_of(std::span<const router::Point> points);
+
+// One edge per consecutive pair of corners, keyed 1, 2, 3 ... in order;
+// fewer than two corners give no edges.
+presentation::IdMap<presentation::RouteEdge> edges_of(std::span<const router::Point> corners);
+
+}  // namespace quernel::editor::widget

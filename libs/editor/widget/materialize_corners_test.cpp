@@ -1,0 +1,69 @@
+#include "editor/widget/materialize_corners.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editor/widget/testing/route_print.h"
+#include "router/testing/printing.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+using router::point;
+using Points = std::vector<router::Point>;
+
+constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+
+TEST(CornersOf, CollapsesRepeatsRunsAndSpikes) {
+  const struct {
+    const char* what;
+    Points in;
+    Points out;
+  } cases[] = {
+      {"runs", {point(0, 0), point(1, 0), point(2, 0), point(2, 3), point(5, 3), point(5, 3)},
+       {point(0, 0), point(2, 0), point(2, 3), point(5, 3)}},
+      {"repeats", {point(0, 0), point(0, 0), point(3, 0), point(3, 0)}, {point(0, 0), point(3, 0)}},
+      {"two runs", {point(0, 0), point(1, 0), point(2, 0), point(2, 1), point(2, 2)},
+       {point(0, 0), point(2, 0), point(2, 2)}},
+      {"spike", {point(0, 0), point(10, 0), point(5, 0)}, {point(0, 0), point(5, 0)}},
+      {"nothing", {}, {}},
+      {"one point", {point(4, 4)}, {point(4, 4)}},
+      // Back exactly to the point before: the repeat stays at the end ...
+      {"return at the end", {point(0, 0), point(0, 5), point(3, 5), point(0, 5)},
+       {point(0, 0), point(0, 5), point(0, 5)}},
+      // ... and the next point replaces it.
+      {"return then on", {point(0, 0), point(0, 5), point(3, 5), point(0, 5), point(0, 9)},
+       {point(0, 0), point(0, 5), point(0, 9)}},
+      // Differences wrap in 32 bits: (-1, 1) and (-2, 2) read as collinear.
+      {"wrapping", {point(MIN, 0), point(MAX, 1), point(MAX - 1, 2)}, {point(MIN, 0), point(MAX - 1, 2)}},
+  };
+  for (const auto& c : cases) {
+    const Points once = corners_of(c.in);
+    EXPECT_EQ(once, c.out) << c.what;
+  }
+  // Corners are a fixed point of the reduction.
+  const Points corners{point(0, 0), point(2, 0), point(2, 3), point(5, 3)};
+  EXPECT_EQ(corners_of(corners), corners);
+}
+
+TEST(EdgesOf, NumbersOneEdgePerPairInOrder) {
+  const auto edges = edges_of(Points{point(0, 0), point(3, 0), point(3, 4), point(7, 9)});
+  std::vector<std::uint64_t> keys;
+  std::vector<presentation::RouteEdge> values;
+  for (const auto& [key, edge] : edges) {
+    keys.push_back(key.value);
+    values.push_back(edge);
+  }
+  EXPECT_EQ(keys, (std::vector<std::uint64_t>{1, 2, 3}));
+  // The last pair is slanted: edges_of takes corners as they come.
+  EXPECT_EQ(values, (std::vector<presentation::RouteEdge>{{{0, 0}, {3, 0}}, {{3, 0}, {3, 4}}, {{3, 4}, {7, 9}}}));
+  EXPECT_TRUE(edges_of(Points{point(1, 1)}).empty());
+  EXPECT_TRUE(edges_of(Points{}).empty());
+}
+
+}  // namespace
+}  // namespace quernel::editor::widget

@@ -1,0 +1,21 @@
+#include "editor/widget/materialize_promote.h"
+
+#include "editor/widget/cell_point.h"
+#include "editor/widget/materialize_corners.h"
+#include "editor/widget/materialize_waypoints.h"
+
+namespace quernel::editor::widget {
+
+std::vector<doc::Waypoint> promote_corners_to_waypoints(std::span<const doc::Waypoint> previous,
+                                                        presentation::RouteGeometry& geometry) {
+  std::vector<router::Point> points;
+  points.reserve(geometry.edges.size() + 2);
+  points.push_back(to_router(geometry.start));
+  for (const auto& [id, edge] : geometry.edges) points.push_back(to_router(edge.end));
+  points.push_back(to_router(geometry.end));
+  const std::vector<router::Point> corners = corners_of(points);
+  geometry.edges = edges_of(corners);
+  return corner_waypoints(corners, previous);
+}
+
+}  // namespace quernel::editor::widget
