@@ -1,5 +1,5 @@
 // fuzz-seconds: 25
-// fuzz-flags: -max_len=256 -len_control=0
+// fuzz-flags: -max_len=128 -len_control=0
 // Large documents built from a few fuzz bytes, so that faults which need
 // size are within reach: long parent chains in either direction, cycles,
 // wide scopes, blocks with many pins and wires, ids written again and again,
@@ -36,17 +36,19 @@ namespace {
 using namespace quernel;
 
 // Entities over all pieces of one document.
-constexpr std::uint32_t kBudget = 100000;
+constexpr std::uint32_t kBudget = 60000;
 
 class Input : public fuzz::FuzzBytes {
  public:
   using FuzzBytes::FuzzBytes;
-  // Mostly a few, sometimes hundreds, thousands or tens of thousands.
+  // Mostly a few, sometimes hundreds or thousands, now and then tens of
+  // thousands (which keeps the average run short enough to explore).
   std::uint32_t count() {
-    switch (below(8)) {
-      case 4: return 1 + byte();
-      case 5: return 1 + byte() * 32u;
-      case 6: return 1 + byte() * 256u;
+    switch (below(16)) {
+      case 0: return 1 + byte() * 128u;
+      case 1: return 1 + byte() * 32u;
+      case 2:
+      case 3: return 1 + byte();
       default: return 1 + below(8);
     }
   }
