@@ -170,7 +170,7 @@ class Validation {
     if (!is_scope(block.parent)) return FoldError::InvalidBlockParent{id, block.parent};
     // The walks of one fold share what they learn, so a long chain of
     // parents is followed once, not once per block.
-    if (cycles_.reaches_cycle(id)) return FoldError::BlockCycle{id};
+    if (cycles_.reaches_cycle(id, block.parent)) return FoldError::BlockCycle{id};
     return std::nullopt;
   }
 

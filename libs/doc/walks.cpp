@@ -40,11 +40,14 @@ std::vector<BlockId> descendants(const DocIndex& index, BlockId scope) {
 }
 
 bool ParentCycles::reaches_cycle(BlockId block) {
+  const auto* record = blocks_.get(block);
+  return record != nullptr && reaches_cycle(block, (*record)->parent);
+}
+
+bool ParentCycles::reaches_cycle(BlockId block, BlockId parent) {
   const std::uint64_t walk = ++walk_;
   BlockId current = block;
-  while (const auto* record = blocks_.get(current)) {
-    const BlockId parent = (*record)->parent;
-    if (parent == ROOT) return false;
+  while (parent != ROOT) {
     const auto [at, first] = walk_of_.try_emplace(current, walk);
     if (!first) {
       // Passed twice on this walk, or met on an earlier walk whose verdict
@@ -54,7 +57,10 @@ bool ParentCycles::reaches_cycle(BlockId block) {
       if (cyclic) cyclic_walks_.push_back(walk);
       return cyclic;
     }
+    const auto* record = blocks_.get(parent);
+    if (record == nullptr) return false;
     current = parent;
+    parent = (*record)->parent;
   }
   return false;
 }

@@ -35,6 +35,8 @@ class ParentCycles {
   explicit ParentCycles(const RecordMap<BlockKind>& blocks) : blocks_(blocks) {}
 
   bool reaches_cycle(BlockId block);
+  // The same for a block the map holds, whose parent the caller has read.
+  bool reaches_cycle(BlockId block, BlockId parent);
 
  private:
   const RecordMap<BlockKind>& blocks_;

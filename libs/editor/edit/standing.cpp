@@ -36,7 +36,8 @@ BlockStanding::BlockStanding(const doc::Document& document)
 
 bool BlockStanding::operator()(doc::BlockId block) {
   const doc::Block* record = document_.block(block);
-  return record != nullptr && owner_stands(document_, record->parent) && !cycles_.reaches_cycle(block);
+  return record != nullptr && owner_stands(document_, record->parent) &&
+         !cycles_.reaches_cycle(block, record->parent);
 }
 
 bool stands(const doc::Document& document, doc::PinId pin) {
