@@ -2,12 +2,12 @@
 // the record writers, read by our reader into a Document (records, checks
 // and all), beside the bare parse of the same text by two JSON libraries.
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "base/assert.h"
 #include "doc/fixtures/scale.h"
 #include "store/document_file.h"
 #include "store/testing/document_text.h"
@@ -27,7 +27,7 @@ const std::string& scale_text(int64_t n) {
   if (found == texts.end()) {
     const auto document = quernel::doc::fixtures::scale::build_scale(static_cast<uint64_t>(n));
     auto text = document ? quernel::store::testing::document_text(*document) : std::nullopt;
-    if (!text) std::abort();
+    QUERNEL_ASSERT(text, "the scale grid of side {} writes as a document", n);
     found = texts.emplace(n, std::move(*text)).first;
   }
   return found->second;

@@ -34,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "base/assert.h"
 #include "doc/creating_commit.h"
 #include "doc/document.h"
 #include "json/reader.h"
@@ -119,11 +120,11 @@ LoadMemory measure_load(Shape shape, std::uint32_t n) {
   std::optional<Document> folded;
   {
     const auto parsed = quernel::store::document_file::parse(text, "hostile.json");
-    if (!parsed) std::abort();
+    QUERNEL_ASSERT(parsed.has_value(), "the hostile text reads");
     out.parsed_bpb = (heap_bytes() - before) / n;
     const auto commit = quernel::doc::creating_commit(*parsed, "Load");
     auto result = Document().try_apply(*commit);
-    if (!result) std::abort();
+    QUERNEL_ASSERT(result.has_value(), "the minimal blocks fold");
     folded = std::move(*result);
   }
   out.folded_bpb = (heap_bytes() - before) / n;
@@ -137,7 +138,8 @@ void BM_LoadPeakMemory(benchmark::State& state) {
   LoadMemory memory;
   for (auto _ : state) {
     int fds[2];
-    if (pipe(fds) != 0) std::abort();
+    const bool piped = pipe(fds) == 0;
+    QUERNEL_ASSERT(piped, "a pipe to the measuring child");
     const pid_t child = fork();
     if (child == 0) {
       const LoadMemory measured = measure_load(shape, n);
@@ -169,7 +171,8 @@ double skim_seconds(const std::string& text) {
   constexpr int kRounds = 5;
   for (int i = 0; i < kRounds; ++i) {
     quernel::json::Reader reader(text);
-    if (!reader.skip()) std::abort();
+    const bool skipped = reader.skip();
+    QUERNEL_ASSERT(skipped, "the hostile text is well-formed JSON");
   }
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
 }

@@ -4,10 +4,12 @@
 // pushes onto a fresh builder; the conflict test is part of the call.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "base/assert.h"
 #include "doc/doc_index.h"
 #include "doc/op_codes.h"
 #include "editor/edit/move.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "doc/numeric.h"
+#include "base/numeric.h"
 #include "router/builder.h"
 
 namespace quernel::bench_sample {
@@ -32,7 +32,7 @@ struct Scope {
   std::vector<Wire> wires;  // in route order
 };
 
-inline std::int32_t to_cell(float px) { return quernel::doc::saturating_round<std::int32_t>(px / CELL); }
+inline std::int32_t to_cell(float px) { return quernel::base::saturating_round<std::int32_t>(px / CELL); }
 
 inline Rect cells_rect(int x, int y, int w, int h) {
   return Rect{static_cast<float>(x) * CELL, static_cast<float>(y) * CELL, static_cast<float>(x + w) * CELL,

@@ -15,7 +15,7 @@ endif()
 # multiply-adds and no fast-math reassociation.
 add_compile_options(-ffp-contract=off -fno-fast-math)
 
-set(QUERNEL_WARNINGS -Wall -Wextra)
+set(QUERNEL_WARNINGS -Wall -Wextra -Wshadow)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # libstdc++ 12 hides <expected> unless the compiler claims C++20 concepts

@@ -6,9 +6,9 @@
 // trouble, whatever its references name.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "base/assert.h"
 #include "doc/creating_commit.h"
 #include "store/document_file.h"
 
@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto parsed = quernel::store::document_file::parse(text, "fuzz.json");
   if (!parsed) {
     const auto& span = parsed.error().span;
-    if (span.offset > size || span.offset + span.length > size) std::abort();
-    if (parsed.error().src.text != text) std::abort();
+    QUERNEL_ASSERT(span.offset <= size && span.offset + span.length <= size, "the failure span lies within the text");
+    QUERNEL_ASSERT(parsed.error().src.text == text, "the failure carries the text");
     return 0;
   }
   // Dangling references are allowed here; the fold refuses them, never crashes.

@@ -6,12 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/assert.h"
 #include "doc/commit.h"
 #include "doc/content.h"
 #include "doc/doc_index.h"
@@ -207,11 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto commit = std::move(builder).seal();
     if (!commit) continue;
     auto folded = document.try_apply(*commit);
-    if (!folded) {
-      std::fprintf(stderr, "an edit sealed a commit that does not fold: %s\n%s\n",
-                   doc::display_text(folded.error()).c_str(), doc::debug_text(*commit).c_str());
-      std::abort();
-    }
+    QUERNEL_ASSERT(folded, "an edit sealed a commit that does not fold: {}\n{}", folded.error(),
+                   doc::debug_text(*commit));
     document = std::move(*folded);
   }
   return 0;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "editor/import/interpret.h"
-#include "json/utf8.h"
+#include "base/utf8.h"
 #include "paint/unicode.h"
 #include "trace/recording_subscriber.h"
 #include "trace/trace.h"
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!std::equal(kept.begin(), kept.end(), bytes.begin(), bytes.end())) std::abort();
     const bool svg = asset->format == doc::AssetFormat::Svg;
     if (!ends_with_lowered(name, svg ? "svg" : "png")) std::abort();
-    if (svg && json::validate_utf8(std::string_view(reinterpret_cast<const char*>(kept.data()), kept.size()))) {
+    if (svg && base::validate_utf8(std::string_view(reinterpret_cast<const char*>(kept.data()), kept.size()))) {
       std::abort();
     }
   }
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (events.size() > 1 || (asset && !events.empty())) std::abort();
   for (const trace::Record& e : events) {
     if (e.level != trace::Level::Error || e.target != "quernel_editor::import") std::abort();
-    if (json::validate_utf8(e.text)) std::abort();
+    if (base::validate_utf8(e.text)) std::abort();
   }
   return 0;
 }

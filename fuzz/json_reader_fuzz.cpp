@@ -4,12 +4,12 @@
 // that reads the same again.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/assert.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -78,14 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader walking(text);
   const auto written = rewrite(walking);
   const bool walked = written && walking.end_of_text();
-  if (skipped != walked) std::abort();
+  QUERNEL_ASSERT(skipped == walked, "skipping and walking accept the same texts");
   if (!skipped) {
-    if (skipping.error().offset != walking.error().offset) std::abort();
-    if (skipping.error().offset > text.size()) std::abort();
+    QUERNEL_ASSERT(skipping.error().offset == walking.error().offset, "skipping and walking refuse at one offset");
+    QUERNEL_ASSERT(skipping.error().offset <= text.size(), "a refusal lies within the text");
     return 0;
   }
   Reader again(*written);
   const auto rewritten = rewrite(again);
-  if (!rewritten || *rewritten != *written) std::abort();
+  QUERNEL_ASSERT(rewritten && *rewritten == *written, "a written text reads and writes back the same");
   return 0;
 }

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <vector>
 
+#include "base/assert.h"
 #include "doc/commit.h"
 #include "doc/content.h"
 #include "doc/doc_index.h"
@@ -144,11 +144,7 @@ void run_edit(Input& in, doc::DocView view, doc::CommitBuilder& b) {
       const float dy = in.pixel();
       const auto refused = move_conflicts(view, shapes, Moving::Group, dx, dy);
       move_group(view, shapes, dx, dy, b);
-      // What the conflict test refuses, the move pushes nothing for.
-      if (!refused.empty() && !b.ops.empty()) {
-        std::fprintf(stderr, "a group move with conflicts pushed op-codes\n");
-        std::abort();
-      }
+      QUERNEL_ASSERT(refused.empty() || b.ops.empty(), "a group move with conflicts pushed op-codes");
       (void)standing_conflicts(refused);
       break;
     }
@@ -220,17 +216,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto commit = std::move(builder).seal();
     if (!commit) continue;
     for (const doc::OpCodes& op : commit->ops) {
-      if (!writes_in_extent(op)) {
-        std::fprintf(stderr, "an edit wrote outside the extent: %s\n", doc::debug_text(op).c_str());
-        std::abort();
-      }
+      QUERNEL_ASSERT(writes_in_extent(op), "an edit wrote outside the extent: {}", doc::debug_text(op));
     }
     auto folded = document.try_apply(*commit);
-    if (!folded) {
-      std::fprintf(stderr, "an edit sealed a commit that does not fold: %s\n%s\n",
-                   doc::display_text(folded.error()).c_str(), doc::debug_text(*commit).c_str());
-      std::abort();
-    }
+    QUERNEL_ASSERT(folded, "an edit sealed a commit that does not fold: {}\n{}", folded.error(),
+                   doc::debug_text(*commit));
     document = std::move(*folded);
   }
   return 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/assert.h"
 #include "router/builder.h"
 #include "router/waypoint_route.h"
 
@@ -49,9 +50,6 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
 
 }  // namespace
 
@@ -64,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<Point> places = b.points;
   ClosedRouter router = std::move(b).build_closed();
   const Fingerprint first = router.fingerprint();
-  check(std::is_sorted(first.points.begin(), first.points.end()));
+  QUERNEL_ASSERT(std::is_sorted(first.points.begin(), first.points.end()), "the lattice points are sorted");
 
   const auto pick = [&]() -> Point {
     const std::uint8_t k = in.byte();
@@ -80,9 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 0: {
         const auto dir = static_cast<Direction>(in.byte() % 5);
         const LegPath leg = route_leg_preferring_straight(router, a.x.value, a.y.value, z.x.value, z.y.value, dir);
-        check(!leg.points.empty() && leg.points.front() == a && leg.points.back() == z);
+        QUERNEL_ASSERT(!leg.points.empty() && leg.points.front() == a && leg.points.back() == z,
+                       "a leg runs from its start to its end");
         for (std::size_t i = 1; i < leg.points.size(); ++i) {
-          check(leg.points[i].x == leg.points[i - 1].x || leg.points[i].y == leg.points[i - 1].y);
+          QUERNEL_ASSERT(leg.points[i].x == leg.points[i - 1].x || leg.points[i].y == leg.points[i - 1].y,
+                         "a leg is axis-parallel");
         }
         break;
       }
@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const WaypointPositions positions{{1, pick()}};
         const std::vector<std::uint64_t> ids{1};
         const std::vector<LegPoint> route = RouteRequest{ids, positions, a, z, (in.byte() & 1) != 0}.route(router);
-        check(route.size() >= 2 && route.front().point == a && route.back().point == z);
+        QUERNEL_ASSERT(route.size() >= 2 && route.front().point == a && route.back().point == z,
+                       "a route runs from its start to its end");
         break;
       }
       default:
@@ -104,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   const Fingerprint last = router.fingerprint();
-  check(last.points == first.points && last.edges.size() == first.edges.size());
+  QUERNEL_ASSERT(last.points == first.points && last.edges.size() == first.edges.size(),
+                 "laying wires leaves the lattice as it was");
   return 0;
 }

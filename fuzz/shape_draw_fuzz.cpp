@@ -12,6 +12,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "base/assert.h"
 #include "editor/presentation/route.h"
 #include "editor/render/bounds.h"
 #include "editor/render/route.h"
@@ -32,7 +33,7 @@ using Rec = paint::Recording<text::Shaper>;
 const text::Shaper& shaper() {
   static const text::Shaper s = [] {
     auto made = text::Shaper::create(0);
-    if (!made) std::abort();
+    QUERNEL_ASSERT(made, "face 0 is embedded");
     return std::move(*made);
   }();
   return s;

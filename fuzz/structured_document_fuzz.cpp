@@ -14,29 +14,28 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "base/assert.h"
 #include "doc/creating_commit.h"
 #include "doc/doc_index.h"
 #include "doc/document.h"
 #include "doc/fold_error.h"
 #include "doc/walks.h"
 #include "editor/edit/delete.h"
-#include "store/document_file.h"
-
 #include "fuzz_bytes.h"
+#include "store/document_file.h"
 
 namespace {
 
 using namespace quernel;
 
 // Entities over all pieces of one document.
-constexpr std::uint32_t kBudget = 60000;
+constexpr std::uint32_t BUDGET = 60000;
 
 class Input : public fuzz::FuzzBytes {
  public:
@@ -143,7 +142,7 @@ class Builder {
 
   // One piece of the document; false once the budget is spent.
   bool piece() {
-    const std::uint32_t n = std::min(in_.count(), kBudget - std::min(kBudget, used_));
+    const std::uint32_t n = std::min(in_.count(), BUDGET - std::min(BUDGET, used_));
     if (n == 0) return false;
     used_ += n;
     in_array_form_ = in_.flag();
@@ -286,29 +285,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string text = builder.text.document();
   const auto parsed = store::document_file::parse(text, "structured.json");
-  if (!parsed) std::abort();
+  QUERNEL_ASSERT(parsed.has_value(), "a written document reads: {}", parsed.error().message);
   // The last record written under each id, and nothing else.
-  if (parsed->content().blocks.size() != model.blocks.size()) std::abort();
+  QUERNEL_ASSERT(parsed->content().blocks.size() == model.blocks.size(), "one block per id written");
   for (const auto& [b, parent] : model.blocks) {
     const doc::Block* block = parsed->block(doc::BlockId{b});
-    if (block == nullptr || block->parent != doc::BlockId{parent}) std::abort();
+    QUERNEL_ASSERT(block != nullptr && block->parent == doc::BlockId{parent}, "b{} holds the last record written", b);
   }
-  if (parsed->content().pins.size() != model.pins.size()) std::abort();
-  if (parsed->content().routes.size() != model.routes.size()) std::abort();
+  QUERNEL_ASSERT(parsed->content().pins.size() == model.pins.size(), "one pin per id written");
+  QUERNEL_ASSERT(parsed->content().routes.size() == model.routes.size(), "one route per id written");
 
   // The fold refuses exactly what the model refuses, naming the same fault.
   const auto commit = doc::creating_commit(*parsed, "Load");
   const auto folded = commit ? doc::Document().try_apply(*commit) : std::expected<doc::Document, doc::FoldError>{};
   const auto expected = first_fault(model);
-  if (folded.has_value() != !expected.has_value()) std::abort();
-  if (expected && !(folded.error() == *expected)) std::abort();
+  QUERNEL_ASSERT(folded.has_value() == !expected.has_value(), "the fold and the model agree on refusing");
+  QUERNEL_ASSERT(!expected || folded.error() == *expected, "the fold refuses with {}, the model with {}",
+                 folded ? "nothing" : doc::display_text(folded.error()), expected ? doc::display_text(*expected) : "");
 
   // Walks over whatever the file holds end, each block listed once.
   doc::DocIndex index;
   const doc::DocView view = index.view(*parsed);
   const std::vector<doc::BlockId> below_root = doc::descendants(index, doc::ROOT);
   std::unordered_set<doc::BlockId> listed(below_root.begin(), below_root.end());
-  if (listed.size() != below_root.size() || below_root.size() > model.blocks.size()) std::abort();
+  QUERNEL_ASSERT(listed.size() == below_root.size() && below_root.size() <= model.blocks.size(),
+                 "the walk from the root lists each block once");
   // A few blocks from either end of the id range: their chains, and what
   // deleting them would take along.
   std::vector<editor::edit::Target> targets;
@@ -316,10 +317,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto it = model.blocks.begin(); it != model.blocks.end() && asked.size() < 3; ++it) asked.push_back(it->first);
   if (!model.blocks.empty()) asked.push_back(model.blocks.rbegin()->first);
   for (const std::uint32_t b : asked) {
-    if (doc::parent_chain(*parsed, doc::BlockId{b}).empty()) std::abort();
+    QUERNEL_ASSERT(!doc::parent_chain(*parsed, doc::BlockId{b}).empty(), "a held block starts its chain");
     targets.emplace_back(doc::BlockId{b});
   }
   const auto closure = editor::edit::Closure::of(view, targets);
-  if (closure.blocks.size() > model.blocks.size()) std::abort();
+  QUERNEL_ASSERT(closure.blocks.size() <= model.blocks.size(), "a closure holds blocks of the document");
   return 0;
 }

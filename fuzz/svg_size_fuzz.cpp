@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/assert.h"
 #include "paint/picture_size.h"
 #include "paint/svg_scanner.h"
 
@@ -17,9 +18,8 @@ namespace {
 
 void check(const std::expected<quernel::geom::Vec2, quernel::paint::SizeError>& size) {
   if (!size) return;
-  if (!(size->x > 0.0f && size->y > 0.0f && std::isfinite(size->x) && std::isfinite(size->y))) {
-    std::abort();
-  }
+  QUERNEL_ASSERT(size->x > 0.0f && size->y > 0.0f && std::isfinite(size->x) && std::isfinite(size->y),
+                 "a reported size is positive and finite");
 }
 
 }  // namespace
@@ -36,9 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every tag the scanner hands out lies within the text.
   SvgScanner scanner(text);
   while (const auto tag = scanner.next()) {
-    if (tag->name.data() < text.data() || tag->name.data() + tag->name.size() > text.data() + size) {
-      std::abort();
-    }
+    QUERNEL_ASSERT(tag->name.data() >= text.data() && tag->name.data() + tag->name.size() <= text.data() + size,
+                   "a tag lies within the text");
   }
   (void)parse_length(text);
   return 0;

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string_view>
 
+#include "base/assert.h"
 #include "paint/text.h"
 #include "text/shaper.h"
 
@@ -47,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   const auto flagged = static_cast<std::size_t>(std::count_if(
       layout.rows.begin(), layout.rows.end(), [](const auto& row) { return row.newline; }));
-  if (layout.rows.empty() || flagged != feeds) std::abort();
+  QUERNEL_ASSERT(!layout.rows.empty() && flagged == feeds, "one flagged row ends each paragraph but the last");
   // A second request is served from the cache, unchanged.
-  if (!(s.layout(text, {quernel::paint::MonospaceFamily{}, 15.0f}, wrap) == layout)) std::abort();
+  QUERNEL_ASSERT(s.layout(text, {quernel::paint::MonospaceFamily{}, 15.0f}, wrap) == layout,
+                 "a cached layout is unchanged");
   return 0;
 }

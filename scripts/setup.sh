@@ -3,11 +3,12 @@
 # Idempotent: prints nothing and touches nothing when everything is present.
 set -euo pipefail
 
+# libboost-dev is for the R-tree that hit testing will use; nlohmann-json and
+# simdjson are the peers the document load benchmark measures our reader against.
 required=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libfmt-dev librust-blake3-dev libharfbuzz-dev libboost-dev
-  libtsl-ordered-map-dev
   nlohmann-json3-dev libsimdjson-dev
 )
 # Nice to have: faster builds, and clang 16 for the libFuzzer targets

@@ -1,11 +1,11 @@
 #include "doc/allocator.h"
 
-#include "doc/debug_struct.h"
+#include "base/debug_struct.h"
 
 namespace quernel::doc {
 
 std::string debug_text(const Allocator& ids) {
-  return DebugStruct("Allocator")
+  return base::DebugStruct("Allocator")
       .field("blocks", std::to_string(ids.blocks))
       .field("pins", std::to_string(ids.pins))
       .field("routes", std::to_string(ids.routes))

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "doc/id.h"
 
@@ -37,6 +36,14 @@ struct Allocator {
     for_each_kind([&]<class K>() { mark<K>() = std::max(mark<K>(), other.mark<K>()); });
   }
 
+  // Whether `count` more ids of the kind can be minted above the mark
+  // without passing the top of 32 bits (where the next would be 0, the
+  // root). A batch asks before it mints anything.
+  template <EntityKind K>
+  bool has_room(std::uint64_t count) const {
+    return std::uint64_t{mark<K>()} + count <= UINT32_MAX;
+  }
+
   // The mark of the id's kind rises to the id when the id is higher.
   template <EntityKind K>
   void raise(Id<K> id) {
@@ -46,13 +53,8 @@ struct Allocator {
  private:
   template <EntityKind K, class Self>
   static auto& mark_of(Self& self) {
-    if constexpr (std::is_same_v<K, BlockKind>) return self.blocks;
-    else if constexpr (std::is_same_v<K, PinKind>) return self.pins;
-    else if constexpr (std::is_same_v<K, RouteKind>) return self.routes;
-    else if constexpr (std::is_same_v<K, RouteLabelKind>) return self.route_labels;
-    else if constexpr (std::is_same_v<K, TextKind>) return self.texts;
-    else if constexpr (std::is_same_v<K, AreaKind>) return self.areas;
-    else return self.images;
+    return kind_member<K>(self, &Allocator::blocks, &Allocator::pins, &Allocator::routes, &Allocator::route_labels,
+                          &Allocator::texts, &Allocator::areas, &Allocator::images);
   }
 };
 

@@ -23,11 +23,12 @@ uint32_t value_of(std::string_view text, size_t i) {
 
 }  // namespace
 
-std::string Base64Error::to_string() const {
-  switch (kind) {
-    case Kind::InvalidSymbol: return fmt::format("Invalid symbol {}, offset {}.", byte, offset);
-    case Kind::InvalidLastSymbol: return fmt::format("Invalid last symbol {}, offset {}.", byte, offset);
-    case Kind::InvalidLength: return fmt::format("Invalid input length: {}", symbols);
+std::string display_text(const Base64Error& error) {
+  using Kind = Base64Error::Kind;
+  switch (error.kind) {
+    case Kind::InvalidSymbol: return fmt::format("Invalid symbol {}, offset {}.", error.byte, error.offset);
+    case Kind::InvalidLastSymbol: return fmt::format("Invalid last symbol {}, offset {}.", error.byte, error.offset);
+    case Kind::InvalidLength: return fmt::format("Invalid input length: {}", error.symbols);
     case Kind::InvalidPadding: break;
   }
   return "Invalid padding";

@@ -11,9 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/display.h"
+
 namespace quernel::doc {
 
-struct Base64Error {
+struct [[nodiscard]] Base64Error {
   enum class Kind : uint8_t {
     InvalidSymbol,      // a byte outside the alphabet where a symbol must stand
     InvalidLastSymbol,  // the last symbol sets bits the decoded length leaves unused
@@ -25,14 +27,14 @@ struct Base64Error {
   size_t offset = 0;   // its offset (symbol kinds)
   size_t symbols = 0;  // the number of symbols read (length kind)
 
-  // "Invalid symbol {}, offset {}.", "Invalid last symbol {}, offset {}.",
-  // "Invalid input length: {}" or "Invalid padding".
-  std::string to_string() const;
-
   friend bool operator==(const Base64Error&, const Base64Error&) = default;
 };
 
+// "Invalid symbol {}, offset {}.", "Invalid last symbol {}, offset {}.",
+// "Invalid input length: {}" or "Invalid padding".
+std::string display_text(const Base64Error& error);
+
 std::string encode_base64(std::span<const uint8_t> bytes);
-std::expected<std::vector<uint8_t>, Base64Error> decode_base64(std::string_view text);
+[[nodiscard]] std::expected<std::vector<uint8_t>, Base64Error> decode_base64(std::string_view text);
 
 }  // namespace quernel::doc

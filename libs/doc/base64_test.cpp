@@ -18,7 +18,7 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
   for (const auto& [plain, encoded] : vectors) {
     EXPECT_EQ(encode_base64(bytes_of(plain)), encoded);
     const auto decoded = decode_base64(encoded);
-    ASSERT_TRUE(decoded) << encoded << ": " << decoded.error().to_string();
+    ASSERT_TRUE(decoded) << encoded << ": " << display_text(decoded.error());
     EXPECT_EQ(*decoded, bytes_of(plain));
   }
   std::vector<uint8_t> all(256);
@@ -47,7 +47,7 @@ TEST(Base64, RefusesAnythingButTheCanonicalForm) {
   for (const auto& [text, message] : cases) {
     const auto decoded = decode_base64(text);
     ASSERT_FALSE(decoded) << text;
-    EXPECT_EQ(decoded.error().to_string(), message) << text;
+    EXPECT_EQ(display_text(decoded.error()), message) << text;
   }
 }
 

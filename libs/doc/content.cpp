@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "doc/debug_struct.h"
+#include "base/debug_struct.h"
 
 namespace quernel::doc {
 namespace {
@@ -43,7 +43,7 @@ bool operator==(const Content& a, const Content& b) {
 std::string debug_text(FormatVersion version) { return fmt::format("FormatVersion({})", version.value); }
 
 std::string debug_text(const Content& content) {
-  return DebugStruct("Content")
+  return base::DebugStruct("Content")
       .field("version", debug_text(content.version))
       .field("title_block", debug_text(content.title_block))
       .field("blocks", debug_records<BlockKind>(content.blocks))

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "doc/asset.h"
 #include "doc/persistent_map.h"
@@ -66,13 +65,8 @@ struct Content {
  private:
   template <EntityKind K, class Self>
   static auto& records_of(Self& self) {
-    if constexpr (std::is_same_v<K, BlockKind>) return self.blocks;
-    else if constexpr (std::is_same_v<K, PinKind>) return self.pins;
-    else if constexpr (std::is_same_v<K, RouteKind>) return self.routes;
-    else if constexpr (std::is_same_v<K, RouteLabelKind>) return self.route_labels;
-    else if constexpr (std::is_same_v<K, TextKind>) return self.texts;
-    else if constexpr (std::is_same_v<K, AreaKind>) return self.areas;
-    else return self.images;
+    return kind_member<K>(self, &Content::blocks, &Content::pins, &Content::routes, &Content::route_labels,
+                          &Content::texts, &Content::areas, &Content::images);
   }
 };
 

@@ -1,6 +1,6 @@
 #include "doc/document.h"
 
-#include "doc/debug_struct.h"
+#include "base/debug_struct.h"
 
 namespace quernel::doc {
 namespace {
@@ -21,7 +21,7 @@ Document::Document(Content content)
     : rev_{0}, stamp_(DocStamp::next()), ids_(marks_of(content)), content_(std::move(content)) {}
 
 std::string debug_text(const Document& document) {
-  return DebugStruct("Document")
+  return base::DebugStruct("Document")
       .field("rev", debug_text(document.rev()))
       .field("stamp", debug_text(document.stamp()))
       .field("ids", debug_text(document.ids()))

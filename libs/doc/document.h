@@ -49,7 +49,7 @@ class Document {
   // Folds the commit into a new document (revision + 1, a fresh stamp drawn
   // before anything is checked), or names the first fault. This document
   // and the commit are left as they are either way.
-  std::expected<Document, FoldError> try_apply(const Commit& commit) const;
+  [[nodiscard]] std::expected<Document, FoldError> try_apply(const Commit& commit) const;
 
   // By content alone; revision, stamp and id marks take no part.
   friend bool operator==(const Document& a, const Document& b) { return a.content_ == b.content_; }

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "doc/display.h"
+#include "base/display.h"
 #include "doc/hash.h"
 #include "doc/id.h"
 
@@ -23,7 +23,7 @@ struct EntityRef {
   EntityRef() = default;
   template <class T>
     requires std::constructible_from<Target, T>
-  EntityRef(T target) : target(std::move(target)) {}
+  EntityRef(T value) : target(std::move(value)) {}
 
   friend bool operator==(const EntityRef&, const EntityRef&) = default;
 };

@@ -27,7 +27,7 @@ struct FracVal {
 };
 
 // Within ±2^48 inclusive, else the FixedPoint fault naming the value.
-std::expected<FracVal, OutOfExtent> checked(std::int64_t raw);
+[[nodiscard]] std::expected<FracVal, OutOfExtent> checked(std::int64_t raw);
 
 struct ScreenPoint {
   FracVal x{};

@@ -21,7 +21,7 @@ class Fold {
  public:
   Fold(Content& content, Allocator& ids) : content_(content), ids_(ids) {}
 
-  MaybeError apply(const OpCodes& op) {
+  [[nodiscard]] MaybeError apply(const OpCodes& op) {
     return std::visit(Overloaded{
                           [&](const OpCodes::Document& d) { return apply_title(d.update); },
                           [&](const OpCodes::Asset& a) { return file_asset(a); },
@@ -37,7 +37,7 @@ class Fold {
 
   // Wires may not be left on a pin this commit deleted, even one created
   // again under the same id.
-  MaybeError check_deleted_pins() const {
+  [[nodiscard]] MaybeError check_deleted_pins() const {
     if (deleted_pins_.empty()) return std::nullopt;
     std::vector<PinId> deleted = deleted_pins_;
     std::sort(deleted.begin(), deleted.end());
@@ -55,7 +55,7 @@ class Fold {
   template <EntityKind K>
   using Run = std::vector<std::pair<Id<K>, std::shared_ptr<const record_t<K>>>>;
 
-  MaybeError apply_title(const TitleBlockUpdate& update) {
+  [[nodiscard]] MaybeError apply_title(const TitleBlockUpdate& update) {
     std::visit(Overloaded{
                    [&](const TitleBlockUpdate::Name& n) { content_.title_block.name = n.value; },
                    [&](const TitleBlockUpdate::Top& t) { content_.title_block.top = t.value; },
@@ -65,13 +65,13 @@ class Fold {
   }
 
   // The first payload filed under a hash stays.
-  MaybeError file_asset(const OpCodes::Asset& op) {
+  [[nodiscard]] MaybeError file_asset(const OpCodes::Asset& op) {
     if (!content_.assets.contains(op.hash)) content_.assets.set(op.hash, op.asset);
     return std::nullopt;
   }
 
   template <EntityKind K>
-  MaybeError apply_entity(const EntityOp<K>& op) {
+  [[nodiscard]] MaybeError apply_entity(const EntityOp<K>& op) {
     using Crud = typename EntityOp<K>::Crud;
     ids_.raise(op.id);
     auto& records = content_.records<K>();
@@ -132,13 +132,9 @@ class Fold {
   Allocator& ids_;
   // Records copied by this fold: nobody else holds them yet, so later
   // patches in the same commit write them in place.
-  std::tuple<Owned<BlockKind>, Owned<PinKind>, Owned<RouteKind>, Owned<RouteLabelKind>, Owned<TextKind>,
-             Owned<AreaKind>, Owned<ImageKind>>
-      owned_;
+  PerKind<Owned> owned_;
   // Creates of each kind in ascending id order not yet filed in the map.
-  std::tuple<Run<BlockKind>, Run<PinKind>, Run<RouteKind>, Run<RouteLabelKind>, Run<TextKind>, Run<AreaKind>,
-             Run<ImageKind>>
-      runs_;
+  PerKind<Run> runs_;
   std::vector<PinId> deleted_pins_;
 };
 
@@ -147,7 +143,7 @@ class Validation {
  public:
   explicit Validation(const Content& content) : content_(content), cycles_(content.blocks) {}
 
-  MaybeError check(const OpCodes& op) {
+  [[nodiscard]] MaybeError check(const OpCodes& op) {
     return std::visit(Overloaded{
                           [&](const OpCodes::Document&) { return check_top(); },
                           [&](const OpCodes::Asset& a) { return check_asset(a); },
@@ -166,7 +162,7 @@ class Validation {
   // 0 stands for the root wherever an owner or parent may be the root.
   bool is_scope(BlockId id) const { return id == ROOT || is_block(id); }
 
-  MaybeError check_record(BlockId id, const Block& block) {
+  [[nodiscard]] MaybeError check_record(BlockId id, const Block& block) {
     if (!is_scope(block.parent)) return FoldError::InvalidBlockParent{id, block.parent};
     // The walks of one fold share what they learn, so a long chain of
     // parents is followed once, not once per block.
@@ -174,39 +170,39 @@ class Validation {
     return std::nullopt;
   }
 
-  MaybeError check_record(PinId id, const Pin& pin) const {
+  [[nodiscard]] MaybeError check_record(PinId id, const Pin& pin) const {
     if (!is_scope(pin.owner)) return FoldError::InvalidPinOwner{id, pin.owner};
     return std::nullopt;
   }
 
-  MaybeError check_record(RouteId id, const Route& route) const {
+  [[nodiscard]] MaybeError check_record(RouteId id, const Route& route) const {
     if (!is_scope(route.owner)) return FoldError::InvalidRouteOwner{id, route.owner};
     if (!content_.pins.contains(route.from)) return FoldError::InvalidRouteFrom{id, route.from};
     if (!content_.pins.contains(route.to)) return FoldError::InvalidRouteTo{id, route.to};
     return std::nullopt;
   }
 
-  MaybeError check_record(RouteLabelId id, const RouteLabel& label) const {
+  [[nodiscard]] MaybeError check_record(RouteLabelId id, const RouteLabel& label) const {
     if (!content_.routes.contains(label.owner)) return FoldError::InvalidRouteLabelOwner{id, label.owner};
     return std::nullopt;
   }
 
-  MaybeError check_record(TextId id, const Text& text) const {
+  [[nodiscard]] MaybeError check_record(TextId id, const Text& text) const {
     if (!is_scope(text.owner)) return FoldError::InvalidTextOwner{id, text.owner};
     return std::nullopt;
   }
 
-  MaybeError check_record(AreaId id, const Area& area) const {
+  [[nodiscard]] MaybeError check_record(AreaId id, const Area& area) const {
     if (!is_scope(area.owner)) return FoldError::InvalidAreaOwner{id, area.owner};
     return std::nullopt;
   }
 
-  MaybeError check_record(ImageId id, const Image& image) const {
+  [[nodiscard]] MaybeError check_record(ImageId id, const Image& image) const {
     if (!is_scope(image.owner)) return FoldError::InvalidImageOwner{id, image.owner};
     return std::nullopt;
   }
 
-  MaybeError check_top() const {
+  [[nodiscard]] MaybeError check_top() const {
     const BlockId top = content_.title_block.top;
     if (top != ROOT && !is_block(top)) return FoldError::InvalidTop{top};
     return std::nullopt;
@@ -214,7 +210,7 @@ class Validation {
 
   // The op-code's own payload is checked, even where an earlier payload was
   // kept under the same hash.
-  static MaybeError check_asset(const OpCodes::Asset& op) {
+  [[nodiscard]] static MaybeError check_asset(const OpCodes::Asset& op) {
     if (op.asset.hash() != op.hash) return FoldError::AssetHashMismatch{op.hash};
     if (op.asset.bytes.size() > ASSET_SIZE_LIMIT) return FoldError::AssetTooLarge{op.hash, op.asset.bytes.size()};
     return std::nullopt;

@@ -9,13 +9,13 @@
 #include <utility>
 #include <variant>
 
-#include "doc/display.h"
+#include "base/display.h"
 #include "doc/hash.h"
 #include "doc/id.h"
 
 namespace quernel::doc {
 
-struct FoldError {
+struct [[nodiscard]] FoldError {
   // An id created while present, or patched or deleted while absent.
   struct InvalidBlockId {
     BlockId id;
@@ -125,15 +125,12 @@ struct FoldError {
 };
 
 // The id error of a kind: an id created twice, or patched or deleted absent.
+// The first seven faults are the id errors, in the kinds' order.
 template <EntityKind K>
 FoldError invalid_id(Id<K> id) {
-  if constexpr (std::is_same_v<K, BlockKind>) return FoldError::InvalidBlockId{id};
-  else if constexpr (std::is_same_v<K, PinKind>) return FoldError::InvalidPinId{id};
-  else if constexpr (std::is_same_v<K, RouteKind>) return FoldError::InvalidRouteId{id};
-  else if constexpr (std::is_same_v<K, RouteLabelKind>) return FoldError::InvalidRouteLabelId{id};
-  else if constexpr (std::is_same_v<K, TextKind>) return FoldError::InvalidTextId{id};
-  else if constexpr (std::is_same_v<K, AreaKind>) return FoldError::InvalidAreaId{id};
-  else return FoldError::InvalidImageId{id};
+  using Fault = std::variant_alternative_t<kind_index<K>, FoldError::Fault>;
+  static_assert(std::is_same_v<decltype(Fault::id), Id<K>>);
+  return Fault{id};
 }
 
 // "invalid block id b3", "Block b1 parent b9 is not a block in the document", ...

@@ -131,7 +131,7 @@ TEST(Fold, PresenceErrorsOfEveryKind) {
       {op::update(ImageId{4}, ImageUpdate::Rect{{}}), "invalid image id i4"},
       {op::remove(ImageId{4}), "invalid image id i4"},
   };
-  for (const auto& c : cases) EXPECT_EQ(refusal(doc, {c.op}), c.message) << debug_text(c.op);
+  for (const auto& row : cases) EXPECT_EQ(refusal(doc, {row.op}), row.message) << debug_text(row.op);
 }
 
 TEST(Fold, LinkErrorsNameTheEntityAndTheMissingTarget) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "doc/debug_struct.h"
-#include "doc/numeric.h"
+#include "base/debug_struct.h"
+#include "base/numeric.h"
 
 namespace quernel::doc {
 namespace {
@@ -39,8 +39,8 @@ std::optional<GridRect> GridRect::intersection(const GridRect& other) const {
 }
 
 GridRect GridRect::translate(GridVec v) const {
-  return GridRect{{saturating_narrow<std::int32_t>(std::int64_t{top_left.x} + v.x),
-                   saturating_narrow<std::int32_t>(std::int64_t{top_left.y} + v.y)},
+  return GridRect{{base::saturating_narrow<std::int32_t>(std::int64_t{top_left.x} + v.x),
+                   base::saturating_narrow<std::int32_t>(std::int64_t{top_left.y} + v.y)},
                   size};
 }
 
@@ -57,19 +57,19 @@ std::expected<GridSize, OutOfExtent> checked(RawGridSize raw) {
 }
 
 std::string debug_text(GridPoint p) {
-  return DebugStruct("GridPoint").field("x", std::to_string(p.x)).field("y", std::to_string(p.y)).finish();
+  return base::DebugStruct("GridPoint").field("x", std::to_string(p.x)).field("y", std::to_string(p.y)).finish();
 }
 
 std::string debug_text(GridSize s) {
-  return DebugStruct("GridSize").field("w", std::to_string(s.w)).field("h", std::to_string(s.h)).finish();
+  return base::DebugStruct("GridSize").field("w", std::to_string(s.w)).field("h", std::to_string(s.h)).finish();
 }
 
 std::string debug_text(GridVec v) {
-  return DebugStruct("GridVec").field("x", std::to_string(v.x)).field("y", std::to_string(v.y)).finish();
+  return base::DebugStruct("GridVec").field("x", std::to_string(v.x)).field("y", std::to_string(v.y)).finish();
 }
 
 std::string debug_text(const GridRect& r) {
-  return DebugStruct("GridRect").field("top_left", debug_text(r.top_left)).field("size", debug_text(r.size)).finish();
+  return base::DebugStruct("GridRect").field("top_left", debug_text(r.top_left)).field("size", debug_text(r.size)).finish();
 }
 
 }  // namespace quernel::doc

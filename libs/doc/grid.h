@@ -67,9 +67,9 @@ struct RawGridSize {
 };
 
 // x then y within ±1048576, else Coordinate naming the first bad value.
-std::expected<GridPoint, OutOfExtent> checked(RawGridPoint raw);
+[[nodiscard]] std::expected<GridPoint, OutOfExtent> checked(RawGridPoint raw);
 // w then h at most 1048576, else Extent naming the first bad value.
-std::expected<GridSize, OutOfExtent> checked(RawGridSize raw);
+[[nodiscard]] std::expected<GridSize, OutOfExtent> checked(RawGridSize raw);
 
 // "GridPoint { x: 1, y: -2 }" and so on.
 std::string debug_text(GridPoint p);

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "json/debug_text.h"
+#include "base/debug_text.h"
 
 namespace quernel::doc {
 namespace {
@@ -35,7 +35,7 @@ std::string display_text(const BadHash& error) {
   if (const auto* length = std::get_if<BadHash::Length>(&error.fault))
     return fmt::format("expected 64 hex bytes, received {}", length->received);
   const auto byte = std::get<BadHash::Character>(error.fault).byte;
-  if (byte < 0x80) return fmt::format("invalid hex character: {}", json::debug_char(byte));
+  if (byte < 0x80) return fmt::format("invalid hex character: {}", base::debug_char(byte));
   return fmt::format("invalid hex character: 0x{:x}", byte);
 }
 

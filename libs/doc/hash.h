@@ -12,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-#include "doc/display.h"
+#include "base/display.h"
 
 namespace quernel::doc {
 
@@ -49,7 +49,7 @@ std::string debug_text(const Hash<K>& hash) {
 }
 
 // Why a hash text does not read.
-struct BadHash {
+struct [[nodiscard]] BadHash {
   // The text is not 64 bytes long.
   struct Length {
     std::size_t received;
@@ -69,10 +69,10 @@ struct BadHash {
 std::string display_text(const BadHash& error);
 
 // Exactly 64 hexadecimal digits, either case, high nibble first.
-std::expected<std::array<std::uint8_t, 32>, BadHash> read_hex32(std::string_view text);
+[[nodiscard]] std::expected<std::array<std::uint8_t, 32>, BadHash> read_hex32(std::string_view text);
 
 template <class K>
-std::expected<Hash<K>, BadHash> read_hash(std::string_view text) {
+[[nodiscard]] std::expected<Hash<K>, BadHash> read_hash(std::string_view text) {
   auto bytes = read_hex32(text);
   if (!bytes) return std::unexpected(bytes.error());
   return Hash<K>{*bytes};

@@ -1,11 +1,11 @@
 #include "doc/id.h"
 
-#include "json/debug_text.h"
+#include "base/debug_text.h"
 
 namespace quernel::doc {
 
 std::string display_text(const BadId& error) {
-  return fmt::format("{} does not name a {} id", json::debug_quote(error.text), error.kind);
+  return fmt::format("{} does not name a {} id", base::debug_quote(error.text), error.kind);
 }
 
 std::optional<std::uint32_t> read_decimal_u32(std::string_view text) {

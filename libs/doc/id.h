@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-#include "doc/display.h"
+#include "base/display.h"
 #include "doc/kinds.h"
 
 namespace quernel::doc {
@@ -49,7 +49,7 @@ std::string debug_text(Id<K> id) {
 }
 
 // An id text that does not read: the whole text offered and the kind word.
-struct BadId {
+struct [[nodiscard]] BadId {
   std::string text{};
   std::string_view kind{};
   friend bool operator==(const BadId&, const BadId&) = default;
@@ -67,7 +67,7 @@ std::optional<std::uint32_t> read_decimal_u32(std::string_view text);
 std::optional<std::uint32_t> read_id_number(std::string_view text, char letter);
 
 template <EntityKind K>
-std::expected<Id<K>, BadId> read_id(std::string_view text) {
+[[nodiscard]] std::expected<Id<K>, BadId> read_id(std::string_view text) {
   if (const auto number = read_id_number(text, K::letter)) return Id<K>{*number};
   return std::unexpected(BadId{std::string(text), K::word});
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8.h"
 #include "doc/base64.h"
 #include "json/messages.h"
 
@@ -17,7 +18,7 @@ constexpr std::string_view kExpectSvg = "a byte string, source text, or a sequen
 
 // A payload given as an array of byte values, taken as they are.
 bool read_byte_array(json::Reader& reader, SharedBytes& bytes) {
-  reader.begin_array(json::kExpectSequence);
+  if (!reader.begin_array(json::kExpectSequence)) return false;
   std::vector<std::uint8_t> out;
   while (reader.next_element()) {
     const auto byte = reader.read_int<std::uint8_t>(json::kExpectU8);
@@ -43,15 +44,15 @@ bool png_payload::deserialize(json::Reader& reader, SharedBytes& bytes) {
   const auto text = reader.read_string(kExpectPng);
   if (!text) return false;
   auto decoded = decode_base64(*text);
-  if (!decoded) return reader.fail(decoded.error().to_string());
+  if (!decoded) return reader.fail(display_text(decoded.error()));
   bytes = SharedBytes(std::move(*decoded));
   return true;
 }
 
-std::expected<void, json::Utf8Error> svg_payload::serialize(json::Writer& writer,
+std::expected<void, base::Utf8Error> svg_payload::serialize(json::Writer& writer,
                                                             std::span<const std::uint8_t> bytes) {
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (auto error = json::validate_utf8(text)) return std::unexpected(*error);
+  if (auto error = base::validate_utf8(text)) return std::unexpected(*error);
   writer.string(text);
   return {};
 }
@@ -69,11 +70,11 @@ bool svg_payload::deserialize(json::Reader& reader, SharedBytes& bytes) {
   return true;
 }
 
-std::expected<void, json::Utf8Error> write_json(json::Writer& writer, const Asset& asset) {
+std::expected<void, base::Utf8Error> write_json(json::Writer& writer, const Asset& asset) {
   if (asset.format == AssetFormat::Svg) {
     // Checked before anything is written, so a refusal leaves no half object.
     const std::string_view text(reinterpret_cast<const char*>(asset.bytes.data()), asset.bytes.size());
-    if (auto error = json::validate_utf8(text)) return std::unexpected(*error);
+    if (auto error = base::validate_utf8(text)) return std::unexpected(*error);
     writer.begin_object();
     writer.key("svg");
     writer.string(text);
@@ -100,7 +101,7 @@ bool read_json(json::Reader& reader, Asset& asset) {
     return reader.fail(json::unknown_variant(*name, kFormatNames));
   }
   if (*type != json::Type::Object) return reader.fail_at_next("expected value");
-  reader.begin_object(json::kExpectMap);
+  if (!reader.begin_object(json::kExpectMap)) return false;
   std::string_view key;
   if (!reader.next_key(key)) return reader.fail("expected value");
   SharedBytes bytes;

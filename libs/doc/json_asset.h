@@ -7,10 +7,10 @@
 #include <expected>
 #include <span>
 
+#include "base/utf8.h"
 #include "doc/asset.h"
 #include "doc/shared_bytes.h"
 #include "json/reader.h"
-#include "json/utf8.h"
 #include "json/writer.h"
 
 namespace quernel::doc {
@@ -26,7 +26,7 @@ bool deserialize(json::Reader& reader, SharedBytes& bytes);
 namespace svg_payload {
 // The bytes as a JSON string; bytes that are not UTF-8 write nothing and
 // fail with the place of the first bad sequence.
-std::expected<void, json::Utf8Error> serialize(json::Writer& writer, std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::expected<void, base::Utf8Error> serialize(json::Writer& writer, std::span<const std::uint8_t> bytes);
 // The string's text as it stands, or an array of byte values (which need
 // not be UTF-8).
 bool deserialize(json::Reader& reader, SharedBytes& bytes);
@@ -34,7 +34,7 @@ bool deserialize(json::Reader& reader, SharedBytes& bytes);
 
 // Fails, writing nothing, when an SVG payload is not UTF-8; the whole text
 // being written must then be dropped.
-std::expected<void, json::Utf8Error> write_json(json::Writer& writer, const Asset& asset);
+[[nodiscard]] std::expected<void, base::Utf8Error> write_json(json::Writer& writer, const Asset& asset);
 bool read_json(json::Reader& reader, Asset& asset);
 
 }  // namespace quernel::doc

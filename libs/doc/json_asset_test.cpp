@@ -19,7 +19,7 @@ Asset svg(std::string_view text) { return Asset::svg(SharedBytes::copy_of(text))
 std::string write(const Asset& asset) {
   json::Writer writer;
   const auto written = write_json(writer, asset);
-  if (!written) return "error: " + json::to_string(written.error());
+  if (!written) return "error: " + display_text(written.error());
   return writer.take();
 }
 
@@ -34,7 +34,7 @@ TEST(JsonAsset, SvgBytesThatAreNotUtf8FailTheWrite) {
   writer.begin_array();
   const auto bad = write_json(writer, Asset::svg(SharedBytes(std::vector<std::uint8_t>{'<', 0xFF})));
   ASSERT_FALSE(bad);
-  EXPECT_EQ(json::to_string(bad.error()), "invalid utf-8 sequence of 1 bytes from index 1");
+  EXPECT_EQ(display_text(bad.error()), "invalid utf-8 sequence of 1 bytes from index 1");
   EXPECT_EQ(writer.text(), "[");  // nothing of the asset was written
   EXPECT_EQ(write(Asset::svg(SharedBytes(std::vector<std::uint8_t>{'a', 0xE2, 0x82}))),
             "error: incomplete utf-8 byte sequence from index 1");

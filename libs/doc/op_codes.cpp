@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "base/debug_text.h"
 #include "doc/overloaded.h"
-#include "json/debug_text.h"
 
 namespace quernel::doc {
 namespace {
@@ -51,7 +51,7 @@ std::string OpCodes::narrate() const {
 
 std::string debug_text(const TitleBlockUpdate& update) {
   return std::visit(Overloaded{
-                        [](const TitleBlockUpdate::Name& n) { return fmt::format("Name({})", json::debug_quote(n.value)); },
+                        [](const TitleBlockUpdate::Name& n) { return fmt::format("Name({})", base::debug_quote(n.value)); },
                         [](const TitleBlockUpdate::Top& t) { return fmt::format("Top({})", t.value); },
                     },
                     update.change);

@@ -48,11 +48,11 @@ struct EntityOp {
   Id<K> id;
   Crud crud;
 
-  EntityOp(Id<K> id, Crud crud) : id(id), crud(std::move(crud)) {}
+  EntityOp(Id<K> entity, Crud action) : id(entity), crud(std::move(action)) {}
   // Builds what happens to the entity in place (a Create, Update or Delete).
   template <class T, class... Args>
-  EntityOp(Id<K> id, std::in_place_type_t<T> type, Args&&... args)
-      : id(id), crud(type, std::forward<Args>(args)...) {}
+  EntityOp(Id<K> entity, std::in_place_type_t<T> type, Args&&... args)
+      : id(entity), crud(type, std::forward<Args>(args)...) {}
 
   friend bool operator==(const EntityOp&, const EntityOp&) = default;
 };

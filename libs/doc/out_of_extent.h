@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "doc/display.h"
+#include "base/display.h"
 
 namespace quernel::doc {
 
@@ -16,7 +16,7 @@ inline constexpr std::int64_t DOCUMENT_EXTENT = 1048576;
 // Fixed-point values read from a document lie within ±SCREEN_RANGE (2^48).
 inline constexpr std::int64_t SCREEN_RANGE = std::int64_t{1} << 48;
 
-struct OutOfExtent {
+struct [[nodiscard]] OutOfExtent {
   struct Coordinate {
     std::int32_t value;
     friend bool operator==(Coordinate, Coordinate) = default;

@@ -2,17 +2,17 @@
 
 #include <fmt/format.h>
 
-#include "doc/debug_struct.h"
+#include "base/debug_struct.h"
+#include "base/debug_text.h"
 #include "doc/overloaded.h"
-#include "json/debug_text.h"
 
 namespace quernel::doc {
 namespace {
 
-std::string debug_value(const std::string& text) { return json::debug_quote(text); }
-std::string debug_value(bool flag) { return debug_bool(flag); }
+std::string debug_value(const std::string& text) { return base::debug_quote(text); }
+std::string debug_value(bool flag) { return base::debug_bool(flag); }
 std::string debug_value(const std::vector<Waypoint>& corners) {
-  return debug_list(corners, [](Waypoint w) { return debug_text(w); });
+  return base::debug_list(corners, [](Waypoint w) { return debug_text(w); });
 }
 std::string debug_value(const std::optional<NonZeroU32>& width) {
   return width ? fmt::format("Some({})", width->get()) : "None";

@@ -1,6 +1,6 @@
 #include "doc/pin_slot.h"
 
-#include "doc/debug_struct.h"
+#include "base/debug_struct.h"
 
 namespace quernel::doc {
 
@@ -10,7 +10,7 @@ std::expected<PinSlot, OutOfExtent> checked(RawPinSlot raw) {
 }
 
 std::string debug_text(PinSlot slot) {
-  return DebugStruct("PinSlot").field("side", debug_text(slot.side)).field("offset", std::to_string(slot.offset)).finish();
+  return base::DebugStruct("PinSlot").field("side", debug_text(slot.side)).field("offset", std::to_string(slot.offset)).finish();
 }
 
 }  // namespace quernel::doc

@@ -24,7 +24,7 @@ struct RawPinSlot {
 };
 
 // The offset at most 1048576, else the PinSlot fault naming it.
-std::expected<PinSlot, OutOfExtent> checked(RawPinSlot raw);
+[[nodiscard]] std::expected<PinSlot, OutOfExtent> checked(RawPinSlot raw);
 
 // "PinSlot { side: East, offset: 2 }".
 std::string debug_text(PinSlot slot);

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "doc/display.h"
+#include "base/display.h"
 
 namespace quernel::doc {
 
-struct UnsupportedVersion {
+struct [[nodiscard]] UnsupportedVersion {
   std::uint32_t version = 0;
   friend bool operator==(UnsupportedVersion, UnsupportedVersion) = default;
 };

@@ -15,8 +15,8 @@ Position position_of(std::string_view text, size_t offset) {
   return Position{.line = line, .column = offset - line_start + 1};
 }
 
-std::string Error::to_string() const {
-  return fmt::format("{} at line {} column {}", message, position.line, position.column);
+std::string display_text(const Error& error) {
+  return fmt::format("{} at line {} column {}", error.message, error.position.line, error.position.column);
 }
 
 }  // namespace quernel::json

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/display.h"
+
 namespace quernel::json {
 
 // Lines count from 1; the column counts the bytes of the line through the
@@ -21,17 +23,17 @@ struct Position {
 // names the place just past its last byte.
 Position position_of(std::string_view text, size_t offset);
 
-struct Error {
+struct [[nodiscard]] Error {
   std::string message;
   // Byte offset of the byte in question; the text's length when the reader
   // ran out of text.
   size_t offset = 0;
   Position position;
 
-  // The message followed by " at line L column C".
-  std::string to_string() const;
-
   friend bool operator==(const Error&, const Error&) = default;
 };
+
+// The message followed by " at line L column C".
+std::string display_text(const Error& error);
 
 }  // namespace quernel::json

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "json/debug_text.h"
+#include "base/debug_text.h"
 
 namespace quernel::json {
 
@@ -40,13 +40,13 @@ std::string unknown_variant(std::string_view name, std::span<const std::string_v
 
 namespace {
 
-constexpr std::string_view kEllipsis = "\u2026";
+constexpr std::string_view ELLIPSIS = "\u2026";
 
-// The first kExcerptBytes bytes of a long text, fewer when that would cut a
+// The first EXCERPT_BYTES bytes of a long text, fewer when that would cut a
 // character in two; the whole of a short one.
 std::string_view head(std::string_view text) {
-  if (text.size() <= kExcerptBytes) return text;
-  std::size_t end = kExcerptBytes;
+  if (text.size() <= EXCERPT_BYTES) return text;
+  std::size_t end = EXCERPT_BYTES;
   // Back off the continuation bytes of a character cut at the end.
   while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
   return text.substr(0, end);
@@ -55,7 +55,7 @@ std::string_view head(std::string_view text) {
 // The text, or its head followed by an ellipsis.
 std::string excerpt(std::string_view text) {
   const std::string_view kept = head(text);
-  return kept.size() == text.size() ? std::string(text) : std::string(kept) + std::string(kEllipsis);
+  return kept.size() == text.size() ? std::string(text) : std::string(kept) + std::string(ELLIPSIS);
 }
 
 }  // namespace
@@ -68,10 +68,10 @@ std::string describe_float(std::string_view number) {
 
 std::string describe_string(std::string_view text) {
   const std::string_view kept = head(text);
-  if (kept.size() == text.size()) return "string " + debug_quote(text);
+  if (kept.size() == text.size()) return "string " + base::debug_quote(text);
   // The ellipsis inside the quotes, where the rest of the string would stand.
-  std::string quoted = debug_quote(kept);
-  quoted.insert(quoted.size() - 1, kEllipsis);
+  std::string quoted = base::debug_quote(kept);
+  quoted.insert(quoted.size() - 1, ELLIPSIS);
   return "string " + quoted;
 }
 

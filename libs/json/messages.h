@@ -23,13 +23,13 @@ std::string missing_field(std::string_view name);
 std::string unknown_variant(std::string_view name, std::span<const std::string_view> variants);
 
 // The descriptions of an offending JSON value inside those messages. A
-// value longer than kExcerptBytes is quoted by its first bytes, cut on a
+// value longer than EXCERPT_BYTES is quoted by its first bytes, cut on a
 // character boundary, and an ellipsis: a megabyte of digits in a file gives
 // a message of one line, not a megabyte.
 std::string describe_integer(std::string_view digits);  // integer `-5`
 std::string describe_float(std::string_view number);    // floating point `1.5`
 std::string describe_string(std::string_view text);     // string "abc"
-inline constexpr std::size_t kExcerptBytes = 64;
+inline constexpr std::size_t EXCERPT_BYTES = 64;
 std::string describe_bool(bool value);                  // boolean `true`
 inline constexpr std::string_view kNullDescription = "null";
 inline constexpr std::string_view kMapDescription = "map";

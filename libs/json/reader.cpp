@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8.h"
 #include "json/messages.h"
-#include "json/utf8.h"
 
 namespace quernel::json {
 namespace {
@@ -294,7 +294,7 @@ bool Reader::scan_escape(const char*& s, std::string* scratch) {
         scalar = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
         after += 6;
       }
-      if (scratch) append_utf8(*scratch, scalar);
+      if (scratch) base::append_utf8(*scratch, scalar);
       s = after;
       return true;
     }
@@ -326,7 +326,7 @@ bool Reader::scan_string_rest(std::string* scratch, std::string_view& out, const
     } else if (c < 0x20) {
       return fail_here(s, "control character in a string");
     } else {
-      const int n = utf8_sequence(text(), offset_of(s));
+      const int n = base::utf8_sequence(text(), offset_of(s));
       if (n == 0) return fail_here(end_, std::string(kEndInString));
       if (n < 0) return fail_here(s, "invalid UTF-8 in a string");
       s += n;

@@ -49,7 +49,7 @@ class Reader {
 
   // The type of the next value, after any whitespace. A text that ends or
   // holds no value there is refused.
-  std::optional<Type> peek() {
+  [[nodiscard]] std::optional<Type> peek() {
     if (failed_) return std::nullopt;
     skip_whitespace();
     if (p_ < end_) {
@@ -61,20 +61,20 @@ class Reader {
 
   // Scalars. `expected` names what the caller wanted, for the type-mismatch
   // message when something else stands there.
-  bool read_null(std::string_view expected);
-  std::optional<bool> read_bool(std::string_view expected);
+  [[nodiscard]] bool read_null(std::string_view expected);
+  [[nodiscard]] std::optional<bool> read_bool(std::string_view expected);
   // An integer without fraction or exponent within [min, max]; a number
   // with either is a type mismatch, one outside the range an invalid value.
-  std::optional<int64_t> read_i64(std::string_view expected,
-                                  int64_t min = std::numeric_limits<int64_t>::min(),
-                                  int64_t max = std::numeric_limits<int64_t>::max());
-  std::optional<uint64_t> read_u64(std::string_view expected, uint64_t min = 0,
-                                   uint64_t max = std::numeric_limits<uint64_t>::max());
+  [[nodiscard]] std::optional<int64_t> read_i64(std::string_view expected,
+                                                int64_t min = std::numeric_limits<int64_t>::min(),
+                                                int64_t max = std::numeric_limits<int64_t>::max());
+  [[nodiscard]] std::optional<uint64_t> read_u64(std::string_view expected, uint64_t min = 0,
+                                                 uint64_t max = std::numeric_limits<uint64_t>::max());
   template <std::integral T>
-  std::optional<T> read_int(std::string_view expected);
+  [[nodiscard]] std::optional<T> read_int(std::string_view expected);
   // The string with its escapes resolved. The view stays valid until the
   // next string is read.
-  std::optional<std::string_view> read_string(std::string_view expected) {
+  [[nodiscard]] std::optional<std::string_view> read_string(std::string_view expected) {
     const auto type = peek();
     if (!type) return std::nullopt;
     if (*type != Type::String) {
@@ -87,15 +87,15 @@ class Reader {
   }
 
   // Reads and discards one value of any kind, checking that it is well-formed.
-  bool skip();
+  [[nodiscard]] bool skip();
   // Like skip, and returns the value's text.
-  std::optional<std::string_view> skip_raw();
+  [[nodiscard]] std::optional<std::string_view> skip_raw();
 
   // Objects: begin_object, then next_key until it returns false (the object
   // closed, or a refusal: ask failed()); after each key read its value.
-  bool begin_object(std::string_view expected);
+  [[nodiscard]] bool begin_object(std::string_view expected);
   // The key stays valid until the next key is read.
-  bool next_key(std::string_view& key) {
+  [[nodiscard]] bool next_key(std::string_view& key) {
     // The compact case inline: a key right after the brace or the comma,
     // the colon right after the key. Everything else takes the full path.
     if (!failed_ && p_ < end_) {
@@ -186,12 +186,12 @@ class Reader {
   }
 
   // Requires the object to close here; anything else is "expected value".
-  bool end_object();
+  [[nodiscard]] bool end_object();
 
   // Arrays: begin_array, then next_element until it returns false; after
   // each true read one element.
-  bool begin_array(std::string_view expected);
-  bool next_element() {
+  [[nodiscard]] bool begin_array(std::string_view expected);
+  [[nodiscard]] bool next_element() {
     // The compact case inline: an element right after the bracket or the
     // comma, or the closing bracket.
     if (!failed_ && p_ < end_) {
@@ -214,10 +214,10 @@ class Reader {
   }
   // Requires the array to close here, for readers that take a fixed number
   // of elements; another element is refused with "trailing characters".
-  bool end_array();
+  [[nodiscard]] bool end_array();
 
   // Requires nothing but whitespace after the last value read.
-  bool end_of_text();
+  [[nodiscard]] bool end_of_text();
 
   // Refusals. The first one sticks; each returns false.
   // At the last byte consumed.

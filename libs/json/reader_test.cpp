@@ -14,7 +14,7 @@ namespace {
 
 // The error text with its position, as a caller shows it.
 std::string failure(const Reader& reader) {
-  return reader.failed() ? reader.error().to_string() : "(no failure)";
+  return reader.failed() ? display_text(reader.error()) : "(no failure)";
 }
 
 TEST(JsonReader, ReadsExactSixtyFourBitIntegers) {
@@ -256,7 +256,7 @@ TEST(JsonReader, SystemRefusalsPointAtTheLastByteConsumed) {
   EXPECT_EQ(failure(reader), "refused key at line 2 column 6");
   Reader closed("{\"a\":1}  ");
   ASSERT_TRUE(closed.begin_object("a map"));
-  while (closed.next_key(key)) closed.skip();
+  while (closed.next_key(key)) static_cast<void>(closed.skip());
   closed.fail("refused object");
   EXPECT_EQ(closed.error().offset, 6u);
 }

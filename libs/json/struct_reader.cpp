@@ -29,7 +29,7 @@ std::optional<size_t> read_variant(Reader& reader, std::string_view expecting,
     return static_cast<size_t>(index);
   }
   if (*type == Type::Object) {
-    reader.begin_object(expecting);
+    if (!reader.begin_object(expecting)) return std::nullopt;
     std::string_view key;
     if (!reader.next_key(key)) {
       // An empty object names no variant.

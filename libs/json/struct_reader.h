@@ -34,7 +34,7 @@ std::optional<uint32_t> read_struct(Reader& reader, std::string_view expecting,
   if (!type) return std::nullopt;
   uint32_t seen = 0;
   if (*type == Type::Object) {
-    reader.begin_object(expecting);
+    if (!reader.begin_object(expecting)) return std::nullopt;
     std::string_view key;
     for (;;) {
       const ptrdiff_t found = reader.next_field(names, key);
@@ -56,7 +56,7 @@ std::optional<uint32_t> read_struct(Reader& reader, std::string_view expecting,
     return seen;
   }
   if (*type == Type::Array) {
-    reader.begin_array(expecting);
+    if (!reader.begin_array(expecting)) return std::nullopt;
     for (size_t index = 0; index < N; ++index) {
       if (!reader.next_element()) {
         if (reader.failed()) return std::nullopt;

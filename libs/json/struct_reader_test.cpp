@@ -45,7 +45,7 @@ TEST(StructReader, ReadsObjectsAndArraysOfFieldValues) {
   for (const auto& c : cases) {
     Reader reader(c.text);
     const auto point = read_point(reader);
-    ASSERT_TRUE(point) << c.text << ": " << reader.error().to_string();
+    ASSERT_TRUE(point) << c.text << ": " << display_text(reader.error());
     EXPECT_EQ(*point, c.point) << c.text;
   }
 }
@@ -67,7 +67,7 @@ TEST(StructReader, RefusesRepeatsSurplusValuesAndOtherTypes) {
   for (const auto& c : cases) {
     Reader reader(c.text);
     EXPECT_FALSE(read_point(reader)) << c.text;
-    EXPECT_EQ(reader.error().to_string(), c.message) << c.text;
+    EXPECT_EQ(display_text(reader.error()), c.message) << c.text;
   }
 }
 
@@ -100,7 +100,7 @@ TEST(VariantReader, ReadsNamesAndSingleKeyObjects) {
     Reader reader(c.text);
     EXPECT_EQ(read_variant(reader, "enum PinSide", sides), c.index) << c.text;
     if (!c.message.empty()) {
-      EXPECT_EQ(reader.error().to_string(), c.message) << c.text;
+      EXPECT_EQ(display_text(reader.error()), c.message) << c.text;
     }
   }
 }

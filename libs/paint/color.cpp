@@ -1,13 +1,13 @@
 #include "paint/color.h"
 
-#include "doc/numeric.h"
+#include "base/numeric.h"
 
 namespace quernel::paint {
 namespace {
 
 std::uint32_t scaled(std::uint8_t channel, float opacity) {
   // saturating_cast clamps to 0..255, truncates, and sends NaN to 0.
-  return doc::saturating_cast<std::uint8_t>(static_cast<float>(channel) * opacity + 0.5f);
+  return base::saturating_cast<std::uint8_t>(static_cast<float>(channel) * opacity + 0.5f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "paint/decimal.h"
 #include "paint/svg_scanner.h"
 #include "paint/unicode.h"
@@ -23,7 +24,7 @@ std::uint32_t big_endian_u32(std::span<const std::uint8_t> bytes, std::size_t at
 
 // The signature, then the IHDR fields width (offset 16) and height (20).
 // The chunk type is not checked: the two numbers are all that is needed.
-std::expected<geom::Vec2, SizeError> png_size(std::span<const std::uint8_t> bytes) {
+[[nodiscard]] std::expected<geom::Vec2, SizeError> png_size(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < PNG_HEADER_LENGTH) return std::unexpected(SizeError::BadPngHeader);
   if (!std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), bytes.begin())) {
     return std::unexpected(SizeError::BadPngHeader);
@@ -46,7 +47,7 @@ std::vector<float> view_box_numbers(std::string_view value) {
     }
   };
   while (at < value.size()) {
-    const Decoded d = decode_utf8(value, at);
+    const base::Decoded d = base::decode_utf8(value, at);
     if (d.ch == U',' || is_white_space(d.ch)) {
       take(at);
       piece = at + d.length;
@@ -75,7 +76,7 @@ geom::Vec2 declared_size(const SvgStartTag& svg) {
 
 }  // namespace
 
-std::string_view message(SizeError error) {
+std::string display_text(SizeError error) {
   switch (error) {
     case SizeError::NoSvgElement: return "the SVG text holds no svg element";
     case SizeError::BadPngHeader: return "the PNG bytes are not a usable PNG header";

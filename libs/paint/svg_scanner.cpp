@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/utf8.h"
 #include "paint/unicode.h"
 
 namespace quernel::paint {
@@ -84,7 +85,7 @@ std::string expand_references(std::string_view raw) {
       out += predefined;
       i = semicolon + 1;
     } else if (const auto ch = character_reference(body)) {
-      append_utf8(out, *ch);
+      base::append_utf8(out, *ch);
       i = semicolon + 1;
     } else {
       out += '&';
@@ -95,10 +96,10 @@ std::string expand_references(std::string_view raw) {
 
 }  // namespace
 
-const std::string* SvgStartTag::attribute(std::string_view name) const {
+const std::string* SvgStartTag::attribute(std::string_view key) const {
   const std::string* found = nullptr;
   for (const SvgAttribute& a : attributes) {
-    if (a.name == name) found = &a.value;
+    if (a.name == key) found = &a.value;
   }
   return found;
 }

@@ -23,7 +23,7 @@ struct SvgStartTag {
   std::vector<SvgAttribute> attributes;
 
   // The value of the last attribute of that exact name, if any.
-  const std::string* attribute(std::string_view name) const;
+  const std::string* attribute(std::string_view key) const;
 };
 
 class SvgScanner {

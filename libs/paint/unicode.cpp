@@ -1,5 +1,7 @@
 #include "paint/unicode.h"
 
+#include "base/utf8.h"
+
 namespace quernel::paint {
 
 std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
@@ -8,9 +10,9 @@ std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
   out.reserve(text.size());
   std::size_t at = 0;
   while (at < text.size()) {
-    const Decoded d = decode_utf8(text, at);
-    if (d.ch == REPLACEMENT_CHARACTER) {
-      append_utf8(out, d.ch);  // also a literal U+FFFD: same bytes either way
+    const base::Decoded d = base::decode_utf8(text, at);
+    if (d.ch == base::REPLACEMENT_CHARACTER) {
+      base::append_utf8(out, d.ch);  // also a literal U+FFFD: same bytes either way
     } else {
       out.append(text.substr(at, d.length));
     }
@@ -22,7 +24,7 @@ std::string utf8_lossy(std::span<const std::uint8_t> bytes) {
 std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
-    const Decoded d = decode_utf8(text, begin);
+    const base::Decoded d = base::decode_utf8(text, begin);
     if (!is_white_space(d.ch)) break;
     begin += d.length;
   }
@@ -31,7 +33,7 @@ std::string_view trim_white_space(std::string_view text) {
     // Step back to the start of the last character.
     std::size_t start = end - 1;
     while (start > begin && !is_char_boundary(text, start)) --start;
-    const Decoded d = decode_utf8(text, start);
+    const base::Decoded d = base::decode_utf8(text, start);
     if (start + d.length != end || !is_white_space(d.ch)) break;
     end = start;
   }

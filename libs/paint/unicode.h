@@ -1,5 +1,6 @@
 #pragma once
-// UTF-8 and character-class helpers shared by text layout and picture sizes.
+// Character-class helpers shared by text layout and picture sizes (the
+// UTF-8 codec itself is base/utf8.h).
 // Every function accepts arbitrary bytes: text is meant to be valid UTF-8,
 // but picture payloads and host strings are untrusted.
 
@@ -9,15 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "json/utf8.h"
-
 namespace quernel::paint {
-
-// Decoding and encoding are the JSON layer's: one UTF-8 codec in the engine.
-using json::append_utf8;
-using json::decode_utf8;
-using json::Decoded;
-using json::REPLACEMENT_CHARACTER;
 
 // True at the end of the text and at every byte that does not continue a
 // multi-byte sequence; false past the end.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
+
 namespace quernel::paint {
 namespace {
 
@@ -23,7 +25,7 @@ TEST(Unicode, DecodesWellFormedCharacters) {
       {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
   };
   for (const Case& c : cases) {
-    const Decoded d = decode_utf8(c.text, 0);
+    const base::Decoded d = base::decode_utf8(c.text, 0);
     EXPECT_EQ(d.ch, c.ch);
     EXPECT_EQ(d.length, c.length);
   }

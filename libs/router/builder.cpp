@@ -1,24 +1,11 @@
 #include "router/builder.h"
 
-#include <algorithm>
-#include <limits>
 #include <utility>
 
-#include "doc/numeric.h"
+#include "base/numeric.h"
+#include "geom/grid.h"
 
 namespace quernel::router {
-
-namespace {
-
-// Moat lines of blocks near the 32-bit limits stop at the limits.
-std::int32_t clamp32(std::int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
-std::int32_t pixels_to_cells(float v) { return doc::saturating_round<std::int32_t>(v / 15.0f); }
-
-}  // namespace
 
 void RouterNGBuilder::add_block(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) {
   blocks.push_back(Block::from_corners(xa, ya, xb, yb));
@@ -27,17 +14,20 @@ void RouterNGBuilder::add_block(std::int32_t xa, std::int32_t ya, std::int32_t x
 }
 
 void RouterNGBuilder::add_block(float xa, float ya, float xb, float yb) {
-  add_block(pixels_to_cells(xa), pixels_to_cells(ya), pixels_to_cells(xb), pixels_to_cells(yb));
+  using geom::grid::cells_of;
+  add_block(cells_of(xa), cells_of(ya), cells_of(xb), cells_of(yb));
 }
 
 void RouterNGBuilder::add_routing_moat(std::int32_t xa, std::int32_t ya, std::int32_t xb,
                                        std::int32_t yb, std::int32_t margin, Cost cost) {
   const Block b = Block::from_corners(xa, ya, xb, yb);
+  // Moat lines of blocks near the 32-bit limits stop at the limits.
+  using base::saturating_narrow;
   const std::int64_t d = std::int64_t{margin} + 2;
-  const std::int32_t left = clamp32(b.x0 - d);
-  const std::int32_t right = clamp32(b.x1 + d);
-  const std::int32_t top = clamp32(b.y0 - d);
-  const std::int32_t bottom = clamp32(b.y1 + d);
+  const auto left = saturating_narrow<std::int32_t>(b.x0 - d);
+  const auto right = saturating_narrow<std::int32_t>(b.x1 + d);
+  const auto top = saturating_narrow<std::int32_t>(b.y0 - d);
+  const auto bottom = saturating_narrow<std::int32_t>(b.y1 + d);
   seeds.push_back({left, b.y0, cost, true});
   seeds.push_back({left, b.y1, cost, true});
   seeds.push_back({right, b.y0, cost, true});

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
+
+#include "base/assert.h"
 
 namespace quernel::router {
 
@@ -52,7 +53,7 @@ void MonotoneQueue::refill() {
 }
 
 std::pair<std::int64_t, std::uint32_t> MonotoneQueue::pop() {
-  assert(size_ > 0);
+  QUERNEL_DEBUG_ASSERT(size_ > 0, "pop from a non-empty queue");
   if (head_ == buckets_[0].size()) refill();
   const Entry e = buckets_[0][head_++];
   --size_;

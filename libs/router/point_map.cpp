@@ -1,7 +1,8 @@
 #include "router/point_map.h"
 
 #include <algorithm>
-#include <cassert>
+
+#include "base/assert.h"
 
 namespace quernel::router {
 
@@ -24,7 +25,7 @@ std::size_t PointIndexMap::slot_of(std::uint64_t key) const {
 }
 
 void PointIndexMap::insert(Point p, std::uint32_t index) {
-  assert(index != EMPTY);
+  QUERNEL_DEBUG_ASSERT(index != EMPTY, "the empty marker is no node index");
   if (keys_.empty() || 2 * (size_ + 1) > keys_.size()) grow();
   const std::uint64_t key = order_key(p);
   const std::size_t mask = keys_.size() - 1;

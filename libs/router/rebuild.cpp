@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/assert.h"
 #include "router/crossings.h"
-#include "router/invariant.h"
 #include "router/merge.h"
 #include "router/router_ng.h"
 #include "trace/trace.h"
@@ -132,7 +132,7 @@ void RouterNG::update() {
       fresh.edges.reserve(pieces);
       const auto node = [&](Point p) {
         const std::optional<std::uint32_t> n = map.find(p);
-        if (!n) invariant_failed("every piece end is a lattice node");
+        QUERNEL_ASSERT(n, "every piece end is a lattice node");
         return *n;
       };
       // Neighbouring pieces of a line share an end: look each end up once.
@@ -152,7 +152,7 @@ void RouterNG::update() {
         std::uint32_t at = node(point(x, list.front().lo));
         const auto walk_to = [&](std::int32_t y) {
           while (at < points.size() && points[at] < point(x, y)) ++at;
-          if (at == points.size() || points[at] != point(x, y)) invariant_failed("every piece end is a lattice node");
+          QUERNEL_ASSERT(at < points.size() && points[at] == point(x, y), "every piece end is a lattice node");
           return at;
         };
         for (const ChannelSpan& p : list) {

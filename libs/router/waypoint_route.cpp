@@ -1,8 +1,6 @@
 #include "router/waypoint_route.h"
 
-#include <fmt/format.h>
-
-#include "router/invariant.h"
+#include "base/assert.h"
 
 namespace quernel::router {
 
@@ -10,7 +8,7 @@ namespace {
 
 Point position_of(const WaypointPositions& positions, std::uint64_t id) {
   const auto it = positions.find(id);
-  if (it == positions.end()) invariant_failed(fmt::format("waypoint {} has a position", id));
+  QUERNEL_ASSERT(it != positions.end(), "waypoint {} has a position", id);
   return it->second;
 }
 

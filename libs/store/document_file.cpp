@@ -150,7 +150,7 @@ bool read_content(Reader& reader, doc::Content& content) {
 
 ParseFailure failure_of(const json::Error& error, std::string_view text, std::string_view name) {
   return ParseFailure{
-      .message = error.to_string(),
+      .message = display_text(error),
       .span = span_at(text, error.position.line, error.position.column),
       .src = NamedSource{.name = std::string(name), .text = std::string(text)},
   };

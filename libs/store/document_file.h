@@ -15,6 +15,6 @@ namespace quernel::store::document_file {
 // failure in text order. `name` names the source in the failure. No
 // reference inside the document is checked: owners, parents, route ends and
 // the top may name entities that do not exist.
-std::expected<doc::Document, ParseFailure> parse(std::string_view text, std::string_view name);
+[[nodiscard]] std::expected<doc::Document, ParseFailure> parse(std::string_view text, std::string_view name);
 
 }  // namespace quernel::store::document_file

@@ -4,6 +4,8 @@
 
 namespace quernel::store {
 
+std::string display_text(const ParseFailure& failure) { return failure.message; }
+
 SourceSpan span_at(std::string_view text, size_t line, size_t column) {
   // The start of the line: the bytes of every line before it, each line
   // running through its line feed, stopping at the text's end.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/display.h"
+
 namespace quernel::store {
 
 // A byte range of the source text: one byte, or none at the text's end.
@@ -23,13 +25,16 @@ struct NamedSource {
   friend bool operator==(const NamedSource&, const NamedSource&) = default;
 };
 
-struct ParseFailure {
+struct [[nodiscard]] ParseFailure {
   // "... at line L column C".
   std::string message;
   SourceSpan span;
   NamedSource src;
   friend bool operator==(const ParseFailure&, const ParseFailure&) = default;
 };
+
+// The message, as a host shows it beside the span.
+std::string display_text(const ParseFailure& failure);
 
 // The span of the byte at line `line` (from 1), column `column` (the bytes
 // of that line through the byte): clamped to the text's end, where it is

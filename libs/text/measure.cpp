@@ -1,6 +1,6 @@
 #include "text/measure.h"
 
-#include "text/invariant.h"
+#include "base/assert.h"
 
 namespace quernel::text {
 
@@ -13,9 +13,7 @@ std::expected<Measured, UnknownFace> Measured::create(std::size_t face_index,
 
 paint::Recording<Shaper> Measured::canvas(paint::View view) {
   const std::chrono::nanoseconds time = clock_;
-  if (clock_ > std::chrono::nanoseconds::max() - FRAME_INTERVAL) {
-    invariant_failed("overflow when adding durations");
-  }
+  QUERNEL_ASSERT(clock_ <= std::chrono::nanoseconds::max() - FRAME_INTERVAL, "overflow when adding durations");
   clock_ += FRAME_INTERVAL;
   return paint::Recording<Shaper>(*shaper_, palette_, view, 1.0f, {}, {FRAME_INTERVAL, time});
 }

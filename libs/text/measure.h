@@ -17,7 +17,7 @@ class Measured {
  public:
   static constexpr std::chrono::nanoseconds FRAME_INTERVAL{16'666'667};
 
-  static std::expected<Measured, UnknownFace> create(std::size_t face_index, paint::Palette palette);
+  [[nodiscard]] static std::expected<Measured, UnknownFace> create(std::size_t face_index, paint::Palette palette);
 
   // A fresh recording over the shaper at scale 1 and no pan, timed at the
   // frame clock, which then moves on by one frame interval. The recording

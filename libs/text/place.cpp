@@ -1,5 +1,6 @@
 #include "text/place.h"
 
+#include "base/utf8.h"
 #include "paint/unicode.h"
 #include "text/shaper.h"
 
@@ -11,7 +12,7 @@ void Placing::pad(std::optional<std::size_t> start, std::size_t next, std::size_
   std::size_t at = *start;
   std::size_t index = 0;
   while (at < next) {
-    const paint::Decoded d = paint::decode_utf8(text, at);
+    const base::Decoded d = base::decode_utf8(text, at);
     if (index >= emitted) glyphs.push_back({d.ch, std::nullopt, pen, ascent_px, 0.0f, ascent_px});
     at += d.length;
     ++index;
@@ -33,7 +34,7 @@ std::vector<paint::Glyph> place(std::span<const ShapedGlyph> shaped, std::string
     }
     const bool on_boundary = g.cluster < paragraph.size() && paint::is_char_boundary(paragraph, g.cluster);
     const char32_t ch =
-        on_boundary ? paint::decode_utf8(paragraph, g.cluster).ch : paint::REPLACEMENT_CHARACTER;
+        on_boundary ? base::decode_utf8(paragraph, g.cluster).ch : base::REPLACEMENT_CHARACTER;
     const float advance = g.x_advance * scale;
     placing.glyphs.push_back({ch, g.glyph, placing.pen, placing.ascent_px, advance, placing.ascent_px});
     placing.pen += advance;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "base/utf8.h"
 #include "paint/unicode.h"
 
 namespace quernel::text {
@@ -27,7 +28,7 @@ struct NoLineStartSet {
   NoLineStartSet() {
     std::size_t at = 0;
     while (at < NO_LINE_START.size() && count < chars.size()) {
-      const paint::Decoded d = paint::decode_utf8(NO_LINE_START, at);
+      const base::Decoded d = base::decode_utf8(NO_LINE_START, at);
       chars[count++] = d.ch;
       at += d.length;
     }

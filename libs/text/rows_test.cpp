@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "paint/unicode.h"
 
 namespace quernel::text {
@@ -29,7 +30,7 @@ std::vector<Glyph> glyphs_of(std::u32string_view text, float width = 10.0f) {
 
 std::string utf8(const paint::Row& row) {
   std::string out;
-  for (const Glyph& g : row.glyphs) paint::append_utf8(out, g.ch);
+  for (const Glyph& g : row.glyphs) base::append_utf8(out, g.ch);
   return out;
 }
 
@@ -105,7 +106,7 @@ TEST(Rows, RowsAreRebasedStackedAndFlagged) {
 TEST(Rows, NoLineStartSet) {
   std::size_t count = 0;
   for (std::size_t at = 0; at < NO_LINE_START.size(); ++count) {
-    const paint::Decoded d = paint::decode_utf8(NO_LINE_START, at);
+    const base::Decoded d = base::decode_utf8(NO_LINE_START, at);
     EXPECT_TRUE(is_no_line_start(d.ch)) << static_cast<std::uint32_t>(d.ch);
     at += d.length;
   }

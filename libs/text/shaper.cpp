@@ -6,8 +6,8 @@
 #include <climits>
 #include <fmt/format.h>
 
+#include "base/assert.h"
 #include "paint/font.h"
-#include "text/invariant.h"
 #include "text/place.h"
 #include "text/rows.h"
 
@@ -27,8 +27,8 @@ struct Shaper::Handles {
   }
 };
 
-std::string UnknownFace::message() const {
-  return fmt::format("no embedded face has index {} (the faces are 0 to {})", index,
+std::string display_text(const UnknownFace& error) {
+  return fmt::format("no embedded face has index {} (the faces are 0 to {})", error.index,
                      paint::font::FACE_COUNT - 1);
 }
 
@@ -49,12 +49,12 @@ std::expected<Shaper, UnknownFace> Shaper::create(std::size_t face_index) {
                            nullptr);
   h->face = hb_face_create(h->blob, 0);
   const unsigned upem = hb_face_get_upem(h->face);
-  if (hb_face_get_glyph_count(h->face) == 0 || upem == 0) invariant_failed("embedded font is valid");
+  QUERNEL_ASSERT(hb_face_get_glyph_count(h->face) != 0 && upem != 0, "embedded font is valid");
   h->font = hb_font_create(h->face);
   // At a scale of one em per unit, advances and metrics come in font units.
   hb_font_set_scale(h->font, static_cast<int>(upem), static_cast<int>(upem));
   h->buffer = hb_buffer_create();
-  if (!hb_buffer_allocation_successful(h->buffer)) invariant_failed("shaping buffer allocated");
+  QUERNEL_ASSERT(hb_buffer_allocation_successful(h->buffer), "shaping buffer allocated");
 
   const auto metric = [&](hb_ot_metrics_tag_t tag) {
     hb_position_t value = 0;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/display.h"
 #include "paint/font_spec.h"
 #include "paint/text.h"
 #include "text/cache.h"
@@ -31,18 +32,19 @@ struct ShapedGlyph {
 };
 
 // A face index outside 0 to 3.
-struct UnknownFace {
+struct [[nodiscard]] UnknownFace {
   std::size_t index = 0;
-  // "no embedded face has index 7 (the faces are 0 to 3)"
-  std::string message() const;
   friend bool operator==(const UnknownFace&, const UnknownFace&) = default;
 };
+
+// "no embedded face has index 7 (the faces are 0 to 3)"
+std::string display_text(const UnknownFace& error);
 
 class Shaper {
  public:
   // A shaper over the embedded face of that index (0 Roboto, 1 Forum,
   // 2 Iosevka, 3 Excalifont).
-  static std::expected<Shaper, UnknownFace> create(std::size_t face_index);
+  [[nodiscard]] static std::expected<Shaper, UnknownFace> create(std::size_t face_index);
 
   Shaper(Shaper&&) noexcept;
   Shaper& operator=(Shaper&&) noexcept;

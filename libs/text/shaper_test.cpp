@@ -36,7 +36,7 @@ TEST(Shaper, UnknownFaceIsAnError) {
     ASSERT_FALSE(shaper);
     EXPECT_EQ(shaper.error(), UnknownFace{index});
   }
-  EXPECT_EQ(UnknownFace{4}.message(), "no embedded face has index 4 (the faces are 0 to 3)");
+  EXPECT_EQ(display_text(UnknownFace{4}), "no embedded face has index 4 (the faces are 0 to 3)");
 }
 
 TEST(Shaper, ShapesInFontUnits) {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "json/debug_text.h"
+#include "base/debug_text.h"
 
 namespace quernel::trace {
 
@@ -20,9 +20,9 @@ OwnedValue to_owned(const ValueRef& value) {
 
 std::string debug_text(const OwnedValue& value) {
   struct Visitor {
-    std::string operator()(const std::string& s) const { return json::debug_quote(s); }
+    std::string operator()(const std::string& s) const { return base::debug_quote(s); }
     std::string operator()(std::int64_t n) const { return fmt::format("{}", n); }
-    std::string operator()(double x) const { return json::debug_float(x); }
+    std::string operator()(double x) const { return base::debug_float(x); }
     std::string operator()(bool b) const { return b ? "true" : "false"; }
   };
   return std::visit(Visitor{}, value);

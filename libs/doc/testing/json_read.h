@@ -24,7 +24,7 @@ std::string read_failure(std::string_view text) {
   json::Reader reader(text);
   T value{};
   if (read_json(reader, value) && reader.end_of_text()) return "(read)";
-  return reader.error().to_string();
+  return display_text(reader.error());
 }
 
 }  // namespace quernel::doc::testing

@@ -1,17 +1,17 @@
 #include "editor/edit/clipboard.h"
 
-#include "doc/debug_struct.h"
+#include "base/debug_struct.h"
 
 namespace quernel::editor::edit {
 
 std::string debug_text(const Origin& origin) {
   const auto from = origin.cut_from();
   if (!from) return "Copy";
-  return doc::DebugStruct("Cut").field("from", store::debug_text(*from)).finish();
+  return base::DebugStruct("Cut").field("from", store::debug_text(*from)).finish();
 }
 
 std::string debug_text(const Clipboard& clipboard) {
-  return doc::DebugStruct(clipboard.is_pins() ? "PinsV2" : "V2")
+  return base::DebugStruct(clipboard.is_pins() ? "PinsV2" : "V2")
       .field("snapshot", debug_text(clipboard.snapshot()))
       .field("origin", debug_text(clipboard.origin()))
       .finish();

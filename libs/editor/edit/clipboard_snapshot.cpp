@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "doc/debug_struct.h"
+#include "base/debug_struct.h"
 #include "doc/document.h"
 #include "editor/edit/delete.h"
 
@@ -53,15 +53,15 @@ bool Snapshot::is_empty() const {
 }
 
 std::string debug_text(const Snapshot& snapshot) {
-  doc::DebugStruct out("Snapshot");
+  base::DebugStruct out("Snapshot");
   size_t list = 0;
   doc::for_each_kind([&]<doc::EntityKind K>() {
-    out.field(kSnapshotLists[list++], doc::debug_list(snapshot.entries<K>(), [](const auto& entry) {
+    out.field(kSnapshotLists[list++], base::debug_list(snapshot.entries<K>(), [](const auto& entry) {
                 return fmt::format("({}, {})", doc::debug_text(entry.first), doc::debug_text(entry.second));
               }));
   });
   out.field(kSnapshotLists[list],
-            doc::debug_list(snapshot.assets, [](const doc::Asset& asset) { return doc::debug_text(asset); }));
+            base::debug_list(snapshot.assets, [](const doc::Asset& asset) { return doc::debug_text(asset); }));
   return out.finish();
 }
 

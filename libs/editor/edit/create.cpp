@@ -8,12 +8,11 @@
 
 #include "doc/document.h"
 #include "doc/doc_index.h"
-#include "doc/numeric.h"
+#include "doc/grid_bridge.h"
 #include "doc/op_codes.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/lower.h"
 #include "editor/edit/standing.h"
-#include "geom/grid.h"
 
 namespace quernel::editor::edit {
 
@@ -42,7 +41,7 @@ bool scope_held(const doc::Document& document, Scope scope) {
 doc::Block block_value(const doc::Document& document, Scope scope, const geom::Rect& box) {
   doc::Block block;
   block.parent = scope.wire_id();
-  block.rect = settle_block_rect(geom::grid::bridge::grid_rect(box));
+  block.rect = settle_block_rect(doc::grid_rect_of(box));
   block.locked = false;
   block.role = doc::Role::Accent0;
   block.title = doc::Label{next_free_title(document, "Block "), doc::LabelSide::Bottom, {}, false};
@@ -73,16 +72,11 @@ void area(const doc::DocView& view, const UnlockedScope& proof, doc::AreaId id, 
   doc::Area record;
   record.owner = proof.owner();
   // Areas hold no pins, so they keep the height as drawn.
-  record.rect = geom::grid::bridge::grid_rect(box);
+  record.rect = doc::grid_rect_of(box);
   record.role = doc::Role::Accent0;
   record.title = doc::Label{"Untitled", doc::LabelSide::Top, {}, false};
   if (!in_extent(record.rect)) return;
   builder.push(doc::op::create(id, std::move(record)));
-}
-
-doc::GridPoint snap_to_cell(geom::Pos2 point) {
-  return {doc::saturating_round<std::int32_t>(point.x / geom::GRID_SIZE),
-          doc::saturating_round<std::int32_t>(point.y / geom::GRID_SIZE)};
 }
 
 void text_box(const doc::DocView& view, const UnlockedScope& proof, doc::TextId id, geom::Pos2 click,
@@ -96,7 +90,7 @@ void text_box_in(const doc::DocView& view, Scope scope, doc::TextId id, geom::Po
   if (!scope_held(document, scope) || document.text(id) != nullptr) return;
   doc::Text record;
   record.owner = scope.wire_id();
-  record.pos = snap_to_cell(click);
+  record.pos = doc::grid_point_of(click);
   record.role = doc::Role::Accent0;
   if (!in_extent(record.pos)) return;
   builder.push(doc::op::create(id, std::move(record)));

@@ -53,8 +53,4 @@ void text_box_in(const doc::DocView& view, Scope scope, doc::TextId id, geom::Po
 void wire_label(const doc::DocView& view, doc::RouteId wire, doc::RouteLabelId id, doc::FracVal distance,
                 doc::CommitBuilder& builder);
 
-// The cell nearest to a point in world pixels (each coordinate divided by
-// 15, rounded half away from zero, saturated; NaN gives 0).
-doc::GridPoint snap_to_cell(geom::Pos2 point);
-
 }  // namespace quernel::editor::edit

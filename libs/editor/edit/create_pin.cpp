@@ -10,6 +10,7 @@
 
 #include "doc/document.h"
 #include "doc/doc_index.h"
+#include "doc/grid_bridge.h"
 #include "doc/id.h"
 #include "doc/op_codes.h"
 #include "editor/edit/extent.h"
@@ -105,15 +106,18 @@ SlotSet taken_slots(const doc::DocView& view, Scope scope) {
   return taken;
 }
 
-doc::PinSlot first_free_slot(const SlotSet& taken) {
-  const std::uint64_t past = taken.size();
-  for (std::uint64_t offset = 0; offset <= past; ++offset) {
+doc::PinSlot first_free_slot(const SlotSet& taken, doc::PinSlot from) {
+  // s distinct places cannot fill the 2·s + 1 candidates from `from` on
+  // through offset from + s, so the scan always ends inside them.
+  const std::uint64_t past = std::min<std::uint64_t>(std::uint64_t{from.offset} + taken.size(), UINT32_MAX);
+  for (std::uint64_t offset = from.offset; offset <= past; ++offset) {
     for (const doc::PinSide side : {doc::PinSide::West, doc::PinSide::East}) {
       const doc::PinSlot slot{side, static_cast<std::uint32_t>(offset)};
+      if (offset == from.offset && side == doc::PinSide::West && from.side == doc::PinSide::East) continue;
       if (!taken.contains(slot)) return slot;
     }
   }
-  // Unreachable: s distinct places cannot fill 2·(s + 1) candidates.
+  // Unreachable but at the top of the 32-bit offsets.
   return doc::PinSlot{doc::PinSide::West, static_cast<std::uint32_t>(past)};
 }
 
@@ -140,7 +144,7 @@ void pin(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlot slot
 std::uint64_t height_offering(std::uint32_t height, std::uint32_t offset) {
   // A block of h >= 4 cells offers the slots up to (h - 4) / 3, so slot o
   // needs h >= 3·o + 4; below that, two cells at a time.
-  const std::uint64_t needed = std::uint64_t{offset} * 3 + 4;
+  const std::uint64_t needed = geom::grid::rung_cells(offset);
   if (offset == 0 || height >= needed) return height;
   const std::uint64_t steps = (needed - height + 1) / 2;
   return height + 2 * steps;
@@ -155,7 +159,7 @@ void port(const doc::DocView& view, const UnlockedScope& proof, doc::PinId id, c
 
   doc::Pin record = pin_record(view, proof.owner(), slot);
   // The box places and widens the body; its height is always 2.
-  const doc::GridRect drawn = geom::grid::bridge::grid_rect(box);
+  const doc::GridRect drawn = doc::grid_rect_of(box);
   const auto body = grid_rect(drawn.top_left.x, drawn.top_left.y, drawn.size.w, 2);
   if (!body) return;
   record.rect = *body;

@@ -12,8 +12,8 @@
 #include "editor/edit/excerpt.h"
 #include "editor/edit/subjects.h"
 #include "editor/edit/upper_case.h"
-#include "json/debug_text.h"
-#include "json/utf8.h"
+#include "base/debug_text.h"
+#include "base/utf8.h"
 #include "paint/unicode.h"
 
 namespace quernel::editor::edit::describe {
@@ -199,7 +199,7 @@ Phrase subject_phrase(const doc::Document& document, std::span<const doc::OpCode
 // Names and texts come from documents and hosts; a label stays UTF-8 even
 // when one of them is not.
 std::string as_utf8(std::string text) {
-  if (!json::validate_utf8(text)) return text;
+  if (!base::validate_utf8(text)) return text;
   return paint::utf8_lossy({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
@@ -214,8 +214,8 @@ std::string Label::describing(const doc::DocView& view, std::span<const doc::OpC
 
 std::string debug_text(const Label& label) {
   return std::visit(doc::Overloaded{
-                        [](const Label::Verbatim& v) { return fmt::format("Verbatim({})", json::debug_quote(v.text)); },
-                        [](const Label::Automatic& a) { return fmt::format("Automatic({})", json::debug_quote(a.verb)); },
+                        [](const Label::Verbatim& v) { return fmt::format("Verbatim({})", base::debug_quote(v.text)); },
+                        [](const Label::Automatic& a) { return fmt::format("Automatic({})", base::debug_quote(a.verb)); },
                     },
                     label.value);
 }

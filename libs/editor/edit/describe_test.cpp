@@ -12,7 +12,7 @@
 #include "editor/edit/upper_case_table.h"
 #include "editor/testing/assertions.h"
 #include "editor/testing/fixture.h"
-#include "json/utf8.h"
+#include "base/utf8.h"
 
 namespace quernel::editor::edit::describe {
 namespace {

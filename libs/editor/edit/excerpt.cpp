@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "json/utf8.h"
+#include "base/utf8.h"
 #include "paint/unicode.h"
 
 namespace quernel::editor::edit::describe {
@@ -21,7 +21,7 @@ std::string excerpt(std::string_view content) {
   bool space_pending = false;
   // One character past WHOLE settles that the excerpt is clipped.
   for (std::size_t at = 0; at < content.size() && chars <= WHOLE;) {
-    const json::Decoded d = json::decode_utf8(content, at);
+    const base::Decoded d = base::decode_utf8(content, at);
     at += d.length;
     if (paint::is_white_space(d.ch)) {
       space_pending = !joined.empty();
@@ -33,7 +33,7 @@ std::string excerpt(std::string_view content) {
       space_pending = false;
       if (chars > WHOLE) break;
     }
-    json::append_utf8(joined, d.ch);
+    base::append_utf8(joined, d.ch);
     if (++chars == CLIPPED) clip_at = joined.size();
   }
   if (chars <= WHOLE) return joined;

@@ -1,17 +1,13 @@
 #include "editor/edit/lower.h"
 
-#include <cmath>
-
-#include "doc/numeric.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::edit {
 
 std::uint32_t settle_height(std::uint32_t h) {
   // Computed in 32-bit float: exact for every height the grid admits.
-  float k = std::round((15.0f * static_cast<float>(h) - 60.0f) / 45.0f);
-  if (!(k >= 0.0f)) k = 0.0f;
-  return doc::saturating_round<std::uint32_t>((45.0f * k + 60.0f) / 15.0f);
+  const float k = geom::grid::nearest_rung(geom::grid::cells_to_px(h));
+  return geom::grid::cells_of<std::uint32_t>(geom::grid::rung_height(k));
 }
 
 doc::GridRect settle_block_rect(const doc::GridRect& rect) {
@@ -22,7 +18,7 @@ doc::GridRect settle_block_rect(const doc::GridRect& rect) {
 
 std::uint32_t slot_capacity(std::uint32_t h) {
   // 15·h is formed in 64 bits before it becomes a float, so it never wraps.
-  const float px = static_cast<float>(std::uint64_t{h} * 15u);
+  const float px = static_cast<float>(std::uint64_t{h} * geom::grid::CELL_PX);
   const std::int32_t slot = geom::grid::max_pin_slot(px);
   return slot < 0 ? 0u : static_cast<std::uint32_t>(slot);
 }

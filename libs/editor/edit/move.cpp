@@ -14,6 +14,7 @@
 #include "editor/edit/standing.h"
 #include "editor/edit/translate.h"
 #include "editor/edit/trimmed_approach.h"
+#include "geom/grid.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -30,19 +31,6 @@ void sort_unique(std::vector<T>& v) {
 template <class T>
 bool holds(const std::vector<T>& sorted, T value) {
   return std::binary_search(sorted.begin(), sorted.end(), value);
-}
-
-// Every corner moved by whole cells, or none when one would leave the extent.
-std::optional<std::vector<doc::Waypoint>> shifted_corners(const std::vector<doc::Waypoint>& corners,
-                                                          doc::GridVec cells) {
-  std::vector<doc::Waypoint> out;
-  out.reserve(corners.size());
-  for (const doc::Waypoint& corner : corners) {
-    const auto pos = grid_point(std::int64_t{corner.pos.x} + cells.x, std::int64_t{corner.pos.y} + cells.y);
-    if (!pos) return std::nullopt;
-    out.push_back({*pos, corner.locked});
-  }
-  return out;
 }
 
 // What a group move takes along besides its members.
@@ -94,9 +82,9 @@ bool repair_wires(const doc::DocView& view, const Riders& riders, doc::GridVec c
     const bool to = holds(riders.pins, wire->to);
     std::vector<doc::Waypoint> corners;
     if (from && to) {
-      auto moved = shifted_corners(wire->waypoints, cells);
-      if (!moved) return false;
-      corners = std::move(*moved);
+      auto shifted = moved(wire->waypoints, cells);
+      if (!shifted) return false;
+      corners = std::move(*shifted);
     } else if (from || to) {
       corners = trimmed_approach(wire->waypoints, to ? WireEnd::To : WireEnd::From);
       // Corners stored out of the extent are not written back.
@@ -116,6 +104,7 @@ void move_shape(const doc::DocView& view, ShapeId shape, float dx, float dy, doc
   const ShapeId one[] = {shape};
   if (!move_conflicts(view, one, Moving::Alone, dx, dy).empty()) return;
   const bool free = shape.kind() == ShapeKind::Image || shape.kind() == ShapeKind::Icon;
+  using geom::grid::cells_to_px;
   const geom::Vec2 px = free ? geom::Vec2{dx, dy} : geom::Vec2{cells_to_px(cells.x), cells_to_px(cells.y)};
   translate(view.doc, shape, Delta{cells, px}, builder);
 }
@@ -124,7 +113,7 @@ void move_group(const doc::DocView& view, std::span<const ShapeId> shapes, float
                 doc::CommitBuilder& builder) {
   const doc::GridVec cells = snap_delta(dx, dy);
   if (!move_conflicts(view, shapes, Moving::Group, dx, dy).empty()) return;
-  const Delta delta{cells, {cells_to_px(cells.x), cells_to_px(cells.y)}};
+  const Delta delta{cells, {geom::grid::cells_to_px(cells.x), geom::grid::cells_to_px(cells.y)}};
 
   std::vector<doc::BlockId> blocks;
   for (const ShapeId id : shapes)

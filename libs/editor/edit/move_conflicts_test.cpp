@@ -32,18 +32,7 @@ std::vector<doc::GridRect> conflicts(Session& session, std::vector<ShapeId> shap
   return move_conflicts(session.view(), shapes, moving, dx, dy);
 }
 
-TEST(CellSnap, DividesByFifteenAndRoundsHalvesAwayFromZero) {
-  struct Case {
-    float px;
-    std::int32_t cells;
-  };
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const Case cases[] = {
-      {7.5f, 1},   {-7.5f, -1}, {6.0f, 0},         {-3.25f, 0},
-      {21.0f, 1},  {22.5f, 2},  {-22.5f, -2},      {nan, 0},
-      {1e30f, std::numeric_limits<std::int32_t>::max()}, {-1e30f, std::numeric_limits<std::int32_t>::min()},
-  };
-  for (const Case& c : cases) EXPECT_EQ(snap_cells(c.px), c.cells) << c.px;
+TEST(CellSnap, SnapsBothAxes) {
   EXPECT_EQ(snap_delta(7.5f, -22.5f), (doc::GridVec{1, -2}));
 }
 

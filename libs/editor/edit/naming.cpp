@@ -6,12 +6,12 @@
 #include "doc/op_codes.h"
 #include "editor/edit/blank.h"
 #include "editor/edit/extent.h"
-#include "json/utf8.h"
+#include "base/utf8.h"
 
 namespace quernel::editor::edit {
 namespace {
 
-bool is_utf8(std::string_view text) { return !json::validate_utf8(text).has_value(); }
+bool is_utf8(std::string_view text) { return !base::validate_utf8(text).has_value(); }
 
 // The shared body of rename_pin and retype_pin: the text in `Patch`'s
 // field, then the widen-only body width.

@@ -9,9 +9,8 @@
 
 #include "doc/doc_index.h"
 #include "doc/document.h"
-#include "doc/numeric.h"
+#include "doc/grid_bridge.h"
 #include "doc/op_codes.h"
-#include "editor/edit/cell_snap.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/free_pixels.h"
 #include "editor/edit/pin_slots.h"
@@ -28,13 +27,11 @@ bool owner_held(const doc::Document& document, doc::BlockId owner) {
   return owner.is_zero() || document.block(owner) != nullptr;
 }
 
-// A width in pixels as whole cells: rounded, never below 0 (NaN gives 0).
-std::uint32_t width_cells(float px) { return doc::saturating_round<std::uint32_t>(px / geom::GRID_SIZE); }
 
 void block(const doc::DocView& view, doc::BlockId id, const geom::Rect& box, doc::CommitBuilder& builder) {
   const doc::Block* record = view.doc.block(id);
   if (record == nullptr || !stands(view.doc, id)) return;
-  const doc::GridRect rect = geom::grid::bridge::grid_rect(box);
+  const doc::GridRect rect = doc::grid_rect_of(box);
   if (!in_extent(rect)) return;
 
   std::optional<doc::Icon> icon;
@@ -55,7 +52,7 @@ void block(const doc::DocView& view, doc::BlockId id, const geom::Rect& box, doc
     const auto [lowest, highest] = std::ranges::minmax(
         pins, {}, [](const auto& entry) { return entry.second->slot.offset; });
     const std::uint32_t shift = shape::resize_pin_shift(
-        lowest.second->slot.offset, highest.second->slot.offset, static_cast<float>(rect.size.h) * geom::GRID_SIZE);
+        lowest.second->slot.offset, highest.second->slot.offset, geom::grid::cells_to_px(rect.size.h));
     if (shift != 0) {
       for (const auto& [pin_id, pin] : pins)
         builder.push(doc::op::update(pin_id, doc::PinUpdate::Slot{{pin->slot.side, pin->slot.offset - shift}}));
@@ -69,8 +66,8 @@ void pin(const doc::DocView& view, doc::PinId id, const geom::Rect& box, doc::Co
   const doc::Pin* record = view.doc.pin(id);
   if (record == nullptr) return;
   // Only the left edge and the width follow the box; the body keeps its row.
-  const doc::GridRect rect{{snap_cells(box.min.x), record->rect.top_left.y},
-                           {width_cells(box.max.x - box.min.x), 2}};
+  const doc::GridRect rect{{geom::grid::cells_of(box.min.x), record->rect.top_left.y},
+                           {geom::grid::cells_of<std::uint32_t>(box.max.x - box.min.x), 2}};
   if (rect == record->rect || !in_extent(rect) || !stands(view.doc, id)) return;
   builder.push(doc::op::update(id, doc::PinUpdate::Rect{rect}));
 }
@@ -78,7 +75,7 @@ void pin(const doc::DocView& view, doc::PinId id, const geom::Rect& box, doc::Co
 void area(const doc::DocView& view, doc::AreaId id, const geom::Rect& box, doc::CommitBuilder& builder) {
   const doc::Area* record = view.doc.area(id);
   if (record == nullptr) return;
-  const doc::GridRect rect = geom::grid::bridge::grid_rect(box);
+  const doc::GridRect rect = doc::grid_rect_of(box);
   if (rect == record->rect || !in_extent(rect) || !owner_held(view.doc, record->owner)) return;
   builder.push(doc::op::update(id, doc::AreaUpdate::Rect{rect}));
 }
@@ -103,8 +100,8 @@ void text(const doc::DocView& view, doc::TextId id, const geom::Rect& box, doc::
   const doc::Text* record = view.doc.text(id);
   if (record == nullptr) return;
   // The height follows the text; only the corner and the width are given.
-  const doc::GridPoint pos{snap_cells(box.min.x), snap_cells(box.min.y)};
-  const std::uint32_t width = std::max(width_cells(box.max.x - box.min.x), 1u);
+  const doc::GridPoint pos = doc::grid_point_of(box.min);
+  const std::uint32_t width = std::max(geom::grid::cells_of<std::uint32_t>(box.max.x - box.min.x), 1u);
   if (!in_extent(pos) || !size_in_extent(width) || !owner_held(view.doc, record->owner)) return;
   if (pos != record->pos) builder.push(doc::op::update(id, doc::TextUpdate::Pos{pos}));
   const std::uint32_t stored = record->width ? record->width->get() : 0;

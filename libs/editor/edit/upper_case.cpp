@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/edit/upper_case_table.h"
-#include "json/utf8.h"
+#include "base/utf8.h"
 
 namespace quernel::editor::edit {
 
@@ -27,12 +27,12 @@ UpperCase upper_case(char32_t c) {
 }
 
 std::string capitalized(std::string_view text) {
-  if (text.empty() || json::utf8_sequence(text, 0) <= 0) return std::string(text);
-  const json::Decoded first = json::decode_utf8(text, 0);
+  if (text.empty() || base::utf8_sequence(text, 0) <= 0) return std::string(text);
+  const base::Decoded first = base::decode_utf8(text, 0);
   const UpperCase upper = upper_case(first.ch);
   std::string out;
   out.reserve(text.size() + 8);
-  for (std::size_t i = 0; i < upper.size; ++i) json::append_utf8(out, upper.chars[i]);
+  for (std::size_t i = 0; i < upper.size; ++i) base::append_utf8(out, upper.chars[i]);
   out.append(text.substr(first.length));
   return out;
 }

@@ -10,6 +10,7 @@
 #include "editor/edit/create.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/lower.h"
+#include "geom/grid.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -41,7 +42,7 @@ void wrap_top(const doc::DocView& view, doc::BlockId new_root, doc::CommitBuilde
   const doc::Block* old_top = old_id.is_zero() ? nullptr : document.block(old_id);
   std::optional<doc::GridRect> resized;
   if (old_top != nullptr) {
-    const std::uint64_t needed = 4 + 3 * std::uint64_t{lowest_pin_offset(view, old_id)};
+    const std::uint64_t needed = geom::grid::rung_cells(lowest_pin_offset(view, old_id));
     const std::uint64_t height = old_top->rect.size.h == 0 ? 16 : old_top->rect.size.h;
     const std::uint32_t width = old_top->rect.size.w == 0 ? 8 : old_top->rect.size.w;
     const std::uint64_t wanted = std::max(needed, height);

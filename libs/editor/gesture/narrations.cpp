@@ -1,7 +1,7 @@
 #include "editor/gesture/narrations.h"
 
-#include "doc/debug_struct.h"
-#include "json/debug_text.h"
+#include "base/debug_struct.h"
+#include "base/debug_text.h"
 
 namespace quernel::editor::gesture {
 
@@ -13,7 +13,7 @@ std::vector<std::string> narrations(std::span<const doc::OpCodes> ops) {
 }
 
 std::string debug_text(std::span<const std::string> narrations) {
-  return doc::debug_list(narrations, [](const std::string& line) { return json::debug_quote(line); });
+  return base::debug_list(narrations, [](const std::string& line) { return base::debug_quote(line); });
 }
 
 }  // namespace quernel::editor::gesture

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "json/utf8.h"
+#include "base/utf8.h"
 #include "paint/unicode.h"
 #include "trace/trace.h"
 
@@ -51,7 +51,7 @@ std::optional<doc::Asset> interpret(std::string_view name, std::vector<std::uint
   }
   if (paint::equals_ignoring_ascii_case(ext, "svg")) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (json::validate_utf8(text)) return std::nullopt;
+    if (base::validate_utf8(text)) return std::nullopt;
     return within_limit(name, doc::Asset::svg(doc::SharedBytes(std::move(bytes))));
   }
   if (paint::equals_ignoring_ascii_case(ext, "kdl")) {

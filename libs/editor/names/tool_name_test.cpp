@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/names/band.h"
-#include "json/debug_text.h"
+#include "base/debug_text.h"
+#include "base/utf8.h"
 #include "paint/unicode.h"
 
 namespace quernel::editor::names {
@@ -57,7 +58,7 @@ std::vector<std::string> words(std::string_view text) {
   std::vector<std::string> out;
   std::string piece;
   for (std::size_t i = 0; i < text.size();) {
-    const paint::Decoded d = paint::decode_utf8(text, i);
+    const base::Decoded d = base::decode_utf8(text, i);
     if (paint::is_white_space(d.ch)) {
       if (!piece.empty()) out.push_back(std::move(piece));
       piece.clear();
@@ -90,7 +91,7 @@ TEST(ToolName, EveryVerbIsOneWord) {
   ASSERT_EQ(words(" Add\u3000"), (std::vector<std::string>{"Add"}));
   for (const ToolName tool : ALL_TOOLS) {
     EXPECT_EQ(words(verb(tool)).size(), 1u)
-        << fmt::format("{} opens gestures under {}", to_string(tool), json::debug_quote(verb(tool)));
+        << fmt::format("{} opens gestures under {}", to_string(tool), base::debug_quote(verb(tool)));
   }
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "doc/numeric.h"
+#include "base/numeric.h"
 
 namespace quernel::editor::presentation {
 
@@ -93,7 +93,7 @@ std::int64_t RouteGeometry::nearest_distance(Pos2 p) const {
     }
     travelled += edge.length_px();
   }
-  return doc::saturating_cast<std::int64_t>(static_cast<double>(found) * kFracPerPx);
+  return base::saturating_cast<std::int64_t>(static_cast<double>(found) * kFracPerPx);
 }
 
 std::int64_t RouteGeometry::slide_along(std::int64_t distance, Vec2 delta) const {

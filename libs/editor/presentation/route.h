@@ -11,14 +11,13 @@
 
 #include "doc/grid.h"
 #include "editor/presentation/store.h"
+#include "geom/grid.h"
 #include "geom/pos2.h"
 
 namespace quernel::editor::presentation {
 
-inline constexpr float kCellPx = 15.0f;
-
 inline geom::Pos2 cell_to_world(doc::GridPoint p) {
-  return {static_cast<float>(p.x) * kCellPx, static_cast<float>(p.y) * kCellPx};
+  return {geom::grid::cells_to_px(p.x), geom::grid::cells_to_px(p.y)};
 }
 
 // Where along an edge a point projects, and how far it lies from the edge,

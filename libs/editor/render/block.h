@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "doc/grid_bridge.h"
 #include "doc/values.h"
 #include "editor/render/draw_context.h"
 #include "editor/render/label.h"
@@ -33,8 +34,8 @@ constexpr geom::Rect shrink(const geom::Rect& r, float by) {
 }
 
 // Each coordinate rounded to the nearest whole cell, halves away from zero.
-inline float snap_to_cell(float v) { return std::round(v / geom::GRID_SIZE) * geom::GRID_SIZE; }
 inline geom::Rect snap_to_cells(const geom::Rect& r) {
+  using geom::grid::snap_to_cell;
   return {{snap_to_cell(r.min.x), snap_to_cell(r.min.y)}, {snap_to_cell(r.max.x), snap_to_cell(r.max.y)}};
 }
 
@@ -43,8 +44,7 @@ inline geom::Rect snap_to_cells(const geom::Rect& r) {
 // dragged corner holding.
 inline geom::Rect snapped_block_resize(const geom::Rect& live, ResizeMode corner) {
   geom::Rect s = snap_to_cells(live);
-  const float k = std::fmax(0.0f, std::round((s.max.y - s.min.y - 60.0f) / 45.0f));
-  const float height = 60.0f + 45.0f * k;
+  const float height = geom::grid::rung_height(geom::grid::nearest_rung(s.max.y - s.min.y));
   if (corner == ResizeMode::LeftTop || corner == ResizeMode::RightTop)
     s.min.y = s.max.y - height;
   else
@@ -117,7 +117,7 @@ void draw_block_frame(const geom::Rect& r, const LabelView& title, std::uint32_t
 // "20 × 16": the size in whole cells, in the upper-left pin gutter.
 template <class R>
 void draw_size_readout(const geom::Rect& s, const DrawContext<R>& ctx) {
-  const doc::GridRect g = geom::grid::bridge::grid_rect(s);
+  const doc::GridRect g = doc::grid_rect_of(s);
   ctx.renderer.text(paint::LEFT_MIDDLE, fmt::format("{} \u00d7 {}", g.size.w, g.size.h),
                     ctx.font(paint::FONT_TAG), ctx.color(paint::role::SIZE_READOUT),
                     {s.min.x + 7.5f, s.min.y + 15.0f});

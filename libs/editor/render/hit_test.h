@@ -7,6 +7,7 @@
 #include "editor/render/draw_context.h"
 #include "editor/render/pin_place.h"
 #include "editor/render/text.h"
+#include "geom/grid.h"
 #include "geom/rect.h"
 
 namespace quernel::editor::render {
@@ -46,7 +47,7 @@ geom::Rect estimate_bbox_for_pin_name(const geom::Rect& block, bool east, std::u
                                       std::string_view name, const DrawContext<R>& ctx) {
   std::string_view text = first_line(name);
   if (text.empty()) text = ADD_NAME;
-  return detail::pin_label_box(block, east, pin_row(block.min.y, slot), text, paint::FONT_PIN_NAME, ctx);
+  return detail::pin_label_box(block, east, geom::grid::pin_row(block.min.y, slot), text, paint::FONT_PIN_NAME, ctx);
 }
 
 // The box of a block pin's type line, 15 px below its name.
@@ -55,7 +56,7 @@ geom::Rect estimate_bbox_for_pin_type(const geom::Rect& block, bool east, std::u
                                       std::string_view type, const DrawContext<R>& ctx) {
   std::string_view text = first_line(type);
   if (text.empty()) text = ADD_TYPE;
-  return detail::pin_label_box(block, east, pin_row(block.min.y, slot) + TYPE_LINE_DROP, text,
+  return detail::pin_label_box(block, east, geom::grid::pin_row(block.min.y, slot) + TYPE_LINE_DROP, text,
                                paint::FONT_PIN_TYPE, ctx);
 }
 

@@ -14,6 +14,7 @@
 #include "editor/render/pin_place.h"
 #include "editor/render/roles.h"
 #include "editor/render/text.h"
+#include "geom/grid.h"
 #include "geom/rect.h"
 
 namespace quernel::editor::render {
@@ -62,7 +63,7 @@ template <class R>
 void draw_pin(const geom::Rect& r, const doc::Pin& pin, float shift, SideOverride side,
               std::optional<std::uint8_t> accent, const DrawContext<R>& ctx) {
   const bool east = drawn_east(pin, side);
-  const float row = pin_row(r.min.y, pin.slot.offset) + shift;
+  const float row = geom::grid::pin_row(r.min.y, pin.slot.offset) + shift;
   const paint::ColorRole role = look::pin_role(accent);
   if (east)
     draw_pin_stub(pin.dir, role, ctx, {r.max.x + 0.5f, row}, {r.max.x + STUB_LENGTH, row});

@@ -1,16 +1,11 @@
 #pragma once
-// Where a block pin is drawn: the row of its slot, and the edge it stands on.
+// Which edge a block pin is drawn on (its row is geom::grid::pin_row).
 
 #include <cstdint>
 
 #include "doc/pin.h"
 
 namespace quernel::editor::render {
-
-// World y of the row of pin slot `slot` on a block whose top is at `top`.
-inline float pin_row(float top, std::uint32_t slot) {
-  return top + 30.0f + 45.0f * static_cast<float>(slot);
-}
 
 // The edge a pin is drawn on: forced to one, or its own. Any other value
 // (a byte read from outside) reads as West.

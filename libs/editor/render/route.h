@@ -82,7 +82,7 @@ void render_route(const DrawContext<R>& ctx, const RouteRef& route,
   const paint::Stroke handle = ctx.stroke(0.5f, paint::role::WAYPOINT_HANDLE);
   const paint::Color fill = ctx.color(look::LABEL_HANDLE_FILL);
   for (const doc::Waypoint& w : route.route->waypoints) {
-    const geom::Pos2 at{static_cast<float>(w.pos.x) * geom::GRID_SIZE, static_cast<float>(w.pos.y) * geom::GRID_SIZE};
+    const geom::Pos2 at = presentation::cell_to_world(w.pos);
     ctx.renderer.disc(at, handle, w.locked ? LOCKED_WAYPOINT_RADIUS : WAYPOINT_RADIUS, fill);
   }
   for (const RouteLabelAt& label : route.labels) {

@@ -36,12 +36,12 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
 geom::Rect box_rect(std::optional<doc::GridSize> extent, std::string_view text, BoxWidth width,
                     geom::Pos2 top_left) {
   if (extent) {
-    return {top_left, {top_left.x + static_cast<float>(extent->w) * 15.0f,
-                       top_left.y + static_cast<float>(extent->h) * 15.0f}};
+    return {top_left, {top_left.x + geom::grid::cells_to_px(extent->w),
+                       top_left.y + geom::grid::cells_to_px(extent->h)}};
   }
   std::uint64_t per_line = COLUMN_CAP;
   if (width) {
-    const std::int64_t fit = (std::int64_t{width->get()} * 15 - 8) / 9;
+    const std::int64_t fit = (std::int64_t{width->get()} * geom::grid::CELL_PX - 8) / 9;
     per_line = static_cast<std::uint64_t>(std::clamp<std::int64_t>(fit, 1, COLUMN_CAP));
   }
   std::uint64_t longest = 1;
@@ -60,7 +60,7 @@ geom::Rect box_rect(std::optional<doc::GridSize> extent, std::string_view text, 
     rows = saturating_add(rows, std::max<std::uint64_t>(1, (chars + per_line - 1) / per_line));
     start = next;
   }
-  const float w = width ? static_cast<float>(width->get()) * 15.0f
+  const float w = width ? geom::grid::cells_to_px(width->get())
                         : static_cast<float>(std::min(longest, per_line)) * ESTIMATE_CHAR_WIDTH + BOX_MARGIN;
   const float row_px = rows == 0 ? 15.0f : static_cast<float>(std::min<std::uint64_t>(rows, ROW_CAP)) * 15.0f;
   const float h = row_px * 1.3f + BOX_MARGIN;

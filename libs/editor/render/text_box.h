@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/numeric.h"
 #include "doc/grid.h"
 #include "doc/non_zero.h"
-#include "doc/numeric.h"
 #include "editor/render/draw_context.h"
+#include "geom/grid.h"
 #include "geom/rect.h"
 #include "paint/text.h"
 
@@ -50,7 +51,7 @@ template <class R>
 float box_wrap_width(const paint::FontSpec& font, R& renderer, BoxWidth width) {
   const float w0 = zero_width(font, renderer);
   float wrap = std::fmax(static_cast<float>(COLUMN_CAP) * w0, 0.0f);
-  if (width) wrap = std::fmin(wrap, std::fmax(static_cast<float>(width->get()) * 15.0f - BOX_MARGIN, 0.0f));
+  if (width) wrap = std::fmin(wrap, std::fmax(geom::grid::cells_to_px(width->get()) - BOX_MARGIN, 0.0f));
   return wrap;
 }
 
@@ -96,15 +97,17 @@ struct ShownText {
 // Whole cells of a measured box, at least one; the width of a box with a
 // width of its own is that width unless it exceeds the column cap.
 inline doc::GridSize box_extent(geom::Vec2 shown_size, float w0, BoxWidth width) {
-  const float h = std::fmax(std::ceil((shown_size.y + BOX_MARGIN) / 15.0f), 1.0f);
+  // The cells that cover px and the margin, at least one.
+  const auto covering = [](float px) { return std::fmax(std::ceil((px + BOX_MARGIN) / geom::GRID_SIZE), 1.0f); };
+  const float h = covering(shown_size.y);
   float w;
   if (width) {
-    const float cap = std::fmax(std::ceil((std::fmax(static_cast<float>(COLUMN_CAP) * w0, 0.0f) + BOX_MARGIN) / 15.0f), 1.0f);
+    const float cap = covering(std::fmax(static_cast<float>(COLUMN_CAP) * w0, 0.0f));
     w = std::fmin(cap, static_cast<float>(width->get()));
   } else {
-    w = std::fmax(std::ceil((shown_size.x + BOX_MARGIN) / 15.0f), 1.0f);
+    w = covering(shown_size.x);
   }
-  return {doc::saturating_cast<std::uint32_t>(w), doc::saturating_cast<std::uint32_t>(h)};
+  return {base::saturating_cast<std::uint32_t>(w), base::saturating_cast<std::uint32_t>(h)};
 }
 
 // The extent the cache keeps for a box of that text and width.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "editor/gesture/narrations.h"
+#include "editor/widget/refresh_routes.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -27,6 +28,14 @@ std::expected<void, doc::FoldError> Scene::apply(std::vector<doc::OpCodes> ops) 
   if (!next) return std::unexpected(std::move(next.error()));
   document = std::move(*next);
   return {};
+}
+
+widget::Drawing Scene::drawing() {
+  const doc::DocView view = gesture.read_view(index.view(document));
+  presentation.refresh_accents(view.doc);
+  widget::refresh_routes(presentation, view);
+  return widget::Drawing{
+      .document = document, .index = index, .scopes = scopes, .presentation = presentation, .gesture = gesture};
 }
 
 std::expected<std::vector<std::string>, doc::FoldError> Scene::seal_narrated() {

@@ -16,6 +16,7 @@
 #include "editor/gesture/gesture.h"
 #include "editor/path.h"
 #include "editor/presentation/presentation.h"
+#include "editor/widget/drawing.h"
 
 namespace quernel::editor::session {
 
@@ -41,6 +42,12 @@ struct Scene {
   // the gesture, the caches and `last_ops` are left alone. On a refusal
   // the document stays as it was.
   std::expected<void, doc::FoldError> apply(std::vector<doc::OpCodes> ops);
+
+  // A drawing over the session as it stands, for queries between
+  // gestures: the index and the presentation are brought up to the read
+  // document first (nothing to do while its stamp is unchanged); the
+  // gesture is left as it is.
+  widget::Drawing drawing();
 
   // Seals the gesture as it stands under the label "Edit" (no rider step,
   // no worded label) and folds the commit, leaving `last_ops` alone. The

@@ -11,6 +11,7 @@
 #include "editor/edit/free_pixels.h"
 #include "editor/edit/lower.h"
 #include "geom/grid.h"
+#include "doc/grid_bridge.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -60,7 +61,7 @@ Scene two_blocks_with_a_routed_waypoint() {
 doc::OpCodes block_in(doc::BlockId id, std::optional<doc::BlockId> parent, const geom::Rect& rect) {
   doc::Block block;
   block.parent = parent.value_or(doc::ROOT);
-  block.rect = edit::settle_block_rect(geom::grid::bridge::grid_rect(rect));
+  block.rect = edit::settle_block_rect(doc::grid_rect_of(rect));
   block.locked = false;
   block.role = doc::Role::Accent0;
   block.title = doc::Label{"c", doc::LabelSide::Bottom, {}, false};
@@ -74,7 +75,7 @@ doc::OpCodes pin_at(doc::PinId id, std::optional<doc::BlockId> owner, std::strin
   pin.owner = owner.value_or(doc::ROOT);
   pin.name = std::move(name);
   pin.slot = doc::PinSlot{side, offset};
-  pin.rect = geom::grid::bridge::grid_rect(rect);
+  pin.rect = doc::grid_rect_of(rect);
   pin.tag_hidden = true;
   pin.flip_lr = false;
   pin.dir = doc::PinDir::Input;

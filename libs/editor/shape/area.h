@@ -46,10 +46,10 @@ struct AreaShape {
     } else if (const auto* dragged = mode.as<ShapeMode::TitleDragged>()) {
       const geom::Vec2 size = ctx.renderer.text_size(title.name, ctx.font(paint::FONT_TITLE));
       const float free = std::fmax(0.0f, r.width() - size.x);
-      render::LabelView moved = title;
-      moved.side = render::side_by_thirds(r, render::label_anchor_y(r, title.side) + dragged->offset.y);
-      moved.offset = render::clamp_keep_nan(dragged->offset.x + title.offset, -free / 2.0f, free / 2.0f);
-      draw_at(r, moved, ctx);
+      render::LabelView placed = title;
+      placed.side = render::side_by_thirds(r, render::label_anchor_y(r, title.side) + dragged->offset.y);
+      placed.offset = render::clamp_keep_nan(dragged->offset.x + title.offset, -free / 2.0f, free / 2.0f);
+      draw_at(r, placed, ctx);
       render::draw_middle_guide(r, ctx);
     } else {
       draw_at(r, title, ctx);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "doc/block.h"
-#include "doc/numeric.h"
 #include "editor/presentation/accents.h"
 #include "editor/render/block.h"
 #include "editor/render/draw_context.h"
@@ -22,6 +21,7 @@
 #include "editor/shape/mode.h"
 #include "editor/shape/resize.h"
 #include "editor/shape/world_rect.h"
+#include "geom/grid.h"
 
 namespace quernel::editor::shape {
 
@@ -57,12 +57,17 @@ struct BlockShape {
   std::optional<geom::Pos2> anchor_point_with_rect(const geom::Rect& r, doc::PinId id) const {
     const BlockPin* p = find_pin(id);
     if (p == nullptr) return std::nullopt;
+    return anchor_point_at(r, p->pin->slot);
+  }
+
+  // The same for a pin standing at `slot`; the shift still counts the
+  // stored slots of all the pins.
+  geom::Pos2 anchor_point_at(const geom::Rect& r, doc::PinSlot slot) const {
     const auto [lo, hi] = slot_range();
     const std::uint32_t shift = resize_pin_shift(lo, hi, r.max.y - r.min.y);
-    const std::uint32_t offset = p->pin->slot.offset;
-    const std::uint32_t slot = offset > shift ? offset - shift : 0;
-    const float x = p->pin->slot.side == doc::PinSide::East ? r.max.x + 15.0f : r.min.x - 15.0f;
-    return geom::Pos2{x, render::pin_row(r.min.y, slot)};
+    const std::uint32_t row = slot.offset > shift ? slot.offset - shift : 0;
+    const float x = slot.side == doc::PinSide::East ? r.max.x + render::STUB_LENGTH : r.min.x - render::STUB_LENGTH;
+    return geom::Pos2{x, geom::grid::pin_row(r.min.y, row)};
   }
 
   template <class R>
@@ -130,13 +135,13 @@ struct BlockShape {
           render::snapped_block_resize(dragged_corner_rect(r, resized->corner, resized->offset), resized->corner);
       const auto [lo, hi] = slot_range();
       const std::uint32_t shift = resize_pin_shift(lo, hi, s.max.y - s.min.y);
-      each_pin(s, -45.0f * static_cast<float>(shift));
+      each_pin(s, -geom::grid::LADDER_STEP * static_cast<float>(shift));
     } else if (const auto* selected = mode.as<ShapeMode::Selected>()) {
       each_pin(r, 0.0f);
       if (selected->quiet) return;
       for (const BlockPin& p : pins) {
         const bool east = p.pin->slot.side == doc::PinSide::East;
-        const float row = render::pin_row(r.min.y, p.pin->slot.offset);
+        const float row = geom::grid::pin_row(r.min.y, p.pin->slot.offset);
         render::draw_label_placeholders(east ? render::LabelAlign::Right : render::LabelAlign::Left, p.pin->name,
                                         p.pin->type_name, ctx,
                                         east ? r.max.x - render::PIN_LABEL_INSET : r.min.x + render::PIN_LABEL_INSET,
@@ -159,8 +164,8 @@ struct BlockShape {
         const auto accent = accents.pin(p->id);
         if (dragged->target) {
           const double slots = static_cast<double>(*dragged->target) - static_cast<double>(p->pin->slot.offset);
-          render::draw_pin(r, *p->pin, static_cast<float>(slots * 45.0), dragged->side, accent,
-                           ctx.with_alpha(ctx.alpha / 2.0f));
+          const auto rows_px = static_cast<float>(slots * double{geom::grid::LADDER_STEP});
+          render::draw_pin(r, *p->pin, rows_px, dragged->side, accent, ctx.with_alpha(ctx.alpha / 2.0f));
         }
         render::draw_pin(r, *p->pin, dragged->dy, dragged->side, accent, ctx);
       }

@@ -16,7 +16,7 @@ BlockShape block_shape(const doc::DocView& view, doc::BlockId id, const doc::Blo
   if (const doc::BlockIndex* scope = view.index.scope(id)) {
     shape.pins.reserve(scope->pins.size());
     for (const doc::PinId pin : scope->pins)
-      if (const doc::Pin* record = view.doc.pin(pin)) shape.pins.push_back({pin, record});
+      if (const doc::Pin* pin_record = view.doc.pin(pin)) shape.pins.push_back({pin, pin_record});
     shape.has_child_block = std::any_of(scope->children.begin(), scope->children.end(),
                                         [&](doc::BlockId child) { return view.doc.block(child) != nullptr; });
   }

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
-#include "doc/numeric.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::shape {
 
-namespace {
-std::int32_t cell_of(float px) { return doc::saturating_round<std::int32_t>(px / geom::GRID_SIZE); }
-}  // namespace
-
 std::vector<ObstacleBlock> obstacle_rects_overridden(std::vector<std::pair<ShapeId, ShapeRef>> shapes,
                                                      std::span<const std::pair<ShapeId, geom::Rect>> overrides) {
+  using geom::grid::cells_of;
   std::vector<ObstacleBlock> out;
   out.reserve(shapes.size());
   for (const auto& [id, shape] : shapes) {
@@ -20,7 +16,7 @@ std::vector<ObstacleBlock> obstacle_rects_overridden(std::vector<std::pair<Shape
                                  [id = id](const std::pair<ShapeId, geom::Rect>& o) { return o.first == id; });
     const geom::Rect r = it != overrides.end() ? it->second : shape.gui_rect();
     // Written as they stand, never reordered (not from_corners).
-    out.push_back(ObstacleBlock{cell_of(r.min.x), cell_of(r.min.y), cell_of(r.max.x), cell_of(r.max.y)});
+    out.push_back(ObstacleBlock{cells_of(r.min.x), cells_of(r.min.y), cells_of(r.max.x), cells_of(r.max.y)});
   }
   shapes.clear();
   return out;

@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geom/grid.h"
 
 namespace quernel::editor::shape {
 
 std::optional<doc::PinSlot> pin_drop_candidate(const geom::Rect& block, std::span<const BlockPin> pins,
                                                PinDrop drop) {
-  const double rows = (static_cast<double>(drop.y) - block.min.y - 30.0) / 45.0;
+  // The rows below the first, in 64-bit float.
+  constexpr double first_row = geom::grid::FIRST_PIN_ROW;
+  constexpr double pitch = geom::grid::LADDER_STEP;
+  const double rows = (static_cast<double>(drop.y) - block.min.y - first_row) / pitch;
   if (std::isnan(rows)) return std::nullopt;
   const double floor_rows = std::max(0.0, std::floor(rows));
   const auto upper_bound_slot = static_cast<double>(UINT32_MAX - 1);
@@ -32,7 +36,7 @@ std::optional<doc::PinSlot> pin_drop_candidate(const geom::Rect& block, std::spa
     slot = other;
   }
   if (!slot) return std::nullopt;
-  if (45.0 * static_cast<double>(*slot) > static_cast<double>(block.height())) return std::nullopt;
+  if (pitch * static_cast<double>(*slot) > static_cast<double>(block.height())) return std::nullopt;
   return doc::PinSlot{drop.side, *slot};
 }
 

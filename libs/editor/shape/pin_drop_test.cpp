@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/render/pin_place.h"
+#include "geom/grid.h"
 
 namespace quernel::editor::shape {
 namespace {
 
 using doc::PinSide;
-using render::pin_row;
+using geom::grid::pin_row;
 
 struct Pins {
   std::vector<doc::Pin> records;
@@ -30,7 +30,7 @@ struct Pins {
 const geom::Rect kBlock{{0, 0}, {300, 300}};
 
 // The world y a quarter of the way from the row of `slot` to the next one.
-float near_row(std::uint32_t slot) { return pin_row(0, slot) + 11.0f; }
+float near_row(std::uint32_t slot) { return geom::grid::pin_row(0, slot) + 11.0f; }
 
 TEST(PinDropCandidate, NearerFreeSlotThenTheOtherThenNone) {
   struct Case {
@@ -46,8 +46,8 @@ TEST(PinDropCandidate, NearerFreeSlotThenTheOtherThenNone) {
       {"both taken", {{PinSide::West, 1}, {PinSide::West, 2}, {PinSide::West, 6}},
        {PinSide::West, near_row(1)}, std::nullopt},
       {"held only on the other side", {{PinSide::East, 1}}, {PinSide::West, near_row(1)}, 1},
-      {"past the block's height", {}, {PinSide::East, pin_row(0, 7)}, std::nullopt},
-      {"last slot that fits", {}, {PinSide::East, pin_row(0, 6)}, 6},
+      {"past the block's height", {}, {PinSide::East, geom::grid::pin_row(0, 7)}, std::nullopt},
+      {"last slot that fits", {}, {PinSide::East, geom::grid::pin_row(0, 6)}, 6},
   };
   for (const Case& c : cases) {
     const Pins pins(c.pins);

@@ -25,6 +25,13 @@ struct PortShape {
   geom::Rect body() const { return world_rect(pin->rect); }
   bool points_right() const { return render::port_points_right(*pin); }
 
+  // Where a wire attaches when the body stands at `r`: the far end of the
+  // stub at the tip, level with the middle of a two-cell body.
+  geom::Pos2 anchor_point_with_rect(const geom::Rect& r) const {
+    const float x = points_right() ? r.max.x + render::STUB_LENGTH : r.min.x - render::STUB_LENGTH;
+    return {x, r.min.y + geom::GRID_SIZE};
+  }
+
   // The box of the port's name (or "Add name"), centred on its label point.
   template <class R>
   std::optional<geom::Rect> pin_text_rect(doc::PinId which, const render::DrawContext<R>& ctx) const {

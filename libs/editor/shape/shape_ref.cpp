@@ -1,6 +1,7 @@
 #include "editor/shape/shape_ref.h"
 
 #include "doc/overloaded.h"
+#include "geom/grid.h"
 
 namespace quernel::editor::shape {
 
@@ -36,7 +37,7 @@ std::optional<geom::Rect> ShapeRef::pin_stub_rect(doc::PinId id) const {
     const BlockPin* p = b->find_pin(id);
     if (p == nullptr) return std::nullopt;
     const geom::Rect r = b->rect();
-    const float row = render::pin_row(r.min.y, p->pin->slot.offset);
+    const float row = geom::grid::pin_row(r.min.y, p->pin->slot.offset);
     if (p->pin->slot.side == doc::PinSide::East)
       return geom::Rect{{r.max.x, row - half}, {r.max.x + render::STUB_LENGTH, row + half}};
     return geom::Rect{{r.min.x - render::STUB_LENGTH, row - half}, {r.min.x, row + half}};

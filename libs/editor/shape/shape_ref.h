@@ -18,6 +18,7 @@
 #include "editor/shape/image.h"
 #include "editor/shape/port.h"
 #include "editor/shape/text_box.h"
+#include "geom/grid.h"
 #include "geom/rect.h"
 
 namespace quernel::editor::shape {
@@ -71,7 +72,7 @@ struct ShapeRef {
       rightwards = p->pin->slot.side == doc::PinSide::East;
       x_right = r.max.x + render::TAG_GAP;
       x_left = r.min.x - render::TAG_GAP;
-      y = render::pin_row(r.min.y, p->pin->slot.offset);
+      y = geom::grid::pin_row(r.min.y, p->pin->slot.offset);
     } else if (const PortShape* port_shape = port()) {
       if (port_shape->id != id) return std::nullopt;
       const geom::Rect body = port_shape->body();

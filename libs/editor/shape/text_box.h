@@ -1,10 +1,11 @@
 #pragma once
 // A free text box as a drawable shape.
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "doc/grid.h"
-#include "doc/numeric.h"
 #include "doc/text.h"
 #include "editor/render/block.h"
 #include "editor/render/draw_context.h"
@@ -24,7 +25,7 @@ struct TextShape {
   std::optional<doc::GridSize> extent;
 
   geom::Pos2 top_left() const {
-    return {static_cast<float>(text->pos.x) * geom::GRID_SIZE, static_cast<float>(text->pos.y) * geom::GRID_SIZE};
+    return {geom::grid::cells_to_px(text->pos.x), geom::grid::cells_to_px(text->pos.y)};
   }
   geom::Rect rect() const { return render::box_rect(extent, text->text, text->width, top_left()); }
 
@@ -49,16 +50,16 @@ struct TextShape {
     }
     if (const auto* resized = mode.as<ShapeMode::Resized>()) {
       const geom::Rect live = dragged_corner_rect(r, resized->corner, resized->offset);
-      const float left = render::snap_to_cell(live.min.x);
-      const float top = render::snap_to_cell(live.min.y);
-      const float right = render::snap_to_cell(live.max.x);
-      const float cells = std::fmax(std::fmax(std::round((right - left) / geom::GRID_SIZE), 0.0f), 1.0f);
-      const render::BoxWidth width = doc::NonZeroU32::make(doc::saturating_cast<std::uint32_t>(cells));
+      const float left = geom::grid::snap_to_cell(live.min.x);
+      const float top = geom::grid::snap_to_cell(live.min.y);
+      const float right = geom::grid::snap_to_cell(live.max.x);
+      const std::uint32_t cells = std::max(geom::grid::cells_of<std::uint32_t>(right - left), 1u);
+      const render::BoxWidth width = doc::NonZeroU32::make(cells);
       const paint::FontSpec& font = ctx.font(paint::FONT_TITLE);
       const render::ShownText shown = render::ShownText::lay_out(font, ctx.renderer, text->text, width);
-      const doc::GridSize extent =
+      const doc::GridSize measured =
           render::box_extent(shown.size, render::zero_width(font, ctx.renderer), width);
-      const geom::Rect snapped = render::box_rect(extent, text->text, width, {left, top});
+      const geom::Rect snapped = render::box_rect(measured, text->text, width, {left, top});
       ctx.renderer.stroke_rect(snapped, outline);
       render::draw_text(text->text, width, ctx, snapped.min);
       render::draw_selection_frame(snapped, resized->corner, ctx);

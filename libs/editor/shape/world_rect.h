@@ -10,10 +10,9 @@ namespace quernel::editor::shape {
 
 // A grid rectangle times 15, the size read as unsigned cells.
 inline geom::Rect world_rect(const doc::GridRect& g) {
-  const geom::Pos2 min{static_cast<float>(g.top_left.x) * geom::GRID_SIZE,
-                       static_cast<float>(g.top_left.y) * geom::GRID_SIZE};
-  return {min, {min.x + static_cast<float>(g.size.w) * geom::GRID_SIZE,
-                min.y + static_cast<float>(g.size.h) * geom::GRID_SIZE}};
+  using geom::grid::cells_to_px;
+  const geom::Pos2 min{cells_to_px(g.top_left.x), cells_to_px(g.top_left.y)};
+  return {min, {min.x + cells_to_px(g.size.w), min.y + cells_to_px(g.size.h)}};
 }
 
 // A fixed-point rectangle in world pixels.

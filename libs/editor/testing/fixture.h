@@ -69,11 +69,11 @@ class Session {
 
   // Folds the op-codes into the current document, which it replaces; the
   // fold's refusal otherwise, the document staying as it was.
-  std::expected<void, doc::FoldError> fold(std::vector<doc::OpCodes> ops);
+  [[nodiscard]] std::expected<void, doc::FoldError> fold(std::vector<doc::OpCodes> ops);
 
   // push, then fold: the op-codes, or the refusal of their fold.
   template <class Edit>
-  std::expected<std::vector<doc::OpCodes>, doc::FoldError> apply(Edit&& edit) {
+  [[nodiscard]] std::expected<std::vector<doc::OpCodes>, doc::FoldError> apply(Edit&& edit) {
     std::vector<doc::OpCodes> ops = push(std::forward<Edit>(edit));
     if (auto folded = fold(ops); !folded) return std::unexpected(folded.error());
     return ops;

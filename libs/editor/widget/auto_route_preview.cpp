@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "doc/numeric.h"
+#include "base/numeric.h"
 #include "editor/widget/auto_route_geometry.h"
 #include "editor/widget/cell_point.h"
 #include "router/waypoint_route.h"
@@ -38,7 +38,7 @@ presentation::RouteGeometry solve(const Stops& stops, Anchors anchors, router::C
 }
 
 std::int32_t shifted(std::int32_t v, std::int32_t by) {
-  return doc::saturating_narrow<std::int32_t>(std::int64_t{v} + by);
+  return base::saturating_narrow<std::int32_t>(std::int64_t{v} + by);
 }
 
 bool inside_a_block(const router::ClosedRouter& router, doc::GridPoint p) {

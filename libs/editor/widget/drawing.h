@@ -27,12 +27,18 @@
 #include "editor/gesture/gesture.h"
 #include "editor/path.h"
 #include "editor/presentation/presentation.h"
+#include "editor/render/draw_context.h"
+#include "editor/render/text_box.h"
 #include "editor/shape/shape_id.h"
 #include "editor/shape/shape_ref.h"
 #include "editor/widget/auto_route_labels.h"
 #include "editor/widget/drawing_delete.h"
+#include "editor/widget/position_overrides.h"
 #include "geom/pos2.h"
 #include "geom/rect.h"
+#include "paint/theme.h"
+#include "router/closed_router.h"
+#include "router/point.h"
 
 namespace quernel::editor::widget {
 
@@ -60,6 +66,8 @@ struct Drawing {
   const BlockPath& scopes;
   presentation::Presentation& presentation;
   gesture::Gesture& gesture;
+  // The host's index of this scope (`CachedIndex::get`), which the candidate
+  // queries then consult; none: they take the whole scope.
   const SpatialIndex* spatial = nullptr;
 
   // --- reading the scope ---
@@ -99,8 +107,9 @@ struct Drawing {
   const doc::Image* image(doc::ImageId id) const;
   const doc::Text* text_box(doc::TextId id) const;
 
-  // The shapes and wires that may lie under a world rectangle, in layer
-  // order. Without a spatial index that is every one of the scope.
+  // The shapes and wires that may lie under a world rectangle (its corners
+  // in either order), in layer order: with a spatial index those whose box
+  // meets it, without one every one of the scope.
   std::vector<ShapeItem> shape_candidates(const geom::Rect& rect) const;
   std::vector<std::pair<doc::RouteId, Wire>> route_candidates(const geom::Rect& rect) const;
   // What a spatial index answered, kept to blocks, ports, texts and images
@@ -108,6 +117,14 @@ struct Drawing {
   std::vector<ShapeItem> ranked_shape_hits(std::span<const shape::ShapeId> hits) const;
   // Wires that still resolve, in the scope's ascending order.
   std::vector<std::pair<doc::RouteId, Wire>> ranked_route_hits(std::span<const doc::RouteId> hits) const;
+
+  // --- the scene (editor/widget/scene.h) ---
+
+  // The smallest world rectangle holding everything the scene passes draw
+  // (wires included), measured through the context's renderer; none for a
+  // scope with nothing to draw. Changes nothing.
+  template <class R>
+  std::optional<geom::Rect> content_bounds(const render::DrawContext<R>& ctx) const;
 
   // Replaces the supposed shapes; a block's icon travels with its block.
   void suppose_shapes(std::span<const Supposed> items);
@@ -163,6 +180,40 @@ struct Drawing {
   // Drops the stale approach corners of each scope wire with exactly one
   // end on a pin that rode with the items.
   void trim_partial_route_approaches(std::span<const shape::ShapeId> items);
+
+  // --- wire anchors and the scope's router ---
+
+  // What wires route around: the scope's child blocks, then its own ports,
+  // each ascending by id. Texts, areas and images never count.
+  std::vector<ShapeItem> routing_shapes() const;
+  // Where a wire attaches to the pin as the scope shows it now: beside a
+  // child block's edge at the pin's row, or beyond the tip of one of the
+  // scope's ports. None for any other pin.
+  std::optional<geom::Pos2> anchor(doc::PinId pin) const;
+  // The same with shapes and block pins where the overrides put them.
+  std::optional<geom::Pos2> anchor_pos_overridden(doc::PinId pin, const PositionOverrides& overrides) const;
+  // The scope's closed lattice: every routing shape an obstacle with a seed
+  // beyond each of its pins, then the given lattice points. A region keeps
+  // the shapes that meet it and the points inside it, borders included.
+  router::ClosedRouter build_router_within(std::optional<geom::Rect> within, const PositionOverrides& overrides,
+                                           std::span<const router::Point> points) const;
+  // The lattice a new wire is drawn on: the wires' ends and corners become
+  // lattice points, and every materialized wire weighs on its edges, so a
+  // new wire keeps off the old ones.
+  router::ClosedRouter scratch_closed_router(std::span<const router::Point> points) const;
+
+  // --- presentation ---
+
+  // Measures the scope's text boxes whose text or width changed since they
+  // were last measured (or never were), in the box text's font.
+  template <class R>
+  void refresh_text_extents(const render::DrawContext<R>& ctx) {
+    for (const auto& [id, text] : scope_texts()) {
+      if (presentation.extents.valid_for(id, *text)) continue;
+      presentation.extents.insert(
+          id, *text, render::measure_box_size(ctx.font(paint::FONT_TITLE), ctx.renderer, text->text, text->width));
+    }
+  }
 
  private:
   // The current scope as the creating edits name it.

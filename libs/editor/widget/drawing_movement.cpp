@@ -15,7 +15,7 @@
 
 namespace quernel::editor::widget {
 
-std::int32_t moved_cells(float px) { return edit::snap_cells(edit::cells_to_px(edit::snap_cells(px))); }
+std::int32_t moved_cells(float px) { return geom::grid::cells_of(geom::grid::cells_to_px(geom::grid::cells_of(px))); }
 
 MovedSet moved_set_and_delta(std::span<const shape::ShapeId> items, float dx, float dy) {
   MovedSet moved;

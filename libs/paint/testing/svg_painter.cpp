@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "base/utf8.h"
 #include "paint/unicode.h"
 
 namespace quernel::paint::testing {
@@ -115,7 +116,7 @@ class Painter {
       for (const Glyph& g : row.glyphs) {
         if (g.ch < 0x20 || g.ch == 0x7F) continue;  // control characters draw nothing
         std::string utf8;
-        append_utf8(utf8, g.ch);
+        base::append_utf8(utf8, g.ch);
         out_ += fmt::format(R"(<text x="{}" y="{}">{}</text>)"
                             "\n",
                             corner.x + row.pos.x + g.x, corner.y + row.pos.y + g.y, escape(utf8));

@@ -12,6 +12,7 @@
 
 #include "doc/pin.h"
 #include "editor/render/draw_context.h"
+#include "base/assert.h"
 #include "paint/extent.h"
 #include "paint/recording.h"
 #include "paint/theme.h"
@@ -25,7 +26,7 @@ using Ext = paint::Extent<Rec>;
 inline const text::Shaper& roboto() {
   static const text::Shaper shaper = [] {
     auto made = text::Shaper::create(0);
-    if (!made) std::abort();
+    QUERNEL_ASSERT(made, "face 0 is embedded");
     return std::move(*made);
   }();
   return shaper;

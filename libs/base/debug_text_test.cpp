@@ -1,10 +1,10 @@
-#include "json/debug_text.h"
+#include "base/debug_text.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-namespace quernel::json {
+namespace quernel::base {
 namespace {
 
 TEST(DebugText, QuotesAndEscapesStrings) {
@@ -35,4 +35,4 @@ TEST(DebugText, FloatsReadBack) {
 }
 
 }  // namespace
-}  // namespace quernel::json
+}  // namespace quernel::base

@@ -1,7 +1,8 @@
 #pragma once
-// UTF-8 validation with the exact position and length of the first bad
-// sequence, shared by the JSON reader (strings in the text) and the writers
-// of texts that must be UTF-8 (SVG payloads).
+// The engine's one UTF-8 codec: validation with the exact position and
+// length of the first bad sequence (the JSON reader, the writers of texts
+// that must be UTF-8), and a decoder that never reads past the end (text
+// layout, picture payloads).
 
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include <string>
 #include <string_view>
 
-namespace quernel::json {
+#include "base/display.h"
 
-struct Utf8Error {
+namespace quernel::base {
+
+struct [[nodiscard]] Utf8Error {
   // Bytes before the bad sequence that form valid UTF-8.
   size_t valid_up_to = 0;
   // Length of the ill-formed sequence (1 to 3 bytes, its maximal invalid
@@ -41,13 +44,13 @@ struct Decoded {
 Decoded decode_utf8(std::string_view text, size_t i);
 
 // The first ill-formed sequence of `text`, or none when all of it is UTF-8.
-std::optional<Utf8Error> validate_utf8(std::string_view text);
+[[nodiscard]] std::optional<Utf8Error> validate_utf8(std::string_view text);
 
 // "invalid utf-8 sequence of {} bytes from index {}" or
 // "incomplete utf-8 byte sequence from index {}".
-std::string to_string(const Utf8Error& error);
+std::string display_text(const Utf8Error& error);
 
 // Appends the UTF-8 encoding of one scalar value.
 void append_utf8(std::string& out, char32_t c);
 
-}  // namespace quernel::json
+}  // namespace quernel::base

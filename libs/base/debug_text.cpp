@@ -1,12 +1,13 @@
-#include "json/debug_text.h"
+#include "base/debug_text.h"
 
-#include "json/utf8.h"
+#include "base/utf8.h"
 
 #include <cmath>
+#include <concepts>
 
 #include <fmt/format.h>
 
-namespace quernel::json {
+namespace quernel::base {
 namespace {
 
 // Escapes shared by strings and characters; `quote` is the delimiter that
@@ -28,6 +29,16 @@ void append_escaped(std::string& out, char32_t c, char quote) {
   } else {
     append_utf8(out, c);
   }
+}
+
+// The shortest text that reads back as the same value of its own width.
+template <std::floating_point F>
+std::string float_text(F value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  std::string s = fmt::format("{}", value);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
 }
 
 }  // namespace
@@ -57,20 +68,8 @@ std::string debug_char(char32_t c) {
   return out;
 }
 
-std::string debug_float(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  std::string s = fmt::format("{}", value);
-  if (s.find_first_of(".e") == std::string::npos) s += ".0";
-  return s;
-}
+std::string debug_float(double value) { return float_text(value); }
 
-std::string debug_float(float value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  std::string s = fmt::format("{}", value);
-  if (s.find_first_of(".e") == std::string::npos) s += ".0";
-  return s;
-}
+std::string debug_float(float value) { return float_text(value); }
 
-}  // namespace quernel::json
+}  // namespace quernel::base

@@ -1,8 +1,8 @@
-#include "json/utf8.h"
+#include "base/utf8.h"
 
 #include <fmt/format.h>
 
-namespace quernel::json {
+namespace quernel::base {
 
 int utf8_sequence(std::string_view text, size_t i) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -75,7 +75,7 @@ std::optional<Utf8Error> validate_utf8(std::string_view text) {
   return std::nullopt;
 }
 
-std::string to_string(const Utf8Error& error) {
+std::string display_text(const Utf8Error& error) {
   if (error.error_len) {
     return fmt::format("invalid utf-8 sequence of {} bytes from index {}", *error.error_len,
                        error.valid_up_to);
@@ -101,4 +101,4 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace quernel::json
+}  // namespace quernel::base

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quernel::json {
+namespace quernel::base {
 
 // The text in double quotes with \" \\ \n \r \t \0 escaped and every other
 // control character as \u{XX}. Invalid UTF-8 bytes are written as \x{XX}.
@@ -18,4 +18,4 @@ std::string debug_char(char32_t c);
 std::string debug_float(double value);
 std::string debug_float(float value);
 
-}  // namespace quernel::json
+}  // namespace quernel::base

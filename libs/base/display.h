@@ -9,17 +9,17 @@
 
 #include <fmt/format.h>
 
-namespace quernel::doc {
+namespace quernel::base {
 
 template <class T>
 concept Displayable = requires(const T& value) {
   { display_text(value) } -> std::same_as<std::string>;
 };
 
-}  // namespace quernel::doc
+}  // namespace quernel::base
 
 template <class T>
-  requires quernel::doc::Displayable<T>
+  requires quernel::base::Displayable<T>
 struct fmt::formatter<T> : fmt::formatter<std::string_view> {
   template <class Context>
   auto format(const T& value, Context& ctx) const {

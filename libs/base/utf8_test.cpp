@@ -1,13 +1,11 @@
-#include "json/utf8.h"
+#include "base/utf8.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "json/error.h"
-
-namespace quernel::json {
+namespace quernel::base {
 namespace {
 
 TEST(Utf8, NamesTheFirstBadSequenceAndItsLength) {
@@ -33,22 +31,9 @@ TEST(Utf8, NamesTheFirstBadSequenceAndItsLength) {
   for (const auto& c : cases) {
     EXPECT_EQ(validate_utf8(c.bytes), c.error) << testing::PrintToString(c.bytes);
   }
-  EXPECT_EQ(to_string(Utf8Error{3, 2}), "invalid utf-8 sequence of 2 bytes from index 3");
-  EXPECT_EQ(to_string(Utf8Error{5, std::nullopt}), "incomplete utf-8 byte sequence from index 5");
-}
-
-TEST(ErrorPosition, CountsLinesFromOneAndColumnsThroughTheByte) {
-  const std::string text = "ab\ncd\n\nef";
-  EXPECT_EQ(position_of(text, 0), (Position{1, 1}));
-  EXPECT_EQ(position_of(text, 2), (Position{1, 3}));  // the line feed ends line 1
-  EXPECT_EQ(position_of(text, 3), (Position{2, 1}));
-  EXPECT_EQ(position_of(text, 6), (Position{3, 1}));
-  EXPECT_EQ(position_of(text, 8), (Position{4, 2}));
-  EXPECT_EQ(position_of(text, 9), (Position{4, 3}));  // just past the end
-  EXPECT_EQ(position_of("", 0), (Position{1, 1}));
-  const Error error{.message = "bad", .offset = 3, .position = {2, 1}};
-  EXPECT_EQ(error.to_string(), "bad at line 2 column 1");
+  EXPECT_EQ(display_text(Utf8Error{3, 2}), "invalid utf-8 sequence of 2 bytes from index 3");
+  EXPECT_EQ(display_text(Utf8Error{5, std::nullopt}), "incomplete utf-8 byte sequence from index 5");
 }
 
 }  // namespace
-}  // namespace quernel::json
+}  // namespace quernel::base

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quernel::doc {
+namespace quernel::base {
 
 class DebugStruct {
  public:
@@ -43,4 +43,4 @@ std::string debug_list(const Range& range, Fn&& element_text) {
 
 inline std::string debug_bool(bool value) { return value ? "true" : "false"; }
 
-}  // namespace quernel::doc
+}  // namespace quernel::base

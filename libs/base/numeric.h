@@ -12,7 +12,7 @@
 #include <limits>
 #include <utility>
 
-namespace quernel::doc {
+namespace quernel::base {
 
 template <std::integral Int, std::floating_point Float>
 constexpr Int saturating_cast(Float value) noexcept {
@@ -45,4 +45,4 @@ constexpr Int saturating_narrow(std::int64_t value) noexcept {
   return static_cast<Int>(value);
 }
 
-}  // namespace quernel::doc
+}  // namespace quernel::base

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "doc/numeric.h"
+#include "base/numeric.h"
 
-namespace quernel::doc {
+namespace quernel::base {
 namespace {
 
 TEST(SaturatingCast, TruncatesSaturatesAndMapsNaNToZero) {
@@ -45,4 +45,4 @@ TEST(SaturatingNarrow, ClampsToTheTargetRange) {
 }
 
 }  // namespace
-}  // namespace quernel::doc
+}  // namespace quernel::base

@@ -1,0 +1,156 @@
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "doc/fixtures/scale.h"
+#include "doc/op_codes.h"
+#include "editor/edit/create.h"
+#include "editor/session/scene.h"
+#include "editor/session/scene_builders.h"
+#include "editor/session/scene_scale.h"
+#include "editor/widget/materialize_document.h"
+#include "editor/widget/testing/route_validity.h"
+#include "trace/recording_subscriber.h"
+#include "doc/grid_bridge.h"
+
+namespace quernel::editor::session {
+namespace {
+
+using editor::testing::assert_all_routes_valid;
+
+doc::OpCodes wire(std::uint32_t id, std::uint32_t owner, std::uint32_t from, std::uint32_t to, doc::Role role) {
+  doc::Route r;
+  r.owner = doc::BlockId{owner};
+  r.from = doc::PinId{from};
+  r.to = doc::PinId{to};
+  r.role = role;
+  return doc::op::create(doc::RouteId{id}, std::move(r));
+}
+
+geom::Rect px(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y1}}; }
+
+// How many times the wires of a whole document were laid.
+struct Materializations {
+  trace::RecordingSubscriber recorder;
+  trace::ScopedSubscriber on{recorder};
+
+  std::size_t take() {
+    std::size_t n = 0;
+    for (const trace::Record& r : recorder.records())
+      n += r.kind == trace::Record::Kind::Enter && r.text == "materialize_document";
+    recorder.clear();
+    return n;
+  }
+};
+
+TEST(ScaleScene, OpensInsideTheGridWithEveryWireLaid) {
+  for (const std::uint64_t n : {std::uint64_t{4}, std::uint64_t{10}}) {
+    auto scene = scale_scene(n);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->scopes, BlockPath({scene->document.content().title_block.top}));
+    EXPECT_FALSE(scene->scopes.is_root());
+    EXPECT_EQ(scene->index.stamp, scene->document.stamp());
+    EXPECT_EQ(scene->presentation.routes.stamp, scene->document.stamp());
+    EXPECT_TRUE(assert_all_routes_valid(scene->document, scene->presentation)) << n << " x " << n;
+
+    // The first drawing finds everything current.
+    Materializations laid;
+    const widget::Drawing d = scene->drawing();
+    EXPECT_EQ(laid.take(), 0u);
+    EXPECT_EQ(d.scope_route_ids().size(), scene->document.content().routes.size());
+  }
+  EXPECT_FALSE(scale_scene(doc::fixtures::scale::MAX_SIDE + 1));
+}
+
+TEST(SceneDrawing, RefreshesOncePerDocument) {
+  Scene scene = *Scene::make({
+      block_in(doc::BlockId{1}, std::nullopt, px(0, 0, 40, 40)),
+      block_in(doc::BlockId{2}, std::nullopt, px(150, 0, 190, 40)),
+      pin_at(doc::PinId{3}, doc::BlockId{1}, "a", 0, doc::PinSide::East, {}),
+      pin_at(doc::PinId{4}, doc::BlockId{2}, "b", 0, doc::PinSide::West, {}),
+      wire(5, 0, 3, 4, doc::Role::Accent2),
+  });
+  Materializations laid;
+  {
+    const widget::Drawing d = scene.drawing();
+    EXPECT_EQ(laid.take(), 1u);
+    ASSERT_NE(d.presentation.route(doc::RouteId{5}), nullptr);
+    EXPECT_EQ(d.presentation.route(doc::RouteId{5})->start, (doc::GridPoint{4, 2}));
+    EXPECT_EQ(d.presentation.shape_accents(std::nullopt).pin(doc::PinId{3}), 1);
+  }
+  scene.drawing();
+  EXPECT_EQ(laid.take(), 0u);
+
+  // A new document is seen without being told, the gesture left alone.
+  scene.gesture.allocator.routes = 9;
+  ASSERT_TRUE(scene.apply({doc::op::remove(doc::RouteId{5})}));
+  const widget::Drawing d = scene.drawing();
+  EXPECT_EQ(laid.take(), 1u);
+  EXPECT_EQ(d.presentation.route(doc::RouteId{5}), nullptr);
+  EXPECT_EQ(d.presentation.shape_accents(std::nullopt).pin(doc::PinId{3}), std::nullopt);
+  EXPECT_EQ(scene.gesture.allocator.routes, 9u);
+  EXPECT_EQ(scene.index.stamp, scene.document.stamp());
+}
+
+TEST(SceneDrawing, PinsTakeTheAccentOfTheirHighestWire) {
+  Scene scene = *Scene::make({
+      block_in(doc::BlockId{1}, std::nullopt, px(0, 0, 40, 100)),
+      block_in(doc::BlockId{2}, std::nullopt, px(150, 0, 190, 100)),
+      pin_at(doc::PinId{3}, doc::BlockId{1}, "a", 0, doc::PinSide::East, {}),
+      pin_at(doc::PinId{4}, doc::BlockId{2}, "b", 0, doc::PinSide::West, {}),
+      pin_at(doc::PinId{5}, doc::BlockId{2}, "c", 1, doc::PinSide::West, {}),
+      wire(6, 0, 3, 4, doc::Role::Accent3),
+      wire(7, 0, 3, 5, doc::Role::Accent5),
+  });
+  {
+    const widget::Drawing d = scene.drawing();
+    const presentation::ShapeAccents root = d.presentation.shape_accents(std::nullopt);
+    EXPECT_EQ(root.pin(doc::PinId{3}), 4);  // r7 (Accent5) over r6
+    EXPECT_EQ(root.pin(doc::PinId{4}), 2);
+    EXPECT_EQ(root.pin(doc::PinId{5}), 4);
+  }
+  // A plain wire with a higher id takes the accent away from the shared pin.
+  ASSERT_TRUE(scene.apply({wire(8, 0, 5, 3, doc::Role::Accent0)}));
+  const widget::Drawing d = scene.drawing();
+  const presentation::ShapeAccents root = d.presentation.shape_accents(std::nullopt);
+  EXPECT_EQ(root.pin(doc::PinId{3}), std::nullopt);
+  EXPECT_EQ(root.pin(doc::PinId{5}), std::nullopt);
+  EXPECT_EQ(root.pin(doc::PinId{4}), 2);
+}
+
+// Two sibling blocks each wire two of their own ports inside: both wires
+// are laid from their own block's view, and each block shows its own.
+TEST(SceneDrawing, EachBlockLaysItsOwnInteriorWires) {
+  Scene scene = *Scene::make({
+      block_in(doc::BlockId{1}, std::nullopt, px(0, 0, 40, 40)),
+      block_in(doc::BlockId{2}, std::nullopt, px(150, 0, 190, 40)),
+      pin_at(doc::PinId{3}, doc::BlockId{1}, "i", 0, doc::PinSide::West, px(0, 0, 45, 30)),
+      pin_at(doc::PinId{4}, doc::BlockId{1}, "o", 0, doc::PinSide::East, px(300, 0, 345, 30)),
+      pin_at(doc::PinId{5}, doc::BlockId{2}, "i", 0, doc::PinSide::West, px(0, 90, 45, 120)),
+      pin_at(doc::PinId{6}, doc::BlockId{2}, "o", 0, doc::PinSide::East, px(300, 90, 345, 120)),
+      wire(7, 1, 3, 4, doc::Role::Accent0),
+      wire(8, 2, 5, 6, doc::Role::Accent0),
+  });
+  scene.drawing();
+  EXPECT_TRUE(assert_all_routes_valid(scene.document, scene.presentation));
+
+  struct Case {
+    doc::BlockId block;
+    doc::RouteId wire;
+    doc::PinId start;
+  };
+  for (const Case c : {Case{doc::BlockId{1}, doc::RouteId{7}, doc::PinId{3}},
+                       Case{doc::BlockId{2}, doc::RouteId{8}, doc::PinId{5}}}) {
+    scene.scopes = BlockPath({c.block});
+    const widget::Drawing d = scene.drawing();
+    EXPECT_EQ(d.scope_route_ids(), std::vector<doc::RouteId>{c.wire});
+    const auto start = d.anchor(c.start);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(d.presentation.route(c.wire)->start, doc::grid_point_of(*start));
+  }
+}
+
+}  // namespace
+}  // namespace quernel::editor::session

@@ -1,0 +1,133 @@
+// Where wires attach to pins, and the scope's routing lattice, both also
+// under supposed geometry.
+
+#include <utility>
+
+#include "editor/edit/create.h"
+#include "editor/presentation/route.h"
+#include "editor/widget/cell_point.h"
+#include "editor/widget/drawing.h"
+#include "router/builder.h"
+#include "router/cost.h"
+#include "doc/grid_bridge.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+using shape::ShapeId;
+
+// The shape a pin is seen on from the current scope: a port of the scope
+// itself, or a block pin of another block (which may not be a child). A
+// root port is a port only at the root; inside a block it names no shape.
+std::optional<ShapeId> owner_shape(const Drawing& drawing, doc::PinId id) {
+  const doc::Pin* pin = drawing.read().doc.pin(id);
+  if (pin == nullptr) return std::nullopt;
+  if (pin->owner.is_zero()) {
+    if (drawing.scopes.is_root()) return ShapeId::port(id);
+    return std::nullopt;
+  }
+  if (drawing.scope() == pin->owner) return ShapeId::port(id);
+  return ShapeId::rect(pin->owner);
+}
+
+// The pin's anchor on its shape standing at `r`; a block pin at `slot` when
+// one is supposed. None when the shape does not hold the pin.
+std::optional<geom::Pos2> anchor_on(const shape::ShapeRef& shape, doc::PinId id, const geom::Rect& r,
+                                    std::optional<doc::PinSlot> slot) {
+  if (const shape::BlockShape* block = shape.block()) {
+    const shape::BlockPin* pin = block->find_pin(id);
+    if (pin == nullptr) return std::nullopt;
+    return block->anchor_point_at(r, slot.value_or(pin->pin->slot));
+  }
+  if (const shape::PortShape* port = shape.port(); port != nullptr && port->id == id)
+    return port->anchor_point_with_rect(r);
+  return std::nullopt;
+}
+
+// Closed intervals on both axes: touching counts.
+bool meets(const geom::Rect& a, const geom::Rect& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
+bool inside(geom::Pos2 p, const geom::Rect& r) {
+  return r.min.x <= p.x && p.x <= r.max.x && r.min.y <= p.y && p.y <= r.max.y;
+}
+
+// A zero-cost horizontal channel one cell further out than the anchor, away
+// from the shape's horizontal centre.
+router::ChannelSeed pin_seed(geom::Pos2 anchor, const geom::Rect& r) {
+  const float cx = (r.min.x + r.max.x) * 0.5f;
+  const float px = anchor.x >= cx ? anchor.x + geom::GRID_SIZE : anchor.x - geom::GRID_SIZE;
+  const doc::GridPoint cell = doc::grid_point_of({px, anchor.y});
+  return router::ChannelSeed{cell.x, cell.y, router::Cost{0}, false};
+}
+
+}  // namespace
+
+std::vector<ShapeItem> Drawing::routing_shapes() const {
+  Layer<shape::BlockShape> blocks = blocks_layer();
+  Layer<shape::PortShape> ports = ports_layer();
+  std::vector<ShapeItem> out;
+  out.reserve(blocks.size() + ports.size());
+  // Built into their place (see drawing.cpp).
+  for (auto& [id, value] : blocks)
+    out.emplace_back(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple(std::move(value)));
+  for (auto& [id, value] : ports)
+    out.emplace_back(std::piecewise_construct, std::forward_as_tuple(id), std::forward_as_tuple(std::move(value)));
+  return out;
+}
+
+std::optional<geom::Pos2> Drawing::anchor(doc::PinId pin) const { return anchor_pos_overridden(pin, {}); }
+
+std::optional<geom::Pos2> Drawing::anchor_pos_overridden(doc::PinId pin, const PositionOverrides& overrides) const {
+  const std::optional<ShapeId> owner = owner_shape(*this, pin);
+  if (!owner) return std::nullopt;
+  const std::optional<shape::ShapeRef> found = shape(*owner);
+  if (!found) return std::nullopt;
+  const geom::Rect r = overrides.rect(*owner).value_or(found->gui_rect());
+  return anchor_on(*found, pin, r, overrides.slot(pin));
+}
+
+router::ClosedRouter Drawing::build_router_within(std::optional<geom::Rect> within,
+                                                  const PositionOverrides& overrides,
+                                                  std::span<const router::Point> points) const {
+  router::RouterNGBuilder builder;
+  for (const auto& [id, item] : routing_shapes()) {
+    const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
+    if (within && !meets(r, *within)) continue;
+    builder.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
+    if (const shape::BlockShape* block = item.block()) {
+      for (const shape::BlockPin& pin : block->pins)
+        builder.seeds.push_back(pin_seed(block->anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot)), r));
+    } else if (const shape::PortShape* port = item.port()) {
+      builder.seeds.push_back(pin_seed(port->anchor_point_with_rect(r), r));
+    }
+  }
+  builder.points.reserve(builder.points.size() + points.size());
+  for (const router::Point p : points)
+    if (!within || inside(presentation::cell_to_world(to_grid(p)), *within)) builder.points.push_back(p);
+  return std::move(builder).build_closed();
+}
+
+router::ClosedRouter Drawing::scratch_closed_router(std::span<const router::Point> points) const {
+  const std::vector<doc::RouteId> routes = scope_route_ids();
+  const doc::Document& doc = read().doc;
+  std::vector<router::Point> lattice;
+  for (const doc::RouteId id : routes) {
+    const doc::Route* route = doc.route(id);
+    if (route == nullptr) continue;
+    for (const doc::PinId end : {route->from, route->to})
+      if (const auto at = anchor(end)) lattice.push_back(to_router(doc::grid_point_of(*at)));
+    for (const doc::Waypoint& w : route->waypoints) lattice.push_back(to_router(w.pos));
+  }
+  lattice.insert(lattice.end(), points.begin(), points.end());
+
+  router::ClosedRouter router = build_router_within(std::nullopt, {}, lattice);
+  for (const doc::RouteId id : routes)
+    if (const presentation::RouteGeometry* geometry = presentation.route(id))
+      for (const auto& [edge_id, edge] : geometry->edges)
+        router.add_wire_cost(edge.start.x, edge.start.y, edge.end.x, edge.end.y, router::WIRE_COST);
+  return router;
+}
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,147 @@
+#include "editor/widget/materialize_document.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "editor/edit/create.h"
+#include "editor/edit/describe.h"
+#include "editor/gesture/gesture.h"
+#include "editor/path.h"
+#include "editor/shape/obstacles.h"
+#include "editor/widget/anchors.h"
+#include "editor/widget/auto_route_crossings.h"
+#include "editor/widget/cell_point.h"
+#include "editor/widget/drawing.h"
+#include "editor/widget/materialize_obstacles.h"
+#include "editor/widget/materialize_route.h"
+#include "editor/widget/refresh_routes.h"
+#include "router/cost.h"
+#include "trace/trace.h"
+#include "doc/grid_bridge.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+// A wire of the scope with the cells its two pins anchor it at.
+struct Anchored {
+  doc::RouteId id;
+  Anchors cells;
+};
+
+using trace::Level;
+
+std::vector<Anchored> anchored_routes(const Drawing& d, const std::vector<doc::RouteId>& ids) {
+  trace::Span span(Level::Info, ROUTING_TARGET, "anchors", {{"routes", ids.size()}});
+  const doc::Document& doc = d.read().doc;
+  std::vector<Anchored> out;
+  out.reserve(ids.size());
+  for (const doc::RouteId id : ids) {
+    const doc::Route* route = doc.route(id);
+    if (route == nullptr) continue;
+    const auto from = d.anchor_pos_overridden(route->from, {});
+    const auto to = d.anchor_pos_overridden(route->to, {});
+    if (from && to) out.push_back({id, {doc::grid_point_of(*from), doc::grid_point_of(*to)}});
+  }
+  return out;
+}
+
+Obstacles scope_obstacles(const Drawing& d) {
+  trace::Span span(Level::Info, ROUTING_TARGET, "obstacles");
+  return Obstacles(shape::obstacle_rects_overridden(d.routing_shapes(), {}));
+}
+
+// Lays each wire from its stored corners where every leg is straight and
+// free; answers the wires that need a router, in the same order.
+std::vector<Anchored> straighten(const Drawing& d, const std::vector<Anchored>& anchored, const Obstacles& obstacles) {
+  trace::Span span(Level::Info, ROUTING_TARGET, "straighten", {{"routes", anchored.size()}});
+  const doc::Document& doc = d.read().doc;
+  std::vector<Anchored> deferred;
+  for (const Anchored& a : anchored) {
+    const doc::Route* route = doc.route(a.id);
+    if (route == nullptr) continue;
+    presentation::RouteGeometry& geometry = d.presentation.routes.geometry[a.id];
+    if (!materialize_route(route->waypoints, geometry, a.cells, obstacles, nullptr)) deferred.push_back(a);
+  }
+  return deferred;
+}
+
+// Routes the deferred wires on one router of the scope, which every wire
+// already laid weighs on, each routed wire weighing on the later ones.
+void route_deferred(const Drawing& d, const std::vector<doc::RouteId>& ids, const std::vector<Anchored>& deferred,
+                    const Obstacles& obstacles) {
+  trace::Span span(Level::Info, ROUTING_TARGET, "route_deferred", {{"deferred", deferred.size()}});
+  const doc::Document& doc = d.read().doc;
+  auto& geometry = d.presentation.routes.geometry;
+
+  std::vector<doc::RouteId> deferred_ids;
+  deferred_ids.reserve(deferred.size());
+  std::vector<router::Point> points;
+  for (const Anchored& a : deferred) {
+    deferred_ids.push_back(a.id);
+    points.push_back(to_router(a.cells.start));
+    points.push_back(to_router(a.cells.end));
+  }
+  // Deferral follows the ascending ids.
+  const auto is_deferred = [&](doc::RouteId id) {
+    return std::binary_search(deferred_ids.begin(), deferred_ids.end(), id);
+  };
+  for (const doc::RouteId id : ids)
+    if (const doc::Route* route = doc.route(id))
+      for (const doc::Waypoint& w : route->waypoints) points.push_back(to_router(w.pos));
+
+  router::ClosedRouter router = d.build_router_within(std::nullopt, {}, points);
+  for (const doc::RouteId id : ids) {
+    if (is_deferred(id)) continue;
+    const auto laid = geometry.find(id);
+    if (laid == geometry.end()) continue;
+    for (const auto& [edge_id, edge] : laid->second.edges)
+      router.add_wire_cost(edge.start.x, edge.start.y, edge.end.x, edge.end.y, router::WIRE_COST);
+  }
+  for (const Anchored& a : deferred) {
+    const doc::Route* route = doc.route(a.id);
+    if (route == nullptr) continue;
+    (void)materialize_route(route->waypoints, geometry[a.id], a.cells, obstacles, &router);
+  }
+}
+
+void materialize_scope(const Drawing& d) {
+  const std::vector<doc::RouteId> ids = d.scope_route_ids();
+  const std::vector<Anchored> anchored = anchored_routes(d, ids);
+  const Obstacles obstacles = scope_obstacles(d);
+  const std::vector<Anchored> deferred = straighten(d, anchored, obstacles);
+  if (!deferred.empty()) route_deferred(d, ids, deferred, obstacles);
+  trace::Span span(Level::Info, ROUTING_TARGET, "crossings", {{"routes", ids.size()}});
+  recompute_route_crossings(ids, d.presentation.routes.geometry);
+}
+
+}  // namespace
+
+void materialize_document(doc::DocView view, presentation::Presentation& presentation) {
+  std::erase_if(presentation.routes.geometry,
+                [&](const auto& entry) { return view.doc.route(entry.first) == nullptr; });
+
+  gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
+  // Each scope writes only its own wires, so any order gives the same
+  // geometry; ascending keeps the spans in a stable order.
+  std::vector<doc::BlockId> scopes;
+  for (const auto& [key, members] : view.index.blocks)
+    if (!members.routes.empty()) scopes.push_back(key);
+  std::sort(scopes.begin(), scopes.end());
+
+  for (const doc::BlockId key : scopes) {
+    // A stale wire stamp makes this a whole materialization of its own,
+    // which purges and rewrites the geometry: nothing of it is held here.
+    presentation.refresh_accents(view.doc);
+    refresh_routes(presentation, view);
+    const BlockPath path = key == doc::ROOT ? BlockPath() : BlockPath({key});
+    const Drawing d{.document = view.doc,
+                    .index = view.index,
+                    .scopes = path,
+                    .presentation = presentation,
+                    .gesture = idle};
+    materialize_scope(d);
+  }
+}
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,23 @@
+#pragma once
+// Keeping the presentation's wire geometry in step with the document: the
+// wires are laid again whenever, and only when, the document's stamp
+// differs from the one they were laid for.
+
+#include <string_view>
+
+#include "doc/doc_index.h"
+#include "editor/presentation/presentation.h"
+
+namespace quernel::editor::widget {
+
+// The target of the span around a whole document's materialization.
+inline constexpr std::string_view PRESENTATION_TARGET = "quernel_editor::presentation";
+
+// Unless the wire stamp is the read document's, records that stamp first
+// and then materializes every wire of the document (span
+// "materialize_document"). Recording it first is what lets the per-scope
+// views of the materialization refresh the presentation and find it
+// current.
+void refresh_routes(presentation::Presentation& presentation, doc::DocView view);
+
+}  // namespace quernel::editor::widget
