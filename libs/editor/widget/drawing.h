@@ -23,6 +23,7 @@
 #include "doc/fixed.h"
 #include "doc/id.h"
 #include "editor/edit/pin_slots.h"
+#include "editor/edit/route_edit.h"
 #include "editor/edit/scope.h"
 #include "editor/gesture/gesture.h"
 #include "editor/path.h"
@@ -33,7 +34,9 @@
 #include "editor/shape/shape_ref.h"
 #include "editor/widget/auto_route_labels.h"
 #include "editor/widget/drawing_delete.h"
+#include "editor/widget/foreground.h"
 #include "editor/widget/position_overrides.h"
+#include "editor/widget/route_update_closed.h"
 #include "geom/pos2.h"
 #include "geom/rect.h"
 #include "paint/theme.h"
@@ -51,6 +54,13 @@ using ShapeItem = std::pair<shape::ShapeId, shape::ShapeRef>;
 using Supposed = std::pair<shape::ShapeId, geom::Rect>;
 template <doc::EntityKind K>
 using Members = std::vector<std::pair<doc::Id<K>, const doc::record_t<K>*>>;
+
+// A relaid wire: the corners to store and where its labels now sit along it.
+struct RelaidRoute {
+  std::vector<doc::Waypoint> corners;
+  std::vector<std::pair<doc::RouteLabelId, doc::FracVal>> labels;
+  friend bool operator==(const RelaidRoute&, const RelaidRoute&) = default;
+};
 
 // The order shapes come in when they are gathered from boxes: blocks,
 // ports, texts, images, areas, icons (images before areas).
@@ -203,6 +213,48 @@ struct Drawing {
           id, *text, render::measure_box_size(ctx.font(paint::FONT_TITLE), ctx.renderer, text->text, text->width));
     }
   }
+  // --- wires laid again ---
+
+  // Drops the wires' drawn geometry (ids without one are skipped) and, in
+  // any case, forgets the presentation's wire stamp, so that the next
+  // refresh lays every wire again and a solve before it finds none cached
+  // for these.
+  void rip_up(std::span<const doc::RouteId> routes);
+  // Clears the wire's stored corners ("reroute") and rips it up, so that
+  // the solve at the end of the gesture lays it from its anchors alone.
+  void reroute(doc::RouteId route);
+  // The same ("reroute_block", one edit per wire) for every scope wire with
+  // an end on one of the block's pins, in ascending id.
+  void reroute_block(doc::BlockId block);
+
+  // A wire relaid through corners given in cells, with no router: straight
+  // legs as they stand, a slanted one bent once, through anything in the
+  // way. The presentation gets the new geometry (crossings of the scope
+  // recomputed, its wire stamp forgotten); the answer is the corners to
+  // store (locked where a locked previous corner stood) and each label's
+  // distance along the new wire from where it was placed. None for a wire
+  // the document lacks or whose ends have no anchors.
+  std::optional<RelaidRoute> relay_route(doc::RouteId route, std::span<const router::Point> corners,
+                                         std::span<const doc::Waypoint> previous,
+                                         std::span<const std::pair<doc::RouteLabelId, geom::Pos2>> labels);
+
+  // --- the scope's incremental re-solve ---
+
+  // Re-solves the scope's wires on one router built for the whole scope
+  // under the overrides. Wires whose drawn geometry still fits (same anchor
+  // cells, no edge blocked, no doubling back, not ripped up) keep it and
+  // only weigh on the router; the others are laid again, in ascending id.
+  //
+  // Without a preview (commit mode) the answer is the corners each solved
+  // wire should store, kept or laid again, in ascending id; with a
+  // foreground only its wires are solved and the others weigh on the
+  // router. With a preview the solved geometry is left in the presentation
+  // alone (its wire stamp forgotten, so the next refresh restores the
+  // document's), `resolved_routes` lists the wires laid again, and the
+  // answer is empty. Crossings are recomputed for every wire of the scope.
+  std::vector<edit::SolvedRoute> route_update_closed(std::span<const doc::RouteId> ripup,
+                                                     const PositionOverrides& overrides,
+                                                     const RidingMotion* preview, const Foreground* foreground);
 
  private:
   // The current scope as the creating edits name it.
