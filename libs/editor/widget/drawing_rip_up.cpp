@@ -5,9 +5,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "doc/grid_bridge.h"
 #include "editor/edit/route_edit.h"
 #include "editor/gesture/edit_names.h"
-#include "editor/edit/create.h"
 #include "editor/widget/auto_route_crossings.h"
 #include "editor/widget/auto_route_labels.h"
 #include "editor/widget/drawing.h"
@@ -55,7 +55,7 @@ std::optional<RelaidRoute> Drawing::relay_route(doc::RouteId id, std::span<const
   const auto to = anchor(route->to);
   if (!from || !to) return std::nullopt;
   presentation::RouteGeometry& geometry = presentation.routes.geometry[id];
-  materialize_corners_direct(corners, geometry, Anchors{edit::snap_to_cell(*from), edit::snap_to_cell(*to)});
+  materialize_corners_direct(corners, geometry, Anchors{doc::grid_point_of(*from), doc::grid_point_of(*to)});
   RelaidRoute out;
   out.labels.reserve(labels.size());
   for (const auto& [label, pos] : labels) out.labels.emplace_back(label, label_arc_length(geometry, pos));

@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "doc/entity_ref.h"
-#include "editor/edit/cell_snap.h"
 #include "editor/widget/drawing.h"
+#include "geom/grid.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -44,8 +44,8 @@ void raise_disturbed(std::set<doc::RouteId>& routes, const geom::Rect& rect, con
 }  // namespace
 
 router::Block cell_rect(const geom::Rect& rect) {
-  return router::Block{edit::snap_cells(rect.min.x), edit::snap_cells(rect.min.y), edit::snap_cells(rect.max.x),
-                       edit::snap_cells(rect.max.y)};
+  return router::Block{geom::grid::cells_of(rect.min.x), geom::grid::cells_of(rect.min.y), geom::grid::cells_of(rect.max.x),
+                       geom::grid::cells_of(rect.max.y)};
 }
 
 bool disturbs(const router::Block& cells, const presentation::RouteGeometry& geometry) {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "doc/numeric.h"
+#include "base/numeric.h"
+#include "doc/grid_bridge.h"
 #include "editor/edit/backtrack.h"
-#include "editor/edit/create.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/auto_route_crossings.h"
 #include "editor/widget/auto_route_preview.h"
@@ -29,7 +29,7 @@ namespace {
 
 using presentation::RouteGeometry;
 
-Anchors cell_anchors(const AnchoredRoute& a) { return {edit::snap_to_cell(a.from), edit::snap_to_cell(a.to)}; }
+Anchors cell_anchors(const AnchoredRoute& a) { return {doc::grid_point_of(a.from), doc::grid_point_of(a.to)}; }
 
 // The geometry's end cells times 15 are the anchors, exactly.
 bool same_anchors(const RouteGeometry& g, const AnchoredRoute& a) {
@@ -99,8 +99,8 @@ std::optional<Exclusion> exclusion_of(const doc::Route& route, Anchors anchors, 
 }
 
 doc::GridPoint moved(doc::GridPoint p, doc::GridVec by) {
-  return {doc::saturating_narrow<std::int32_t>(std::int64_t{p.x} + by.x),
-          doc::saturating_narrow<std::int32_t>(std::int64_t{p.y} + by.y)};
+  return {base::saturating_narrow<std::int32_t>(std::int64_t{p.x} + by.x),
+          base::saturating_narrow<std::int32_t>(std::int64_t{p.y} + by.y)};
 }
 
 }  // namespace
