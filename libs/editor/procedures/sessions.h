@@ -1,0 +1,19 @@
+#pragma once
+// The editing sessions the procedures drive, with their refusals as stops:
+// the generated n x n grid (wires materialized), and the sample document
+// lowered into a session opened inside its top block.
+
+#include <cstdint>
+#include <string_view>
+
+#include "editor/procedures/procedure.h"
+#include "editor/session/scene.h"
+
+namespace quernel::editor::procedures {
+
+Answer<session::Scene> grid_session(std::uint64_t n);
+
+// Stops with `unreadable` when the sample does not parse.
+Answer<session::Scene> demo_session(std::string_view unreadable);
+
+}  // namespace quernel::editor::procedures
