@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "doc/document.h"
 #include "editor/procedures/procedure.h"
 
 namespace quernel::editor::procedures {
@@ -55,5 +56,7 @@ Outcome fingerprint_report(const Print& print);
 // its own; a line for every port whose move changes the fingerprints a
 // fresh load gives.
 Outcome port_move(const Print& print);
+// The same over the boundary ports of any document's top block.
+Outcome port_move_over(const doc::Document& document, const Print& print);
 
 }  // namespace quernel::editor::procedures

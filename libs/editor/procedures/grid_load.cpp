@@ -3,6 +3,7 @@
 // back to building a router per wire.
 
 #include <chrono>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -10,8 +11,8 @@
 #include "editor/procedures/catalog.h"
 #include "editor/procedures/duration_text.h"
 #include "editor/procedures/scene_queries.h"
+#include "editor/procedures/sessions.h"
 #include "editor/procedures/stopwatch.h"
-#include "editor/session/scene_builders.h"
 #include "editor/widget/refresh_routes.h"
 
 namespace quernel::editor::procedures {
@@ -20,8 +21,8 @@ Outcome grid_load(const Print& print) {
   using namespace std::chrono_literals;
   const auto grid = doc::fixtures::scale::build_scale(10);
   if (!grid) return std::unexpected(stop_with(grid.error()));
-  auto scene = session::lowered_scene(*grid);
-  if (!scene) return std::unexpected(stop_with(scene.error()));
+  auto scene = lowered(*grid);
+  if (!scene) return std::unexpected(std::move(scene.error()));
 
   const auto start = Clock::now();
   widget::refresh_routes(scene->presentation, scene->index.view(scene->document));

@@ -10,14 +10,13 @@
 
 #include "editor/procedures/catalog.h"
 #include "editor/procedures/fingerprints.h"
+#include "editor/procedures/demo.h"
 #include "editor/procedures/sessions.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/refresh_routes.h"
 
 namespace quernel::editor::procedures {
 namespace {
-
-constexpr std::string_view UNREADABLE = "parses";
 
 struct Wires {
   std::uint64_t edges = 0;
@@ -33,7 +32,13 @@ Wires refreshed(session::Scene& scene) {
 }  // namespace
 
 Outcome port_move(const Print& print) {
-  auto sheet = demo_session(UNREADABLE);
+  const auto document = demo_document();
+  if (!document) return std::unexpected(Stop{"parses"});
+  return port_move_over(*document, print);
+}
+
+Outcome port_move_over(const doc::Document& document, const Print& print) {
+  auto sheet = lowered(document);
   if (!sheet) return std::unexpected(std::move(sheet.error()));
   std::vector<doc::PinId> ports;
   {
@@ -43,7 +48,7 @@ Outcome port_move(const Print& print) {
   print(fmt::format("the sheet has {} ports\n", ports.size()));
 
   for (const doc::PinId port : ports) {
-    auto scene = demo_session(UNREADABLE);
+    auto scene = lowered(document);
     if (!scene) return std::unexpected(std::move(scene.error()));
     const Wires load = refreshed(*scene);
     const auto moved = scene->commit(

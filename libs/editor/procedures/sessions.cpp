@@ -17,12 +17,16 @@ Answer<session::Scene> grid_session(std::uint64_t n) {
   return std::move(*scene);
 }
 
+Answer<session::Scene> lowered(const doc::Document& document) {
+  auto scene = session::lowered_scene(document);
+  if (!scene) return std::unexpected(Stop{fmt::format("the document folds: {}", doc::display_text(scene.error()))});
+  return std::move(*scene);
+}
+
 Answer<session::Scene> demo_session(std::string_view unreadable) {
   const auto document = demo_document();
   if (!document) return std::unexpected(Stop{std::string(unreadable)});
-  auto scene = session::lowered_scene(*document);
-  if (!scene) return std::unexpected(Stop{fmt::format("{} folds: {}", DEMO_NAME, doc::display_text(scene.error()))});
-  return std::move(*scene);
+  return lowered(*document);
 }
 
 }  // namespace quernel::editor::procedures

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "doc/document.h"
 #include "editor/procedures/procedure.h"
 #include "editor/session/scene.h"
 
@@ -13,7 +14,11 @@ namespace quernel::editor::procedures {
 
 Answer<session::Scene> grid_session(std::uint64_t n);
 
-// Stops with `unreadable` when the sample does not parse.
+// A document lowered into a session, opened inside its top block.
+Answer<session::Scene> lowered(const doc::Document& document);
+
+// The sample document so lowered; stops with `unreadable` when it does not
+// parse.
 Answer<session::Scene> demo_session(std::string_view unreadable);
 
 }  // namespace quernel::editor::procedures
