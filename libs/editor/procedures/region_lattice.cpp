@@ -4,48 +4,27 @@
 
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "doc/grid_bridge.h"
 #include "editor/path.h"
 #include "editor/procedures/catalog.h"
 #include "editor/procedures/duration_text.h"
 #include "editor/procedures/sessions.h"
 #include "editor/procedures/stopwatch.h"
-#include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/foreground.h"
 #include "router/point.h"
 
 namespace quernel::editor::procedures {
-namespace {
-
-// The scope's lattice points: every wire's anchors (when they resolve)
-// and stored corners, wire by wire.
-std::vector<router::Point> wire_points(const widget::Drawing& view) {
-  const doc::Document& document = view.read().doc;
-  const widget::PositionOverrides none;
-  std::vector<router::Point> points;
-  for (const doc::RouteId id : view.scope_route_ids()) {
-    const doc::Route* route = document.route(id);
-    if (route == nullptr) continue;
-    for (const doc::PinId pin : {route->from, route->to})
-      if (const auto anchor = view.anchor_pos_overridden(pin, none))
-        points.push_back(widget::to_router(doc::grid_point_of(*anchor)));
-    for (const doc::Waypoint& corner : route->waypoints) points.push_back(widget::to_router(corner.pos));
-  }
-  return points;
-}
-
-}  // namespace
 
 Outcome region_lattice(const Print& print) {
   auto scene = grid_session(50);
   if (!scene) return std::unexpected(std::move(scene.error()));
   const widget::Drawing view = scene->drawing();
-  const std::vector<router::Point> points = wire_points(view);
+  const std::vector<router::Point> points = view.wire_lattice_points();
   const widget::PositionOverrides none;
 
   auto start = Clock::now();

@@ -199,6 +199,10 @@ struct Drawing {
   // the shapes that meet it and the points inside it, borders included.
   router::ClosedRouter build_router_within(std::optional<geom::Rect> within, const PositionOverrides& overrides,
                                            std::span<const router::Point> points) const;
+  // The cells of each scope wire's anchors (those that resolve) and stored
+  // corners, wire by wire in ascending id: the points a lattice of the
+  // scope's wires is built on.
+  std::vector<router::Point> wire_lattice_points() const;
   // The lattice a new wire is drawn on: the wires' ends and corners become
   // lattice points, and every materialized wire weighs on its edges, so a
   // new wire keeps off the old ones.
