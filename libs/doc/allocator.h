@@ -36,6 +36,14 @@ struct Allocator {
     for_each_kind([&]<class K>() { mark<K>() = std::max(mark<K>(), other.mark<K>()); });
   }
 
+  // Whether `count` more ids of the kind can be minted above the mark
+  // without passing the top of 32 bits (where the next would be 0, the
+  // root). A batch asks before it mints anything.
+  template <EntityKind K>
+  bool has_room(std::uint64_t count) const {
+    return std::uint64_t{mark<K>()} + count <= UINT32_MAX;
+  }
+
   // The mark of the id's kind rises to the id when the id is higher.
   template <EntityKind K>
   void raise(Id<K> id) {

@@ -106,15 +106,18 @@ SlotSet taken_slots(const doc::DocView& view, Scope scope) {
   return taken;
 }
 
-doc::PinSlot first_free_slot(const SlotSet& taken) {
-  const std::uint64_t past = taken.size();
-  for (std::uint64_t offset = 0; offset <= past; ++offset) {
+doc::PinSlot first_free_slot(const SlotSet& taken, doc::PinSlot from) {
+  // s distinct places cannot fill the 2·s + 1 candidates from `from` on
+  // through offset from + s, so the scan always ends inside them.
+  const std::uint64_t past = std::min<std::uint64_t>(std::uint64_t{from.offset} + taken.size(), UINT32_MAX);
+  for (std::uint64_t offset = from.offset; offset <= past; ++offset) {
     for (const doc::PinSide side : {doc::PinSide::West, doc::PinSide::East}) {
       const doc::PinSlot slot{side, static_cast<std::uint32_t>(offset)};
+      if (offset == from.offset && side == doc::PinSide::West && from.side == doc::PinSide::East) continue;
       if (!taken.contains(slot)) return slot;
     }
   }
-  // Unreachable: s distinct places cannot fill 2·(s + 1) candidates.
+  // Unreachable but at the top of the 32-bit offsets.
   return doc::PinSlot{doc::PinSide::West, static_cast<std::uint32_t>(past)};
 }
 

@@ -32,7 +32,9 @@ SlotSet taken_slots(const doc::DocView& view, Scope scope);
 
 // The first place not in the set, scanning offsets 0, 1, ... and trying
 // West before East at each; past a full boundary, the next offset on West.
-doc::PinSlot first_free_slot(const SlotSet& taken);
+// A scan may start at `from` (included) when every place before it is
+// known to be taken: the answer is the same, without rescanning them.
+doc::PinSlot first_free_slot(const SlotSet& taken, doc::PinSlot from = {});
 
 // The record of a new pin of the scope at the slot: "Port N" with tag N, its
 // body in the owner's interior beside the pins already there. None when that

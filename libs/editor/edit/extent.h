@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "doc/grid.h"
 #include "doc/out_of_extent.h"
@@ -30,5 +31,11 @@ bool in_extent(std::span<const doc::Waypoint> corners);
 std::optional<doc::GridPoint> grid_point(std::int64_t x, std::int64_t y);
 // A grid rectangle from 64-bit values, or none outside the extent.
 std::optional<doc::GridRect> grid_rect(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h);
+
+// Moved by whole cells (the sums in 64 bits), or none when the result would
+// leave the extent; a rectangle keeps its size, a corner its locked flag.
+std::optional<doc::GridPoint> moved(doc::GridPoint p, doc::GridVec cells);
+std::optional<doc::GridRect> moved(const doc::GridRect& r, doc::GridVec cells);
+std::optional<std::vector<doc::Waypoint>> moved(std::span<const doc::Waypoint> corners, doc::GridVec cells);
 
 }  // namespace quernel::editor::edit

@@ -33,19 +33,6 @@ bool holds(const std::vector<T>& sorted, T value) {
   return std::binary_search(sorted.begin(), sorted.end(), value);
 }
 
-// Every corner moved by whole cells, or none when one would leave the extent.
-std::optional<std::vector<doc::Waypoint>> shifted_corners(const std::vector<doc::Waypoint>& corners,
-                                                          doc::GridVec cells) {
-  std::vector<doc::Waypoint> out;
-  out.reserve(corners.size());
-  for (const doc::Waypoint& corner : corners) {
-    const auto pos = grid_point(std::int64_t{corner.pos.x} + cells.x, std::int64_t{corner.pos.y} + cells.y);
-    if (!pos) return std::nullopt;
-    out.push_back({*pos, corner.locked});
-  }
-  return out;
-}
-
 // What a group move takes along besides its members.
 struct Riders {
   // The scopes the moved blocks and ports stand in.
@@ -95,9 +82,9 @@ bool repair_wires(const doc::DocView& view, const Riders& riders, doc::GridVec c
     const bool to = holds(riders.pins, wire->to);
     std::vector<doc::Waypoint> corners;
     if (from && to) {
-      auto moved = shifted_corners(wire->waypoints, cells);
-      if (!moved) return false;
-      corners = std::move(*moved);
+      auto shifted = moved(wire->waypoints, cells);
+      if (!shifted) return false;
+      corners = std::move(*shifted);
     } else if (from || to) {
       corners = trimmed_approach(wire->waypoints, to ? WireEnd::To : WireEnd::From);
       // Corners stored out of the extent are not written back.

@@ -135,12 +135,4 @@ std::vector<doc::GridRect> move_conflicts(const doc::DocView& view, std::span<co
   return group(view, shapes, cells);
 }
 
-std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rects) {
-  std::vector<doc::GridRect> out;
-  for (std::size_t i = 0; i < rects.size(); ++i)
-    for (std::size_t j = i + 1; j < rects.size(); ++j)
-      if (auto shared = rects[i].intersection(rects[j])) out.push_back(*shared);
-  return out;
-}
-
 }  // namespace quernel::editor::edit

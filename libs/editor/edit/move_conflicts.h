@@ -3,6 +3,7 @@
 // those two kinds take part, as movers and as obstacles; text boxes, areas,
 // images and icons never conflict.
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -27,5 +28,8 @@ std::vector<doc::GridRect> move_conflicts(const doc::DocView& view, std::span<co
 
 // The intersection of every overlapping pair (i, j), i < j, in pair order.
 std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rects);
+// The same, only the first `limit` of them: a drawing of a hostile file
+// asks no more than it can show.
+std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rects, std::size_t limit);
 
 }  // namespace quernel::editor::edit

@@ -22,12 +22,6 @@ bool owner_held(const doc::Document& document, doc::BlockId owner) {
   return owner.is_zero() || document.block(owner) != nullptr;
 }
 
-// The rectangle moved by whole cells, or none outside the extent.
-std::optional<doc::GridRect> moved(const doc::GridRect& r, doc::GridVec cells) {
-  return grid_rect(std::int64_t{r.top_left.x} + cells.x, std::int64_t{r.top_left.y} + cells.y, r.size.w,
-                   r.size.h);
-}
-
 bool block(const doc::Document& document, doc::BlockId id, const Delta& delta, doc::CommitBuilder& builder) {
   const doc::Block* record = document.block(id);
   if (record == nullptr) return true;
@@ -62,7 +56,7 @@ bool port(const doc::Document& document, doc::PinId id, const Delta& delta, doc:
 bool text(const doc::Document& document, doc::TextId id, const Delta& delta, doc::CommitBuilder& builder) {
   const doc::Text* record = document.text(id);
   if (record == nullptr || !moves(delta.cells)) return true;
-  const auto pos = grid_point(std::int64_t{record->pos.x} + delta.cells.x, std::int64_t{record->pos.y} + delta.cells.y);
+  const auto pos = moved(record->pos, delta.cells);
   if (!pos || !owner_held(document, record->owner)) return false;
   builder.push(doc::op::update(id, doc::TextUpdate::Pos{*pos}));
   return true;

@@ -16,9 +16,14 @@ std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index,
   std::string label = gesture.title.describing(view, gesture.builder.ops);
   const std::vector<doc::OpCodes> ops = gesture.builder.ops;
   const std::vector<geom::Rect> vacated = vacated_rects(ops, base);
-  gesture.author(view, edit_name::SOLVE_RIDER, [&](doc::DocView read, doc::CommitBuilder& builder) {
-    widget::routing::ride(read, scopes, presentation, widget::routing::Trigger{ops, vacated}, builder);
-  });
+  // Sealing drops the prediction unread, so the rider's op-codes are only
+  // folded for the refusal it would report, not indexed.
+  gesture.author(
+      view, edit_name::SOLVE_RIDER,
+      [&](doc::DocView read, doc::CommitBuilder& builder) {
+        widget::routing::ride(read, scopes, presentation, widget::routing::Trigger{ops, vacated}, builder);
+      },
+      Gesture::Restage::FoldOnly);
   return gesture.seal(std::move(label));
 }
 

@@ -68,7 +68,7 @@ struct Scene {
   // sealed commit's fold: the document and its stamp then stay, `last_ops`
   // is emptied, the gesture is left idle and an ERROR event is emitted.
   template <class Operation>
-  auto commit(Operation&& operation) -> std::expected<std::invoke_result_t<Operation&&, widget::Drawing&>, doc::FoldError> {
+  [[nodiscard]] auto commit(Operation&& operation) -> std::expected<std::invoke_result_t<Operation&&, widget::Drawing&>, doc::FoldError> {
     using Value = std::invoke_result_t<Operation&&, widget::Drawing&>;
     static_assert(!std::is_reference_v<Value>, "an operation answers a value");
     gesture = gesture::Gesture::idle(edit::describe::EDIT, read_only);
@@ -92,7 +92,7 @@ struct Scene {
  private:
   // Seals the gesture with its rider step and folds the commit (the end of
   // `commit`).
-  std::expected<void, doc::FoldError> seal_and_fold();
+  [[nodiscard]] std::expected<void, doc::FoldError> seal_and_fold();
 };
 
 }  // namespace quernel::editor::session

@@ -13,6 +13,7 @@
 
 #include "doc/asset.h"
 #include "doc/entity_ref.h"
+#include "doc/grid_bridge.h"
 #include "doc/op_codes.h"
 #include "editor/gesture/edit_names.h"
 #include "editor/session/scene.h"
@@ -111,6 +112,7 @@ TEST(SceneCommit, ARefusedSealedGestureIsReportedAndChangesNothing) {
   trace::RecordingSubscriber rec;
   trace::ScopedSubscriber on(rec);
   const auto refused = scene.commit([&](Drawing& d) {
+    d.move_shape(ShapeId::rect(B1), {15.0f, 0.0f});
     d.gesture.author({d.document, d.index}, "file_asset",
                      [&](doc::DocView, doc::CommitBuilder& b) { b.push(doc::op::file_asset(big.hash(), big)); });
   });
@@ -124,8 +126,15 @@ TEST(SceneCommit, ARefusedSealedGestureIsReportedAndChangesNothing) {
   std::vector<std::string> errors;
   for (const trace::Record& r : rec.events())
     if (r.level == trace::Level::Error) errors.push_back(r.target + ": " + r.text);
-  ASSERT_FALSE(errors.empty());
-  EXPECT_EQ(errors.back(), "quernel_editor::gesture: the sealed gesture was refused: " + why);
+  // The prediction is refused after the file, again after the rider (which
+  // still wrote the wire's corners), and then the sealed commit.
+  const std::string refused_prediction = "quernel_editor::gesture: the gesture's own prediction was refused: " + why;
+  EXPECT_EQ(errors, (Lines{refused_prediction, refused_prediction,
+                           "quernel_editor::gesture: the sealed gesture was refused: " + why}));
+  std::vector<std::string> edits;
+  for (const trace::Record& r : rec.events())
+    if (r.target == gesture::EDIT_TARGET) edits.push_back(r.text + " " + std::get<std::string>(*r.field("edit")));
+  EXPECT_EQ(edits, (Lines{"authored move_shape", "authored file_asset", "authored solve_rider"}));
 
   // The session goes on.
   ASSERT_TRUE(scene.commit([](Drawing& d) { d.move_shape(ShapeId::rect(B1), {15.0f, 0.0f}); }));
@@ -267,6 +276,31 @@ TEST(SceneCommit, FlippedPinsRideLikeADrag) {
   EXPECT_EQ(scene.document.pin(doc::PinId{4})->slot.side, doc::PinSide::East);
   scene.drawing();
   EXPECT_TRUE(editor::testing::assert_all_routes_valid(scene.document, scene.presentation));
+  EXPECT_EQ(stored_cells(scene, R5), drawn_corners(scene, R5));
+}
+
+TEST(SceneCommit, AFlippedPortTakesItsInteriorWireAlong) {
+  // Inside block 1: port 3 on its West boundary, wired to pin 4 of child
+  // block 2.
+  doc::Route route;
+  route.owner = B1;
+  route.from = doc::PinId{3};
+  route.to = doc::PinId{4};
+  Scene scene = *Scene::make({
+      block_in(B1, std::nullopt, {{0.0f, 0.0f}, {600.0f, 600.0f}}),
+      block_in(B2, B1, {{300.0f, 150.0f}, {360.0f, 210.0f}}),
+      pin_at(doc::PinId{3}, B1, "in", 0, doc::PinSide::West, {{30.0f, 150.0f}, {75.0f, 180.0f}}),
+      pin_at(doc::PinId{4}, B2, "a", 0, doc::PinSide::West, {}),
+      doc::op::create(R5, route),
+  });
+  scene.scopes = BlockPath({B1});
+  const doc::PinSlot slot = scene.document.pin(doc::PinId{3})->slot;
+  ASSERT_TRUE(scene.commit([](Drawing& d) { d.flip_shape_pins(ShapeId::port(doc::PinId{3})); }));
+  EXPECT_EQ(narrate(scene.last_ops), (Lines{"pin p3 update", "route r5 update"}));
+  EXPECT_EQ(scene.document.pin(doc::PinId{3})->slot, slot);
+  const Drawing d = scene.drawing();
+  EXPECT_EQ(scene.presentation.route(R5)->start, doc::grid_point_of(*d.anchor(doc::PinId{3})));
+  EXPECT_TRUE(assert_all_routes_valid(scene.document, scene.presentation));
   EXPECT_EQ(stored_cells(scene, R5), drawn_corners(scene, R5));
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "editor/shape/from_document.h"
+#include "editor/widget/spatial.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -205,13 +206,21 @@ const doc::Text* Drawing::text_box(doc::TextId id) const {
   return record != nullptr && owned_here(record->owner) ? record : nullptr;
 }
 
-std::vector<ShapeItem> Drawing::shape_candidates(const geom::Rect& /*rect*/) const {
-  // A spatial index narrows the scope down to the rectangle (its hits go
-  // through ranked_shape_hits); without one, every shape is a candidate.
-  return shapes();
+std::vector<ShapeItem> Drawing::shape_candidates(const geom::Rect& rect) const {
+  if (spatial == nullptr) return shapes();
+  std::vector<ShapeId> hits;
+  for (const Entry& entry : spatial->query(rect))
+    if (const ShapeId* id = entry.id.shape()) hits.push_back(*id);
+  return ranked_shape_hits(hits);
 }
 
-std::vector<std::pair<doc::RouteId, Wire>> Drawing::route_candidates(const geom::Rect& /*rect*/) const {
+std::vector<std::pair<doc::RouteId, Wire>> Drawing::route_candidates(const geom::Rect& rect) const {
+  if (spatial != nullptr) {
+    std::vector<doc::RouteId> hits;
+    for (const Entry& entry : spatial->query(rect))
+      if (const doc::RouteId* id = entry.id.route()) hits.push_back(*id);
+    return ranked_route_hits(hits);
+  }
   std::vector<std::pair<doc::RouteId, Wire>> out;
   for (const doc::RouteId id : scope_route_ids())
     if (auto wire = auto_route(id)) out.emplace_back(id, std::move(*wire));
@@ -234,16 +243,14 @@ std::vector<ShapeItem> Drawing::ranked_shape_hits(std::span<const ShapeId> hits)
 }
 
 std::vector<std::pair<doc::RouteId, Wire>> Drawing::ranked_route_hits(std::span<const doc::RouteId> hits) const {
-  const std::vector<doc::RouteId> order = scope_route_ids();
-  const auto position = [&](doc::RouteId id) {
-    const auto at = std::lower_bound(order.begin(), order.end(), id);
-    return at != order.end() && *at == id ? at - order.begin() : static_cast<std::ptrdiff_t>(order.size());
-  };
+  // The scope's order is ascending by id, and a wire that auto_route answers
+  // is one the read index files under the scope (it is built for the read
+  // document): sorting the hits by id orders them as the scope does,
+  // without listing every wire of the scope.
   std::vector<std::pair<doc::RouteId, Wire>> out;
   for (const doc::RouteId id : hits)
     if (auto wire = auto_route(id)) out.emplace_back(id, std::move(*wire));
-  std::stable_sort(out.begin(), out.end(),
-                   [&](const auto& a, const auto& b) { return position(a.first) < position(b.first); });
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return out;
 }
 

@@ -79,6 +79,8 @@ struct Drawing {
   const BlockPath& scopes;
   presentation::Presentation& presentation;
   gesture::Gesture& gesture;
+  // The host's index of this scope (`CachedIndex::get`), which the candidate
+  // queries then consult; none: they take the whole scope.
   const SpatialIndex* spatial = nullptr;
 
   // --- reading the scope ---
@@ -118,8 +120,9 @@ struct Drawing {
   const doc::Image* image(doc::ImageId id) const;
   const doc::Text* text_box(doc::TextId id) const;
 
-  // The shapes and wires that may lie under a world rectangle, in layer
-  // order. Without a spatial index that is every one of the scope.
+  // The shapes and wires that may lie under a world rectangle (its corners
+  // in either order), in layer order: with a spatial index those whose box
+  // meets it, without one every one of the scope.
   std::vector<ShapeItem> shape_candidates(const geom::Rect& rect) const;
   std::vector<std::pair<doc::RouteId, Wire>> route_candidates(const geom::Rect& rect) const;
   // What a spatial index answered, kept to blocks, ports, texts and images
@@ -127,6 +130,14 @@ struct Drawing {
   std::vector<ShapeItem> ranked_shape_hits(std::span<const shape::ShapeId> hits) const;
   // Wires that still resolve, in the scope's ascending order.
   std::vector<std::pair<doc::RouteId, Wire>> ranked_route_hits(std::span<const doc::RouteId> hits) const;
+
+  // --- the scene (editor/widget/scene.h) ---
+
+  // The smallest world rectangle holding everything the scene passes draw
+  // (wires included), measured through the context's renderer; none for a
+  // scope with nothing to draw. Changes nothing.
+  template <class R>
+  std::optional<geom::Rect> content_bounds(const render::DrawContext<R>& ctx) const;
 
   // Replaces the supposed shapes; a block's icon travels with its block.
   void suppose_shapes(std::span<const Supposed> items);

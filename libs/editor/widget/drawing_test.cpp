@@ -9,12 +9,14 @@
 #include "editor/gesture/gesture.h"
 #include "editor/testing/fixture.h"
 #include "editor/testing/print.h"
+#include "editor/widget/testing/lent.h"
 
 namespace quernel::editor::widget {
 namespace {
 
 using editor::testing::cells;
 using editor::testing::DocBuilder;
+using editor::testing::Lent;
 using shape::ShapeId;
 using Ids = std::vector<ShapeId>;
 
@@ -51,27 +53,7 @@ doc::Document sample() {
       .build();
 }
 
-// What a session lends a drawing, held here field by field.
-struct Lent {
-  doc::Document document;
-  doc::DocIndex index = doc::DocIndex::of(document);
-  BlockPath scopes{};
-  presentation::Presentation presentation{};
-  gesture::Gesture gesture = gesture::Gesture::idle(edit::describe::EDIT, false);
-};
-
-Lent scene_at(std::vector<doc::BlockId> path) { return Lent{sample(), {}, BlockPath(std::move(path))}; }
-
-template <class Operation>
-void reading(Lent& scene, Operation&& operation) {
-  scene.index.view(scene.document);
-  Drawing drawing{.document = scene.document,
-                  .index = scene.index,
-                  .scopes = scene.scopes,
-                  .presentation = scene.presentation,
-                  .gesture = scene.gesture};
-  std::forward<Operation>(operation)(drawing);
-}
+Lent scene_at(std::vector<doc::BlockId> path) { return Lent(sample(), std::move(path)); }
 
 template <class Items>
 auto ids_of(const Items& items) {
@@ -82,7 +64,7 @@ auto ids_of(const Items& items) {
 
 TEST(DrawingView, ShapesComeInLayerOrder) {
   Lent scene = scene_at({});
-  reading(scene, [](const Drawing& d) {
+  scene.reading([](const Drawing& d) {
     EXPECT_EQ(ids_of(d.shapes()), (Ids{ShapeId::rect({1}), ShapeId::rect({3}), ShapeId::rect({4}), ShapeId::port({5}),
                                        ShapeId::port({6}), ShapeId::text({1}), ShapeId::text({2}),
                                        ShapeId::image({1}), ShapeId::image({2})}));
@@ -101,7 +83,7 @@ TEST(DrawingView, ShapesComeInLayerOrder) {
   });
 
   Lent inside = scene_at({doc::BlockId{4}});
-  reading(inside, [](const Drawing& d) {
+  inside.reading([](const Drawing& d) {
     EXPECT_EQ(ids_of(d.shapes()), (Ids{ShapeId::port({7}), ShapeId::port({8}), ShapeId::text({3})}));
     EXPECT_EQ(d.scope_route_ids(), std::vector<doc::RouteId>{doc::RouteId{3}});
     EXPECT_TRUE(d.areas().empty());
@@ -110,7 +92,7 @@ TEST(DrawingView, ShapesComeInLayerOrder) {
 
 TEST(DrawingView, AnswersOnlyForTheCurrentScope) {
   Lent scene = scene_at({});
-  reading(scene, [](const Drawing& d) {
+  scene.reading([](const Drawing& d) {
     // Held here / held elsewhere or not held at all.
     for (const ShapeId id : {ShapeId::rect({1}), ShapeId::rect({4}), ShapeId::port({5}), ShapeId::text({1}),
                              ShapeId::area({1}), ShapeId::image({2}), ShapeId::icon({3})})
@@ -134,7 +116,7 @@ TEST(DrawingView, AnswersOnlyForTheCurrentScope) {
 
   // A scope whose block is gone answers nothing.
   Lent gone = scene_at({doc::BlockId{9}});
-  reading(gone, [](const Drawing& d) {
+  gone.reading([](const Drawing& d) {
     EXPECT_TRUE(d.shapes().empty());
     EXPECT_TRUE(d.scope_texts().empty());
     EXPECT_TRUE(d.scope_route_ids().empty());
@@ -148,7 +130,7 @@ TEST(DrawingView, AnswersOnlyForTheCurrentScope) {
 TEST(DrawingView, TextShapesCarryTheirMeasuredExtent) {
   Lent scene = scene_at({});
   scene.presentation.extents.insert(doc::TextId{1}, *scene.document.text(doc::TextId{1}), {5, 2});
-  reading(scene, [](const Drawing& d) {
+  scene.reading([](const Drawing& d) {
     const auto texts = d.texts_layer();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].second.extent, (doc::GridSize{5, 2}));
@@ -159,7 +141,7 @@ TEST(DrawingView, TextShapesCarryTheirMeasuredExtent) {
 
 TEST(DrawingView, LockQueries) {
   Lent root = scene_at({});
-  reading(root, [](const Drawing& d) {
+  root.reading([](const Drawing& d) {
     EXPECT_FALSE(d.current_locked());
     EXPECT_FALSE(d.shape_owner_locked(ShapeId::port({5})));
     EXPECT_TRUE(d.shape_owner_locked(ShapeId::rect({4})));
@@ -169,14 +151,14 @@ TEST(DrawingView, LockQueries) {
     EXPECT_FALSE(d.pin_owner_locked(doc::PinId{99}));
   });
   Lent inside = scene_at({doc::BlockId{4}});
-  reading(inside, [](const Drawing& d) {
+  inside.reading([](const Drawing& d) {
     EXPECT_TRUE(d.current_locked());
     EXPECT_TRUE(d.shape_owner_locked(ShapeId::port({7})));
     EXPECT_TRUE(d.shape_owner_locked(ShapeId::text({3})));
   });
   Lent nested = scene_at({doc::BlockId{1}});
   nested.document = *nested.document.try_apply(doc::Commit{"", {doc::op::update(doc::BlockId{1}, doc::BlockUpdate::Locked{true})}});
-  reading(nested, [](const Drawing& d) {
+  nested.reading([](const Drawing& d) {
     // A block inside a locked block is not held by that lock.
     EXPECT_TRUE(d.current_locked());
     EXPECT_FALSE(d.shape_owner_locked(ShapeId::rect({2})));
@@ -186,7 +168,7 @@ TEST(DrawingView, LockQueries) {
 TEST(DrawingView, RankedHitsKeepLayerOrder) {
   EXPECT_LT(candidate_rank(shape::ShapeKind::Image), candidate_rank(shape::ShapeKind::Area));
   Lent scene = scene_at({});
-  reading(scene, [](const Drawing& d) {
+  scene.reading([](const Drawing& d) {
     const Ids hits{ShapeId::image({2}), ShapeId::area({1}), ShapeId::icon({3}), ShapeId::text({1}),
                    ShapeId::rect({3}), ShapeId::port({5}), ShapeId::rect({2}), ShapeId::image({1})};
     EXPECT_EQ(ids_of(d.ranked_shape_hits(hits)), (Ids{ShapeId::rect({3}), ShapeId::port({5}), ShapeId::text({1}),
@@ -200,7 +182,7 @@ TEST(DrawingView, RankedHitsKeepLayerOrder) {
 
 TEST(DrawingView, SupposedBlocksTakeTheirIconsAlong) {
   Lent scene = scene_at({});
-  reading(scene, [](Drawing& d) {
+  scene.reading([](Drawing& d) {
     const geom::Rect a{{0.0f, 0.0f}, {60.0f, 60.0f}};
     const geom::Rect b{{5.0f, 5.0f}, {9.0f, 9.0f}};
     const std::vector<Supposed> first{{ShapeId::rect({3}), a}, {ShapeId::text({1}), b}, {ShapeId::rect({1}), b}};
@@ -218,7 +200,7 @@ TEST(DrawingView, SupposedBlocksTakeTheirIconsAlong) {
 TEST(DrawingView, ReadsTheGesturesOwnPrediction) {
   Lent scene{DocBuilder().block(1, 0, cells(0, 0, 3, 4)).build()};
   geom::Rect mid_gesture;
-  reading(scene, [&](Drawing& d) {
+  scene.reading([&](Drawing& d) {
     EXPECT_TRUE(d.shape(ShapeId::rect({1})));
     EXPECT_FALSE(d.shape(ShapeId::rect({2})));
     const auto id = d.add_block({100.0f, 100.0f}, {160.0f, 190.0f});
@@ -233,7 +215,7 @@ TEST(DrawingView, ReadsTheGesturesOwnPrediction) {
   auto folded = scene.document.try_apply(*scene.gesture.seal("Edit"));
   ASSERT_TRUE(folded);
   scene.document = std::move(*folded);
-  reading(scene, [&](Drawing& d) { EXPECT_EQ(d.shape(ShapeId::rect({2}))->gui_rect(), mid_gesture); });
+  scene.reading([&](Drawing& d) { EXPECT_EQ(d.shape(ShapeId::rect({2}))->gui_rect(), mid_gesture); });
   EXPECT_GT(mid_gesture.width() * mid_gesture.height(), 0.0f);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 #include <variant>
 
 #include "doc/entity_ref.h"
@@ -30,22 +31,30 @@ bool crosses(const router::Block& r, const presentation::RouteEdge& e) {
   return r.y0 <= ya && ya <= r.y1 && r.x0 < std::max(xa, xb) && std::min(xa, xb) < r.x1;
 }
 
-// Adds to `routes` every scope wire not yet in it that the rectangle
+// The scope's wires that have geometry in the presentation, ascending.
+using DrawnWires = std::vector<std::pair<doc::RouteId, const presentation::RouteGeometry*>>;
+
+DrawnWires drawn_wires(const std::vector<doc::RouteId>& ids, const Drawing& drawing) {
+  DrawnWires out;
+  out.reserve(ids.size());
+  for (const doc::RouteId id : ids)
+    if (const presentation::RouteGeometry* geometry = drawing.presentation.route(id)) out.emplace_back(id, geometry);
+  return out;
+}
+
+// Adds to `routes` every drawn wire not yet in it that the rectangle
 // disturbs.
-void raise_disturbed(std::set<doc::RouteId>& routes, const geom::Rect& rect, const Drawing& drawing) {
+void raise_disturbed(std::set<doc::RouteId>& routes, const geom::Rect& rect, const DrawnWires& wires) {
   const router::Block cells = cell_rect(rect);
-  for (const doc::RouteId id : drawing.scope_route_ids()) {
-    if (routes.contains(id)) continue;
-    const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
-    if (geometry != nullptr && disturbs(cells, *geometry)) routes.insert(id);
-  }
+  for (const auto& [id, geometry] : wires)
+    if (!routes.contains(id) && disturbs(cells, *geometry)) routes.insert(id);
 }
 
 }  // namespace
 
 router::Block cell_rect(const geom::Rect& rect) {
-  return router::Block{geom::grid::cells_of(rect.min.x), geom::grid::cells_of(rect.min.y), geom::grid::cells_of(rect.max.x),
-                       geom::grid::cells_of(rect.max.y)};
+  using geom::grid::cells_of;
+  return router::Block{cells_of(rect.min.x), cells_of(rect.min.y), cells_of(rect.max.x), cells_of(rect.max.y)};
 }
 
 bool disturbs(const router::Block& cells, const presentation::RouteGeometry& geometry) {
@@ -73,15 +82,17 @@ Foreground Foreground::written(std::span<const doc::OpCodes> ops, const Drawing&
 
 Foreground Foreground::derive(std::set<ShapeId> shapes, std::set<doc::RouteId> routes, const Drawing& drawing) {
   Foreground out{std::move(shapes), std::move(routes)};
-  for (const doc::RouteId id : drawing.scope_route_ids())
+  const std::vector<doc::RouteId> ids = drawing.scope_route_ids();
+  for (const doc::RouteId id : ids)
     if (out.anchored_to_a_raised_shape(id, drawing)) out.routes.insert(id);
+  const DrawnWires wires = drawn_wires(ids, drawing);
   for (const ShapeId id : out.shapes)
-    if (const auto found = drawing.shape(id)) raise_disturbed(out.routes, found->gui_rect(), drawing);
+    if (const auto found = drawing.shape(id)) raise_disturbed(out.routes, found->gui_rect(), wires);
   return out;
 }
 
 void Foreground::also_disturbed_by(const geom::Rect& rect, const Drawing& drawing) {
-  raise_disturbed(routes, rect, drawing);
+  raise_disturbed(routes, rect, drawn_wires(drawing.scope_route_ids(), drawing));
 }
 
 bool Foreground::anchored_to_a_raised_shape(doc::RouteId id, const Drawing& drawing) const {

@@ -12,6 +12,7 @@
 #include "base/numeric.h"
 #include "doc/grid_bridge.h"
 #include "editor/edit/backtrack.h"
+#include "editor/edit/trimmed_approach.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/auto_route_crossings.h"
 #include "editor/widget/auto_route_preview.h"
@@ -45,9 +46,28 @@ bool any_edge_blocked(const RouteGeometry& g, const router::ClosedRouter& router
   });
 }
 
-void weigh(const RouteGeometry& g, router::ClosedRouter& router) {
-  for (const auto& [id, e] : g.edges) router.add_wire_cost(e.start.x, e.start.y, e.end.x, e.end.y, router::WIRE_COST);
-}
+// Lays the wire cost along every edge of a drawn wire: each run of joined
+// edges as one leg, which the router walks from node to node instead of
+// finding both ends of every edge.
+class Weigher {
+ public:
+  void weigh(const RouteGeometry& g, router::ClosedRouter& router) {
+    chain_.clear();
+    for (const auto& [id, e] : g.edges) {
+      if (!chain_.empty() && chain_.back() != to_router(e.start)) flush(router);
+      if (chain_.empty()) chain_.push_back(to_router(e.start));
+      chain_.push_back(to_router(e.end));
+    }
+    flush(router);
+  }
+
+ private:
+  void flush(router::ClosedRouter& router) {
+    router.bump_leg(chain_, router::WIRE_COST);
+    chain_.clear();
+  }
+  std::vector<router::Point> chain_;
+};
 
 std::vector<doc::Waypoint> without(std::span<const doc::Waypoint> corners, const std::vector<std::size_t>& ordinals) {
   std::vector<doc::Waypoint> out;
@@ -57,16 +77,10 @@ std::vector<doc::Waypoint> without(std::span<const doc::Waypoint> corners, const
   return out;
 }
 
-// How many corners the approach at a riding end spans: the end corner
-// unless it is locked, and the next one too while it is unlocked.
-std::size_t approach_length(std::span<const doc::Waypoint> corners, bool at_start) {
-  const std::size_t n = corners.size();
-  if (n == 0) return 0;
-  const doc::Waypoint& end = at_start ? corners[0] : corners[n - 1];
-  if (end.locked) return 0;
-  if (n == 1) return 1;
-  const doc::Waypoint& next = at_start ? corners[1] : corners[n - 2];
-  return next.locked ? 1 : 2;
+// How many corners the stale approach at a riding end spans: what a
+// committed move trims there.
+std::size_t approach_length(std::span<const doc::Waypoint> corners, edit::WireEnd end) {
+  return corners.size() - edit::trimmed_approach(corners, end).size();
 }
 
 // What a preview leaves out of a wire: the stale approach at a riding end
@@ -79,9 +93,9 @@ std::optional<Exclusion> exclusion_of(const doc::Route& route, Anchors anchors, 
   if (from_rides && to_rides) return std::nullopt;
   Exclusion out;
   if (from_rides) {
-    for (std::size_t i = 0, t = approach_length(w, true); i < t; ++i) out.ordinals.insert(i);
+    for (std::size_t i = 0, t = approach_length(w, edit::WireEnd::From); i < t; ++i) out.ordinals.insert(i);
   } else if (to_rides) {
-    for (std::size_t i = 0, t = approach_length(w, false); i < t; ++i) out.ordinals.insert(w.size() - 1 - i);
+    for (std::size_t i = 0, t = approach_length(w, edit::WireEnd::To); i < t; ++i) out.ordinals.insert(w.size() - 1 - i);
   }
   std::vector<std::size_t> remaining;
   std::vector<doc::Waypoint> kept;
@@ -105,6 +119,21 @@ doc::GridPoint moved(doc::GridPoint p, doc::GridVec by) {
 
 }  // namespace
 
+std::unordered_map<doc::PinId, geom::Pos2> pin_anchors(const std::vector<ShapeItem>& shapes,
+                                                       const PositionOverrides& overrides) {
+  std::unordered_map<doc::PinId, geom::Pos2> out;
+  for (const auto& [id, item] : shapes) {
+    const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
+    if (const shape::BlockShape* block = item.block()) {
+      for (const shape::BlockPin& pin : block->pins)
+        out.emplace(pin.id, block->anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot)));
+    } else if (const shape::PortShape* port = item.port()) {
+      out.emplace(port->id, port->anchor_point_with_rect(r));
+    }
+  }
+  return out;
+}
+
 std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc::RouteId> ripup,
                                                             const PositionOverrides& overrides,
                                                             const RidingMotion* preview, const Foreground* foreground) {
@@ -113,22 +142,22 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
                     {{"routes", ids.size()}, {"ripup", ripup.size()}});
   const doc::Document& doc = read().doc;
 
+  std::vector<ShapeItem> shapes = routing_shapes();
+  const std::unordered_map<doc::PinId, geom::Pos2> anchors = pin_anchors(shapes, overrides);
   std::vector<AnchoredRoute> anchored;
   anchored.reserve(ids.size());
   for (const doc::RouteId id : ids) {
     const doc::Route* route = doc.route(id);
     if (route == nullptr) continue;
-    const auto from = anchor_pos_overridden(route->from, overrides);
-    if (!from) continue;
-    const auto to = anchor_pos_overridden(route->to, overrides);
-    if (!to) continue;
-    anchored.push_back({*from, id, *to});
+    const auto from = anchors.find(route->from);
+    const auto to = anchors.find(route->to);
+    if (from != anchors.end() && to != anchors.end()) anchored.push_back({from->second, id, to->second});
   }
 
   std::optional<Obstacles> obstacles;
   std::unordered_map<doc::RouteId, Exclusion> exclusions;
   if (preview == nullptr) {
-    obstacles.emplace(shape::obstacle_rects_overridden(routing_shapes(), overrides.rects));
+    obstacles.emplace(shape::obstacle_rects_overridden(std::move(shapes), overrides.rects));
   } else {
     for (const AnchoredRoute& a : anchored)
       if (auto entry = exclusion_of(*doc.route(a.route), cell_anchors(a), *preview))
@@ -175,6 +204,8 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
 
   std::vector<edit::SolvedRoute> out;
   std::vector<doc::RouteId> resolved;
+  Weigher weigher;
+  const auto weigh = [&](const RouteGeometry& g) { weigher.weigh(g, router); };
   auto& geometry = presentation.routes.geometry;
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
@@ -182,7 +213,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
       if (foreground != nullptr) {
         for (const AnchoredRoute& a : anchored) {
           if (foreground->routes.contains(a.route)) continue;
-          if (const auto it = geometry.find(a.route); it != geometry.end()) weigh(it->second, router);
+          if (const auto it = geometry.find(a.route); it != geometry.end()) weigh(it->second);
         }
       }
       for (const AnchoredRoute& a : anchored) {
@@ -194,7 +225,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
         const std::vector<std::size_t> spikes = edit::backtracking_ordinals(route->waypoints, cells.start, cells.end);
         if (spikes.empty() && keeps(g, a)) {
           std::vector<doc::Waypoint> corners = promote_corners_to_waypoints(route->waypoints, g);
-          weigh(g, router);
+          weigh(g);
           out.emplace_back(a.route, std::move(corners));
           continue;
         }
@@ -209,7 +240,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
         RouteGeometry& g = geometry[a.route];
         const Exclusion& left_out = exclusion(a.route);
         if (!left_out.backtracks && keeps(g, a)) {
-          weigh(g, router);
+          weigh(g);
           continue;
         }
         const Anchors cells = cell_anchors(a);

@@ -6,10 +6,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "doc/grid.h"
 #include "doc/id.h"
+#include "editor/shape/shape_id.h"
+#include "editor/shape/shape_ref.h"
 #include "geom/pos2.h"
 
 namespace quernel::editor::widget {
@@ -34,5 +39,14 @@ struct Exclusion {
   std::unordered_set<std::size_t> ordinals{};
   bool backtracks = false;
 };
+
+struct PositionOverrides;
+
+// Where each pin a wire of the scope can end on takes its wires, given the
+// scope's routing shapes (child blocks with their pins, then the scope's
+// ports) and the overrides: what `Drawing::anchor_pos_overridden` answers
+// pin by pin, gathered in one pass instead of one shape lookup per wire end.
+std::unordered_map<doc::PinId, geom::Pos2> pin_anchors(
+    const std::vector<std::pair<shape::ShapeId, shape::ShapeRef>>& shapes, const PositionOverrides& overrides);
 
 }  // namespace quernel::editor::widget

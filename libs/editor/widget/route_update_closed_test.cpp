@@ -195,5 +195,46 @@ TEST(RouteUpdateClosed, OpensItsSpans) {
                    }));
 }
 
+TEST(RouteUpdateClosed, PinAnchorsAreTheDrawingsAnchorsGatheredAtOnce) {
+  // Inside block 1: child block 2 too short for its pins (slots 2 and 3),
+  // child block 3 with a grandchild 4, ports 20 (flipped) and 21 of block
+  // 1, and a root port 22 that the block's interior does not show.
+  doc::Pin flipped;
+  flipped.owner = doc::BlockId{1};
+  flipped.slot = {doc::PinSide::West, 0};
+  flipped.flip_lr = true;
+  flipped.rect = cells(2, 30, 3, 2);
+  const doc::Document d = DocBuilder()
+                              .block(1, 0, cells(0, 0, 100, 100))
+                              .block(2, 1, cells(10, 10, 4, 4))
+                              .block(3, 1, cells(40, 10, 4, 7))
+                              .block(4, 3, cells(1, 1, 2, 2))
+                              .pin(10, 2, {doc::PinSide::East, 2})
+                              .pin(11, 2, {doc::PinSide::West, 3})
+                              .pin(12, 3, {doc::PinSide::East, 1})
+                              .pin(13, 4, {doc::PinSide::West, 0})
+                              .put(doc::PinId{20}, flipped)
+                              .pin(21, 1, {doc::PinSide::East, 1}, "", cells(90, 40, 3, 2))
+                              .pin(22, 0, {doc::PinSide::West, 0}, "", cells(0, 0, 3, 2))
+                              .build();
+  testing::DrawingView v(d, {doc::BlockId{1}});
+  const std::pair<ShapeId, geom::Rect> rects[] = {{ShapeId::rect({3}), {{600.0f, 300.0f}, {660.0f, 420.0f}}},
+                                                  {ShapeId::port({21}), {{0.0f, 0.0f}, {45.0f, 30.0f}}}};
+  const std::pair<doc::PinId, doc::PinSlot> slots[] = {{doc::PinId{12}, {doc::PinSide::West, 0}},
+                                                       {doc::PinId{20}, {doc::PinSide::East, 4}}};
+  for (const PositionOverrides& overrides :
+       {PositionOverrides{}, PositionOverrides{.rects = rects, .slots = slots}}) {
+    const auto table = pin_anchors(v.drawing.routing_shapes(), overrides);
+    for (std::uint32_t pin = 10; pin <= 22; ++pin) {
+      const auto one = v.drawing.anchor_pos_overridden(doc::PinId{pin}, overrides);
+      const auto found = table.find(doc::PinId{pin});
+      ASSERT_EQ(one.has_value(), found != table.end()) << "p" << pin;
+      if (one) {
+        EXPECT_EQ(*one, found->second) << "p" << pin;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quernel::editor::widget

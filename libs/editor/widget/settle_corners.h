@@ -31,6 +31,6 @@ std::optional<doc::Commit> settling_pass(const doc::Document& document);
 // document comes back as it stands, and a caller that must know it settled
 // asks `settling_pass` of it, which answers none at a fixed point. The fold
 // error of a pass that does not fold, with no partly settled document.
-std::expected<doc::Document, doc::FoldError> settle_corners(doc::Document document);
+[[nodiscard]] std::expected<doc::Document, doc::FoldError> settle_corners(doc::Document document);
 
 }  // namespace quernel::editor::widget

@@ -25,16 +25,18 @@ struct Lent {
   Lent(doc::Document doc, std::vector<doc::BlockId> path = {})
       : document(std::move(doc)), scopes(std::move(path)) {}
 
-  // Runs the operation on a drawing over what is lent, as it stands, and
-  // answers what the operation answers.
+  // Runs the operation on a drawing over what is lent, as it stands, handed
+  // the spatial index when one is given, and answers what the operation
+  // answers.
   template <class Operation>
-  decltype(auto) reading(Operation&& operation) {
+  decltype(auto) reading(Operation&& operation, const widget::SpatialIndex* spatial = nullptr) {
     index.view(document);
     widget::Drawing drawing{.document = document,
                             .index = index,
                             .scopes = scopes,
                             .presentation = presentation,
-                            .gesture = gesture};
+                            .gesture = gesture,
+                            .spatial = spatial};
     return std::forward<Operation>(operation)(drawing);
   }
 };
