@@ -26,8 +26,9 @@ TEST(BenchFrames, AnUnsigned32BitDecimalElseFive) {
 
 TEST(BenchFrames, NoFrameTimedReadsNotAvailable) {
   using std::chrono::milliseconds;
-  EXPECT_EQ(route_tool_line(milliseconds(0), 0), "N=25 RouteTool preview frame (scratch_closed_router): n/a (0 frames)\n");
-  EXPECT_EQ(route_tool_line(milliseconds(30), 0), "N=25 RouteTool preview frame (scratch_closed_router): n/a (0 frames)\n");
+  const std::string not_available = "N=25 RouteTool preview frame (scratch_closed_router): n/a (0 frames)\n";
+  EXPECT_EQ(route_tool_line(milliseconds(0), 0), not_available);
+  EXPECT_EQ(route_tool_line(milliseconds(30), 0), not_available);
   EXPECT_EQ(route_tool_line(milliseconds(30), 4),
             "N=25 RouteTool preview frame (scratch_closed_router): 7.500ms (4 frames)\n");
 }

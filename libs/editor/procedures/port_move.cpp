@@ -60,7 +60,8 @@ Outcome port_move_over(const doc::Document& document, const Print& print) {
     print(fmt::format("port {}: edges incr==full? {}  crossings incr==full? {}  (n: load={} incr={} full={})\n",
                       doc::debug_text(port), incr.edges == full.edges, incr.crossings.hash == full.crossings.hash,
                       load.crossings.count, incr.crossings.count, full.crossings.count));
-    print(fmt::format("  edges: load={:016x} incr={:016x} full={:016x}\n  cross: load={:016x} incr={:016x} full={:016x}\n",
+    print(fmt::format("  edges: load={:016x} incr={:016x} full={:016x}\n"
+                      "  cross: load={:016x} incr={:016x} full={:016x}\n",
                       load.edges, incr.edges, full.edges, load.crossings.hash, incr.crossings.hash,
                       full.crossings.hash));
   }

@@ -50,7 +50,8 @@ TEST(PortMove, ReportsOnlyThePortsWhoseMoveChangesTheWires) {
                                   .build();
   Printed out;
   ASSERT_TRUE(port_move_over(sheet, out.print));
-  EXPECT_TRUE(out.text.starts_with("the sheet has 3 ports\nport p1: edges incr==full? true  crossings incr==full? true"))
+  EXPECT_TRUE(out.text.starts_with(
+      "the sheet has 3 ports\nport p1: edges incr==full? true  crossings incr==full? true"))
       << out.text;
   EXPECT_NE(out.text.find("\nport p2: "), std::string::npos) << out.text;
   EXPECT_EQ(out.text.find("port p3"), std::string::npos) << out.text;

@@ -21,14 +21,15 @@ std::vector<doc::RouteId> scope_routes(session::Scene& scene);
 
 // The first child block of the current scope, the presentation refreshed
 // first; stops with "the scope has child blocks" when there is none.
-Answer<doc::BlockId> a_child_block(session::Scene& scene);
+[[nodiscard]] Answer<doc::BlockId> a_child_block(session::Scene& scene);
 
 // The edges of the route's geometry in the presentation, in order; stops
 // with "route is materialized" when it has none.
-Answer<std::vector<presentation::RouteEdge>> route_edges(const session::Scene& scene, doc::RouteId route);
+[[nodiscard]] Answer<std::vector<presentation::RouteEdge>> route_edges(const session::Scene& scene,
+                                                                      doc::RouteId route);
 
 // Every route of the document has valid geometry in the presentation
 // (editor/presentation/route_validity.h), or the first fault as a stop.
-Outcome assert_all_routes_valid(const session::Scene& scene);
+[[nodiscard]] Outcome assert_all_routes_valid(const session::Scene& scene);
 
 }  // namespace quernel::editor::procedures

@@ -12,13 +12,13 @@
 
 namespace quernel::editor::procedures {
 
-Answer<session::Scene> grid_session(std::uint64_t n);
+[[nodiscard]] Answer<session::Scene> grid_session(std::uint64_t n);
 
 // A document lowered into a session, opened inside its top block.
-Answer<session::Scene> lowered(const doc::Document& document);
+[[nodiscard]] Answer<session::Scene> lowered(const doc::Document& document);
 
 // The sample document so lowered; stops with `unreadable` when it does not
 // parse.
-Answer<session::Scene> demo_session(std::string_view unreadable);
+[[nodiscard]] Answer<session::Scene> demo_session(std::string_view unreadable);
 
 }  // namespace quernel::editor::procedures

@@ -54,7 +54,8 @@ struct Frames : editor::testing::DrawingView {
 
   // The document is the very value it was: same stamp, same content.
   ::testing::AssertionResult untouched() const {
-    if (document.stamp() != before.stamp()) return ::testing::AssertionFailure() << "a preview frame must not produce a new document value";
+    if (document.stamp() != before.stamp())
+      return ::testing::AssertionFailure() << "a preview frame must not produce a new document value";
     if (!(document == before)) return ::testing::AssertionFailure() << "the preview changed the document";
     return ::testing::AssertionSuccess();
   }
@@ -179,7 +180,8 @@ struct Grid : Frames {
   ::testing::AssertionResult every_wire_valid(std::string_view what) const {
     for (const doc::RouteId id : drawing.scope_route_ids()) {
       const presentation::RouteGeometry* g = presentation.route(id);
-      if (g == nullptr) return ::testing::AssertionFailure() << what << " " << doc::debug_text(id) << " has no geometry";
+      if (g == nullptr)
+        return ::testing::AssertionFailure() << what << " " << doc::debug_text(id) << " has no geometry";
       if (auto valid = editor::testing::assert_route_valid(*g, fmt::format("{} {}", what, doc::debug_text(id))); !valid)
         return valid;
     }
