@@ -30,7 +30,6 @@
 namespace quernel::editor::session {
 namespace {
 
-using editor::testing::assert_all_routes_valid;
 using editor::testing::narrate;
 using shape::ShapeId;
 using widget::Drawing;
@@ -94,7 +93,7 @@ TEST(SceneCommit, AnswersTheOperationAndKeepsTheRidersOpCodes) {
   scene.drawing();
   EXPECT_EQ(scene.presentation.routes.stamp, scene.document.stamp());
   EXPECT_EQ(stored_cells(scene, R5), drawn_corners(scene, R5));
-  EXPECT_TRUE(assert_all_routes_valid(scene.document, scene.presentation));
+  EXPECT_TRUE(editor::testing::assert_all_routes_valid(scene.document, scene.presentation));
 
   // An operation that authors nothing keeps the document and its stamp.
   const doc::DocStamp stamp = scene.document.stamp();
@@ -189,7 +188,7 @@ TEST(SceneCommit, AOneCellMoveRewritesOnlyTheWiresItDisturbed) {
   EXPECT_LT(2 * rewritten.size(), wires) << "rewrote " << rewritten.size() << " of " << wires
                                          << " wires \u2014 the solve is not scoped";
   scene.drawing();
-  EXPECT_TRUE(assert_all_routes_valid(scene.document, scene.presentation));
+  EXPECT_TRUE(editor::testing::assert_all_routes_valid(scene.document, scene.presentation));
 }
 
 TEST(SceneCommit, WholeCellDragsKeepEveryWireValidAndTheRestWhereItWas) {
@@ -207,7 +206,7 @@ TEST(SceneCommit, WholeCellDragsKeepEveryWireValidAndTheRestWhereItWas) {
     ASSERT_FALSE(scene.last_ops.empty());
     const std::set<doc::RouteId> written = routes_written(scene.last_ops);
     scene.drawing();
-    EXPECT_TRUE(assert_all_routes_valid(scene.document, scene.presentation)) << by.x << ", " << by.y;
+    EXPECT_TRUE(editor::testing::assert_all_routes_valid(scene.document, scene.presentation)) << by.x << ", " << by.y;
     // Stored corners of written wires are what is drawn; an unwritten wire
     // away from the block is drawn where it was.
     for (const doc::RouteId id : written) EXPECT_EQ(stored_cells(scene, id), drawn_corners(scene, id)) << doc::debug_text(id);
@@ -276,7 +275,7 @@ TEST(SceneCommit, FlippedPinsRideLikeADrag) {
   }));
   EXPECT_EQ(scene.document.pin(doc::PinId{4})->slot.side, doc::PinSide::East);
   scene.drawing();
-  EXPECT_TRUE(assert_all_routes_valid(scene.document, scene.presentation));
+  EXPECT_TRUE(editor::testing::assert_all_routes_valid(scene.document, scene.presentation));
   EXPECT_EQ(stored_cells(scene, R5), drawn_corners(scene, R5));
 }
 

@@ -36,6 +36,7 @@
 #include "editor/widget/drawing_delete.h"
 #include "editor/widget/foreground.h"
 #include "editor/widget/position_overrides.h"
+#include "editor/widget/route_edit_session.h"
 #include "editor/widget/route_update_closed.h"
 #include "geom/pos2.h"
 #include "geom/rect.h"
@@ -52,6 +53,8 @@ template <class Shape>
 using Layer = std::vector<std::pair<shape::ShapeId, Shape>>;
 using ShapeItem = std::pair<shape::ShapeId, shape::ShapeRef>;
 using Supposed = std::pair<shape::ShapeId, geom::Rect>;
+// A shape dragged by a pixel delta.
+using Move = std::pair<shape::ShapeId, geom::Vec2>;
 template <doc::EntityKind K>
 using Members = std::vector<std::pair<doc::Id<K>, const doc::record_t<K>*>>;
 
@@ -207,6 +210,10 @@ struct Drawing {
   // the shapes that meet it and the points inside it, borders included.
   router::ClosedRouter build_router_within(std::optional<geom::Rect> within, const PositionOverrides& overrides,
                                            std::span<const router::Point> points) const;
+  // The cells of each scope wire's anchors (those that resolve) and stored
+  // corners, wire by wire in ascending id: the points a lattice of the
+  // scope's wires is built on.
+  std::vector<router::Point> wire_lattice_points() const;
   // The lattice a new wire is drawn on: the wires' ends and corners become
   // lattice points, and every materialized wire weighs on its edges, so a
   // new wire keeps off the old ones.
@@ -266,6 +273,37 @@ struct Drawing {
   std::vector<edit::SolvedRoute> route_update_closed(std::span<const doc::RouteId> ripup,
                                                      const PositionOverrides& overrides,
                                                      const RidingMotion* preview, const Foreground* foreground);
+
+  // --- previews: one frame each, nothing authored, no document made ---
+  //
+  // Each frame supposes the change and re-solves the scope's wires in
+  // preview mode (`route_update_closed` with a riding motion), leaving the
+  // result in the presentation until its next refresh. A frame carries the
+  // whole change since the gesture began, not an increment.
+
+  // The moved shapes supposed at their translated rectangles (shapes not
+  // in the scope skipped); the wires re-solved only when a block or a port
+  // moves, every pin of a moved block and every moved port riding by the
+  // first move's delta in whole cells.
+  void suppose_drag(std::span<const Move> moves);
+  // The shapes supposed at the new rectangles; the wires re-solved, no pin
+  // riding, only when a block or a port is resized.
+  void suppose_resize(std::span<const Supposed> resizes);
+  // One block pin supposed at a slot: its wires leave out their approach
+  // corners at that pin. The supposed shapes are left alone.
+  void suppose_pin_drag(doc::PinId pin, doc::PinSlot slot);
+  // Block pins supposed at slots, every stored corner kept. The supposed
+  // shapes are left alone.
+  void suppose_pin_drags(std::span<const std::pair<doc::PinId, doc::PinSlot>> slots);
+
+  // --- editing a wire's corners by hand ---
+
+  // The plan of a grab of the scope's wire by cursors in world pixels: each
+  // holds a stored corner within 7.5 px of it, or inserts a corner after
+  // every planned corner that lies before it along the drawn wire. None for
+  // a wire of another scope, one without drawn geometry, or a cursor that
+  // falls on a corner inserted for an earlier cursor.
+  std::optional<RouteEditSession> route_edit_session(doc::RouteId route, std::span<const geom::Pos2> cursors) const;
 
  private:
   // The current scope as the creating edits name it.
