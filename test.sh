@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test: the unit tests in a
 # debug build, a host program built against that build once installed
 # (tests/consumer), the unit tests again under AddressSanitizer and UBSan,
-# then the fuzz targets for their set time when clang 16 is present. Exits
+# then the fuzz targets for their set time when clang 16 is present. The
+# timing procedures (CTest label `bench`) are left to ./run.sh. Exits
 # non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,7 +18,7 @@ step() { printf '\n== %s\n' "$*"; }
 step "debug build and tests"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
-ctest --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs" -LE bench
 
 step "package: a host built against the installed debug build"
 rm -rf build/install
@@ -31,7 +32,7 @@ if [ "${QUERNEL_SKIP_SANITIZE:-0}" != 1 ]; then
   step "sanitizer build and tests"
   cmake --preset sanitize >/dev/null
   cmake --build --preset sanitize -j "$jobs"
-  ctest --preset sanitize -j "$jobs"
+  ctest --preset sanitize -j "$jobs" -LE bench
 fi
 
 if command -v clang++-16 >/dev/null && [ "${QUERNEL_SKIP_FUZZ:-0}" != 1 ]; then

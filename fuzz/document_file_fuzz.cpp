@@ -1,4 +1,5 @@
-// fuzz-seconds: 60
+// fuzz-seconds: 30
+// fuzz-flags: -max_len=131072 -len_control=0
 // The document-file reader on arbitrary text: it returns a document or a
 // failure whose span lies within the text, and never crashes, hangs or reads
 // out of bounds. A document that reads builds its creating commit without

@@ -83,6 +83,15 @@ TEST(CreatingCommit, FoldsOntoTheEmptyDocumentIntoAnEqualDocument) {
   EXPECT_EQ(folded->rev(), Rev{1});
   EXPECT_EQ(folded->content().version, NEWEST_FORMAT_VERSION);
   EXPECT_EQ(*folded, document_of(valid_content()));
+  // The records travel shared, from the source through the commit into the
+  // folded document, without a copy.
+  EXPECT_EQ(folded->block(BlockId{1}), source.block(BlockId{1}));
+  EXPECT_EQ(folded->pin(PinId{2}), source.pin(PinId{2}));
+  // A patch in a later commit copies the shared record and leaves the source as it was.
+  const auto renamed = folded->try_apply(Commit{"Rename", {op::update(PinId{2}, PinUpdate::Name{"renamed"})}});
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(renamed->pin(PinId{2})->name, "renamed");
+  EXPECT_NE(source.pin(PinId{2})->name, "renamed");
 }
 
 TEST(CreatingCommit, DanglingReferencesMakeACommitThatDoesNotFold) {

@@ -3,6 +3,7 @@
 // patch one field, or delete it.
 
 #include <concepts>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -10,9 +11,17 @@ namespace quernel::doc {
 
 template <class E, class U>
 struct Crud {
+  // The whole record, shared and never changed: the creating commit of a
+  // document holds the document's own records rather than copies, and the
+  // fold files the very record it is handed.
   struct Create {
-    E record;
-    friend bool operator==(const Create&, const Create&) = default;
+    std::shared_ptr<const E> record;
+    Create(E value) : record(std::make_shared<const E>(std::move(value))) {}
+    explicit Create(std::shared_ptr<const E> shared)
+        : record(shared ? std::move(shared) : std::make_shared<const E>()) {}
+    friend bool operator==(const Create& a, const Create& b) {
+      return a.record == b.record || *a.record == *b.record;
+    }
   };
   struct Update {
     U patch;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "doc/walks.h"
 
 namespace quernel::doc {
@@ -161,16 +164,70 @@ TEST(Walks, StopAtTheRootAnAbsentBlockOrARepeatedId) {
   EXPECT_TRUE(descendants(index, BlockId{77}).empty());
 }
 
-TEST(Walks, DeepNestingNeedsNoDeepRecursion) {
+// Blocks 1 to depth, each inside the one before it.
+Content chain_of(std::uint32_t depth) {
   Content c;
   std::vector<std::pair<BlockId, std::shared_ptr<const Block>>> chain;
-  constexpr std::uint32_t depth = 50000;
   for (std::uint32_t i = 1; i <= depth; ++i)
     chain.emplace_back(BlockId{i}, std::make_shared<const Block>(block_in(BlockId{i - 1})));
   c.blocks = RecordMap<BlockKind>::from_sorted(std::move(chain));
-  const Document doc(std::move(c));
+  return c;
+}
+
+TEST(Walks, DeepNestingNeedsNoDeepRecursion) {
+  constexpr std::uint32_t depth = 50000;
+  const Document doc(chain_of(depth));
   EXPECT_EQ(parent_chain(doc, BlockId{depth}).size(), depth);
   EXPECT_EQ(descendants(DocIndex::of(doc), ROOT).size(), depth);
+}
+
+// The walk of one block with a set of its own: what ParentCycles must answer.
+bool plain_walk_reaches_cycle(const Document& doc, BlockId block) {
+  std::unordered_set<BlockId> passed;
+  BlockId current = block;
+  while (const Block* record = doc.block(current)) {
+    if (!passed.insert(current).second) return true;
+    if (record->parent == ROOT) return false;
+    current = record->parent;
+  }
+  return false;
+}
+
+TEST(ParentCycles, AgreesWithAPlainWalkInEveryOrderOfQuestions) {
+  // Parent maps of blocks 0 to 7 (0 also names the root; 9 names no block),
+  // with loops, chains into loops, dangling chains and block 0 itself.
+  const std::vector<std::vector<std::uint32_t>> shapes = {
+      {0, 0, 1, 2, 3, 4, 5, 6}, {0, 2, 3, 1, 3, 4, 5, 6}, {7, 0, 1, 2, 3, 4, 5, 0}, {0, 1, 1, 2, 9, 4, 4, 6},
+      {1, 2, 0, 2, 9, 5, 4, 5}, {3, 3, 3, 3, 3, 3, 3, 3}, {0, 7, 1, 2, 3, 4, 5, 6}, {5, 5, 6, 7, 6, 0, 2, 3},
+  };
+  for (const auto& parents : shapes) {
+    Content c;
+    for (std::uint32_t i = 0; i < parents.size(); ++i) c.put(BlockId{i}, block_in(BlockId{parents[i]}));
+    const Document doc(std::move(c));
+    std::vector<std::uint32_t> order = {0, 1, 2, 3, 4, 5, 6, 7, 9};
+    for (int round = 0; round < 24; ++round) {
+      ParentCycles cycles(doc.content().blocks);
+      for (const std::uint32_t id : order)
+        EXPECT_EQ(cycles.reaches_cycle(BlockId{id}), plain_walk_reaches_cycle(doc, BlockId{id}))
+            << "block " << id << " of " << ::testing::PrintToString(parents);
+      std::next_permutation(order.begin(), order.end());
+      std::rotate(order.begin(), order.begin() + round % 5, order.end());
+    }
+  }
+}
+
+TEST(ParentCycles, FollowsEachLinkOfALongChainOnce) {
+  // Asking about every block of a chain 200,000 deep, deepest first, would
+  // take ~2e10 steps with a walk per block.
+  constexpr std::uint32_t depth = 200000;
+  Content c = chain_of(depth);
+  c.put(BlockId{depth + 1}, block_in(BlockId{depth + 2}));
+  c.put(BlockId{depth + 2}, block_in(BlockId{depth + 1}));
+  const Document doc(std::move(c));
+  ParentCycles cycles(doc.content().blocks);
+  for (std::uint32_t i = depth; i >= 1; --i) ASSERT_FALSE(cycles.reaches_cycle(BlockId{i})) << i;
+  EXPECT_TRUE(cycles.reaches_cycle(BlockId{depth + 1}));
+  EXPECT_TRUE(cycles.reaches_cycle(BlockId{depth + 2}));
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <optional>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "doc/document.h"
 #include "doc/overloaded.h"
+#include "doc/walks.h"
 
 namespace quernel::doc {
 namespace {
@@ -30,6 +30,11 @@ class Fold {
                       op.op);
   }
 
+  // Files every create still waiting; the maps are complete after this.
+  void finish() {
+    for_each_kind([&]<EntityKind K>() { file_run<K>(); });
+  }
+
   // Wires may not be left on a pin this commit deleted, even one created
   // again under the same id.
   [[nodiscard]] MaybeError check_deleted_pins() const {
@@ -47,6 +52,8 @@ class Fold {
  private:
   template <EntityKind K>
   using Owned = std::unordered_map<Id<K>, record_t<K>*>;
+  template <EntityKind K>
+  using Run = std::vector<std::pair<Id<K>, std::shared_ptr<const record_t<K>>>>;
 
   [[nodiscard]] MaybeError apply_title(const TitleBlockUpdate& update) {
     std::visit(Overloaded{
@@ -69,13 +76,23 @@ class Fold {
     ids_.raise(op.id);
     auto& records = content_.records<K>();
     auto& owned = std::get<Owned<K>>(owned_);
+    auto& run = std::get<Run<K>>(runs_);
+    // A create that goes on an ascending run waits in it; anything else of
+    // the kind sees the map with the run filed first.
+    if (const auto* create = std::get_if<typename Crud::Create>(&op.crud.action);
+        create != nullptr && (run.empty() || run.back().first < op.id)) {
+      if (records.contains(op.id)) return invalid_id(op.id);
+      // The commit's own record, filed as it is: it is never changed, and a
+      // later patch in this commit copies it first.
+      run.emplace_back(op.id, create->record);
+      return std::nullopt;
+    }
+    file_run<K>();
     return std::visit(
         Overloaded{
             [&](const typename Crud::Create& create) -> MaybeError {
               if (records.contains(op.id)) return invalid_id(op.id);
-              auto record = std::make_shared<record_t<K>>(create.record);
-              owned[op.id] = record.get();
-              records.set(op.id, std::move(record));
+              records.set(op.id, create.record);
               return std::nullopt;
             },
             [&](const typename Crud::Update& update) -> MaybeError {
@@ -101,20 +118,32 @@ class Fold {
         op.crud.action);
   }
 
+  // Files the waiting creates of one kind: a long run into an empty map is
+  // built in linear time rather than inserted one path at a time.
+  template <EntityKind K>
+  void file_run() {
+    auto& run = std::get<Run<K>>(runs_);
+    if (run.empty()) return;
+    content_.records<K>().set_ascending(std::move(run));
+    run.clear();
+  }
+
   Content& content_;
   Allocator& ids_;
-  // Records created or copied by this fold: nobody else holds them yet, so
-  // later patches in the same commit write them in place.
+  // Records copied by this fold: nobody else holds them yet, so later
+  // patches in the same commit write them in place.
   PerKind<Owned> owned_;
+  // Creates of each kind in ascending id order not yet filed in the map.
+  PerKind<Run> runs_;
   std::vector<PinId> deleted_pins_;
 };
 
 // Checks the record an op-code touched, as it stands in the new document.
 class Validation {
  public:
-  explicit Validation(const Content& content) : content_(content) {}
+  explicit Validation(const Content& content) : content_(content), cycles_(content.blocks) {}
 
-  [[nodiscard]] MaybeError check(const OpCodes& op) const {
+  [[nodiscard]] MaybeError check(const OpCodes& op) {
     return std::visit(Overloaded{
                           [&](const OpCodes::Document&) { return check_top(); },
                           [&](const OpCodes::Asset& a) { return check_asset(a); },
@@ -133,17 +162,11 @@ class Validation {
   // 0 stands for the root wherever an owner or parent may be the root.
   bool is_scope(BlockId id) const { return id == ROOT || is_block(id); }
 
-  [[nodiscard]] MaybeError check_record(BlockId id, const Block& block) const {
+  [[nodiscard]] MaybeError check_record(BlockId id, const Block& block) {
     if (!is_scope(block.parent)) return FoldError::InvalidBlockParent{id, block.parent};
-    // Walk up until the root or an id that names no block; an id met twice
-    // is a cycle. The walk cannot go on forever: every step adds an id.
-    std::unordered_set<BlockId> visited;
-    BlockId current = id;
-    while (const auto* record = content_.blocks.get(current)) {
-      if (!visited.insert(current).second) return FoldError::BlockCycle{id};
-      if ((*record)->parent == ROOT) break;
-      current = (*record)->parent;
-    }
+    // The walks of one fold share what they learn, so a long chain of
+    // parents is followed once, not once per block.
+    if (cycles_.reaches_cycle(id, block.parent)) return FoldError::BlockCycle{id};
     return std::nullopt;
   }
 
@@ -194,6 +217,7 @@ class Validation {
   }
 
   const Content& content_;
+  ParentCycles cycles_;
 };
 
 }  // namespace
@@ -205,9 +229,10 @@ std::expected<Document, FoldError> Document::try_apply(const Commit& commit) con
   Fold fold(next.content_, next.ids_);
   for (const OpCodes& op : commit.ops)
     if (auto error = fold.apply(op)) return std::unexpected(std::move(*error));
+  fold.finish();
   if (auto error = fold.check_deleted_pins()) return std::unexpected(std::move(*error));
 
-  const Validation validation(next.content_);
+  Validation validation(next.content_);
   for (const OpCodes& op : commit.ops)
     if (auto error = validation.check(op)) return std::unexpected(std::move(*error));
   return next;

@@ -234,6 +234,31 @@ TEST(Fold, ParentCyclesAreRefusedNamingTheFirstBlockChecked) {
   EXPECT_EQ(refusal(dangling, {op::create(BlockId{2}, block_in(BlockId{1}))}), "folded");
 }
 
+TEST(Fold, DeepChainsFoldAndLoopsThroughThemAreRefused) {
+  // Block i inside block i + 1, created in one commit in ascending order, so
+  // that the check of each block would walk the whole chain above it.
+  constexpr std::uint32_t depth = 50000;
+  std::vector<OpCodes> ops;
+  for (std::uint32_t i = 1; i <= depth; ++i)
+    ops.push_back(op::create(BlockId{i}, block_in(BlockId{(i + 1) % (depth + 1)})));
+  const auto chain = Document().try_apply(commit_of(ops));
+  ASSERT_TRUE(chain.has_value());
+  EXPECT_EQ(chain->content().blocks.size(), depth);
+
+  // Closing the chain into a loop names the first block checked.
+  EXPECT_EQ(refusal(*chain, {op::update(BlockId{depth / 2}, BlockUpdate::Locked{true}),
+                             op::update(BlockId{depth}, BlockUpdate::Parent{BlockId{1}})}),
+            "Block b25000 is in a cycle of parent links");
+  // Blocks shown to reach the root do not hide a loop met later, nor one
+  // that the chain itself leads into.
+  ops.push_back(op::create(BlockId{depth + 1}, block_in(BlockId{depth + 2})));
+  ops.push_back(op::create(BlockId{depth + 2}, block_in(BlockId{depth + 1})));
+  ops.push_back(op::create(BlockId{depth + 3}, block_in(BlockId{depth + 1})));
+  EXPECT_EQ(refusal(Document(), ops), "Block b50001 is in a cycle of parent links");
+  ops[depth - 1] = op::create(BlockId{depth}, block_in(BlockId{depth + 3}));
+  EXPECT_EQ(refusal(Document(), ops), "Block b1 is in a cycle of parent links");
+}
+
 TEST(Fold, BlockZeroFromAFileNeitherHangsNorLoops) {
   // Id 0 names both a block and, as a parent, the root.
   Content c;

@@ -11,7 +11,7 @@ namespace {
 template <class E, class U>
 std::string debug_text(const Crud<E, U>& crud) {
   return std::visit(Overloaded{
-                        [](const typename Crud<E, U>::Create& c) { return fmt::format("Create({})", debug_text(c.record)); },
+                        [](const typename Crud<E, U>::Create& c) { return fmt::format("Create({})", debug_text(*c.record)); },
                         [](const typename Crud<E, U>::Update& u) { return fmt::format("Update({})", debug_text(u.patch)); },
                         [](const typename Crud<E, U>::Delete&) { return std::string("Delete"); },
                     },

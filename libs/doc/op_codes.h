@@ -103,6 +103,12 @@ OpCodes create(Id<K> id, record_t<K> record) {
   using Crud = typename EntityOp<K>::Crud;
   return OpCodes(std::in_place_type<EntityOp<K>>, id, std::in_place_type<typename Crud::Create>, std::move(record));
 }
+// Creates the entity with a record already shared, without copying it.
+template <EntityKind K>
+OpCodes create(Id<K> id, std::shared_ptr<const record_t<K>> record) {
+  using Crud = typename EntityOp<K>::Crud;
+  return OpCodes(std::in_place_type<EntityOp<K>>, id, std::in_place_type<typename Crud::Create>, std::move(record));
+}
 template <EntityKind K>
 OpCodes update(Id<K> id, std::type_identity_t<update_t<K>> patch) {
   using Crud = typename EntityOp<K>::Crud;

@@ -9,8 +9,11 @@
 //
 // The tree is weight-balanced (the sizes of two siblings stay within a
 // factor of three), so lookups and changes are O(log n) and the depth stays
-// below ~2.1 log2(n). Nodes are immutable once built.
+// below ~2.1 log2(n). Nodes are immutable once built, and each carries its
+// own reference count: a node is one allocation of its own size, which is
+// what a document of a million entries is mostly made of.
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <iterator>
@@ -23,7 +26,38 @@ namespace quernel::doc {
 template <class K, class V, class Less = std::less<K>>
 class PersistentMap {
   struct Node;
-  using NodePtr = std::shared_ptr<const Node>;
+
+  // A counted reference to a node, the count kept in the node.
+  class NodePtr {
+   public:
+    NodePtr() = default;
+    NodePtr(std::nullptr_t) {}
+    // Takes over the one reference a new node starts with.
+    static NodePtr adopt(const Node* node) {
+      NodePtr p;
+      p.node_ = node;
+      return p;
+    }
+    NodePtr(const NodePtr& other) : node_(other.node_) {
+      if (node_) node_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    NodePtr(NodePtr&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+    NodePtr& operator=(NodePtr other) noexcept {
+      std::swap(node_, other.node_);
+      return *this;
+    }
+    ~NodePtr() {
+      if (node_ && node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node_;
+    }
+    const Node* get() const { return node_; }
+    const Node* operator->() const { return node_; }
+    const Node& operator*() const { return *node_; }
+    explicit operator bool() const { return node_ != nullptr; }
+    friend bool operator==(const NodePtr& a, const NodePtr& b) { return a.node_ == b.node_; }
+
+   private:
+    const Node* node_ = nullptr;
+  };
 
  public:
   using key_type = K;
@@ -83,6 +117,36 @@ class PersistentMap {
       for (auto& [key, value] : entries) map.set(std::move(key), std::move(value));
     }
     return map;
+  }
+
+  // Files entries whose keys ascend strictly, replacing the values under keys
+  // the map holds already. A run that is long beside the map is merged with
+  // the map's own order and built in linear time (the map then shares no
+  // node with its earlier copies); a short one is filed entry by entry.
+  void set_ascending(std::vector<std::pair<K, V>> entries) {
+    bool ascending = true;
+    for (std::size_t i = 1; i < entries.size() && ascending; ++i)
+      ascending = Less{}(entries[i - 1].first, entries[i].first);
+    if (!root_ && ascending) {
+      root_ = build(entries.data(), entries.size());
+      return;
+    }
+    std::size_t depth = 1;
+    for (std::size_t n = size(); n > 1; n >>= 1) ++depth;
+    if (!ascending || entries.size() * depth < size()) {
+      for (auto& [key, value] : entries) set(std::move(key), std::move(value));
+      return;
+    }
+    std::vector<std::pair<K, V>> merged;
+    merged.reserve(size() + entries.size());
+    auto held = begin();
+    for (auto& entry : entries) {
+      for (; held != end() && Less{}(held->first, entry.first); ++held) merged.emplace_back(held->first, held->second);
+      if (held != end() && !Less{}(entry.first, held->first)) ++held;
+      merged.push_back(std::move(entry));
+    }
+    for (; held != end(); ++held) merged.emplace_back(held->first, held->second);
+    root_ = build(merged.data(), merged.size());
   }
 
   std::size_t size() const { return size_of(root_); }
@@ -149,6 +213,7 @@ class PersistentMap {
     NodePtr left;
     NodePtr right;
     std::size_t size;
+    mutable std::atomic<std::size_t> refs{1};
   };
 
   static constexpr std::size_t DELTA = 3;
@@ -158,7 +223,7 @@ class PersistentMap {
 
   static NodePtr make(value_type entry, NodePtr left, NodePtr right) {
     const std::size_t size = size_of(left) + size_of(right) + 1;
-    return std::make_shared<const Node>(Node{std::move(entry), std::move(left), std::move(right), size});
+    return NodePtr::adopt(new Node{std::move(entry), std::move(left), std::move(right), size});
   }
 
   // Rebuilds a node whose subtrees were balanced before one insertion or

@@ -84,6 +84,41 @@ TEST(PersistentMap, BuildsFromSortedEntriesOrFallsBackToInsertion) {
   EXPECT_EQ(Map().first(), nullptr);
 }
 
+TEST(PersistentMap, FilesAscendingRunsWhateverTheMapHolds) {
+  // (what the map holds, the run): empty map, a short run, a long run
+  // interleaved with the map and replacing some values, a run that does not
+  // ascend.
+  struct Case {
+    std::vector<int> held;
+    std::vector<int> run;
+  };
+  std::vector<int> evens;
+  std::vector<int> thirds;
+  for (int i = 0; i < 600; ++i) evens.push_back(2 * i);
+  for (int i = 0; i < 400; ++i) thirds.push_back(3 * i);
+  const std::vector<Case> cases = {
+      {{}, thirds}, {evens, {5, 7, 2000}}, {evens, thirds}, {thirds, evens}, {evens, {9, 3, 9, 1}}, {evens, {}},
+  };
+  for (const Case& c : cases) {
+    Map map;
+    std::map<int, std::string> model;
+    for (const int key : c.held) {
+      map.set(key, "held");
+      model[key] = "held";
+    }
+    const Map before = map;
+    std::vector<std::pair<int, std::string>> run;
+    for (const int key : c.run) {
+      run.emplace_back(key, "run" + std::to_string(key));
+      model[key] = "run" + std::to_string(key);
+    }
+    map.set_ascending(std::move(run));
+    ASSERT_TRUE(map.well_formed());
+    EXPECT_EQ(entries(map), (std::vector<std::pair<int, std::string>>(model.begin(), model.end())));
+    EXPECT_EQ(before.size(), c.held.size());
+  }
+}
+
 TEST(PersistentMap, EqualityGoesEntryByEntry) {
   const auto same = [](const std::string& x, const std::string& y) { return x == y; };
   Map a;

@@ -1,5 +1,6 @@
 #include "doc/walks.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace quernel::doc {
@@ -36,6 +37,32 @@ std::vector<BlockId> descendants(const DocIndex& index, BlockId scope) {
       if (met.insert(*it).second) stack.push_back(*it);
   }
   return out;
+}
+
+bool ParentCycles::reaches_cycle(BlockId block) {
+  const auto* record = blocks_.get(block);
+  return record != nullptr && reaches_cycle(block, (*record)->parent);
+}
+
+bool ParentCycles::reaches_cycle(BlockId block, BlockId parent) {
+  const std::uint64_t walk = ++walk_;
+  BlockId current = block;
+  while (parent != ROOT) {
+    const auto [at, first] = walk_of_.try_emplace(current, walk);
+    if (!first) {
+      // Passed twice on this walk, or met on an earlier walk whose verdict
+      // holds for this one.
+      const bool cyclic =
+          at->second == walk || std::binary_search(cyclic_walks_.begin(), cyclic_walks_.end(), at->second);
+      if (cyclic) cyclic_walks_.push_back(walk);
+      return cyclic;
+    }
+    const auto* record = blocks_.get(parent);
+    if (record == nullptr) return false;
+    current = parent;
+    parent = (*record)->parent;
+  }
+  return false;
 }
 
 }  // namespace quernel::doc

@@ -3,6 +3,7 @@
 // mismatches, invalid values, duplicate and missing fields, unknown variants,
 // and the usual expectation texts.
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,10 +22,14 @@ std::string missing_field(std::string_view name);
 // "`a` or `b`", "one of `a`, `b`, `c`".
 std::string unknown_variant(std::string_view name, std::span<const std::string_view> variants);
 
-// The descriptions of an offending JSON value inside those messages.
+// The descriptions of an offending JSON value inside those messages. A
+// value longer than EXCERPT_BYTES is quoted by its first bytes, cut on a
+// character boundary, and an ellipsis: a megabyte of digits in a file gives
+// a message of one line, not a megabyte.
 std::string describe_integer(std::string_view digits);  // integer `-5`
 std::string describe_float(std::string_view number);    // floating point `1.5`
 std::string describe_string(std::string_view text);     // string "abc"
+inline constexpr std::size_t EXCERPT_BYTES = 64;
 std::string describe_bool(bool value);                  // boolean `true`
 inline constexpr std::string_view kNullDescription = "null";
 inline constexpr std::string_view kMapDescription = "map";

@@ -71,6 +71,36 @@ TEST(JsonReader, NumbersOfTheWrongKindOrRangeAreRefusedWithTheirText) {
   EXPECT_EQ(byte.error().message, "invalid value: integer `256`, expected an unsigned byte");
 }
 
+TEST(JsonReader, LongOffendingValuesAreQuotedByAnExcerpt) {
+  const std::string ellipsis = "\u2026";
+  const std::string e_acute = "\u00e9";
+  std::string accents;
+  for (int i = 0; i < 40; ++i) accents += e_acute;
+  std::string accents_cut;  // 63 bytes: the 64th would split a character
+  for (int i = 0; i < 31; ++i) accents_cut += e_acute;
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {std::string(1000000, '7'), "invalid value: integer `" + std::string(64, '7') + ellipsis +
+                                      "`, expected an unsigned 32-bit integer at line 1 column 1000000"},
+      {std::string(64, '9'),
+       "invalid value: integer `" + std::string(64, '9') + "`, expected an unsigned 32-bit integer at line 1 column 64"},
+      {"-" + std::string(64, '1') + ".5", "invalid type: floating point `-" + std::string(63, '1') + ellipsis +
+                                              "`, expected an unsigned 32-bit integer at line 1 column 67"},
+      {"\"a" + accents + "\"", "invalid type: string \"a" + accents_cut + ellipsis +
+                                   "\", expected an unsigned 32-bit integer at line 1 column 83"},
+      {"\"" + accents + "\"", "invalid type: string \"" + accents.substr(0, 64) + ellipsis +
+                               "\", expected an unsigned 32-bit integer at line 1 column 82"},
+  };
+  for (const auto& c : cases) {
+    Reader reader(c.text);
+    EXPECT_FALSE(reader.read_int<uint32_t>(kExpectU32));
+    EXPECT_EQ(failure(reader), c.message) << c.text.substr(0, 70);
+  }
+}
+
 TEST(JsonReader, ResolvesEveryEscapeAndSurrogatePair) {
   Reader reader(R"("a\"b\\c\/d\b\f\n\r\t \u0041\u00e9\u20AC\ud83d\ude00\u0000")");
   const auto text = reader.read_string(kExpectString);

@@ -1,5 +1,6 @@
 #include "store/document_file.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "doc/unsupported_version.h"
 #include "json/messages.h"
 #include "json/reader.h"
+#include "store/map_entries.h"
 
 namespace quernel::store::document_file {
 namespace {
@@ -20,39 +22,46 @@ using json::Reader;
 constexpr std::array<std::string_view, 9> kReadKeys = {"version", "blocks", "pins",  "routes", "route_labels",
                                                        "texts",   "areas",  "images", "assets"};
 
-// An entity map: id text to record. A key given twice keeps the later record.
+// An entity map: id text to record. A key given twice keeps the later
+// record, which replaces the earlier one as soon as it is read.
 template <doc::EntityKind K>
 bool read_records(Reader& reader, doc::RecordMap<K>& map) {
+  using Record = doc::record_t<K>;
   if (!reader.begin_object(json::kExpectMap)) return false;
-  std::vector<std::pair<doc::Id<K>, std::shared_ptr<const doc::record_t<K>>>> entries;
+  MapEntries<doc::Id<K>, std::shared_ptr<const Record>> entries;
+  // A record equal to the one read just before it shares that one: records
+  // never change, and a file of a million empty blocks then costs a million
+  // map entries, not a million records.
+  std::shared_ptr<const Record> previous;
   std::string_view key;
   while (reader.next_key(key)) {
     doc::Id<K> id;
     if (!doc::read_id_text(reader, key, id)) return false;
     // Read straight into the record's shared home: no copy, no move.
-    auto record = std::make_shared<doc::record_t<K>>();
+    auto record = std::make_shared<Record>();
     if (!doc::read_json(reader, *record)) return false;
-    entries.emplace_back(id, std::move(record));
+    if (!previous || !(*previous == *record)) previous = std::move(record);
+    entries.put(id, previous);
   }
   if (reader.failed()) return false;
-  map = doc::RecordMap<K>::from_sorted(std::move(entries));
+  map = doc::RecordMap<K>::from_sorted(std::move(entries).take());
   return true;
 }
 
 // The asset map: hash text to payload. A key given twice keeps the later one.
 bool read_assets(Reader& reader, doc::AssetMap& map) {
   if (!reader.begin_object(json::kExpectMap)) return false;
-  std::vector<std::pair<doc::AssetHash, doc::Asset>> entries;
+  MapEntries<doc::AssetHash, doc::Asset> entries;
   std::string_view key;
   while (reader.next_key(key)) {
     doc::AssetHash hash;
     if (!doc::read_hash_text(reader, key, hash)) return false;
     doc::Asset asset;
     if (!doc::read_json(reader, asset)) return false;
-    entries.emplace_back(hash, std::move(asset));
+    entries.put(hash, std::move(asset));
   }
   if (reader.failed()) return false;
-  map = doc::AssetMap::from_sorted(std::move(entries));
+  map = doc::AssetMap::from_sorted(std::move(entries).take());
   return true;
 }
 
@@ -98,7 +107,11 @@ bool read_set_aside(Reader& outer, std::string_view value, T& out) {
 bool read_content(Reader& reader, doc::Content& content) {
   if (!reader.begin_object("struct Content")) return false;
   uint32_t seen = 0;
+  // The title-block keys in text order, up to the first repeat of either:
+  // the repeat is refused when the document closes, so nothing after it
+  // matters (and a file repeating "name" a million times keeps three views).
   std::vector<SetAside> title_keys;
+  bool title_repeated = false;
   std::string_view key;
   while (reader.next_key(key)) {
     size_t index = 0;
@@ -115,7 +128,10 @@ bool read_content(Reader& reader, doc::Content& content) {
     // Every other key is well-formed JSON, read and dropped.
     const auto value = reader.skip_raw();
     if (!value) return false;
-    if (is_name || is_top) title_keys.push_back(SetAside{is_top, *value});
+    if ((is_name || is_top) && !title_repeated) {
+      title_repeated = std::ranges::any_of(title_keys, [&](const SetAside& e) { return e.is_top == is_top; });
+      title_keys.push_back(SetAside{is_top, *value});
+    }
   }
   if (reader.failed()) return false;
   if ((seen & 1u) == 0) return reader.fail(json::missing_field("version"));

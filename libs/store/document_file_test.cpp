@@ -72,6 +72,9 @@ TEST(DocumentFile, RefusalsNameTheFirstFaultInTextOrder) {
       {R"("doc")", "invalid type: string \"doc\", expected struct Content at line 1 column 5"},
       {R"({"version":3,"pins":[]})", "invalid type: sequence, expected a map at line 1 column 21"},
       {"", "unexpected end of text at line 1 column 1"},
+      {R"({"version":)" + std::string(1000000, '1') + "}",
+       "invalid value: integer `" + std::string(64, '1') +
+           "\u2026`, expected an unsigned 32-bit integer at line 1 column 1000011"},
       {"{\"version\":3,\n\"texts\":{\"t1\":{\"width\":0}}\n}",
        "invalid value: integer `0`, expected a non-zero unsigned 32-bit integer at line 2 column 24"},
   };
@@ -111,6 +114,42 @@ TEST(DocumentFile, MapsKeepLaterRepeatsAndReferencesAreNotChecked) {
   EXPECT_EQ(parsed->content().title_block.top, doc::BlockId{7});
   EXPECT_EQ(parsed->pin(doc::PinId{3})->owner, doc::BlockId{99});
   EXPECT_EQ(parsed->ids().routes, 1u);
+}
+
+TEST(DocumentFile, RepeatsInAnyOrderKeepTheLastAndEqualNeighboursShareARecord) {
+  const auto parsed = parse(
+      R"({"version":3,"blocks":{"b5":{"locked":true},"b2":{},"b9":{},"b2":["b7"],"b5":{},"b3":["b7"],"b9":["b8"]},)"
+      R"("texts":{"t1":{},"t2":{},"t3":{"text":"x"},"t4":{}}})",
+      "repeats.json");
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> blocks;  // id, parent
+  for (const auto& [id, block] : parsed->blocks()) blocks.emplace_back(id.value, block->parent.value);
+  EXPECT_EQ(blocks, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{2, 7}, {3, 7}, {5, 0}, {9, 8}}));
+  EXPECT_FALSE(parsed->block(doc::BlockId{5})->locked);
+  // Equal records read one after the other are one record; others are not.
+  EXPECT_EQ(parsed->text(doc::TextId{1}), parsed->text(doc::TextId{2}));
+  EXPECT_NE(parsed->text(doc::TextId{2}), parsed->text(doc::TextId{3}));
+  EXPECT_NE(parsed->text(doc::TextId{3}), parsed->text(doc::TextId{4}));
+  EXPECT_EQ(*parsed->text(doc::TextId{4}), doc::Text{});
+}
+
+TEST(DocumentFile, RepeatedTitleKeysFailAtTheFirstFaultInTextOrder) {
+  std::string many_names = R"({"version":3)";
+  for (int i = 0; i < 10000; ++i) many_names += R"(,"name":"n")";
+  many_names += "}";
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {R"({"version":3,"name":"a","top":5,"name":"b"})",
+       "invalid type: integer `5`, expected a block id, spelled \"b7\" at line 1 column 43"},
+      {R"({"version":3,"name":"a","name":"b","top":5})", "duplicate field `name` at line 1 column 43"},
+      {R"({"version":3,"top":"b1","name":"a","top":"b2","name":"b","name":7})",
+       "duplicate field `top` at line 1 column 66"},
+      {many_names, "duplicate field `name` at line 1 column " + std::to_string(many_names.size())},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failure(c.text), c.message) << c.text.substr(0, 80);
 }
 
 TEST(DocumentFile, WrittenDocumentsReadBackEqual) {
@@ -153,7 +192,7 @@ TEST(DocumentFile, FuzzSeedsReadAsIntended) {
     text << file.rdbuf();
     return text.str();
   };
-  for (const char* name : {"minimal.json", "scene.json", "dangling.json"}) {
+  for (const char* name : {"minimal.json", "scene.json", "dangling.json", "deep_chain.json"}) {
     const auto parsed = parse(read_seed(name), name);
     EXPECT_TRUE(parsed) << name << ": " << (parsed ? "" : parsed.error().message);
   }

@@ -137,7 +137,7 @@ std::optional<Phrase> rename_phrase(const Rename& rename) {
 template <doc::EntityKind K>
 const doc::record_t<K>* named_record(const doc::Document& document, const doc::EntityOp<K>& op) {
   if (const auto* create = std::get_if<typename doc::EntityOp<K>::Crud::Create>(&op.crud.action))
-    return &create->record;
+    return create->record.get();
   return document.get(op.id);
 }
 
@@ -169,7 +169,7 @@ std::string generic_phrase(const doc::Document& document, const doc::OpCodes& fi
           },
           [&](const doc::OpCodes::Route& op) {
             if (const auto* create = std::get_if<doc::OpCodes::Route::Crud::Create>(&op.crud.action))
-              return fmt::format("route {}", between(document, create->record.from, create->record.to));
+              return fmt::format("route {}", between(document, create->record->from, create->record->to));
             const doc::Route* route = document.route(op.id);
             if (route == nullptr) return called("route", std::nullopt);
             return fmt::format("{} {}", called("route", route->name), between(document, route->from, route->to));

@@ -124,11 +124,12 @@ void move_group(const doc::DocView& view, std::span<const ShapeId> shapes, float
   const auto refuse = [&] { builder.ops.erase(builder.ops.begin() + static_cast<std::ptrdiff_t>(mark), builder.ops.end()); };
   std::unordered_set<ShapeId> done;
   done.reserve(shapes.size());
+  BlockStanding standing(view.doc);
   for (const ShapeId id : shapes) {
     // A block's translation already carries its icon.
     if (id.kind() == ShapeKind::Icon && holds(blocks, doc::BlockId{id.number()})) continue;
     if (!done.insert(id).second) continue;
-    if (!try_translate(view.doc, id, delta, builder)) return refuse();
+    if (!try_translate(view.doc, id, delta, builder, standing)) return refuse();
   }
   if (!repair_wires(view, riders(view, shapes), cells, builder)) return refuse();
 }

@@ -239,5 +239,33 @@ TEST(MoveGroup, RecordsTheFoldWouldRefuseAsTheyStand) {
   EXPECT_TRUE(session.push(moving({ShapeId::rect(doc::BlockId{7})}, 15.0f, 0.0f)).empty());
 }
 
+TEST(MoveGroup, ManyBlocksDeepInAChainOfScopes) {
+  // 2,000 blocks side by side in the innermost of 20,000 nested scopes: each
+  // member's parent chain is the whole nest, which is walked once, not once
+  // per member.
+  constexpr std::uint32_t depth = 20000;
+  constexpr std::uint32_t members = 2000;
+  const auto nest = [&](std::uint32_t outermost_parent) {
+    DocBuilder builder;
+    builder.block(1, outermost_parent, cells(0, 0, 8, 8));
+    for (std::uint32_t i = 2; i <= depth; ++i) builder.block(i, i - 1, cells(0, 0, 8, 8));
+    std::vector<ShapeId> shapes;
+    for (std::uint32_t k = 0; k < members; ++k) {
+      builder.block(depth + 1 + k, depth, cells(static_cast<std::int32_t>(10 * k), 0, 8, 8));
+      shapes.push_back(ShapeId::rect(doc::BlockId{depth + 1 + k}));
+    }
+    return std::pair{builder.build(), shapes};
+  };
+  auto [document, shapes] = nest(0);
+  Session session(std::move(document));
+  const auto ops = session.apply(moving(shapes, 0.0f, 15.0f));
+  ASSERT_TRUE(folded(ops));
+  EXPECT_EQ(ops->size(), members);
+  // Closed into a loop at the top, the nest holds no member that can be written.
+  auto [looped, same_shapes] = nest(depth);
+  Session looped_session(std::move(looped));
+  EXPECT_TRUE(looped_session.push(moving(same_shapes, 0.0f, 15.0f)).empty());
+}
+
 }  // namespace
 }  // namespace quernel::editor::edit

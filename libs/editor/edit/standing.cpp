@@ -31,6 +31,15 @@ bool stands(const doc::Document& document, doc::BlockId block) {
   return record != nullptr && owner_stands(document, record->parent) && !reaches_parent_cycle(document, block);
 }
 
+BlockStanding::BlockStanding(const doc::Document& document)
+    : document_(document), cycles_(document.content().blocks) {}
+
+bool BlockStanding::operator()(doc::BlockId block) {
+  const doc::Block* record = document_.block(block);
+  return record != nullptr && owner_stands(document_, record->parent) &&
+         !cycles_.reaches_cycle(block, record->parent);
+}
+
 bool stands(const doc::Document& document, doc::PinId pin) {
   const doc::Pin* record = document.pin(pin);
   return record != nullptr && owner_stands(document, record->owner);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "doc/id.h"
+#include "doc/walks.h"
 
 namespace quernel::doc {
 class Document;
@@ -22,6 +23,19 @@ bool reaches_parent_cycle(const doc::Document& document, doc::BlockId block,
 
 // The block is held, its parent is 0 or held, and its links reach no cycle.
 bool stands(const doc::Document& document, doc::BlockId block);
+// `stands` for block after block of one document, each parent link followed
+// once however many blocks are asked about: a group of blocks deep in a long
+// chain of scopes costs the chain once, not once per block.
+class BlockStanding {
+ public:
+  explicit BlockStanding(const doc::Document& document);
+  bool operator()(doc::BlockId block);
+
+ private:
+  const doc::Document& document_;
+  doc::ParentCycles cycles_;
+};
+
 // The pin is held and its owner is 0 or held.
 bool stands(const doc::Document& document, doc::PinId pin);
 // The wire is held, its owner is 0 or held, and both its ends are held.

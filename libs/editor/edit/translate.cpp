@@ -22,7 +22,8 @@ bool owner_held(const doc::Document& document, doc::BlockId owner) {
   return owner.is_zero() || document.block(owner) != nullptr;
 }
 
-bool block(const doc::Document& document, doc::BlockId id, const Delta& delta, doc::CommitBuilder& builder) {
+bool block(const doc::Document& document, doc::BlockId id, const Delta& delta, doc::CommitBuilder& builder,
+           BlockStanding& standing) {
   const doc::Block* record = document.block(id);
   if (record == nullptr) return true;
   std::optional<doc::GridRect> rect;
@@ -38,7 +39,7 @@ bool block(const doc::Document& document, doc::BlockId id, const Delta& delta, d
       icon = doc::Icon{record->icon.asset, at};
     }
   }
-  if ((rect || icon) && !stands(document, id)) return false;
+  if ((rect || icon) && !standing(id)) return false;
   if (rect) builder.push(doc::op::update(id, doc::BlockUpdate::Rect{*rect}));
   if (icon) builder.push(doc::op::update(id, doc::BlockUpdate::Icon{*icon}));
   return true;
@@ -81,13 +82,14 @@ bool image(const doc::Document& document, doc::ImageId id, const Delta& delta, d
   return true;
 }
 
-bool icon(const doc::Document& document, doc::BlockId id, const Delta& delta, doc::CommitBuilder& builder) {
+bool icon(const doc::Document& document, doc::BlockId id, const Delta& delta, doc::CommitBuilder& builder,
+          BlockStanding& standing) {
   const doc::Block* record = document.block(id);
   if (record == nullptr || record->icon.is_none()) return true;
   const geom::Rect dragged = shape::world_rect(shifted(record->icon.rect, delta.px));
   const doc::ScreenRect at = screen_rect(held_inside(dragged, shape::world_rect(record->rect)));
   if (at == record->icon.rect) return true;
-  if (!in_screen_range(at) || !stands(document, id)) return false;
+  if (!in_screen_range(at) || !standing(id)) return false;
   builder.push(doc::op::update(id, doc::BlockUpdate::Icon{doc::Icon{record->icon.asset, at}}));
   return true;
 }
@@ -95,9 +97,15 @@ bool icon(const doc::Document& document, doc::BlockId id, const Delta& delta, do
 }  // namespace
 
 bool try_translate(const doc::Document& document, ShapeId shape, const Delta& delta, doc::CommitBuilder& builder) {
+  BlockStanding standing(document);
+  return try_translate(document, shape, delta, builder, standing);
+}
+
+bool try_translate(const doc::Document& document, ShapeId shape, const Delta& delta, doc::CommitBuilder& builder,
+                   BlockStanding& standing) {
   switch (shape.kind()) {
     case ShapeKind::Rect:
-      return block(document, doc::BlockId{shape.number()}, delta, builder);
+      return block(document, doc::BlockId{shape.number()}, delta, builder, standing);
     case ShapeKind::Port:
       return port(document, doc::PinId{shape.number()}, delta, builder);
     case ShapeKind::Text:
@@ -107,7 +115,7 @@ bool try_translate(const doc::Document& document, ShapeId shape, const Delta& de
     case ShapeKind::Image:
       return image(document, doc::ImageId{shape.number()}, delta, builder);
     case ShapeKind::Icon:
-      return icon(document, doc::BlockId{shape.number()}, delta, builder);
+      return icon(document, doc::BlockId{shape.number()}, delta, builder, standing);
   }
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include "doc/commit.h"
 #include "doc/grid.h"
+#include "editor/edit/standing.h"
 #include "editor/shape/shape_id.h"
 #include "geom/pos2.h"
 
@@ -35,5 +36,8 @@ void translate(const doc::Document& document, shape::ShapeId shape, const Delta&
 // it does not, nothing was pushed.
 bool try_translate(const doc::Document& document, shape::ShapeId shape, const Delta& delta,
                    doc::CommitBuilder& builder);
+// The same for one shape of many, asking `standing` whether blocks stand.
+bool try_translate(const doc::Document& document, shape::ShapeId shape, const Delta& delta,
+                   doc::CommitBuilder& builder, BlockStanding& standing);
 
 }  // namespace quernel::editor::edit

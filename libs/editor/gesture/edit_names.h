@@ -26,5 +26,7 @@ inline constexpr std::string_view REROUTE = "reroute";
 inline constexpr std::string_view REROUTE_BLOCK = "reroute_block";
 inline constexpr std::string_view DELETE = "delete";
 inline constexpr std::string_view SHAPE_TARGETS = "shape_targets";
+// The wire-riding step of sealing.
+inline constexpr std::string_view SOLVE_RIDER = "solve_rider";
 
 }  // namespace quernel::editor::gesture::edit_name

@@ -29,7 +29,7 @@ bool Gesture::withhold(std::string_view edit) const {
   return true;
 }
 
-void Gesture::settle(const doc::Document& base, std::string_view edit, std::size_t before) {
+void Gesture::settle(const doc::Document& base, std::string_view edit, std::size_t before, Restage restage_as) {
   if (builder.ops.size() <= before) {
     trace::event(trace::Level::Debug, EDIT_TARGET, "declined", {{"edit", edit}});
     return;
@@ -39,10 +39,21 @@ void Gesture::settle(const doc::Document& base, std::string_view edit, std::size
     const std::string ops = debug_text(lines);
     trace::event(trace::Level::Debug, EDIT_TARGET, "authored", {{"edit", edit}, {"ops", ops}});
   }
-  restage(base);
+  if (restage_as == Restage::Indexed) {
+    restage(base);
+  } else {
+    refold(base);
+  }
 }
 
 void Gesture::restage(const doc::Document& base) {
+  std::optional<doc::Document> folded = refold(base);
+  if (!folded) return;
+  doc::DocIndex index = doc::DocIndex::of(*folded);
+  stage.emplace(Staged{std::move(index), std::move(*folded)});
+}
+
+std::optional<doc::Document> Gesture::refold(const doc::Document& base) const {
   // Always the base plus everything: a prediction is never built on the
   // previous one.
   const doc::Commit all{"", builder.ops};
@@ -53,10 +64,9 @@ void Gesture::restage(const doc::Document& base) {
           fmt::format("the gesture's own prediction was refused: {}", doc::display_text(folded.error()));
       trace::event(trace::Level::Error, TARGET, message);
     }
-    return;
+    return std::nullopt;
   }
-  doc::DocIndex index = doc::DocIndex::of(*folded);
-  stage.emplace(Staged{std::move(index), std::move(*folded)});
+  return std::move(*folded);
 }
 
 std::optional<doc::Commit> Gesture::seal(std::string label) {

@@ -54,20 +54,30 @@ struct Gesture {
   // for its own document, else the base pair.
   doc::DocView read_view(doc::DocView base) const;
 
+  // What an authored edit does with the prediction: rebuild it with its
+  // index, or (`FoldOnly`, for the last edit before the gesture is sealed,
+  // which drops the prediction unread) only fold the op-codes so that a
+  // refusal is reported all the same.
+  enum class Restage : std::uint8_t { Indexed, FoldOnly };
+
   // Runs one edit: the closure reads the read view and pushes onto
   // `builder`. Withheld (not run) while read-only; "declined" when it
   // pushed nothing; otherwise "authored" and the prediction is rebuilt.
   template <std::invocable<doc::DocView, doc::CommitBuilder&> Edit>
-  void author(doc::DocView base, std::string_view edit, Edit&& closure) {
+  void author(doc::DocView base, std::string_view edit, Edit&& closure, Restage restage_as = Restage::Indexed) {
     if (withhold(edit)) return;
     const std::size_t before = builder.ops.size();
     std::invoke(std::forward<Edit>(closure), read_view(base), builder);
-    settle(base.doc, edit, before);
+    settle(base.doc, edit, before, restage_as);
   }
 
   // Folds every op-code so far onto the base document as the new
   // prediction. A refused fold is reported and the old prediction stays.
   void restage(const doc::Document& base);
+
+  // The fold of every op-code so far onto the base document; none, with the
+  // refusal reported, when it does not fold. The prediction is untouched.
+  std::optional<doc::Document> refold(const doc::Document& base) const;
 
   // The commit of everything authored, under the label; none when nothing
   // was. Either way the gesture is left idle ("Idle"), its read-only flag
@@ -92,7 +102,7 @@ struct Gesture {
   // Emits "withheld" and answers true while read-only.
   bool withhold(std::string_view edit) const;
   // Reports the op-codes pushed from `before` on and restages when any.
-  void settle(const doc::Document& base, std::string_view edit, std::size_t before);
+  void settle(const doc::Document& base, std::string_view edit, std::size_t before, Restage restage_as);
 };
 
 }  // namespace quernel::editor::gesture

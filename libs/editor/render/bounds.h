@@ -17,6 +17,10 @@ inline constexpr float BOUNDS_MARGIN = 30.0f;
 // The number of characters (Unicode scalar values) of UTF-8 text.
 std::uint64_t char_count(std::string_view text);
 
+// The width a text is estimated to take in a font of that size, from its
+// characters alone: three quarters of the size each.
+float estimated_width(std::string_view text, float size);
+
 // The box `a` grown for a title when given (both sides and one line above
 // and below), a type label when given (above, and to the right only) and
 // the margin.

@@ -5,7 +5,11 @@
 // The document is replaced, never changed in place.
 
 #include <expected>
+#include <functional>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "doc/doc_index.h"
@@ -54,6 +58,41 @@ struct Scene {
   // narrations of the gesture's op-codes, or the fold's refusal, in which
   // case the document stays (the gesture is emptied either way).
   std::expected<std::vector<std::string>, doc::FoldError> seal_narrated();
+
+  // Runs the operation as one gesture: the gesture reset to an idle "Edit"
+  // one, the caches refreshed, the operation run on a drawing of the scope,
+  // the gesture sealed with its worded label and its wire-riding step, and
+  // the commit folded. `last_ops` holds the commit's op-codes, the rider's
+  // included, or nothing when the gesture authored nothing (the document
+  // then keeps its stamp). The operation's value, or the refusal of the
+  // sealed commit's fold: the document and its stamp then stay, `last_ops`
+  // is emptied, the gesture is left idle and an ERROR event is emitted.
+  template <class Operation>
+  [[nodiscard]] auto commit(Operation&& operation) -> std::expected<std::invoke_result_t<Operation&&, widget::Drawing&>, doc::FoldError> {
+    using Value = std::invoke_result_t<Operation&&, widget::Drawing&>;
+    static_assert(!std::is_reference_v<Value>, "an operation answers a value");
+    gesture = gesture::Gesture::idle(edit::describe::EDIT, read_only);
+    if constexpr (std::is_void_v<Value>) {
+      {
+        widget::Drawing view = drawing();
+        std::invoke(std::forward<Operation>(operation), view);
+      }
+      return seal_and_fold();
+    } else {
+      std::optional<Value> value;
+      {
+        widget::Drawing view = drawing();
+        value.emplace(std::invoke(std::forward<Operation>(operation), view));
+      }
+      if (auto sealed = seal_and_fold(); !sealed) return std::unexpected(std::move(sealed.error()));
+      return std::move(*value);
+    }
+  }
+
+ private:
+  // Seals the gesture with its rider step and folds the commit (the end of
+  // `commit`).
+  [[nodiscard]] std::expected<void, doc::FoldError> seal_and_fold();
 };
 
 }  // namespace quernel::editor::session

@@ -18,7 +18,6 @@
 namespace quernel::editor::session {
 namespace {
 
-using editor::testing::assert_all_routes_valid;
 
 doc::OpCodes wire(std::uint32_t id, std::uint32_t owner, std::uint32_t from, std::uint32_t to, doc::Role role) {
   doc::Route r;
@@ -53,7 +52,7 @@ TEST(ScaleScene, OpensInsideTheGridWithEveryWireLaid) {
     EXPECT_FALSE(scene->scopes.is_root());
     EXPECT_EQ(scene->index.stamp, scene->document.stamp());
     EXPECT_EQ(scene->presentation.routes.stamp, scene->document.stamp());
-    EXPECT_TRUE(assert_all_routes_valid(scene->document, scene->presentation)) << n << " x " << n;
+    EXPECT_TRUE(editor::testing::assert_all_routes_valid(scene->document, scene->presentation)) << n << " x " << n;
 
     // The first drawing finds everything current.
     Materializations laid;
@@ -134,7 +133,7 @@ TEST(SceneDrawing, EachBlockLaysItsOwnInteriorWires) {
       wire(8, 2, 5, 6, doc::Role::Accent0),
   });
   scene.drawing();
-  EXPECT_TRUE(assert_all_routes_valid(scene.document, scene.presentation));
+  EXPECT_TRUE(editor::testing::assert_all_routes_valid(scene.document, scene.presentation));
 
   struct Case {
     doc::BlockId block;

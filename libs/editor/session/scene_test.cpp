@@ -144,7 +144,7 @@ TEST(SampleScenes, OpCodeBuilders) {
   for (const Case c : {Case{150.0f, 10}, Case{40.0f, 4}, Case{0.0f, 4}, Case{100.0f, 7}}) {
     const doc::OpCodes op = block_in(doc::BlockId{1}, doc::BlockId{3}, {{15.0f, 0.0f}, {60.0f, c.height}});
     const auto& create = std::get<doc::OpCodes::Block>(op.op);
-    const doc::Block& block = std::get<doc::OpCodes::Block::Crud::Create>(create.crud.action).record;
+    const doc::Block& block = *std::get<doc::OpCodes::Block::Crud::Create>(create.crud.action).record;
     EXPECT_EQ(block.rect, cells(1, 0, 3, c.cells)) << c.height;
     EXPECT_EQ(block.parent, doc::BlockId{3});
     EXPECT_EQ(block.title.name, "c");

@@ -243,16 +243,14 @@ std::vector<ShapeItem> Drawing::ranked_shape_hits(std::span<const ShapeId> hits)
 }
 
 std::vector<std::pair<doc::RouteId, Wire>> Drawing::ranked_route_hits(std::span<const doc::RouteId> hits) const {
-  const std::vector<doc::RouteId> order = scope_route_ids();
-  const auto position = [&](doc::RouteId id) {
-    const auto at = std::lower_bound(order.begin(), order.end(), id);
-    return at != order.end() && *at == id ? at - order.begin() : static_cast<std::ptrdiff_t>(order.size());
-  };
+  // The scope's order is ascending by id, and a wire that auto_route answers
+  // is one the read index files under the scope (it is built for the read
+  // document): sorting the hits by id orders them as the scope does,
+  // without listing every wire of the scope.
   std::vector<std::pair<doc::RouteId, Wire>> out;
   for (const doc::RouteId id : hits)
     if (auto wire = auto_route(id)) out.emplace_back(id, std::move(*wire));
-  std::stable_sort(out.begin(), out.end(),
-                   [&](const auto& a, const auto& b) { return position(a.first) < position(b.first); });
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return out;
 }
 

@@ -23,6 +23,7 @@
 #include "doc/fixed.h"
 #include "doc/id.h"
 #include "editor/edit/pin_slots.h"
+#include "editor/edit/route_edit.h"
 #include "editor/edit/scope.h"
 #include "editor/gesture/gesture.h"
 #include "editor/path.h"
@@ -33,7 +34,10 @@
 #include "editor/shape/shape_ref.h"
 #include "editor/widget/auto_route_labels.h"
 #include "editor/widget/drawing_delete.h"
+#include "editor/widget/foreground.h"
 #include "editor/widget/position_overrides.h"
+#include "editor/widget/route_edit_session.h"
+#include "editor/widget/route_update_closed.h"
 #include "geom/pos2.h"
 #include "geom/rect.h"
 #include "paint/theme.h"
@@ -49,8 +53,17 @@ template <class Shape>
 using Layer = std::vector<std::pair<shape::ShapeId, Shape>>;
 using ShapeItem = std::pair<shape::ShapeId, shape::ShapeRef>;
 using Supposed = std::pair<shape::ShapeId, geom::Rect>;
+// A shape dragged by a pixel delta.
+using Move = std::pair<shape::ShapeId, geom::Vec2>;
 template <doc::EntityKind K>
 using Members = std::vector<std::pair<doc::Id<K>, const doc::record_t<K>*>>;
+
+// A relaid wire: the corners to store and where its labels now sit along it.
+struct RelaidRoute {
+  std::vector<doc::Waypoint> corners;
+  std::vector<std::pair<doc::RouteLabelId, doc::FracVal>> labels;
+  friend bool operator==(const RelaidRoute&, const RelaidRoute&) = default;
+};
 
 // The order shapes come in when they are gathered from boxes: blocks,
 // ports, texts, images, areas, icons (images before areas).
@@ -197,6 +210,10 @@ struct Drawing {
   // the shapes that meet it and the points inside it, borders included.
   router::ClosedRouter build_router_within(std::optional<geom::Rect> within, const PositionOverrides& overrides,
                                            std::span<const router::Point> points) const;
+  // The cells of each scope wire's anchors (those that resolve) and stored
+  // corners, wire by wire in ascending id: the points a lattice of the
+  // scope's wires is built on.
+  std::vector<router::Point> wire_lattice_points() const;
   // The lattice a new wire is drawn on: the wires' ends and corners become
   // lattice points, and every materialized wire weighs on its edges, so a
   // new wire keeps off the old ones.
@@ -214,6 +231,79 @@ struct Drawing {
           id, *text, render::measure_box_size(ctx.font(paint::FONT_TITLE), ctx.renderer, text->text, text->width));
     }
   }
+  // --- wires laid again ---
+
+  // Drops the wires' drawn geometry (ids without one are skipped) and, in
+  // any case, forgets the presentation's wire stamp, so that the next
+  // refresh lays every wire again and a solve before it finds none cached
+  // for these.
+  void rip_up(std::span<const doc::RouteId> routes);
+  // Clears the wire's stored corners ("reroute") and rips it up, so that
+  // the solve at the end of the gesture lays it from its anchors alone.
+  void reroute(doc::RouteId route);
+  // The same ("reroute_block", one edit per wire) for every scope wire with
+  // an end on one of the block's pins, in ascending id.
+  void reroute_block(doc::BlockId block);
+
+  // A wire relaid through corners given in cells, with no router: straight
+  // legs as they stand, a slanted one bent once, through anything in the
+  // way. The presentation gets the new geometry (crossings of the scope
+  // recomputed, its wire stamp forgotten); the answer is the corners to
+  // store (locked where a locked previous corner stood) and each label's
+  // distance along the new wire from where it was placed. None for a wire
+  // the document lacks or whose ends have no anchors.
+  std::optional<RelaidRoute> relay_route(doc::RouteId route, std::span<const router::Point> corners,
+                                         std::span<const doc::Waypoint> previous,
+                                         std::span<const std::pair<doc::RouteLabelId, geom::Pos2>> labels);
+
+  // --- the scope's incremental re-solve ---
+
+  // Re-solves the scope's wires on one router built for the whole scope
+  // under the overrides. Wires whose drawn geometry still fits (same anchor
+  // cells, no edge blocked, no doubling back, not ripped up) keep it and
+  // only weigh on the router; the others are laid again, in ascending id.
+  //
+  // Without a preview (commit mode) the answer is the corners each solved
+  // wire should store, kept or laid again, in ascending id; with a
+  // foreground only its wires are solved and the others weigh on the
+  // router. With a preview the solved geometry is left in the presentation
+  // alone (its wire stamp forgotten, so the next refresh restores the
+  // document's), `resolved_routes` lists the wires laid again, and the
+  // answer is empty. Crossings are recomputed for every wire of the scope.
+  std::vector<edit::SolvedRoute> route_update_closed(std::span<const doc::RouteId> ripup,
+                                                     const PositionOverrides& overrides,
+                                                     const RidingMotion* preview, const Foreground* foreground);
+
+  // --- previews: one frame each, nothing authored, no document made ---
+  //
+  // Each frame supposes the change and re-solves the scope's wires in
+  // preview mode (`route_update_closed` with a riding motion), leaving the
+  // result in the presentation until its next refresh. A frame carries the
+  // whole change since the gesture began, not an increment.
+
+  // The moved shapes supposed at their translated rectangles (shapes not
+  // in the scope skipped); the wires re-solved only when a block or a port
+  // moves, every pin of a moved block and every moved port riding by the
+  // first move's delta in whole cells.
+  void suppose_drag(std::span<const Move> moves);
+  // The shapes supposed at the new rectangles; the wires re-solved, no pin
+  // riding, only when a block or a port is resized.
+  void suppose_resize(std::span<const Supposed> resizes);
+  // One block pin supposed at a slot: its wires leave out their approach
+  // corners at that pin. The supposed shapes are left alone.
+  void suppose_pin_drag(doc::PinId pin, doc::PinSlot slot);
+  // Block pins supposed at slots, every stored corner kept. The supposed
+  // shapes are left alone.
+  void suppose_pin_drags(std::span<const std::pair<doc::PinId, doc::PinSlot>> slots);
+
+  // --- editing a wire's corners by hand ---
+
+  // The plan of a grab of the scope's wire by cursors in world pixels: each
+  // holds a stored corner within 7.5 px of it, or inserts a corner after
+  // every planned corner that lies before it along the drawn wire. None for
+  // a wire of another scope, one without drawn geometry, or a cursor that
+  // falls on a corner inserted for an earlier cursor.
+  std::optional<RouteEditSession> route_edit_session(doc::RouteId route, std::span<const geom::Pos2> cursors) const;
 
  private:
   // The current scope as the creating edits name it.

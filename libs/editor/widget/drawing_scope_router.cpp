@@ -109,21 +109,25 @@ router::ClosedRouter Drawing::build_router_within(std::optional<geom::Rect> with
   return std::move(builder).build_closed();
 }
 
-router::ClosedRouter Drawing::scratch_closed_router(std::span<const router::Point> points) const {
-  const std::vector<doc::RouteId> routes = scope_route_ids();
+std::vector<router::Point> Drawing::wire_lattice_points() const {
   const doc::Document& doc = read().doc;
   std::vector<router::Point> lattice;
-  for (const doc::RouteId id : routes) {
+  for (const doc::RouteId id : scope_route_ids()) {
     const doc::Route* route = doc.route(id);
     if (route == nullptr) continue;
     for (const doc::PinId end : {route->from, route->to})
       if (const auto at = anchor(end)) lattice.push_back(to_router(doc::grid_point_of(*at)));
     for (const doc::Waypoint& w : route->waypoints) lattice.push_back(to_router(w.pos));
   }
+  return lattice;
+}
+
+router::ClosedRouter Drawing::scratch_closed_router(std::span<const router::Point> points) const {
+  std::vector<router::Point> lattice = wire_lattice_points();
   lattice.insert(lattice.end(), points.begin(), points.end());
 
   router::ClosedRouter router = build_router_within(std::nullopt, {}, lattice);
-  for (const doc::RouteId id : routes)
+  for (const doc::RouteId id : scope_route_ids())
     if (const presentation::RouteGeometry* geometry = presentation.route(id))
       for (const auto& [edge_id, edge] : geometry->edges)
         router.add_wire_cost(edge.start.x, edge.start.y, edge.end.x, edge.end.y, router::WIRE_COST);

@@ -18,8 +18,6 @@
 namespace quernel::editor::widget {
 namespace {
 
-using editor::testing::assert_all_routes_valid;
-using editor::testing::assert_route_valid;
 using editor::testing::cells;
 using editor::testing::DocBuilder;
 using editor::testing::Lent;
@@ -79,7 +77,7 @@ TEST(MaterializeDocument, SampleGridsLoadWithEveryWireValid) {
     Lent lent(*grid);
     Spans spans;
     refresh(lent);
-    EXPECT_TRUE(assert_all_routes_valid(lent.document, lent.presentation)) << c.n << " x " << c.n;
+    EXPECT_TRUE(editor::testing::assert_all_routes_valid(lent.document, lent.presentation)) << c.n << " x " << c.n;
     const std::string routes = std::to_string(c.routes);
     EXPECT_EQ(spans.take(), (std::vector<std::string>{
                                 "enter INFO quernel_editor::presentation materialize_document",
@@ -188,8 +186,8 @@ TEST(MaterializeDocument, LaterDeferredWiresKeepOffEarlierOnes) {
   refresh(both);
   const RouteGeometry& first = *both.presentation.route(doc::RouteId{4});
   const RouteGeometry& second = *both.presentation.route(doc::RouteId{7});
-  EXPECT_TRUE(assert_route_valid(first, "route r4"));
-  EXPECT_TRUE(assert_route_valid(second, "route r7"));
+  EXPECT_TRUE(editor::testing::assert_route_valid(first, "route r4"));
+  EXPECT_TRUE(editor::testing::assert_route_valid(second, "route r7"));
   EXPECT_EQ(first.edges, alone.presentation.route(doc::RouteId{4})->edges);
   // The second wire shares no edge with the first beyond where they leave
   // and reach the pins.
@@ -221,41 +219,6 @@ TEST(MaterializeDocument, EnteredWithAStaleStampGivesTheSameGeometry) {
   std::size_t anchors = 0;
   for (const std::string& line : spans.take()) anchors += line.find("enter INFO quernel_editor::widget::routing anchors") == 0;
   EXPECT_EQ(anchors, 2u);
-}
-
-TEST(RouteValidity, NamesTheFirstBrokenRule) {
-  const auto geometry = [](std::vector<presentation::RouteEdge> edges, doc::GridPoint start, doc::GridPoint end) {
-    RouteGeometry g;
-    for (const auto& e : edges) g.edges.insert_value(e);
-    g.start = start;
-    g.end = end;
-    return g;
-  };
-  struct Case {
-    RouteGeometry g;
-    std::string message;
-  };
-  const Case cases[] = {
-      {RouteGeometry{}, "r: route has no edges after load"},
-      // Slanted and disconnected: the slant is reported first.
-      {geometry({{{0, 0}, {2, 0}}, {{3, 0}, {4, 1}}}, {0, 0}, {4, 1}),
-       "r: non-orthogonal edge GridPoint { x: 3, y: 0 } -> GridPoint { x: 4, y: 1 }"},
-      {geometry({{{0, 0}, {2, 0}}, {{3, 0}, {3, 4}}}, {0, 0}, {3, 4}),
-       "r: edges are not connected end-to-start (GridPoint { x: 2, y: 0 } != GridPoint { x: 3, y: 0 })"},
-      {geometry({{{0, 0}, {2, 0}}}, {1, 0}, {2, 0}), "r: first edge does not start at the route start"},
-      {geometry({{{0, 0}, {2, 0}}}, {0, 0}, {3, 0}), "r: last edge does not end at the route end"},
-      // A zero-length edge passes.
-      {geometry({{{0, 0}, {0, 0}}, {{0, 0}, {2, 0}}}, {0, 0}, {2, 0}), ""},
-  };
-  for (const Case& c : cases) {
-    const ::testing::AssertionResult r = assert_route_valid(c.g, "r");
-    EXPECT_EQ(static_cast<bool>(r), c.message.empty()) << c.message;
-    EXPECT_EQ(r.message(), c.message);
-  }
-  presentation::Presentation none;
-  EXPECT_EQ(std::string(assert_all_routes_valid(doc::Document(), none).message()), "the scene must hold routes to validate");
-  EXPECT_EQ(std::string(assert_all_routes_valid(straight_wires().build(), none).message()),
-            "route r1: route has no geometry after load");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "editor/shape/bounds.h"
 #include "editor/shape/from_document.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/hit_reach.h"
 #include "editor/widget/refresh_routes.h"
 #include "editor/widget/wire_ref.h"
 
@@ -40,12 +41,14 @@ bool has_nan(const geom::Rect& r) {
   return std::isnan(r.min.x) || std::isnan(r.min.y) || std::isnan(r.max.x) || std::isnan(r.max.y);
 }
 
+// A shape's box: what is drawn for it, as far as hit tests reach its pins.
+Entry entry_of(shape::ShapeId id, const shape::ShapeRef& ref) {
+  return {HitId::of(id), shape_hit_bounds(ref, shape::shape_bounds_at(ref, ref.gui_rect()))};
+}
+
 template <class Layer>
 void add_layer(std::vector<Entry>& out, const Layer& layer) {
-  for (const auto& [id, value] : layer) {
-    const shape::ShapeRef ref{value};
-    out.push_back({HitId::of(id), shape::shape_bounds_at(ref, ref.gui_rect())});
-  }
+  for (const auto& [id, value] : layer) out.push_back(entry_of(id, shape::ShapeRef{value}));
 }
 
 }  // namespace
@@ -70,13 +73,12 @@ std::uint32_t HitId::number() const {
 SpatialIndex SpatialIndex::from_drawing(const Drawing& drawing) {
   const doc::DocView view = drawing.read();
   std::vector<Entry> entries;
-  // A block's box reads its record alone (rectangle, title, type label), so
-  // its shape is boxed without gathering its pins.
+  // A block's box reaches its pins (their stubs, labels and rows, which a
+  // block too short for them draws below itself), so its shape gathers
+  // them; whether it holds blocks of its own plays no part.
   const std::vector<doc::BlockId> children = child_blocks(view.doc, view.index, drawing.scope());
-  for (const doc::BlockId id : children) {
-    const shape::ShapeRef block{shape::BlockShape{{}, view.doc.block(id), false}};
-    entries.push_back({HitId::of(shape::ShapeId::rect(id)), shape::shape_bounds_at(block, block.gui_rect())});
-  }
+  for (const doc::BlockId id : children)
+    entries.push_back(entry_of(shape::ShapeId::rect(id), shape::ShapeRef{shape::block_shape(view, id, *view.doc.block(id))}));
   add_layer(entries, drawing.ports_layer());
   add_layer(entries, drawing.texts_layer());
   add_layer(entries, drawing.images_layer());
@@ -94,7 +96,8 @@ SpatialIndex SpatialIndex::from_drawing(const Drawing& drawing) {
       const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
       if (geometry == nullptr) continue;
       if (const auto wire = drawing.auto_route(id))
-        entries.push_back({HitId::of(id), render::route_bounds(WireRef::of(*wire).ref(), *geometry)});
+        entries.push_back({HitId::of(id), route_hit_bounds(*wire, *geometry,
+                                                           render::route_bounds(WireRef::of(*wire).ref(), *geometry))});
     }
   return of_entries(std::move(entries));
 }

@@ -13,6 +13,7 @@
 #include "editor/shape/bounds.h"
 #include "editor/testing/fixture.h"
 #include "editor/testing/print.h"
+#include "editor/widget/hit_reach.h"
 #include "editor/widget/testing/lent.h"
 #include "editor/widget/wire_ref.h"
 
@@ -116,15 +117,17 @@ TEST(SpatialIndex, HoldsEveryShapeAreaIconAndWireWithGeometry) {
                                   HitId::of(RouteId{1}), HitId::of(RouteId{2})}));
     EXPECT_EQ(index.size(), 12u);
 
-    // Each box is the shape's or the wire's own estimate.
+    // Each box is the shape's or the wire's own estimate, grown as far as
+    // hit tests reach its pins and labels.
     for (const Entry& e : index.query({{-big, -big}, {big, big}})) {
       if (const ShapeId* id = e.id.shape()) {
         const auto shape = d.shape(*id);
         ASSERT_TRUE(shape) << debug_text(*id);
-        EXPECT_EQ(e.box, shape::shape_bounds_at(*shape, shape->gui_rect())) << debug_text(*id);
+        EXPECT_EQ(e.box, shape_hit_bounds(*shape, shape::shape_bounds_at(*shape, shape->gui_rect()))) << debug_text(*id);
       } else {
         const auto wire = d.auto_route(*e.id.route());
-        EXPECT_EQ(e.box, render::route_bounds(WireRef::of(*wire).ref(), *d.presentation.route(*e.id.route())));
+        const auto* geometry = d.presentation.route(*e.id.route());
+        EXPECT_EQ(e.box, route_hit_bounds(*wire, *geometry, render::route_bounds(WireRef::of(*wire).ref(), *geometry)));
       }
     }
   });
@@ -177,7 +180,7 @@ TEST(SpatialIndex, CandidatesAgreeWithAndWithoutTheIndex) {
           SCOPED_TRACE(geom::debug_text(q));
           std::vector<ShapeId> near;
           for (const auto& [id, shape] : whole.shape_candidates(q))
-            if (shape::shape_bounds_at(shape, shape.gui_rect()).intersects(geom::Rect{
+            if (shape_hit_bounds(shape, shape::shape_bounds_at(shape, shape.gui_rect())).intersects(geom::Rect{
                     {std::min(q.min.x, q.max.x), std::min(q.min.y, q.max.y)},
                     {std::max(q.min.x, q.max.x), std::max(q.min.y, q.max.y)}}))
               near.push_back(id);
@@ -188,7 +191,7 @@ TEST(SpatialIndex, CandidatesAgreeWithAndWithoutTheIndex) {
           for (const auto& [id, wire] : whole.route_candidates(q)) {
             const auto* geometry = whole.presentation.route(id);
             if (geometry != nullptr &&
-                render::route_bounds(WireRef::of(wire).ref(), *geometry)
+                route_hit_bounds(wire, *geometry, render::route_bounds(WireRef::of(wire).ref(), *geometry))
                     .intersects({{std::min(q.min.x, q.max.x), std::min(q.min.y, q.max.y)},
                                  {std::max(q.min.x, q.max.x), std::max(q.min.y, q.max.y)}}))
               near_wires.push_back(id);

@@ -1,0 +1,40 @@
+// "grid-load": how long a freshly lowered 10 x 10 grid takes to lay every
+// wire, with a tripwire far above today's figures for a load that fell
+// back to building a router per wire.
+
+#include <chrono>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "doc/fixtures/scale.h"
+#include "editor/procedures/catalog.h"
+#include "editor/procedures/duration_text.h"
+#include "editor/procedures/scene_queries.h"
+#include "editor/procedures/sessions.h"
+#include "editor/procedures/stopwatch.h"
+#include "editor/widget/refresh_routes.h"
+
+namespace quernel::editor::procedures {
+
+Outcome grid_load(const Print& print) {
+  using namespace std::chrono_literals;
+  const auto grid = doc::fixtures::scale::build_scale(10);
+  if (!grid) return std::unexpected(stop_with(grid.error()));
+  auto scene = lowered(*grid);
+  if (!scene) return std::unexpected(std::move(scene.error()));
+
+  const auto start = Clock::now();
+  widget::refresh_routes(scene->presentation, scene->index.view(scene->document));
+  const std::chrono::nanoseconds took = since(start);
+
+  if (auto valid = assert_all_routes_valid(*scene); !valid) return valid;
+  print(fmt::format("scale 10x10 closed load took {}\n", duration_text(took)));
+  if (took >= 12s)
+    return std::unexpected(Stop{fmt::format(
+        "10x10 load took {} \u2014 far slower than expected; did it fall back to a rebuild-per-route path?",
+        duration_text(took))});
+  return {};
+}
+
+}  // namespace quernel::editor::procedures

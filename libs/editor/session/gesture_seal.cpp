@@ -1,0 +1,30 @@
+#include "editor/session/gesture_seal.h"
+
+#include <string>
+#include <vector>
+
+#include "editor/gesture/edit_names.h"
+#include "editor/gesture/vacated_rects.h"
+#include "editor/widget/routing_ride.h"
+
+namespace quernel::editor::gesture {
+
+std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index, const BlockPath& scopes,
+                                const presentation::Presentation& presentation, Gesture& gesture) {
+  if (gesture.builder.ops.empty()) return std::nullopt;
+  const doc::DocView view = index.view(base);
+  std::string label = gesture.title.describing(view, gesture.builder.ops);
+  const std::vector<doc::OpCodes> ops = gesture.builder.ops;
+  const std::vector<geom::Rect> vacated = vacated_rects(ops, base);
+  // Sealing drops the prediction unread, so the rider's op-codes are only
+  // folded for the refusal it would report, not indexed.
+  gesture.author(
+      view, edit_name::SOLVE_RIDER,
+      [&](doc::DocView read, doc::CommitBuilder& builder) {
+        widget::routing::ride(read, scopes, presentation, widget::routing::Trigger{ops, vacated}, builder);
+      },
+      Gesture::Restage::FoldOnly);
+  return gesture.seal(std::move(label));
+}
+
+}  // namespace quernel::editor::gesture

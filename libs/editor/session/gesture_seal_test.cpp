@@ -1,0 +1,93 @@
+#include "editor/session/gesture_seal.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "doc/op_codes.h"
+#include "editor/session/scene.h"
+#include "editor/session/scene_builders.h"
+#include "editor/session/testing/drawing_scene.h"
+#include "editor/testing/fixture.h"
+#include "editor/widget/drawing.h"
+
+namespace quernel::editor::gesture {
+namespace {
+
+using editor::testing::EditEvents;
+using editor::testing::narrate;
+using session::Scene;
+using shape::ShapeId;
+using Lines = std::vector<std::string>;
+
+constexpr doc::BlockId B1{1};
+
+// Runs the operation on a drawing of the session with a fresh "Edit"
+// gesture, then seals that gesture.
+template <class Operation>
+std::optional<doc::Commit> authored_and_sealed(Scene& scene, Operation&& operation) {
+  scene.gesture = Gesture::idle(edit::describe::EDIT, scene.read_only);
+  {
+    widget::Drawing d = scene.drawing();
+    operation(d);
+  }
+  return seal(scene.document, scene.index, scene.scopes, scene.presentation, scene.gesture);
+}
+
+TEST(GestureSeal, NothingAuthoredSealsToNothingAndTouchesNothing) {
+  Scene scene = session::two_blocks_with_a_routed_waypoint();
+  scene.drawing();
+  scene.gesture.allocator.blocks = 7;
+  EditEvents events;
+  EXPECT_FALSE(seal(scene.document, scene.index, scene.scopes, scene.presentation, scene.gesture));
+  EXPECT_TRUE(events.take().empty());
+  EXPECT_EQ(scene.gesture.title, edit::describe::Label{edit::describe::Label::Automatic{edit::describe::EDIT}});
+  EXPECT_EQ(scene.gesture.allocator.blocks, 7u);
+}
+
+TEST(GestureSeal, TheRiderFollowsTheGesturesOwnOpCodesAndStaysOutOfTheLabel) {
+  Scene scene = session::two_blocks_with_a_routed_waypoint();
+  EditEvents events;
+  const auto commit = authored_and_sealed(scene, [](widget::Drawing& d) { d.move_shape(ShapeId::rect(B1), {15.0f, 0.0f}); });
+  ASSERT_TRUE(commit);
+  EXPECT_EQ(events.take(), (Lines{"authored move_shape", "authored solve_rider"}));
+  EXPECT_EQ(narrate(commit->ops), (Lines{"block b1 update", "route r5 update"}));
+  const std::vector<doc::OpCodes> own{commit->ops.front()};
+  EXPECT_EQ(commit->label, edit::describe::Label{edit::describe::Label::Automatic{edit::describe::EDIT}}.describing(
+                               scene.index.view(scene.document), own));
+  EXPECT_EQ(commit->label, "Edit block \u201Cc\u201D");
+  // Idle again, nothing held.
+  EXPECT_EQ(scene.gesture.title, edit::describe::Label{edit::describe::Label::Automatic{edit::describe::IDLE}});
+  EXPECT_TRUE(scene.gesture.builder.ops.empty());
+  EXPECT_FALSE(scene.gesture.stage);
+}
+
+TEST(GestureSeal, ARiderThatChangesNoWireDeclines) {
+  // A block far from the wire, its new rectangle clear of it too.
+  Scene scene = session::two_blocks_with_a_routed_waypoint();
+  ASSERT_TRUE(scene.apply({session::block_in(doc::BlockId{9}, std::nullopt, {{0.0f, 600.0f}, {40.0f, 640.0f}})}));
+  EditEvents events;
+  const auto commit = authored_and_sealed(
+      scene, [](widget::Drawing& d) { d.move_shape(ShapeId::rect(doc::BlockId{9}), {0.0f, 150.0f}); });
+  ASSERT_TRUE(commit);
+  EXPECT_EQ(events.take(), (Lines{"authored move_shape", "declined solve_rider"}));
+  EXPECT_EQ(narrate(commit->ops), (Lines{"block b9 update"}));
+
+  // A gesture holding op-codes while read-only (set after authoring) has
+  // its rider withheld and seals what it holds.
+  scene.gesture = Gesture::idle(edit::describe::EDIT, false);
+  {
+    widget::Drawing d = scene.drawing();
+    d.move_shape(ShapeId::rect(B1), {15.0f, 0.0f});
+  }
+  scene.gesture.read_only = true;
+  events.take();
+  const auto withheld = seal(scene.document, scene.index, scene.scopes, scene.presentation, scene.gesture);
+  ASSERT_TRUE(withheld);
+  EXPECT_EQ(events.take(), (Lines{"withheld: the session is read-only solve_rider"}));
+  EXPECT_EQ(narrate(withheld->ops), (Lines{"block b1 update"}));
+}
+
+}  // namespace
+}  // namespace quernel::editor::gesture

@@ -1,0 +1,38 @@
+// The end of the session's commit cycle: the gesture sealed with its rider
+// step and its commit folded, or refused without harm.
+
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "editor/session/gesture_seal.h"
+#include "editor/session/scene.h"
+#include "trace/trace.h"
+
+namespace quernel::editor::session {
+
+std::expected<void, doc::FoldError> Scene::seal_and_fold() {
+  std::optional<doc::Commit> commit = gesture::seal(document, index, scopes, presentation, gesture);
+  if (!commit) {
+    last_ops.clear();
+    return {};
+  }
+  auto next = document.try_apply(*commit);
+  if (!next) {
+    // A commit the session cannot fold (an oversized asset a host built,
+    // say) leaves the document as it was; the host hears of it.
+    last_ops.clear();
+    if (trace::enabled(trace::Level::Error, gesture::TARGET)) {
+      const std::string message =
+          fmt::format("the sealed gesture was refused: {}", doc::display_text(next.error()));
+      trace::event(trace::Level::Error, gesture::TARGET, message);
+    }
+    return std::unexpected(std::move(next.error()));
+  }
+  last_ops = std::move(commit->ops);
+  document = std::move(*next);
+  return {};
+}
+
+}  // namespace quernel::editor::session

@@ -1,0 +1,129 @@
+#include "editor/widget/hit_reach.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "editor/render/bounds.h"
+#include "editor/render/pin.h"
+#include "editor/render/port.h"
+#include "editor/render/route.h"
+#include "editor/render/text.h"
+#include "editor/widget/hit_sites.h"
+#include "editor/widget/hit_target.h"
+#include "editor/widget/hit_texts.h"
+#include "paint/theme.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+float font_size(std::size_t font) {
+  static const paint::Theme stock = paint::Theme::stock();
+  return stock.font_sizes[font];
+}
+
+// The estimated width of a text in one of the theme's fonts.
+float width_in(std::string_view text, std::size_t font) { return render::estimated_width(text, font_size(font)); }
+
+// A text's reach beyond its estimated box: the slack, and a line's height
+// taken as its whole size on each side of its middle.
+float line_reach(std::size_t font) { return font_size(font) + TEXT_HIT_SLACK; }
+
+std::string_view or_placeholder(std::string_view text, std::string_view placeholder) {
+  return text.empty() ? placeholder : text;
+}
+
+struct Reach {
+  geom::Rect box;
+  void add(float x0, float y0, float x1, float y1) {
+    box = {{std::fmin(box.min.x, x0), std::fmin(box.min.y, y0)}, {std::fmax(box.max.x, x1), std::fmax(box.max.y, y1)}};
+  }
+  // A text centred vertically at y, spanning x0..x1 before the slack.
+  void add_text(float x0, float x1, float y, std::size_t font) {
+    const float r = line_reach(font);
+    add(x0 - TEXT_HIT_SLACK, y - r, x1 + TEXT_HIT_SLACK, y + r);
+  }
+};
+
+// A pin's stub at its stored row with the anchor margin around it.
+void add_stub(Reach& reach, const shape::ShapeRef& shape, doc::PinId pin) {
+  if (const auto stub = shape.pin_stub_rect(pin)) {
+    const geom::Rect r = grown(*stub, ROUTE_HIT_MARGIN);
+    reach.add(r.min.x, r.min.y, r.max.x, r.max.y);
+  }
+}
+
+// A tag (or "+tag") beside the edge at x, reading away from it.
+void add_tag(Reach& reach, const doc::Pin& pin, float edge, bool rightwards, float row) {
+  if (pin.tag_hidden) return;
+  const float w = width_in(or_placeholder(pin.tag, render::ADD_TAG), paint::FONT_TAG);
+  const float y = row - render::TAG_LIFT;
+  if (rightwards)
+    reach.add_text(edge + render::TAG_GAP, edge + render::TAG_GAP + w, y, paint::FONT_TAG);
+  else
+    reach.add_text(edge - render::TAG_GAP - w, edge - render::TAG_GAP, y, paint::FONT_TAG);
+}
+
+void add_block(Reach& reach, const shape::ShapeRef& shape, const shape::BlockShape& block) {
+  const geom::Rect r = block.rect();
+  for (const shape::BlockPin& p : block.pins) {
+    const doc::Pin& pin = *p.pin;
+    const bool east = pin.slot.side == doc::PinSide::East;
+    const float row = geom::grid::pin_row(r.min.y, pin.slot.offset);
+    const float edge = east ? r.max.x : r.min.x;
+    add_stub(reach, shape, p.id);
+    add_tag(reach, pin, edge, east, row);
+    // Name and type read inwards from 7.5 px inside the edge.
+    const float inset = east ? edge - render::PIN_LABEL_INSET : edge + render::PIN_LABEL_INSET;
+    const float name = width_in(or_placeholder(render::first_line(pin.name), render::ADD_NAME), paint::FONT_PIN_NAME);
+    const float type = width_in(or_placeholder(render::first_line(pin.type_name), render::ADD_TYPE), paint::FONT_PIN_TYPE);
+    reach.add_text(east ? inset - name : inset, east ? inset : inset + name, row, paint::FONT_PIN_NAME);
+    reach.add_text(east ? inset - type : inset, east ? inset : inset + type, row + render::TYPE_LINE_DROP,
+                   paint::FONT_PIN_TYPE);
+  }
+  // The "Add type" placeholder takes the stored offset unclamped.
+  const doc::Label& type = block.block->type_label;
+  if (!type.hidden && type.name.empty()) {
+    const float left = r.min.x + type.offset.to_pixels();
+    const float w = hit_detail::label_box_width(width_in(render::ADD_TYPE, paint::FONT_TYPE));
+    const float above = hit_detail::LABEL_BOX_HEIGHT + TEXT_HIT_SLACK;
+    reach.add(left - TEXT_HIT_SLACK, r.min.y - above, left + w + TEXT_HIT_SLACK, r.max.y + above);
+  }
+}
+
+void add_port(Reach& reach, const shape::ShapeRef& shape, const shape::PortShape& port) {
+  const geom::Rect body = port.body();
+  const bool right = port.points_right();
+  const float cy = (body.min.y + body.max.y) / 2.0f;
+  const float edge = right ? body.max.x : body.min.x;
+  add_stub(reach, shape, port.id);
+  add_tag(reach, *port.pin, edge, right, cy);
+  const geom::Pos2 at = render::port_label_pos(body, right);
+  const float name = width_in(or_placeholder(render::first_line(port.pin->name), render::ADD_NAME), paint::FONT_PIN_NAME);
+  const float type =
+      width_in(or_placeholder(render::first_line(port.pin->type_name), render::ADD_TYPE), paint::FONT_PIN_TYPE);
+  reach.add_text(at.x - name / 2.0f, at.x + name / 2.0f, at.y, paint::FONT_PIN_NAME);
+  reach.add_text(at.x - type / 2.0f, at.x + type / 2.0f, at.y + render::TYPE_LINE_DROP, paint::FONT_PIN_TYPE);
+}
+
+}  // namespace
+
+geom::Rect shape_hit_bounds(const shape::ShapeRef& shape, const geom::Rect& bounds) {
+  Reach reach{bounds};
+  if (const shape::BlockShape* block = shape.block()) add_block(reach, shape, *block);
+  if (const shape::PortShape* port = shape.port()) add_port(reach, shape, *port);
+  return reach.box;
+}
+
+geom::Rect route_hit_bounds(const Wire& wire, const presentation::RouteGeometry& geometry, const geom::Rect& bounds) {
+  if (wire.labels.empty()) return bounds;
+  // A label's box lies within half its width of its point on the wire
+  // (turned beside a vertical edge), plus the gap and one line.
+  const float w = width_in(or_placeholder(wire.route->name, render::ADD_ROUTE_LABEL), paint::FONT_ROUTE_LABEL);
+  const float r = w / 2.0f + render::ROUTE_LABEL_GAP + font_size(paint::FONT_ROUTE_LABEL);
+  Reach reach{bounds};
+  for (const geom::Pos2 p : geometry.points()) reach.add(p.x - r, p.y - r, p.x + r, p.y + r);
+  return reach.box;
+}
+
+}  // namespace quernel::editor::widget

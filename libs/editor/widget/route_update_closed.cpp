@@ -1,0 +1,266 @@
+// The scope's incremental re-solve: one router for the whole scope, wires
+// that still fit kept, the others laid again.
+
+#include "editor/widget/route_update_closed.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/numeric.h"
+#include "doc/grid_bridge.h"
+#include "editor/edit/backtrack.h"
+#include "editor/edit/trimmed_approach.h"
+#include "editor/shape/obstacles.h"
+#include "editor/widget/auto_route_crossings.h"
+#include "editor/widget/auto_route_preview.h"
+#include "editor/widget/cell_point.h"
+#include "editor/widget/drawing.h"
+#include "editor/widget/materialize_document.h"
+#include "editor/widget/materialize_promote.h"
+#include "editor/widget/materialize_route.h"
+#include "editor/widget/position_overrides.h"
+#include "router/cost.h"
+#include "trace/trace.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+using presentation::RouteGeometry;
+
+Anchors cell_anchors(const AnchoredRoute& a) { return {doc::grid_point_of(a.from), doc::grid_point_of(a.to)}; }
+
+// The geometry's end cells times 15 are the anchors, exactly.
+bool same_anchors(const RouteGeometry& g, const AnchoredRoute& a) {
+  const geom::Pos2 start = presentation::cell_to_world(g.start);
+  const geom::Pos2 end = presentation::cell_to_world(g.end);
+  return start.x == a.from.x && start.y == a.from.y && end.x == a.to.x && end.y == a.to.y;
+}
+
+bool any_edge_blocked(const RouteGeometry& g, const router::ClosedRouter& router) {
+  return std::any_of(g.edges.begin(), g.edges.end(), [&](const auto& entry) {
+    const presentation::RouteEdge& e = entry.second;
+    return router.is_wire_blocked(e.start.x, e.start.y, e.end.x, e.end.y);
+  });
+}
+
+// Lays the wire cost along every edge of a drawn wire: each run of joined
+// edges as one leg, which the router walks from node to node instead of
+// finding both ends of every edge.
+class Weigher {
+ public:
+  void weigh(const RouteGeometry& g, router::ClosedRouter& router) {
+    chain_.clear();
+    for (const auto& [id, e] : g.edges) {
+      if (!chain_.empty() && chain_.back() != to_router(e.start)) flush(router);
+      if (chain_.empty()) chain_.push_back(to_router(e.start));
+      chain_.push_back(to_router(e.end));
+    }
+    flush(router);
+  }
+
+ private:
+  void flush(router::ClosedRouter& router) {
+    router.bump_leg(chain_, router::WIRE_COST);
+    chain_.clear();
+  }
+  std::vector<router::Point> chain_;
+};
+
+std::vector<doc::Waypoint> without(std::span<const doc::Waypoint> corners, const std::vector<std::size_t>& ordinals) {
+  std::vector<doc::Waypoint> out;
+  out.reserve(corners.size());
+  for (std::size_t i = 0; i < corners.size(); ++i)
+    if (std::find(ordinals.begin(), ordinals.end(), i) == ordinals.end()) out.push_back(corners[i]);
+  return out;
+}
+
+// How many corners the stale approach at a riding end spans: what a
+// committed move trims there.
+std::size_t approach_length(std::span<const doc::Waypoint> corners, edit::WireEnd end) {
+  return corners.size() - edit::trimmed_approach(corners, end).size();
+}
+
+// What a preview leaves out of a wire: the stale approach at a riding end
+// (none when both or neither ride), then the corners of what remains where
+// the wire doubles back.
+std::optional<Exclusion> exclusion_of(const doc::Route& route, Anchors anchors, const RidingMotion& motion) {
+  const std::span<const doc::Waypoint> w = route.waypoints;
+  const bool from_rides = motion.rides(route.from);
+  const bool to_rides = motion.rides(route.to);
+  if (from_rides && to_rides) return std::nullopt;
+  Exclusion out;
+  if (from_rides) {
+    for (std::size_t i = 0, t = approach_length(w, edit::WireEnd::From); i < t; ++i) out.ordinals.insert(i);
+  } else if (to_rides) {
+    for (std::size_t i = 0, t = approach_length(w, edit::WireEnd::To); i < t; ++i) out.ordinals.insert(w.size() - 1 - i);
+  }
+  std::vector<std::size_t> remaining;
+  std::vector<doc::Waypoint> kept;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    if (out.ordinals.contains(i)) continue;
+    remaining.push_back(i);
+    kept.push_back(w[i]);
+  }
+  for (const std::size_t k : edit::backtracking_ordinals(kept, anchors.start, anchors.end)) {
+    out.ordinals.insert(remaining[k]);
+    out.backtracks = true;
+  }
+  if (out.ordinals.empty()) return std::nullopt;
+  return out;
+}
+
+doc::GridPoint moved(doc::GridPoint p, doc::GridVec by) {
+  return {base::saturating_narrow<std::int32_t>(std::int64_t{p.x} + by.x),
+          base::saturating_narrow<std::int32_t>(std::int64_t{p.y} + by.y)};
+}
+
+}  // namespace
+
+std::unordered_map<doc::PinId, geom::Pos2> pin_anchors(const std::vector<ShapeItem>& shapes,
+                                                       const PositionOverrides& overrides) {
+  std::unordered_map<doc::PinId, geom::Pos2> out;
+  for (const auto& [id, item] : shapes) {
+    const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
+    if (const shape::BlockShape* block = item.block()) {
+      for (const shape::BlockPin& pin : block->pins)
+        out.emplace(pin.id, block->anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot)));
+    } else if (const shape::PortShape* port = item.port()) {
+      out.emplace(port->id, port->anchor_point_with_rect(r));
+    }
+  }
+  return out;
+}
+
+std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc::RouteId> ripup,
+                                                            const PositionOverrides& overrides,
+                                                            const RidingMotion* preview, const Foreground* foreground) {
+  const std::vector<doc::RouteId> ids = scope_route_ids();
+  trace::Span whole(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
+                    {{"routes", ids.size()}, {"ripup", ripup.size()}});
+  const doc::Document& doc = read().doc;
+
+  std::vector<ShapeItem> shapes = routing_shapes();
+  const std::unordered_map<doc::PinId, geom::Pos2> anchors = pin_anchors(shapes, overrides);
+  std::vector<AnchoredRoute> anchored;
+  anchored.reserve(ids.size());
+  for (const doc::RouteId id : ids) {
+    const doc::Route* route = doc.route(id);
+    if (route == nullptr) continue;
+    const auto from = anchors.find(route->from);
+    const auto to = anchors.find(route->to);
+    if (from != anchors.end() && to != anchors.end()) anchored.push_back({from->second, id, to->second});
+  }
+
+  std::optional<Obstacles> obstacles;
+  std::unordered_map<doc::RouteId, Exclusion> exclusions;
+  if (preview == nullptr) {
+    obstacles.emplace(shape::obstacle_rects_overridden(std::move(shapes), overrides.rects));
+  } else {
+    for (const AnchoredRoute& a : anchored)
+      if (auto entry = exclusion_of(*doc.route(a.route), cell_anchors(a), *preview))
+        exclusions.emplace(a.route, std::move(*entry));
+  }
+  static const Exclusion none;
+  const auto exclusion = [&](doc::RouteId id) -> const Exclusion& {
+    const auto it = exclusions.find(id);
+    return it == exclusions.end() ? none : it->second;
+  };
+  const auto rides_whole = [&](const doc::Route& route) {
+    return preview != nullptr && preview->rides(route.from) && preview->rides(route.to);
+  };
+
+  std::vector<router::Point> points;
+  points.reserve(2 * anchored.size());
+  for (const AnchoredRoute& a : anchored) {
+    const Anchors cells = cell_anchors(a);
+    points.push_back(to_router(cells.start));
+    points.push_back(to_router(cells.end));
+  }
+  for (const doc::RouteId id : ids) {
+    const doc::Route* route = doc.route(id);
+    if (route == nullptr || route->waypoints.empty()) continue;
+    const Exclusion& left_out = exclusion(id);
+    const bool whole_ride = rides_whole(*route);
+    for (std::size_t i = 0; i < route->waypoints.size(); ++i) {
+      if (left_out.ordinals.contains(i)) continue;
+      const doc::GridPoint p = route->waypoints[i].pos;
+      points.push_back(to_router(whole_ride ? moved(p, preview->delta) : p));
+    }
+  }
+
+  std::optional<router::ClosedRouter> built;
+  {
+    trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
+    built.emplace(build_router_within(std::nullopt, overrides, points));
+  }
+  router::ClosedRouter& router = *built;
+  const auto ripped = [&](doc::RouteId id) { return std::find(ripup.begin(), ripup.end(), id) != ripup.end(); };
+  const auto keeps = [&](const RouteGeometry& g, const AnchoredRoute& a) {
+    return same_anchors(g, a) && !any_edge_blocked(g, router) && !ripped(a.route);
+  };
+
+  std::vector<edit::SolvedRoute> out;
+  std::vector<doc::RouteId> resolved;
+  Weigher weigher;
+  const auto weigh = [&](const RouteGeometry& g) { weigher.weigh(g, router); };
+  auto& geometry = presentation.routes.geometry;
+  {
+    trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
+    if (preview == nullptr) {
+      if (foreground != nullptr) {
+        for (const AnchoredRoute& a : anchored) {
+          if (foreground->routes.contains(a.route)) continue;
+          if (const auto it = geometry.find(a.route); it != geometry.end()) weigh(it->second);
+        }
+      }
+      for (const AnchoredRoute& a : anchored) {
+        if (foreground != nullptr && !foreground->routes.contains(a.route)) continue;
+        const doc::Route* route = doc.route(a.route);
+        if (route == nullptr) continue;
+        RouteGeometry& g = geometry[a.route];
+        const Anchors cells = cell_anchors(a);
+        const std::vector<std::size_t> spikes = edit::backtracking_ordinals(route->waypoints, cells.start, cells.end);
+        if (spikes.empty() && keeps(g, a)) {
+          std::vector<doc::Waypoint> corners = promote_corners_to_waypoints(route->waypoints, g);
+          weigh(g);
+          out.emplace_back(a.route, std::move(corners));
+          continue;
+        }
+        const std::vector<doc::Waypoint> working = spikes.empty() ? route->waypoints : without(route->waypoints, spikes);
+        if (auto corners = materialize_route(working, g, cells, *obstacles, &router))
+          out.emplace_back(a.route, std::move(*corners));
+      }
+    } else {
+      for (const AnchoredRoute& a : anchored) {
+        const doc::Route* route = doc.route(a.route);
+        if (route == nullptr) continue;
+        RouteGeometry& g = geometry[a.route];
+        const Exclusion& left_out = exclusion(a.route);
+        if (!left_out.backtracks && keeps(g, a)) {
+          weigh(g);
+          continue;
+        }
+        const Anchors cells = cell_anchors(a);
+        if (rides_whole(*route)) {
+          reroute_preview_closed(route->waypoints, g, cells, preview->delta.x, preview->delta.y, router);
+        } else {
+          reroute_preview_excluding(route->waypoints, g, cells, left_out.ordinals, router);
+        }
+        resolved.push_back(a.route);
+      }
+    }
+  }
+  {
+    trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_crossings");
+    recompute_route_crossings(ids, geometry);
+  }
+  if (preview == nullptr) return out;
+  presentation.routes.stamp.reset();
+  resolved_routes = std::move(resolved);
+  return {};
+}
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,52 @@
+#pragma once
+// What the scope's incremental re-solve takes besides the drawing: which
+// pins travel with a preview and by how much, the wires it solves and the
+// corners a preview leaves out. The solve itself is
+// `Drawing::route_update_closed`.
+
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "doc/grid.h"
+#include "doc/id.h"
+#include "editor/shape/shape_id.h"
+#include "editor/shape/shape_ref.h"
+#include "geom/pos2.h"
+
+namespace quernel::editor::widget {
+
+// A preview's motion: whether a pin travels with what is dragged, and the
+// drag in whole cells. Its presence makes the solve a preview.
+struct RidingMotion {
+  std::function<bool(doc::PinId)> rides;
+  doc::GridVec delta{};
+};
+
+// A wire of the scope whose two ends both have anchors, in world pixels.
+struct AnchoredRoute {
+  geom::Pos2 from;
+  doc::RouteId route;
+  geom::Pos2 to;
+};
+
+// The stored corners a preview leaves out of one wire: the stale approach
+// at a riding end, and corners where the wire doubles back (`backtracks`).
+struct Exclusion {
+  std::unordered_set<std::size_t> ordinals{};
+  bool backtracks = false;
+};
+
+struct PositionOverrides;
+
+// Where each pin a wire of the scope can end on takes its wires, given the
+// scope's routing shapes (child blocks with their pins, then the scope's
+// ports) and the overrides: what `Drawing::anchor_pos_overridden` answers
+// pin by pin, gathered in one pass instead of one shape lookup per wire end.
+std::unordered_map<doc::PinId, geom::Pos2> pin_anchors(
+    const std::vector<std::pair<shape::ShapeId, shape::ShapeRef>>& shapes, const PositionOverrides& overrides);
+
+}  // namespace quernel::editor::widget

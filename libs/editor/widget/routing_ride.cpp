@@ -1,0 +1,37 @@
+#include "editor/widget/routing_ride.h"
+
+#include <vector>
+
+#include "editor/edit/describe.h"
+#include "editor/edit/route_edit.h"
+#include "editor/gesture/gesture.h"
+#include "editor/widget/drawing.h"
+#include "editor/widget/foreground.h"
+#include "editor/widget/position_overrides.h"
+
+namespace quernel::editor::widget::routing {
+
+void ride(doc::DocView view, const BlockPath& scopes, const presentation::Presentation& presentation,
+          std::optional<Trigger> trigger, doc::CommitBuilder& builder) {
+  // The geometry the caller last drew, declared current for the document
+  // being solved, so that nothing is materialized again. Accents play no
+  // part in a solve and are left out.
+  presentation::Presentation own;
+  own.routes.geometry = presentation.routes.geometry;
+  own.routes.stamp = view.doc.stamp();
+  gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
+  Drawing drawing{.document = view.doc, .index = view.index, .scopes = scopes, .presentation = own, .gesture = idle};
+
+  std::vector<edit::SolvedRoute> solved;
+  if (trigger) {
+    Foreground foreground = Foreground::written(trigger->ops, drawing);
+    for (const geom::Rect& rect : trigger->vacated) foreground.also_disturbed_by(rect, drawing);
+    solved = drawing.route_update_closed({}, {}, nullptr, &foreground);
+  } else {
+    solved = drawing.route_update_closed({}, {}, nullptr, nullptr);
+  }
+  for (auto& [route, corners] : solved)
+    edit::commit_route_edit(view.doc, edit::RouteEdit{std::move(corners), {}, route}, builder);
+}
+
+}  // namespace quernel::editor::widget::routing
