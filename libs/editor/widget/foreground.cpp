@@ -1,6 +1,7 @@
 #include "editor/widget/foreground.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,23 +32,114 @@ bool crosses(const router::Block& r, const presentation::RouteEdge& e) {
   return r.y0 <= ya && ya <= r.y1 && r.x0 < std::max(xa, xb) && std::min(xa, xb) < r.x1;
 }
 
-// The scope's wires that have geometry in the presentation, ascending.
-using DrawnWires = std::vector<std::pair<doc::RouteId, const presentation::RouteGeometry*>>;
+// A box in cells, 64 bits wide so that growing it by the hugging reach
+// cannot overflow near the 32-bit limits. Empty when lo > hi.
+struct Box {
+  std::int64_t x_lo = 1, y_lo = 1, x_hi = 0, y_hi = 0;
+};
 
-DrawnWires drawn_wires(const std::vector<doc::RouteId>& ids, const Drawing& drawing) {
+// The box of every edge end of a wire; empty for a wire without edges.
+Box edge_box(const presentation::RouteGeometry& geometry) {
+  Box box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+  for (const auto& [key, e] : geometry.edges)
+    for (const doc::GridPoint p : {e.start, e.end}) {
+      box.x_lo = std::min<std::int64_t>(box.x_lo, p.x);
+      box.x_hi = std::max<std::int64_t>(box.x_hi, p.x);
+      box.y_lo = std::min<std::int64_t>(box.y_lo, p.y);
+      box.y_hi = std::max<std::int64_t>(box.y_hi, p.y);
+    }
+  return box;
+}
+
+// Where an edge must reach to cross or hug the cell rectangle: its corners
+// in either order, grown by the hugging reach. Every edge that disturbs the
+// rectangle has a point in each of the two ranges, so a wire whose box
+// misses them is never disturbed.
+Box reach(const router::Block& r) {
+  return {std::int64_t{std::min(r.x0, r.x1)} - HUG_CELLS, std::int64_t{std::min(r.y0, r.y1)} - HUG_CELLS,
+          std::int64_t{std::max(r.x0, r.x1)} + HUG_CELLS, std::int64_t{std::max(r.y0, r.y1)} + HUG_CELLS};
+}
+
+bool meets(const Box& a, const Box& b) {
+  return a.x_lo <= b.x_hi && b.x_lo <= a.x_hi && a.y_lo <= b.y_hi && b.y_lo <= a.y_hi;
+}
+
+// The scope's wires that have geometry in the presentation, ascending, each
+// with the box of its edges. Whether the read document holds a wire is only
+// asked of the wires a rectangle disturbs (`raise_disturbed`).
+struct DrawnWire {
+  doc::RouteId id;
+  const presentation::RouteGeometry* geometry;
+  Box box;
+};
+using DrawnWires = std::vector<DrawnWire>;
+
+DrawnWires drawn_wires(const Drawing& drawing) {
   DrawnWires out;
-  out.reserve(ids.size());
-  for (const doc::RouteId id : ids)
-    if (const presentation::RouteGeometry* geometry = drawing.presentation.route(id)) out.emplace_back(id, geometry);
+  const doc::BlockIndex* members = drawing.read().index.scope(drawing.scope_key());
+  if (members == nullptr) return out;
+  out.reserve(members->routes.size());
+  for (const doc::RouteId id : members->routes)
+    if (const presentation::RouteGeometry* geometry = drawing.presentation.route(id))
+      if (!geometry->edges.empty()) out.push_back({id, geometry, edge_box(*geometry)});
   return out;
 }
 
-// Adds to `routes` every drawn wire not yet in it that the rectangle
-// disturbs.
-void raise_disturbed(std::set<doc::RouteId>& routes, const geom::Rect& rect, const DrawnWires& wires) {
+// Adds to `routes` every drawn wire of the read document not yet in it that
+// the rectangle disturbs.
+void raise_disturbed(std::set<doc::RouteId>& routes, const geom::Rect& rect, const DrawnWires& wires,
+                     const doc::Document& document) {
   const router::Block cells = cell_rect(rect);
-  for (const auto& [id, geometry] : wires)
-    if (!routes.contains(id) && disturbs(cells, *geometry)) routes.insert(id);
+  const Box near = reach(cells);
+  for (const DrawnWire& wire : wires)
+    if (meets(wire.box, near) && !routes.contains(wire.id) && disturbs(cells, *wire.geometry) &&
+        document.route(wire.id) != nullptr)
+      routes.insert(wire.id);
+}
+
+// The held pins whose standing shape is raised, or none when some raised
+// block has no entry in the index (its pins, if any, are filed nowhere and
+// only a walk over the wires finds them).
+std::optional<std::vector<doc::PinId>> raised_pins(const std::set<ShapeId>& shapes, const Drawing& drawing) {
+  const doc::DocView view = drawing.read();
+  std::vector<doc::PinId> out;
+  for (const ShapeId shape : shapes) {
+    if (const auto port = shape.port()) {
+      const doc::Pin* pin = view.doc.pin(*port);
+      if (pin != nullptr && pin->owner == drawing.scope_key()) out.push_back(*port);
+    } else if (shape.kind() == shape::ShapeKind::Rect) {
+      const doc::BlockId block = *shape.block();
+      if (block == drawing.scope_key()) continue;
+      const doc::BlockIndex* owned = view.index.scope(block);
+      if (owned == nullptr) return std::nullopt;
+      for (const doc::PinId id : owned->pins)
+        if (const doc::Pin* pin = view.doc.pin(id); pin != nullptr && pin->owner == block) out.push_back(id);
+    }
+  }
+  return out;
+}
+
+// Adds every scope wire with an end on a raised shape: through the index of
+// the wires ending on each raised pin, else by asking every scope wire.
+void raise_anchored(Foreground& out, const Drawing& drawing) {
+  const doc::DocView view = drawing.read();
+  const doc::BlockIndex* members = view.index.scope(drawing.scope_key());
+  if (members == nullptr) return;
+  const auto pins = raised_pins(out.shapes, drawing);
+  if (!pins) {
+    for (const doc::RouteId id : drawing.scope_route_ids())
+      if (out.anchored_to_a_raised_shape(id, drawing)) out.routes.insert(id);
+    return;
+  }
+  for (const doc::PinId pin : *pins) {
+    const doc::PinIndex* ending = view.index.pin(pin);
+    if (ending == nullptr) continue;
+    for (const doc::RouteId id : ending->routes) {
+      if (!members->routes.contains(id)) continue;
+      const doc::Route* route = view.doc.route(id);
+      if (route != nullptr && (route->from == pin || route->to == pin)) out.routes.insert(id);
+    }
+  }
 }
 
 }  // namespace
@@ -82,17 +174,16 @@ Foreground Foreground::written(std::span<const doc::OpCodes> ops, const Drawing&
 
 Foreground Foreground::derive(std::set<ShapeId> shapes, std::set<doc::RouteId> routes, const Drawing& drawing) {
   Foreground out{std::move(shapes), std::move(routes)};
-  const std::vector<doc::RouteId> ids = drawing.scope_route_ids();
-  for (const doc::RouteId id : ids)
-    if (out.anchored_to_a_raised_shape(id, drawing)) out.routes.insert(id);
-  const DrawnWires wires = drawn_wires(ids, drawing);
+  raise_anchored(out, drawing);
+  const DrawnWires wires = drawn_wires(drawing);
+  const doc::Document& document = drawing.read().doc;
   for (const ShapeId id : out.shapes)
-    if (const auto found = drawing.shape(id)) raise_disturbed(out.routes, found->gui_rect(), wires);
+    if (const auto found = drawing.shape(id)) raise_disturbed(out.routes, found->gui_rect(), wires, document);
   return out;
 }
 
 void Foreground::also_disturbed_by(const geom::Rect& rect, const Drawing& drawing) {
-  raise_disturbed(routes, rect, drawn_wires(drawing.scope_route_ids(), drawing));
+  raise_disturbed(routes, rect, drawn_wires(drawing), drawing.read().doc);
 }
 
 bool Foreground::anchored_to_a_raised_shape(doc::RouteId id, const Drawing& drawing) const {

@@ -85,6 +85,20 @@ TEST(Foreground, MovingOntoAWireRaisesIt) {
   EXPECT_EQ(fg.shapes, (std::set<ShapeId>{ShapeId::rect({3})}));
 }
 
+TEST(Foreground, APinOfAMissingBlockStillAnchorsItsWire) {
+  // Pin 12's owner, block 9, is not in the document, so the index files the
+  // pin nowhere; raising that block's rectangle still raises wire 6.
+  const doc::Document d = DocBuilder()
+                              .block(2, 0, cells(24, 0, 4, 4))
+                              .pin(11, 2, {doc::PinSide::West, 0})
+                              .pin(12, 9, {doc::PinSide::East, 0})
+                              .route(6, 0, 12, 11)
+                              .build();
+  View v(d);
+  const Foreground fg = Foreground::derive({ShapeId::rect({9})}, {}, v.drawing);
+  EXPECT_EQ(fg.routes, (std::set<doc::RouteId>{doc::RouteId{6}}));
+}
+
 TEST(Foreground, WhatEachOpCodeRaises) {
   // Inside block 1: child blocks 2 and 3, port 20 of block 1, pins 21 and
   // 22 on the children. Wire 30 runs from the port to block 2, wire 31
