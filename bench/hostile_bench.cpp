@@ -17,7 +17,12 @@
 // BM_StaircaseLattice measures the closed router on a staircase of blocks,
 // where every vertical channel crosses every horizontal one: nodes, edges
 // and heap bytes of the built lattice at a few sizes, and nodes per block²
-// (a constant there means the lattice grows with the square of the blocks).
+// (a constant there means the lattice grows with the square of the blocks),
+// with no node budget. BM_StaircaseBudget builds the same staircases under
+// the router's own budget: past it the lattice is left empty, so the build
+// stays small (goal: under 1 s and 100 MB of heap at 800 blocks, where the
+// unbudgeted lattice takes gigabytes); the unbudgeted lines, at the same
+// sizes, are its baseline.
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,13 +211,14 @@ BENCHMARK(BM_LoadHostile)
 
 // Blocks of 2 x 2 cells on a diagonal, 6 cells apart: no column or row
 // meets two of them, so every channel runs the scope's whole length.
-void BM_StaircaseLattice(benchmark::State& state) {
+void staircase_lattice(benchmark::State& state, std::size_t budget) {
   const auto blocks = static_cast<std::int32_t>(state.range(0));
   std::size_t nodes = 0;
   std::size_t edges = 0;
   double bytes = 0;
   for (auto _ : state) {
     quernel::router::RouterNGBuilder builder;
+    builder.node_budget = budget;
     for (std::int32_t i = 0; i < blocks; ++i) builder.add_block(6 * i, 6 * i, 6 * i + 2, 6 * i + 2);
     const double before = heap_bytes();
     quernel::router::ClosedRouter router = std::move(builder).build_closed();
@@ -227,6 +233,12 @@ void BM_StaircaseLattice(benchmark::State& state) {
   state.counters["heap_MB"] = bytes / 1e6;
   state.counters["nodes_per_block2"] = static_cast<double>(nodes) / square;
 }
+void BM_StaircaseLattice(benchmark::State& state) { staircase_lattice(state, SIZE_MAX); }
 BENCHMARK(BM_StaircaseLattice)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+
+void BM_StaircaseBudget(benchmark::State& state) {
+  staircase_lattice(state, quernel::router::LATTICE_NODE_BUDGET);
+}
+BENCHMARK(BM_StaircaseBudget)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -52,6 +52,7 @@ void build_into(RouterNGBuilder& b, RouterNG& router, BuildScratch& scratch) {
   seed_all(router.blocks, router.axis_index, router.requests.seeds, b.points, scratch.row_gaps, scratch.col_gaps,
            scratch.rows, scratch.cols);
   router.requests.points = std::move(b.points);
+  router.node_budget = b.node_budget;
   router.rebuild_merged(scratch.rows, scratch.cols, scratch.sweep);
   b.blocks.clear();
   b.seeds.clear();

@@ -2,6 +2,7 @@
 // Gathering a routing problem: obstacle blocks, channel seeds and extra
 // lattice points, turned into a ready router by `build_closed`.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "router/channel.h"
 #include "router/closed_router.h"
 #include "router/cost.h"
+#include "router/lattice_sweep.h"
 #include "router/point.h"
 
 namespace quernel::router {
@@ -22,6 +24,9 @@ struct RouterNGBuilder {
   std::vector<Block> blocks;       // in the order added
   std::vector<ChannelSeed> seeds;  // applied in this order; callers may append
   std::vector<Point> points;       // extra lattice points; callers may append
+  // Past this many nodes the router is built without a lattice, and every
+  // leg takes the search's fallback.
+  std::size_t node_budget = LATTICE_NODE_BUDGET;
 
   // An obstacle from two opposite corners in cells, in any order, with its
   // five moat rings.

@@ -74,7 +74,7 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
 }  // namespace
 
 SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph& graph, NodeLookup& lookup,
-                          SweepScratch& s) {
+                          SweepScratch& s, std::size_t node_budget) {
   graph.clear();
   lookup.clear();
   const std::size_t row_count = rows.line_count();
@@ -145,11 +145,23 @@ SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, La
         ++j;
       }
     }
-    lookup.begin_column(x, static_cast<std::uint32_t>(graph.points.size()));
-    for (const SweepScratch::ColumnNode& n : s.column) {
-      graph.points.push_back(point(x, n.y));
-      s.row_of.push_back(n.row);
-      if (n.crossing) ++counts.crossings;
+    counts.nodes += s.column.size();
+    if (counts.nodes > node_budget && !counts.over_budget) {
+      // Too big to build: keep counting, nothing more is stored.
+      counts.over_budget = true;
+      graph = LatticeGraph{};
+      lookup = NodeLookup{};
+      s.row_of = {};
+    }
+    if (counts.over_budget) {
+      for (const SweepScratch::ColumnNode& n : s.column) counts.crossings += n.crossing ? 1 : 0;
+    } else {
+      lookup.begin_column(x, static_cast<std::uint32_t>(graph.points.size()));
+      for (const SweepScratch::ColumnNode& n : s.column) {
+        graph.points.push_back(point(x, n.y));
+        s.row_of.push_back(n.row);
+        if (n.crossing) ++counts.crossings;
+      }
     }
     // Closings count out after the queries.
     for (std::size_t g = e; g < f; ++g) {
@@ -159,8 +171,10 @@ SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, La
     e = f;
     if (has_column) ++c;
   }
-  lookup.finish(static_cast<std::uint32_t>(graph.points.size()));
-  join_nodes(rows, cols, graph, s);
+  if (!counts.over_budget) {
+    lookup.finish(static_cast<std::uint32_t>(graph.points.size()));
+    join_nodes(rows, cols, graph, s);
+  }
   ci_stats::SCANS.fetch_add(scans, std::memory_order_relaxed);
   ci_stats::INNER_ITERS.fetch_add(hits, std::memory_order_relaxed);
   ci_stats::INTERSECTIONS.fetch_add(hits, std::memory_order_relaxed);

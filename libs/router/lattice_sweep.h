@@ -12,6 +12,7 @@
 // last one it passed within the same piece. No crossing list, cut piece or
 // lookup of a point is needed on the way.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,13 +41,23 @@ struct SweepScratch {
   std::vector<ColumnNode> column;     // the column's nodes
 };
 
+// The most nodes a lattice is built with. Layouts where every vertical
+// channel crosses every horizontal one (a staircase of blocks) grow it with
+// the square of the blocks, about 25 nodes per block²; past this (about 400
+// such blocks, well above any ordinary diagram) the lattice is left empty and
+// every leg takes the search's fallback.
+inline constexpr std::size_t LATTICE_NODE_BUDGET = 4'000'000;
+
 struct SweepCounts {
   std::size_t crossings = 0;  // distinct crossing points
+  std::size_t nodes = 0;      // the lattice's nodes, counted on past the budget
+  bool over_budget = false;   // more nodes than the budget: the graph is left empty
 };
 
 // Rebuilds `graph` and `lookup` from the merged `rows` and `cols`, and adds
-// the crossing search's counts to `ci_stats`.
+// the crossing search's counts to `ci_stats`. Once the nodes would pass
+// `node_budget`, the sweep only counts them on and leaves both empty.
 SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph& graph, NodeLookup& lookup,
-                          SweepScratch& scratch);
+                          SweepScratch& scratch, std::size_t node_budget = LATTICE_NODE_BUDGET);
 
 }  // namespace quernel::router

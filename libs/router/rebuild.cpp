@@ -2,7 +2,10 @@
 // crossings and makes the nodes (every piece end and crossing) and the edges
 // (the pieces cut at every crossing) of the graph.
 
+#include <string>
 #include <string_view>
+
+#include <fmt/format.h>
 
 #include "router/router_ng.h"
 #include "trace/trace.h"
@@ -51,7 +54,13 @@ void RouterNG::build_graph(const ChannelLines& rows, const ChannelLines& cols, S
   SweepCounts counts;
   {
     trace::Span span(trace::Level::Info, TARGET, "intersections");
-    counts = sweep_lattice(rows, cols, graph, node_map, scratch);
+    counts = sweep_lattice(rows, cols, graph, node_map, scratch, node_budget);
+  }
+  if (counts.over_budget && trace::enabled(trace::Level::Warn, TARGET)) {
+    const std::string message =
+        fmt::format("the scope's lattice would hold {} nodes, above the budget of {}; wires take their fallback legs",
+                    counts.nodes, node_budget);
+    trace::event(trace::Level::Warn, TARGET, message);
   }
   { trace::Span span(trace::Level::Info, TARGET, "resegment", {{"nodes", counts.crossings}}); }
   { trace::Span span(trace::Level::Info, TARGET, "endpoints"); }

@@ -2,6 +2,7 @@
 // The router's lattice: its blocks, the channels seeded around them, and the
 // weighted graph the rebuild makes of those channels.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -35,6 +36,8 @@ struct RouterNG {
   ChannelMap hchannels;
   ChannelMap vchannels;
   bool dirty = true;  // the channel maps changed since the last rebuild
+  // A rebuild whose lattice would hold more nodes leaves the graph empty.
+  std::size_t node_budget = LATTICE_NODE_BUDGET;
 
   // The lattice points, ascending.
   const std::vector<Point>& node_set() const { return graph.points; }
