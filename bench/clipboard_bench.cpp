@@ -7,7 +7,6 @@
 // the two ratios against the loader, measured in this process.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 
 #include "kept_runs.h"
 #include "scale_copy.h"
+#include "base/assert.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Sample {
     static const Sample sample = [] {
       Sample s{bench_sample::scale_copy(kSide), {}};
       auto envelope = s.copy.clipboard.to_json();
-      if (!envelope) std::abort();
+      QUERNEL_ASSERT(envelope, "the sample writes as an envelope");
       s.envelope = std::move(*envelope);
       return s;
     }();

@@ -9,7 +9,6 @@
 // verdict and its ratio to the loader's time, measured in this process.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 
 #include "kept_runs.h"
 #include "scale_copy.h"
+#include "base/assert.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Sample {
       doc::CommitBuilder builder{"receiver", {}};
       builder.push(doc::op::create(s.receiver, block));
       auto target = s.copy.document.try_apply(*std::move(builder).seal());
-      if (!target) std::abort();
+      QUERNEL_ASSERT(target, "the target block lands");
       s.target = std::move(*target);
       return s;
     }();

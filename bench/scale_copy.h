@@ -5,7 +5,6 @@
 // payloads). At side 25: 5,076 records.
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "editor/edit/clipboard.h"
 #include "editor/edit/delete.h"
 #include "store/testing/document_text.h"
+#include "base/assert.h"
 
 namespace quernel::bench_sample {
 
@@ -28,9 +28,9 @@ struct ScaleCopy {
 
 inline ScaleCopy scale_copy(std::uint64_t side) {
   auto document = doc::fixtures::scale::build_scale(side);
-  if (!document) std::abort();
+  QUERNEL_ASSERT(document, "the scale sample builds");
   auto text = store::testing::document_text(*document);
-  if (!text) std::abort();
+  QUERNEL_ASSERT(text, "the scale sample writes as a file");
   std::vector<editor::edit::Target> targets;
   doc::for_each_kind([&]<doc::EntityKind K>() {
     if constexpr (std::is_constructible_v<editor::edit::Target, doc::Id<K>>) {

@@ -4,13 +4,13 @@
 // what the group-move and commit-label benchmarks work on. Built once.
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "doc/doc_index.h"
 #include "doc/fixtures/scale.h"
 #include "doc/op_codes.h"
 #include "editor/shape/shape_id.h"
+#include "base/assert.h"
 
 namespace quernel::bench {
 
@@ -34,7 +34,7 @@ struct WiredScaleSample {
   static const WiredScaleSample& get() {
     static const WiredScaleSample sample = [] {
       auto built = doc::fixtures::scale::build_scale(kSide);
-      if (!built) std::abort();
+      QUERNEL_ASSERT(built, "the scale grid builds");
       // Four corners per wire: out of the start, across, and into the end.
       doc::CommitBuilder builder{"corners", {}};
       for (const auto& [id, route] : built->content().routes) {
@@ -45,7 +45,7 @@ struct WiredScaleSample {
             id, doc::RouteUpdate::Waypoints{{{a, false}, {{mid, a.y}, false}, {{mid, b.y}, false}, {b, false}}}));
       }
       auto with_corners = built->try_apply(*std::move(builder).seal());
-      if (!with_corners) std::abort();
+      QUERNEL_ASSERT(with_corners, "the corners fold");
       WiredScaleSample s{std::move(*with_corners), {}};
       s.index = doc::DocIndex::of(s.document);
       return s;

@@ -1,7 +1,5 @@
 #include "editor/session/scene_builders.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "editor/edit/lower.h"
 #include "geom/grid.h"
 #include "doc/grid_bridge.h"
+#include "base/assert.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -23,10 +22,7 @@ doc::Asset svg_asset() { return doc::Asset::svg(doc::SharedBytes::copy_of(SVG));
 // The session's own sample must fold; anything else is a fault of ours.
 Scene built(std::vector<doc::OpCodes> ops) {
   auto scene = Scene::make(std::move(ops));
-  if (!scene) {
-    std::fprintf(stderr, "quernel: the scene folds: %s\n", doc::display_text(scene.error()).c_str());
-    std::abort();
-  }
+  QUERNEL_ASSERT(scene, "the scene folds: {}", scene.error());
   return std::move(*scene);
 }
 
