@@ -15,6 +15,7 @@
 #include "editor/edit/clipboard.h"
 #include "store/document_file.h"
 
+#include "document_loader.h"
 #include "kept_runs.h"
 #include "scale_copy.h"
 #include "base/assert.h"
@@ -42,20 +43,7 @@ struct Sample {
   }
 };
 
-void throughput(benchmark::State& state, const std::string& text) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
-  state.counters["bytes"] = static_cast<double>(text.size());
-}
-
-void BM_DocumentLoad(benchmark::State& state) {
-  const Sample& sample = Sample::get();
-  for (auto _ : state) {
-    auto document = store::document_file::parse(sample.copy.file_text, "scale.json");
-    if (!document) state.SkipWithError("the sample does not load");
-    benchmark::DoNotOptimize(document);
-  }
-  throughput(state, sample.copy.file_text);
-}
+void BM_DocumentLoad(benchmark::State& state) { bench_sample::time_document_load(state, Sample::get().copy.file_text); }
 BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMicrosecond);
 
 void BM_ClipboardToJson(benchmark::State& state) {
@@ -64,7 +52,7 @@ void BM_ClipboardToJson(benchmark::State& state) {
     auto text = sample.copy.clipboard.to_json();
     benchmark::DoNotOptimize(text);
   }
-  throughput(state, sample.envelope);
+  bench_sample::set_throughput(state, sample.envelope);
   state.counters["records"] = static_cast<double>(sample.copy.records);
 }
 BENCHMARK(BM_ClipboardToJson)->Unit(benchmark::kMicrosecond);
@@ -76,7 +64,7 @@ void BM_ClipboardFromJson(benchmark::State& state) {
     if (!clipboard) state.SkipWithError("the envelope does not read");
     benchmark::DoNotOptimize(clipboard);
   }
-  throughput(state, sample.envelope);
+  bench_sample::set_throughput(state, sample.envelope);
 }
 BENCHMARK(BM_ClipboardFromJson)->Unit(benchmark::kMicrosecond);
 

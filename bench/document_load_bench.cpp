@@ -9,6 +9,7 @@
 
 #include "base/assert.h"
 #include "doc/fixtures/scale.h"
+#include "document_loader.h"
 #include "store/document_file.h"
 #include "store/testing/document_text.h"
 
@@ -33,19 +34,10 @@ const std::string& scale_text(int64_t n) {
   return found->second;
 }
 
-void set_throughput(benchmark::State& state, const std::string& text) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-  state.counters["bytes"] = static_cast<double>(text.size());
-}
+using quernel::bench_sample::set_throughput;
 
 void BM_DocumentFileParse(benchmark::State& state) {
-  const std::string& text = scale_text(state.range(0));
-  for (auto _ : state) {
-    auto document = quernel::store::document_file::parse(text, "scale.json");
-    if (!document) state.SkipWithError("the scale document does not read");
-    benchmark::DoNotOptimize(document);
-  }
-  set_throughput(state, text);
+  quernel::bench_sample::time_document_load(state, scale_text(state.range(0)));
 }
 BENCHMARK(BM_DocumentFileParse)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond);
 

@@ -22,6 +22,7 @@
 #include "editor/edit/embed.h"
 #include "store/document_file.h"
 
+#include "document_loader.h"
 #include "kept_runs.h"
 #include "scale_copy.h"
 #include "base/assert.h"
@@ -69,15 +70,7 @@ void check(benchmark::State& state, const doc::Document& document, doc::CommitBu
   state.counters["ops"] = static_cast<double>(ops);
 }
 
-void BM_DocumentLoad(benchmark::State& state) {
-  const Sample& sample = Sample::get();
-  for (auto _ : state) {
-    auto document = store::document_file::parse(sample.copy.file_text, "scale.json");
-    if (!document) state.SkipWithError("the sample does not load");
-    benchmark::DoNotOptimize(document);
-  }
-  state.counters["bytes"] = static_cast<double>(sample.copy.file_text.size());
-}
+void BM_DocumentLoad(benchmark::State& state) { bench_sample::time_document_load(state, Sample::get().copy.file_text); }
 BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond);
 
 void BM_PasteDuplicate(benchmark::State& state) {
