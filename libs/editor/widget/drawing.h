@@ -260,7 +260,8 @@ struct Drawing {
 
   // Re-solves the scope's wires on one router built for the whole scope
   // under the overrides. Wires whose drawn geometry still fits (same anchor
-  // cells, no edge blocked, no doubling back, not ripped up) keep it and
+  // cells, no edge blocked, no doubling back, not ripped up, and drawn
+  // again as it lies by a refresh once its corners are stored) keep it and
   // only weigh on the router; the others are laid again, in ascending id.
   //
   // Without a preview (commit mode) the answer is the corners each solved

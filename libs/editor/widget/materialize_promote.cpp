@@ -6,14 +6,18 @@
 
 namespace quernel::editor::widget {
 
-std::vector<doc::Waypoint> promote_corners_to_waypoints(std::span<const doc::Waypoint> previous,
-                                                        presentation::RouteGeometry& geometry) {
+std::vector<router::Point> drawn_corners(const presentation::RouteGeometry& geometry) {
   std::vector<router::Point> points;
   points.reserve(geometry.edges.size() + 2);
   points.push_back(to_router(geometry.start));
   for (const auto& [id, edge] : geometry.edges) points.push_back(to_router(edge.end));
   points.push_back(to_router(geometry.end));
-  const std::vector<router::Point> corners = corners_of(points);
+  return corners_of(points);
+}
+
+std::vector<doc::Waypoint> promote_corners_to_waypoints(std::span<const doc::Waypoint> previous,
+                                                        presentation::RouteGeometry& geometry) {
+  const std::vector<router::Point> corners = drawn_corners(geometry);
   geometry.edges = edges_of(corners);
   return corner_waypoints(corners, previous);
 }

@@ -7,14 +7,19 @@
 
 #include "doc/waypoint.h"
 #include "editor/presentation/route.h"
+#include "router/point.h"
 
 namespace quernel::editor::widget {
 
-// Reads the wire as its start anchor, the end of every edge in order and
-// its end anchor (edge starts are not read), rebuilds the edges from the
-// corners of those points, keeps the anchors, and returns the interior
-// corners as waypoints, each locked when a locked previous waypoint stood
-// on its cell.
+// The corners of the wire as it is drawn, anchor to anchor: its start
+// anchor, the end of every edge in order and its end anchor (edge starts
+// are not read), reduced to their corners. Stored as the wire's waypoints,
+// the interior ones are what a refresh lays it through.
+std::vector<router::Point> drawn_corners(const presentation::RouteGeometry& geometry);
+
+// Rebuilds the edges from the wire's `drawn_corners`, keeps the anchors,
+// and returns the interior corners as waypoints, each locked when a locked
+// previous waypoint stood on its cell.
 std::vector<doc::Waypoint> promote_corners_to_waypoints(std::span<const doc::Waypoint> previous,
                                                         presentation::RouteGeometry& geometry);
 

@@ -34,6 +34,16 @@ std::vector<Point> chain_of(std::span<const doc::Waypoint> waypoints, Anchors an
 
 }  // namespace
 
+bool lays_straight(Point a, Point b, const Obstacles& obstacles) {
+  return is_straight(a, b) && !obstacles.blocks(a, b) && !obstacles.hugs(a, b);
+}
+
+bool lays_without_router(std::span<const Point> chain, const Obstacles& obstacles) {
+  for (std::size_t i = 1; i < chain.size(); ++i)
+    if (chain[i - 1] != chain[i] && !lays_straight(chain[i - 1], chain[i], obstacles)) return false;
+  return true;
+}
+
 std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc::Waypoint> waypoints,
                                                             presentation::RouteGeometry& geometry,
                                                             Anchors anchors, const Obstacles& obstacles,
@@ -45,7 +55,7 @@ std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc:
     const Point a = chain[i - 1];
     const Point b = chain[i];
     if (a == b) continue;
-    if (is_straight(a, b) && !obstacles.blocks(a, b) && !obstacles.hugs(a, b)) {
+    if (lays_straight(a, b, obstacles)) {
       out.push_back(b);
       heading = heading_of(a, b);
       continue;

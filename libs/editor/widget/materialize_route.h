@@ -15,6 +15,15 @@
 
 namespace quernel::editor::widget {
 
+// Whether materialization takes a leg as it stands, with no router: a
+// horizontal or vertical leg that no obstacle blocks or hugs.
+bool lays_straight(router::Point a, router::Point b, const Obstacles& obstacles);
+
+// Whether a wire stored as this chain (start anchor, corners, end anchor)
+// is laid without a router, exactly through its points: every leg is
+// zero-length or lays straight.
+bool lays_without_router(std::span<const router::Point> chain, const Obstacles& obstacles);
+
 // Chains the start anchor, the waypoints and the end anchor (with a router,
 // waypoints on an obstacle are left out) and lays each leg: a zero-length
 // leg is skipped; a horizontal or vertical leg that no obstacle blocks or

@@ -154,11 +154,10 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
     if (from != anchors.end() && to != anchors.end()) anchored.push_back({from->second, id, to->second});
   }
 
-  std::optional<Obstacles> obstacles;
+  // Both modes ask of a kept wire what the refresh after a commit asks.
+  const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), overrides.rects));
   std::unordered_map<doc::RouteId, Exclusion> exclusions;
-  if (preview == nullptr) {
-    obstacles.emplace(shape::obstacle_rects_overridden(std::move(shapes), overrides.rects));
-  } else {
+  if (preview != nullptr) {
     for (const AnchoredRoute& a : anchored)
       if (auto entry = exclusion_of(*doc.route(a.route), cell_anchors(a), *preview))
         exclusions.emplace(a.route, std::move(*entry));
@@ -198,8 +197,12 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   }
   router::ClosedRouter& router = *built;
   const auto ripped = [&](doc::RouteId id) { return std::find(ripup.begin(), ripup.end(), id) != ripup.end(); };
+  // A kept wire stores the corners it is drawn with, so it must be one the
+  // refresh lays through them as they stand: a leg the moved shapes now
+  // hug would be sent to the router and drawn elsewhere.
   const auto keeps = [&](const RouteGeometry& g, const AnchoredRoute& a) {
-    return same_anchors(g, a) && !any_edge_blocked(g, router) && !ripped(a.route);
+    return same_anchors(g, a) && !any_edge_blocked(g, router) && !ripped(a.route) &&
+           lays_without_router(drawn_corners(g), obstacles);
   };
 
   std::vector<edit::SolvedRoute> out;
@@ -230,7 +233,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
           continue;
         }
         const std::vector<doc::Waypoint> working = spikes.empty() ? route->waypoints : without(route->waypoints, spikes);
-        if (auto corners = materialize_route(working, g, cells, *obstacles, &router))
+        if (auto corners = materialize_route(working, g, cells, obstacles, &router))
           out.emplace_back(a.route, std::move(*corners));
       }
     } else {

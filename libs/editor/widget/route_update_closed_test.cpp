@@ -73,10 +73,16 @@ TEST(RouteUpdateClosed, CommitModeLaysWhatIsMissingAndKeepsWhatFits) {
 
   // A wire drawn the long way round still fits (same anchors, nothing in
   // the way): it keeps its geometry and answers its corners.
-  v.draw(1, {{5, 2}, {5, 10}, {19, 10}, {19, 2}});
+  v.draw(1, {{5, 2}, {8, 2}, {8, 10}, {16, 10}, {16, 2}, {19, 2}});
   const RouteGeometry drawn = *v.presentation.route(R1);
-  EXPECT_EQ(commit_all(v.drawing), (Solved{{R1, {at(5, 10), at(19, 10)}}, {R2, {}}}));
+  EXPECT_EQ(commit_all(v.drawing), (Solved{{R1, {at(8, 2), at(8, 10), at(16, 10), at(16, 2)}}, {R2, {}}}));
   EXPECT_EQ(v.presentation.route(R1)->edges, drawn.edges);
+
+  // Drawn down the sides of its blocks, one cell off them, it would not be
+  // drawn so again from those corners (a refresh sends a leg hugging a
+  // block to the router): it is laid again.
+  v.draw(1, {{5, 2}, {5, 10}, {19, 10}, {19, 2}});
+  EXPECT_EQ(commit_all(v.drawing), (Solved{{R1, {}}, {R2, {}}}));
 
   // Ripped up, or blocked by a block supposed across it, it is laid again.
   EXPECT_EQ(commit_all(v.drawing, {R1}), (Solved{{R1, {}}, {R2, {}}}));
