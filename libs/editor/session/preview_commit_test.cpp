@@ -8,15 +8,25 @@
 // corners where the wire turns; the pictures agree but the points do not,
 // so those drags are not among these.
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "doc/entity_ref.h"
 #include "doc/op_codes.h"
+#include "editor/path.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
+#include "editor/session/scene_scale.h"
+#include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/settle_corners.h"
 
@@ -24,6 +34,109 @@ namespace quernel::editor::session {
 namespace {
 
 using shape::ShapeId;
+
+// The lines a wire covers: its edges as maximal runs, each (vertical,
+// the line it lies on, from, to), overlapping and touching runs on one
+// line merged. Two wires that draw the same picture give the same lines,
+// wherever their edges are split.
+using Stroke = std::tuple<bool, std::int64_t, std::int64_t, std::int64_t>;
+std::vector<Stroke> drawn_lines(const presentation::RouteGeometry& g) {
+  std::vector<Stroke> runs;
+  for (const auto& [id, e] : g.edges) {
+    const bool vertical = e.start.x == e.end.x;
+    const std::int64_t line = vertical ? e.start.x : e.start.y;
+    const std::int64_t a = vertical ? e.start.y : e.start.x;
+    const std::int64_t b = vertical ? e.end.y : e.end.x;
+    runs.emplace_back(vertical, line, std::min(a, b), std::max(a, b));
+  }
+  std::sort(runs.begin(), runs.end());
+  std::vector<Stroke> out;
+  for (const Stroke& r : runs) {
+    if (!out.empty()) {
+      auto& [vertical, line, lo, hi] = out.back();
+      if (vertical == std::get<0>(r) && line == std::get<1>(r) && std::get<2>(r) <= hi) {
+        hi = std::max(hi, std::get<3>(r));
+        continue;
+      }
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::set<doc::RouteId> routes_written(const std::vector<doc::OpCodes>& ops) {
+  std::set<doc::RouteId> out;
+  for (const doc::OpCodes& op : ops)
+    if (const doc::EntityRef target = op.target(); const auto* r = std::get_if<doc::RouteId>(&target.target))
+      out.insert(*r);
+  return out;
+}
+
+// Every whole-cell drag of a child block of a settled grid, up to three
+// cells each way (blocks and offsets taken with a stride on the larger
+// grid): the last preview draws every wire of the scope as the commit
+// then draws it, and the commit stores the corners it draws, so that a
+// settling pass right after it has nothing to write for the wires the
+// commit wrote.
+TEST(PreviewCommit, WholeCellDragsOfASettledGridPreviewTheirCommit) {
+  struct Grid {
+    std::uint64_t side;
+    std::size_t block_stride;
+    std::size_t offset_stride;
+  };
+  for (const Grid grid : {Grid{3, 1, 1}, Grid{10, 17, 5}}) {
+    Scene settled = *scale_scene(grid.side);
+    auto fixed_point = widget::settle_corners(settled.document);
+    ASSERT_TRUE(fixed_point);
+    settled.document = std::move(*fixed_point);
+    std::vector<doc::BlockId> blocks;
+    {
+      const widget::Drawing d = settled.drawing();
+      const doc::DocView read = d.read();
+      blocks = child_blocks(read.doc, read.index, d.scope());
+    }
+    ASSERT_FALSE(blocks.empty());
+    std::vector<geom::Vec2> offsets;
+    for (int dx = -3; dx <= 3; ++dx)
+      for (int dy = -3; dy <= 3; ++dy)
+        if (dx != 0 || dy != 0) offsets.push_back({15.0f * static_cast<float>(dx), 15.0f * static_cast<float>(dy)});
+
+    for (std::size_t b = 0; b < blocks.size(); b += grid.block_stride) {
+      for (std::size_t o = (b / grid.block_stride) % grid.offset_stride; o < offsets.size(); o += grid.offset_stride) {
+        const ShapeId block = ShapeId::rect(blocks[b]);
+        const geom::Vec2 by = offsets[o];
+        const std::string name = fmt::format("{}x{} grid, {} by ({}, {})", grid.side, grid.side,
+                                             doc::debug_text(blocks[b]), by.x, by.y);
+        Scene scene = settled;
+        std::vector<doc::RouteId> wires;
+        std::vector<std::vector<Stroke>> previewed;
+        {
+          widget::Drawing view = scene.drawing();
+          const widget::Move moves[] = {{block, by}};
+          view.suppose_drag(moves);
+          wires = view.scope_route_ids();
+          for (const doc::RouteId id : wires) previewed.push_back(drawn_lines(*view.presentation.route(id)));
+        }
+        const ShapeId moved[] = {block};
+        ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_shapes(moved, by); })) << name;
+        scene.drawing();
+        for (std::size_t i = 0; i < wires.size(); ++i)
+          EXPECT_EQ(drawn_lines(*scene.presentation.route(wires[i])), previewed[i])
+              << name << ": " << doc::debug_text(wires[i]) << " is drawn elsewhere than its last preview";
+
+        const std::set<doc::RouteId> written = routes_written(scene.last_ops);
+        if (const auto again = widget::settling_pass(scene.document)) {
+          std::vector<doc::OpCodes> rewritten;
+          for (const doc::OpCodes& op : again->ops)
+            for (const doc::RouteId r : routes_written({op}))
+              if (written.contains(r)) rewritten.push_back(op);
+          EXPECT_TRUE(rewritten.empty()) << name << ": the commit stored corners it does not draw: "
+                                         << ::testing::PrintToString(editor::testing::narrate(rewritten));
+        }
+      }
+    }
+  }
+}
 
 TEST(PreviewCommit, AWholeCellDragsLastPreviewIsItsCommit) {
   const doc::RouteId wire{5};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "editor/edit/trimmed_approach.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/auto_route_crossings.h"
-#include "editor/widget/auto_route_preview.h"
 #include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/materialize_document.h"
@@ -77,6 +77,15 @@ std::vector<doc::Waypoint> without(std::span<const doc::Waypoint> corners, const
   return out;
 }
 
+std::vector<doc::Waypoint> without(std::span<const doc::Waypoint> corners,
+                                   const std::unordered_set<std::size_t>& ordinals) {
+  std::vector<doc::Waypoint> out;
+  out.reserve(corners.size());
+  for (std::size_t i = 0; i < corners.size(); ++i)
+    if (!ordinals.contains(i)) out.push_back(corners[i]);
+  return out;
+}
+
 // How many corners the stale approach at a riding end spans: what a
 // committed move trims there.
 std::size_t approach_length(std::span<const doc::Waypoint> corners, edit::WireEnd end) {
@@ -115,6 +124,12 @@ std::optional<Exclusion> exclusion_of(const doc::Route& route, Anchors anchors, 
 doc::GridPoint moved(doc::GridPoint p, doc::GridVec by) {
   return {base::saturating_narrow<std::int32_t>(std::int64_t{p.x} + by.x),
           base::saturating_narrow<std::int32_t>(std::int64_t{p.y} + by.y)};
+}
+
+std::vector<doc::Waypoint> moved(std::span<const doc::Waypoint> corners, doc::GridVec by) {
+  std::vector<doc::Waypoint> out(corners.begin(), corners.end());
+  for (doc::Waypoint& w : out) w.pos = moved(w.pos, by);
+  return out;
 }
 
 }  // namespace
@@ -205,6 +220,14 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
            lays_without_router(drawn_corners(g), obstacles);
   };
 
+  // What the loop does with each wire it solves: kept with these corners
+  // (commit mode; none in a preview), or laid again through `working`.
+  struct Solve {
+    const AnchoredRoute* wire;
+    std::optional<std::vector<doc::Waypoint>> kept;
+    std::vector<doc::Waypoint> working;
+  };
+  std::vector<Solve> solves;
   std::vector<edit::SolvedRoute> out;
   std::vector<doc::RouteId> resolved;
   Weigher weigher;
@@ -212,47 +235,65 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   auto& geometry = presentation.routes.geometry;
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
-    if (preview == nullptr) {
-      if (foreground != nullptr) {
-        for (const AnchoredRoute& a : anchored) {
-          if (foreground->routes.contains(a.route)) continue;
-          if (const auto it = geometry.find(a.route); it != geometry.end()) weigh(it->second);
-        }
-      }
+    if (preview == nullptr && foreground != nullptr) {
       for (const AnchoredRoute& a : anchored) {
-        if (foreground != nullptr && !foreground->routes.contains(a.route)) continue;
-        const doc::Route* route = doc.route(a.route);
-        if (route == nullptr) continue;
-        RouteGeometry& g = geometry[a.route];
+        if (foreground->routes.contains(a.route)) continue;
+        if (const auto it = geometry.find(a.route); it != geometry.end()) weigh(it->second);
+      }
+    }
+    // Every kept wire weighs on the router before any wire is laid again,
+    // so that a preview and the commit after it lay each wire on the same
+    // costs whatever the ids of the wires kept around it.
+    for (const AnchoredRoute& a : anchored) {
+      if (preview == nullptr && foreground != nullptr && !foreground->routes.contains(a.route)) continue;
+      const doc::Route* route = doc.route(a.route);
+      if (route == nullptr) continue;
+      RouteGeometry& g = geometry[a.route];
+      if (preview == nullptr) {
         const Anchors cells = cell_anchors(a);
         const std::vector<std::size_t> spikes = edit::backtracking_ordinals(route->waypoints, cells.start, cells.end);
         if (spikes.empty() && keeps(g, a)) {
           std::vector<doc::Waypoint> corners = promote_corners_to_waypoints(route->waypoints, g);
           weigh(g);
-          out.emplace_back(a.route, std::move(corners));
-          continue;
-        }
-        const std::vector<doc::Waypoint> working = spikes.empty() ? route->waypoints : without(route->waypoints, spikes);
-        if (auto corners = materialize_route(working, g, cells, obstacles, &router))
-          out.emplace_back(a.route, std::move(*corners));
-      }
-    } else {
-      for (const AnchoredRoute& a : anchored) {
-        const doc::Route* route = doc.route(a.route);
-        if (route == nullptr) continue;
-        RouteGeometry& g = geometry[a.route];
-        const Exclusion& left_out = exclusion(a.route);
-        if (!left_out.backtracks && keeps(g, a)) {
-          weigh(g);
-          continue;
-        }
-        const Anchors cells = cell_anchors(a);
-        if (rides_whole(*route)) {
-          reroute_preview_closed(route->waypoints, g, cells, preview->delta.x, preview->delta.y, router);
+          solves.push_back({&a, std::move(corners), {}});
         } else {
-          reroute_preview_excluding(route->waypoints, g, cells, left_out.ordinals, router);
+          solves.push_back({&a, std::nullopt, spikes.empty() ? route->waypoints : without(route->waypoints, spikes)});
         }
-        resolved.push_back(a.route);
+        continue;
+      }
+      const Exclusion& left_out = exclusion(a.route);
+      if (!left_out.backtracks && keeps(g, a)) {
+        weigh(g);
+        continue;
+      }
+      // The corners the commit of the same gesture lays the wire through:
+      // carried along by the drag, or without its stale approach.
+      solves.push_back({&a, std::nullopt,
+                        rides_whole(*route) ? moved(route->waypoints, preview->delta)
+                                            : without(route->waypoints, left_out.ordinals)});
+    }
+    for (Solve& solve : solves) {
+      const doc::RouteId id = solve.wire->route;
+      if (solve.kept) {
+        out.emplace_back(id, std::move(*solve.kept));
+        continue;
+      }
+      // Looked up again: the first loop may have inserted since.
+      RouteGeometry& g = geometry[id];
+      const Anchors cells = cell_anchors(*solve.wire);
+      bool laid = materialize_route(solve.working, g, cells, obstacles, &router).has_value();
+      if (laid && !lays_without_router(drawn_corners(g), obstacles)) {
+        // A leg found runs along a block: a refresh would send it to the
+        // router again from the stored corners, so lay it as that would.
+        const std::vector<doc::Waypoint> found = promote_corners_to_waypoints(solve.working, g);
+        laid = materialize_route(found, g, cells, obstacles, &router).has_value();
+      }
+      if (preview != nullptr) {
+        resolved.push_back(id);
+      } else if (laid) {
+        // Stored as drawn: where the legs found double back, a corner may
+        // stand in the middle of a run, which a refresh would drop.
+        out.emplace_back(id, promote_corners_to_waypoints(solve.working, g));
       }
     }
   }
