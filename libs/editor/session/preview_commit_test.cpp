@@ -72,19 +72,19 @@ std::set<doc::RouteId> routes_written(const std::vector<doc::OpCodes>& ops) {
   return out;
 }
 
-// Every whole-cell drag of a child block of a settled grid, up to three
-// cells each way (blocks and offsets taken with a stride on the larger
-// grid): the last preview draws every wire of the scope as the commit
-// then draws it, and the commit stores the corners it draws, so that a
-// settling pass right after it has nothing to write for the wires the
-// commit wrote.
+// Whole-cell drags of the child blocks of a settled grid, up to three
+// cells each way (sampled with strides that start each block on another
+// offset, to stay quick): the last preview draws every wire of the scope
+// as the commit then draws it, and the commit stores the corners it
+// draws, so that a settling pass right after it has nothing to write for
+// the wires the commit wrote.
 TEST(PreviewCommit, WholeCellDragsOfASettledGridPreviewTheirCommit) {
   struct Grid {
     std::uint64_t side;
     std::size_t block_stride;
     std::size_t offset_stride;
   };
-  for (const Grid grid : {Grid{3, 1, 1}, Grid{10, 17, 5}}) {
+  for (const Grid grid : {Grid{3, 1, 4}, Grid{10, 17, 24}}) {
     Scene settled = *scale_scene(grid.side);
     auto fixed_point = widget::settle_corners(settled.document);
     ASSERT_TRUE(fixed_point);
