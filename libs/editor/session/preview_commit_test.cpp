@@ -10,17 +10,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "doc/entity_ref.h"
 #include "doc/op_codes.h"
 #include "editor/path.h"
 #include "editor/session/scene.h"
@@ -64,20 +61,11 @@ std::vector<Stroke> drawn_lines(const presentation::RouteGeometry& g) {
   return out;
 }
 
-std::set<doc::RouteId> routes_written(const std::vector<doc::OpCodes>& ops) {
-  std::set<doc::RouteId> out;
-  for (const doc::OpCodes& op : ops)
-    if (const doc::EntityRef target = op.target(); const auto* r = std::get_if<doc::RouteId>(&target.target))
-      out.insert(*r);
-  return out;
-}
-
 // Whole-cell drags of the child blocks of a settled grid, up to three
 // cells each way (sampled with strides that start each block on another
 // offset, to stay quick): the last preview draws every wire of the scope
 // as the commit then draws it, and the commit stores the corners it
-// draws, so that a settling pass right after it has nothing to write for
-// the wires the commit wrote.
+// draws, so that a settling pass right after it has nothing to write.
 TEST(PreviewCommit, WholeCellDragsOfASettledGridPreviewTheirCommit) {
   struct Grid {
     std::uint64_t side;
@@ -124,15 +112,9 @@ TEST(PreviewCommit, WholeCellDragsOfASettledGridPreviewTheirCommit) {
           EXPECT_EQ(drawn_lines(*scene.presentation.route(wires[i])), previewed[i])
               << name << ": " << doc::debug_text(wires[i]) << " is drawn elsewhere than its last preview";
 
-        const std::set<doc::RouteId> written = routes_written(scene.last_ops);
-        if (const auto again = widget::settling_pass(scene.document)) {
-          std::vector<doc::OpCodes> rewritten;
-          for (const doc::OpCodes& op : again->ops)
-            for (const doc::RouteId r : routes_written({op}))
-              if (written.contains(r)) rewritten.push_back(op);
-          EXPECT_TRUE(rewritten.empty()) << name << ": the commit stored corners it does not draw: "
-                                         << ::testing::PrintToString(editor::testing::narrate(rewritten));
-        }
+        const auto again = widget::settling_pass(scene.document);
+        EXPECT_FALSE(again) << name << ": the commit left corners that are not drawn: "
+                            << ::testing::PrintToString(editor::testing::narrate(again->ops));
       }
     }
   }
