@@ -7,7 +7,7 @@
 function(quernel_test_precompiled_headers target)
   if(NOT TARGET quernel_test_pch)
     add_library(quernel_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
-    target_link_libraries(quernel_test_pch PRIVATE GTest::gtest GTest::gmock fmt::fmt Boost::headers)
+    target_link_libraries(quernel_test_pch PRIVATE GTest::gtest GTest::gmock fmt::fmt)
     target_compile_features(quernel_test_pch PRIVATE cxx_std_23)
     target_compile_options(quernel_test_pch PRIVATE ${QUERNEL_WARNINGS})
     target_precompile_headers(quernel_test_pch PRIVATE
