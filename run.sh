@@ -1,21 +1,65 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and runs the engine's
-# main job: every named procedure (libs/editor/procedures), one after the
-# other, printing their lines. `./run.sh bench` runs the benchmark suite
-# instead, each benchmark for BENCH_MIN_TIME seconds (0.05 unless set).
+# The engine's main job: installs what is missing, builds the runner of the
+# named procedures in the release preset (only it and the libraries under
+# it), runs every procedure one after the other, printing their lines, then
+# a table of their figures against the goals (scripts/procedure_table.py)
+# and whether every procedure ran. Exits non-zero when one stopped.
+#
+#   ./run.sh          the procedures
+#   ./run.sh bench    builds and runs the benchmarks instead, each for
+#                     BENCH_MIN_TIME seconds (0.05 unless set)
+#
+# The build uses CMAKE_BUILD_PARALLEL_LEVEL jobs (the number of cores unless
+# set) and prints nothing unless it fails; its log is build/release/build.log.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
+build() {  # build TARGET...
+  local log=build/release/build.log
+  mkdir -p build/release
+  if ! { cmake --preset release && cmake --build --preset release --target "$@"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "run.sh: the release build failed (the log above is $log)" >&2
+    exit 1
+  fi
+}
 
 case "${1:-}" in
   "")
+    build quernel_procedures
     runner=build/release/runner/quernel_procedures
     mapfile -t names < <("$runner" --list)
-    "$runner" "${names[@]}" 2>&1
+    echo "quernel's named procedures: timings of the interactive wire paths on generated"
+    echo "n x n sheets of wired blocks, fingerprints of the routed wires, and a check that"
+    echo "moving a port leaves the wires as a fresh load would. Their lines follow."
+    echo
+    lines=$(mktemp)
+    trap 'rm -f "$lines"' EXIT
+    ran=0
+    stopped=()
+    for name in "${names[@]}"; do
+      # One runner per procedure, so that one that stops does not keep the
+      # others from running.
+      if "$runner" "$name" 2>&1 | tee -a "$lines"; then
+        ran=$((ran + 1))
+      else
+        stopped+=("$name")
+      fi
+    done
+    echo
+    python3 scripts/procedure_table.py "$lines"
+    echo
+    if [ ${#stopped[@]} -eq 0 ]; then
+      echo "every procedure ran: ${ran} of ${#names[@]}"
+    else
+      echo "not every procedure ran: ${ran} of ${#names[@]}; stopped: ${stopped[*]}"
+      exit 1
+    fi
     ;;
   bench)
+    build all
     shopt -s nullglob
     for exe in build/release/bench/bench_*; do
       [ -x "$exe" ] || continue

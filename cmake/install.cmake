@@ -1,12 +1,14 @@
 # What `cmake --install` puts in place for a host:
 #
 #   lib/libquernel_<name>.a           every component (the global property
-#                                     QUERNEL_COMPONENTS) and the BLAKE3 code
+#                                     QUERNEL_COMPONENTS); the BLAKE3 code
+#                                     is inside libquernel_doc.a
 #   include/quernel/<name>/...        their headers, laid out as under libs/
 #   lib/cmake/quernel/                quernelConfig.cmake and the targets
 #
 # A host writes find_package(quernel) and links quernel::editor (or any
 # quernel::<name>); it includes headers as the libraries do, "doc/id.h".
+# The named procedures are apart: quernel::editor_procedures.
 # tests/consumer is such a host, built by ./test.sh against an install.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -14,7 +16,7 @@ include(CMakePackageConfigHelpers)
 set(QUERNEL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/quernel)
 get_property(quernel_components GLOBAL PROPERTY QUERNEL_COMPONENTS)
 
-install(TARGETS ${quernel_components} blake3 EXPORT quernelTargets
+install(TARGETS ${quernel_components} EXPORT quernelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quernel)
 install(EXPORT quernelTargets NAMESPACE quernel:: DESTINATION ${QUERNEL_CMAKE_DIR})

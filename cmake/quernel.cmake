@@ -1,4 +1,24 @@
-# quernel_component(<name> [DIR <folder>] [FLAT] [DEPS <targets>...] [TEST_DEPS <targets>...])
+# quernel_test_precompiled_headers(<target>)
+#
+# Every test program parses GoogleTest, gmock, {fmt} and much of the
+# standard library before its first line of its own: one precompiled
+# header, built once per build folder, serves them all. A header that does
+# not match a test's flags is skipped by the compiler (-Winvalid-pch warns).
+function(quernel_test_precompiled_headers target)
+  if(NOT TARGET quernel_test_pch)
+    add_library(quernel_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
+    target_link_libraries(quernel_test_pch PRIVATE GTest::gtest GTest::gmock fmt::fmt)
+    target_compile_features(quernel_test_pch PRIVATE cxx_std_23)
+    target_compile_options(quernel_test_pch PRIVATE ${QUERNEL_WARNINGS})
+    target_precompile_headers(quernel_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <fmt/format.h>
+      <algorithm> <array> <chrono> <cstdint> <expected> <functional> <map> <memory> <optional>
+      <set> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM quernel_test_pch)
+endfunction()
+
+# quernel_component(<name> [DIR <folder>] [FLAT] [APART] [DEPS <targets>...] [TEST_DEPS <targets>...])
 #
 # Builds a folder of libs/ as the static library quernel_<name> (alias
 # quernel::<name>) from every .cpp below it that is not a test, and, when
@@ -13,9 +33,12 @@
 # in "doc/id.h", in the tree and once installed (include/quernel/doc/id.h:
 # see cmake/install.cmake).
 # Every component is listed in the global property QUERNEL_COMPONENTS, which
-# the benchmarks, the fuzz targets and the install rules read.
+# the benchmarks, the fuzz targets and the install rules read. APART keeps a
+# layer out of the umbrella target of quernel_layers (it is still built,
+# installed and held to the layer order): for code a host does not want
+# linked by default.
 function(quernel_component name)
-  cmake_parse_arguments(ARG "FLAT" "DIR" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT;APART" "DIR" "DEPS;TEST_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   set(folder .)
   if(ARG_DIR)
@@ -67,7 +90,9 @@ function(quernel_component name)
   add_library(quernel::${name} ALIAS ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
   set_property(GLOBAL APPEND PROPERTY QUERNEL_COMPONENTS ${target})
-  set_property(DIRECTORY APPEND PROPERTY QUERNEL_FOLDER_COMPONENTS ${target})
+  if(NOT ARG_APART)
+    set_property(DIRECTORY APPEND PROPERTY QUERNEL_FOLDER_COMPONENTS ${target})
+  endif()
   set_property(DIRECTORY APPEND PROPERTY QUERNEL_FOLDERS ${folder})
 
   file(GLOB testing_sources CONFIGURE_DEPENDS ${dir}/testing/*.cpp)
@@ -86,6 +111,8 @@ function(quernel_component name)
       target_link_libraries(${name}_tests PRIVATE ${target}_testing)
     endif()
     target_compile_options(${name}_tests PRIVATE ${QUERNEL_WARNINGS})
+    quernel_test_precompiled_headers(${name}_tests)
+    set_property(GLOBAL APPEND PROPERTY QUERNEL_TEST_PROGRAMS ${name}_tests)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "QUERNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   endif()

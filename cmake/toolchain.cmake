@@ -2,8 +2,12 @@
 
 find_program(QUERNEL_CCACHE ccache)
 if(QUERNEL_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${QUERNEL_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${QUERNEL_CCACHE})
+  # The test programs share a precompiled header (cmake/quernel.cmake):
+  # ccache caches such compiles only with these sloppiness settings.
+  set(quernel_launcher ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${QUERNEL_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${quernel_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${quernel_launcher})
 endif()
 
 find_program(QUERNEL_MOLD mold)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the system packages the build, tests and benchmarks need.
+# Installs the system packages the build, tests and benchmarks need, and a
+# python3 command.
 # Idempotent: prints nothing and touches nothing when everything is present.
 set -euo pipefail
 
@@ -23,6 +24,9 @@ missing() {
 }
 
 need=($(missing "${required[@]}"))
+# ./run.sh's table and the example's SVG check run python3; any python3 on
+# the path serves, Debian's when there is none.
+command -v python3 >/dev/null || need+=(python3)
 want=($(missing "${optional[@]}"))
 [ ${#need[@]} -eq 0 ] && [ ${#want[@]} -eq 0 ] && exit 0
 
