@@ -17,7 +17,6 @@
 #include "editor/edit/extent.h"
 #include "geom/grid.h"
 #include "editor/edit/free_pixels.h"
-#include "base/utf8.h"
 #include "trace/trace.h"
 
 namespace quernel::editor::edit {
@@ -37,15 +36,6 @@ class FirstEntries {
  private:
   std::unordered_set<doc::Id<K>> seen_;
 };
-
-// A payload the document can file and write back: an SVG is text, and no
-// payload passes the asset limit (the fold refuses those).
-bool filable(const doc::Asset& asset) {
-  if (asset.bytes.size() > doc::ASSET_SIZE_LIMIT) return false;
-  if (asset.format != doc::AssetFormat::Svg) return true;
-  const std::string_view text(reinterpret_cast<const char*>(asset.bytes.data()), asset.bytes.size());
-  return !base::validate_utf8(text).has_value();
-}
 
 bool has_room(const doc::Allocator& ids, const Snapshot& snapshot) {
   bool room = true;
