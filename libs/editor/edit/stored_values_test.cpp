@@ -18,6 +18,7 @@
 #include "editor/edit/assets_icon.h"
 #include "editor/edit/assets_image.h"
 #include "editor/edit/create.h"
+#include "editor/edit/embed.h"
 #include "editor/edit/flags.h"
 #include "editor/edit/route_edit.h"
 #include "editor/edit/testing/round_trip.h"
@@ -91,6 +92,13 @@ Edit image_of(doc::Asset asset) {
   };
 }
 
+Edit embedded_as(std::string name) {
+  return [name](doc::DocView view, doc::CommitBuilder& b) {
+    doc::Allocator ids = view.doc.ids();
+    (void)embed(view, Scope::root(), wired(), name, {600, 0}, ids, b);
+  };
+}
+
 TEST(StoredValues, EveryEditStoresOnlyWhatTheReadersTakeBack) {
   struct Case {
     const char* what;
@@ -114,6 +122,8 @@ TEST(StoredValues, EveryEditStoresOnlyWhatTheReadersTakeBack) {
       {"an image of SVG bytes that are not UTF-8", image_of(svg("<svg>\xC0\xAF</svg>")), false},
       {"an image of a payload past the size limit",
        image_of(doc::Asset::png(doc::SharedBytes(std::vector<std::uint8_t>(doc::ASSET_SIZE_LIMIT + 1, 0)))), false},
+      {"an embedded document named in UTF-8", embedded_as("filter.json"), true},
+      {"an embedded document named with bytes that are not UTF-8", embedded_as("caf\xE9.json"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
