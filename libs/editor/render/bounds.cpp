@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "paint/font.h"
+
 namespace quernel::editor::render {
 
 namespace {
@@ -38,6 +40,11 @@ std::uint64_t char_count(std::string_view text) {
 
 float estimated_width(std::string_view text, float size) {
   return static_cast<float>(char_count(text)) * size * kCharWidthFactor;
+}
+
+float width_bound(std::string_view text, float size) {
+  const double em = static_cast<double>(char_count(text)) * size;
+  return static_cast<float>(em * paint::font::WIDEST_ADVANCE_EM_ANY_FACE) + 1.0f;
 }
 
 geom::Rect labelled_bounds(const geom::Rect& r, const doc::Label* title, const doc::Label* type) {
