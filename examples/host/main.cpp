@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
   const editor::edit::Target copied[] = {blocks.back()};
   const auto envelope = editor::session::copy_selection(scene, copied).to_json();
   if (!envelope) return fail("the copy holds a picture that cannot be written");
+  std::fflush(stdout);  // keep the order of our lines and the engine's warnings
   auto pasted = editor::session::paste_text(scene, *envelope, doc::GridVec{-12, 9}, nonce);
   if (!pasted) return fail(fmt::format("the paste failed: {}", pasted.error()));
   history.push_back(scene.document);
