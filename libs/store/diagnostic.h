@@ -1,9 +1,9 @@
 #pragma once
 // A ParseFailure as a person reads it, in the form compilers use:
 //
-//   drawing.json:3:14: invalid type: string "x", expected a block id, spelled "b7"
-//     "top": "x",
-//   \t       ^
+//   drawing.json:7:61: invalid type: string "7", expected an unsigned 32-bit integer
+//       "b2": {"parent": "b1", "rect": {"size": {"w": 8, "h": "7"}}}
+//                                                               ^
 //
 // The first line names the source, the line (from 1) and the column (from
 // 1, counted in characters, not bytes) of the span, then the reader's
