@@ -26,20 +26,21 @@ std::string paint_attr(std::string_view name, std::uint32_t rgba) {
                      name, a / 255.0);
 }
 
+// How a character of text stands in XML: the five markup characters as
+// entities, control characters XML 1.0 cannot hold as a blank.
+std::string_view xml_form(const char& c) {
+  if (c == '&') return "&amp;";
+  if (c == '<') return "&lt;";
+  if (c == '>') return "&gt;";
+  if (c == '"') return "&quot;";
+  if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') return " ";
+  return {&c, 1};
+}
+
 std::string escaped(std::string_view text) {
   std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        // XML 1.0 has no place for most control characters.
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') out += ' ';
-        else out += c;
-    }
-  }
+  out.reserve(text.size());
+  for (const char& c : text) out += xml_form(c);
   return out;
 }
 
