@@ -14,10 +14,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 prefix="$(cd "$1" && pwd)"
 build="$root/build/example"
 out="$build/out"
+log="$build/check.log"
+mkdir -p "$build"
 
-cmake -S "$root/examples" -B "$build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$build.log" 2>&1 ||
-  { cat "$build.log" >&2; exit 1; }
-cmake --build "$build" >>"$build.log" 2>&1 || { cat "$build.log" >&2; exit 1; }
+cmake -S "$root/examples" -B "$build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+cmake --build "$build" >>"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 
 rm -rf "$out"
 "$build/quernel_host" -o "$out"
