@@ -31,6 +31,7 @@
 #include "editor/render/draw_context.h"
 #include "editor/render/roles.h"
 #include "editor/session/clipboard_text.h"
+#include "editor/session/drag_frame.h"
 #include "editor/session/run_edit.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
@@ -48,7 +49,6 @@
 #include "text/shaper.h"
 #include "trace/subscriber.h"
 
-#include "drag_frame.h"
 #include "sample.h"
 #include "svg_canvas.h"
 
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
       const auto guides = editor::widget::shape_drag_guides(view, ids, offset);
       painter.write(
           fmt::format("02-drag-frame-{}", frame), view,
-          [&](const Context& ctx) { example::draw_drag_frame(view, moves, ctx); },
+          [&](const Context& ctx) { editor::session::draw_drag_frame(view, moves, ctx); },
           guide_overlay(guides, painter.theme));
     }
   }  // the preview's drawing is dropped before the commit
