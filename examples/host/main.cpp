@@ -1,0 +1,246 @@
+// quernel_host: a small host of the quernel engine. It opens a document
+// (the file named on the command line, or the embedded sample), runs a
+// short scripted editing session and writes an SVG of each stage:
+//
+//   quernel_host [-o OUT_DIR] [DOCUMENT.json]
+//
+//   01-opened.svg         the document's top scope as it loads
+//   02-drag-frame-N.svg   three preview frames of a block dragged, with guides
+//   03-dragged.svg        the drag committed (wires solved again)
+//   04-renamed.svg        the dragged block renamed
+//   05-pasted.svg         the last block copied and pasted below
+//   06-hit.svg            a hit test at the dragged block's middle, marked
+//   07-undone.svg         the paste undone
+//
+// Warnings the engine reports (a paste that left wires out) are printed.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "doc/document.h"
+#include "doc/grid.h"
+#include "editor/edit/delete.h"
+#include "editor/render/draw_context.h"
+#include "editor/render/roles.h"
+#include "editor/session/clipboard_text.h"
+#include "editor/session/drag_frame.h"
+#include "editor/session/run_edit.h"
+#include "editor/session/scene.h"
+#include "editor/session/scene_builders.h"
+#include "editor/shape/shape_id.h"
+#include "editor/widget/align_guides.h"
+#include "editor/widget/drawing.h"
+#include "editor/widget/hit_resolve.h"
+#include "editor/widget/scene.h"
+#include "geom/rect.h"
+#include "paint/recording.h"
+#include "paint/theme.h"
+#include "store/diagnostic.h"
+#include "store/document_file.h"
+#include "store/document_nonce.h"
+#include "text/shaper.h"
+#include "trace/subscriber.h"
+
+#include "sample.h"
+#include "svg_canvas.h"
+
+namespace {
+
+using namespace quernel;
+using editor::shape::ShapeId;
+using Recording = paint::Recording<text::Shaper>;
+using Context = editor::render::DrawContext<Recording>;
+
+// Prints the engine's warnings and errors; the rest (debug events of every
+// edit, info spans of every pass) is turned away before it is prepared.
+class PrintWarnings final : public trace::Subscriber {
+ public:
+  bool enabled(trace::Level level, std::string_view) const override { return level >= trace::Level::Warn; }
+  void on_event(const trace::Event& event) override {
+    std::fprintf(stderr, "%s: %.*s\n", event.level == trace::Level::Warn ? "warning" : "error",
+                 static_cast<int>(event.message.size()), event.message.data());
+  }
+  void on_enter(const trace::SpanInfo&) override {}
+  void on_exit(const trace::SpanInfo&) override {}
+};
+
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+// Everything one picture needs: the theme, the face text is measured in,
+// and where the pictures go.
+struct Painter {
+  paint::Theme theme = paint::Theme::stock();
+  text::Shaper shaper;
+  std::filesystem::path out_dir;
+
+  // Records the drawing with `draw` and writes it, framed around what was
+  // drawn, as OUT_DIR/<name>.svg.
+  template <class Draw>
+  bool write(std::string_view name, editor::widget::Drawing& drawing, Draw&& draw,
+             const example::Overlay& overlay = {}) const {
+    Recording recording(shaper, theme.palette);
+    const Context ctx{theme, recording, 1.0f};
+    // Text boxes are measured before anything draws or tests them.
+    drawing.refresh_text_extents(ctx);
+    draw(ctx);
+    geom::Rect area = drawing.content_bounds(ctx).value_or(geom::Rect{{0, 0}, {300, 200}});
+    constexpr float MARGIN = 60.0f;
+    area = geom::Rect{{area.min.x - MARGIN, area.min.y - MARGIN}, {area.max.x + MARGIN, area.max.y + MARGIN}};
+    const example::SvgPage page{area, theme.resolve(editor::render::look::UNDERLAY), std::string(name)};
+    std::ofstream out(out_dir / fmt::format("{}.svg", name), std::ios::binary);
+    out << example::to_svg(recording.ops(), overlay, page);
+    return static_cast<bool>(out);
+  }
+
+  // The scope at rest, as the engine's scene passes draw it.
+  bool write_scene(std::string_view name, editor::widget::Drawing drawing, const example::Overlay& overlay = {}) const {
+    return write(name, drawing, [&](const Context& ctx) { editor::widget::draw_scene(drawing, ctx); }, overlay);
+  }
+};
+
+example::Overlay guide_overlay(std::span<const editor::widget::Guide> guides, const paint::Theme& theme) {
+  example::Overlay overlay;
+  for (const editor::widget::Guide& guide : guides)
+    overlay.paths.push_back({{guide.from, guide.to}, 1.0f, theme.resolve(editor::render::look::GUIDE)});
+  return overlay;
+}
+
+int fail(std::string_view what) {
+  std::fprintf(stderr, "quernel_host: %.*s\n", static_cast<int>(what.size()), what.data());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path out_dir = "quernel-host-out";
+  std::optional<std::filesystem::path> document_path;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-o" && i + 1 < argc) out_dir = argv[++i];
+    else if (!arg.starts_with("-") && !document_path) document_path = arg;
+    else return fail("usage: quernel_host [-o OUT_DIR] [DOCUMENT.json]");
+  }
+
+  PrintWarnings warnings;
+  trace::set_global_subscriber(&warnings);
+
+  // 1. Open the document: read the text, then fold its entities into a
+  //    session (which checks every reference), opened at its top block.
+  std::string name = "sample.json";
+  std::string text(example::SAMPLE_DOCUMENT);
+  if (document_path) {
+    auto read = read_file(*document_path);
+    if (!read) return fail(fmt::format("cannot read {}", document_path->string()));
+    name = document_path->string();
+    text = std::move(*read);
+  }
+  auto parsed = store::document_file::parse(text, name);
+  if (!parsed) {
+    std::fputs(store::render_diagnostic(parsed.error()).c_str(), stderr);
+    return 1;
+  }
+  auto opened = editor::session::lowered_scene(*parsed);
+  if (!opened) return fail(fmt::format("{}: {}", name, opened.error()));
+  editor::session::Scene scene = std::move(*opened);
+  const store::DocumentNonce nonce = store::DocumentNonce::mint();
+  std::vector<doc::Document> history{scene.document};  // undo: earlier document values
+
+  auto shaper = text::Shaper::create(0);  // Roboto: the face the stock theme's text is measured in
+  if (!shaper) return fail(fmt::format("{}", shaper.error()));
+  std::filesystem::create_directories(out_dir);
+  const Painter painter{.shaper = std::move(*shaper), .out_dir = out_dir};
+  if (!painter.write_scene("01-opened", scene.drawing())) return fail("cannot write the pictures");
+
+  // The blocks of the current scope, ascending by id.
+  std::vector<doc::BlockId> blocks;
+  for (const auto& [id, block] : scene.drawing().blocks_layer()) blocks.push_back(*id.block());
+  if (blocks.empty()) {
+    std::printf("quernel_host: the scope holds no block; wrote %s\n", (out_dir / "01-opened.svg").c_str());
+    return 0;
+  }
+  const doc::BlockId dragged = blocks.front();
+  const ShapeId dragged_shape = ShapeId::rect(dragged);
+
+  // 2. A drag: preview frames, each carrying the whole offset so far and
+  //    drawn with the original hidden, then one commit at the release.
+  const geom::Vec2 release{45.0f, 30.0f};
+  {
+    editor::widget::Drawing view = scene.drawing();
+    for (int frame = 1; frame <= 3; ++frame) {
+      const float part = static_cast<float>(frame) / 3.0f;
+      const geom::Vec2 offset{release.x * part, release.y * part};
+      const editor::widget::Move moves[] = {{dragged_shape, offset}};
+      view.suppose_drag(moves);
+      const ShapeId ids[] = {dragged_shape};
+      const auto guides = editor::widget::shape_drag_guides(view, ids, offset);
+      painter.write(
+          fmt::format("02-drag-frame-{}", frame), view,
+          [&](const Context& ctx) { editor::session::draw_drag_frame(view, moves, ctx); },
+          guide_overlay(guides, painter.theme));
+    }
+  }  // the preview's drawing is dropped before the commit
+  auto moved = scene.commit([&](editor::widget::Drawing& d) { d.move_shape(dragged_shape, release); });
+  if (!moved) return fail(fmt::format("the drag did not fold: {}", moved.error()));
+  history.push_back(scene.document);
+  painter.write_scene("03-dragged", scene.drawing());
+
+  // 3. A rename: an edit with no drawing call of its own, run as a gesture.
+  if (auto renamed = editor::session::rename_title(scene, dragged, "moved"); !renamed)
+    return fail(fmt::format("the rename did not fold: {}", renamed.error()));
+  history.push_back(scene.document);
+  painter.write_scene("04-renamed", scene.drawing());
+
+  // 4. Copy the last block into envelope text (what a host puts on the
+  //    system clipboard) and paste that text back, 9 cells lower.
+  const editor::edit::Target copied[] = {blocks.back()};
+  const auto envelope = editor::session::copy_selection(scene, copied).to_json();
+  if (!envelope) return fail("the copy holds a picture that cannot be written");
+  std::fflush(stdout);  // keep the order of our lines and the engine's warnings
+  auto pasted = editor::session::paste_text(scene, *envelope, doc::GridVec{-12, 9}, nonce);
+  if (!pasted) return fail(fmt::format("the paste failed: {}", pasted.error()));
+  history.push_back(scene.document);
+  painter.write_scene("05-pasted", scene.drawing());
+  std::printf("quernel_host: pasted %zu shape(s):", pasted->size());
+  for (const auto& root : *pasted) std::printf(" %s", editor::edit::debug_text(root).c_str());
+  std::printf("\n");
+
+  // 5. A hit test at the dragged block's middle.
+  {
+    editor::widget::Drawing view = scene.drawing();
+    const auto shape = view.shape(dragged_shape);
+    if (!shape) return fail("the dragged block left the scope");
+    const geom::Rect r = shape->gui_rect();
+    const geom::Pos2 middle{(r.min.x + r.max.x) / 2.0f, (r.min.y + r.max.y) / 2.0f};
+    Recording measuring(painter.shaper, painter.theme.palette);
+    const auto hit = editor::widget::resolve_at_pos(view, middle, Context{painter.theme, measuring, 1.0f});
+    std::printf("quernel_host: at (%.1f, %.1f): %s\n", middle.x, middle.y,
+                hit ? editor::widget::debug_text(*hit).c_str() : "nothing");
+    example::Overlay marker;
+    marker.discs.push_back({middle, 4.0f, painter.theme.resolve(editor::render::look::GUIDE), 0.0f, 0});
+    painter.write_scene("06-hit", view, marker);
+  }
+
+  // 6. Undo: the session takes an earlier document value back.
+  history.pop_back();
+  scene.document = history.back();
+  painter.write_scene("07-undone", scene.drawing());
+
+  std::printf("quernel_host: wrote the stages of %s to %s\n", name.c_str(), out_dir.c_str());
+  trace::set_global_subscriber(nullptr);
+  return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// One frame of a drag, drawn. The scene (editor/widget/scene.h) draws every
+// shape at rest; a drag frame draws its passes with each dragged shape (a
+// dragged block's pins and icon too) in the Moved state at its offset, so
+// the shape shows where the pointer has it and no longer where it stood.
+// The wires come from the presentation, where the frame's preview
+// (Drawing::suppose_drag) left the ones it laid again.
+
+#include <algorithm>
+#include <span>
+
+#include "doc/id.h"
+#include "editor/render/draw_context.h"
+#include "editor/render/route.h"
+#include "editor/shape/from_document.h"
+#include "editor/shape/mode.h"
+#include "editor/shape/shape_id.h"
+#include "editor/widget/drawing.h"
+#include "editor/widget/wire_ref.h"
+
+namespace quernel::editor::session {
+
+// Moved by its offset when the moves name the shape, else as stored.
+inline shape::ShapeMode mode_in_drag(std::span<const widget::Move> moves, shape::ShapeId id) {
+  const auto dragged = std::find_if(moves.begin(), moves.end(), [&](const widget::Move& move) { return move.first == id; });
+  if (dragged == moves.end()) return {};
+  return shape::ShapeMode::Moved{dragged->second};
+}
+
+// Images, areas, blocks, icons, block pins, ports, wires and text boxes of
+// the drawing's scope, in the scene's order, the moved ones at their
+// offsets. The same moves as the frame's suppose_drag; the hatch over
+// standing overlaps is left out while shapes are in motion.
+template <class R>
+void draw_drag_frame(const widget::Drawing& drawing, std::span<const widget::Move> moves,
+                     const render::DrawContext<R>& ctx) {
+  const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
+  for (const auto& [id, art] : drawing.images_layer()) art.render_ng(mode_in_drag(moves, id), ctx);
+  for (const auto& [id, area] : drawing.areas()) area.render_ng(mode_in_drag(moves, id), ctx);
+  const auto blocks = drawing.blocks_layer();
+  for (const auto& [id, block] : blocks) block.render_ng(mode_in_drag(moves, id), ctx);
+  const doc::DocView view = drawing.read();
+  for (const auto& [id, block] : blocks)
+    if (!block.block->icon.is_none())
+      if (const auto icon = shape::icon_artwork(view, *id.block())) icon->render_ng(mode_in_drag(moves, id), ctx);
+  for (const auto& [id, block] : blocks) block.render_pins_ng(accents, mode_in_drag(moves, id), ctx);
+  for (const auto& [id, port] : drawing.ports_layer()) port.render_ng(accents, mode_in_drag(moves, id), ctx);
+  for (const doc::RouteId id : drawing.scope_route_ids()) {
+    const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
+    if (geometry == nullptr) continue;
+    if (const auto wire = drawing.auto_route(id))
+      render::render_route(ctx, widget::WireRef::of(*wire).ref(), *geometry, render::RouteLook::Plain,
+                           render::LabelFilter::show_all());
+  }
+  for (const auto& [id, text] : drawing.texts_layer()) text.render_ng(mode_in_drag(moves, id), ctx);
+}
+
+}  // namespace quernel::editor::session

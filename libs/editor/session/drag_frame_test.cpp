@@ -1,0 +1,48 @@
+#include "editor/session/drag_frame.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editor/render/testing/draw_fixture.h"
+#include "editor/session/scene_builders.h"
+#include "editor/widget/scene.h"
+
+namespace quernel::editor::session {
+namespace {
+
+// The rectangles outlined, in drawing order.
+std::vector<geom::Rect> outlines(const testing::DrawFixture& fixture) {
+  std::vector<geom::Rect> rects;
+  for (const paint::RectOp& op : fixture.all<paint::RectOp>()) rects.push_back(op.rect);
+  return rects;
+}
+
+TEST(DragFrame, DrawsTheDraggedBlockWhereThePointerHasItAndNotWhereItStood) {
+  // Blocks b1 and b2, wired; b1 dragged two cells down.
+  Scene scene = two_blocks_with_a_routed_waypoint();
+  const shape::ShapeId b1 = shape::ShapeId::rect(doc::BlockId{1});
+  const geom::Vec2 offset{0.0f, 30.0f};
+  widget::Drawing view = scene.drawing();
+  const geom::Rect at_rest = view.shape(b1)->gui_rect();
+  const geom::Rect moved = at_rest.translate(offset);
+  const widget::Move moves[] = {{b1, offset}};
+  view.suppose_drag(moves);
+
+  testing::DrawFixture frame;
+  draw_drag_frame(view, moves, frame.ctx());
+  const auto drawn = outlines(frame);
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), at_rest), 0) << "the original is hidden";
+  EXPECT_GE(std::count(drawn.begin(), drawn.end(), moved), 1);
+
+  // Without moves, a frame is the scene at rest less the overlap hatch.
+  testing::DrawFixture still;
+  testing::DrawFixture scene_pass;
+  const widget::Drawing rest = scene.drawing();
+  draw_drag_frame(rest, {}, still.ctx());
+  widget::draw_scene(rest, scene_pass.ctx());
+  EXPECT_EQ(still.ops(), scene_pass.ops());
+}
+
+}  // namespace
+}  // namespace quernel::editor::session
