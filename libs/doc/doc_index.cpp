@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "doc/index_filing.h"
+
 namespace quernel::doc {
 namespace {
 
@@ -21,39 +23,27 @@ DocIndex DocIndex::of(const Document& document) {
 
   index.blocks.reserve(content.blocks.size() + 1);
   index.blocks.try_emplace(ROOT);
-  // Parents are gathered on the first pass so that the second, which needs
+  // Blocks are gathered on the first pass so that the second, which needs
   // every entry in place, does not walk the records again.
-  std::vector<std::pair<BlockId, BlockId>> parents;
-  parents.reserve(content.blocks.size());
+  std::vector<std::pair<BlockId, const Block*>> blocks;
+  blocks.reserve(content.blocks.size());
   for (const auto& [id, block] : content.blocks) {
     index.blocks.try_emplace(id);
-    parents.emplace_back(id, block->parent);
+    blocks.emplace_back(id, block.get());
   }
   index.routes.reserve(content.routes.size());
   for (const auto& [id, route] : content.routes) index.routes.try_emplace(id);
 
-  const auto scope_of = [&](BlockId owner) { return find_entry(index.blocks, owner); };
-
-  for (const auto& [id, parent_id] : parents) {
-    // Block 0 at the root shares its entry with the root itself.
-    if (parent_id == id) continue;
-    if (auto* parent = scope_of(parent_id)) parent->children.insert(id);
-  }
-  for (const auto& [id, pin] : content.pins)
-    if (auto* owner = scope_of(pin->owner)) owner->pins.insert(id);
-  for (const auto& [id, route] : content.routes) {
-    if (auto* owner = scope_of(route->owner)) owner->routes.insert(id);
-    index.pins[route->from].routes.insert(id);
-    index.pins[route->to].routes.insert(id);
-  }
-  for (const auto& [id, label] : content.route_labels)
-    if (auto* route = find_entry(index.routes, label->owner)) route->labels.insert(id);
-  for (const auto& [id, text] : content.texts)
-    if (auto* owner = scope_of(text->owner)) owner->texts.insert(id);
-  for (const auto& [id, area] : content.areas)
-    if (auto* owner = scope_of(area->owner)) owner->areas.insert(id);
-  for (const auto& [id, image] : content.images)
-    if (auto* owner = scope_of(image->owner)) owner->images.insert(id);
+  for (const auto& [id, block] : blocks) filing::file<BlockKind>(index, id, *block);
+  const auto file_all = [&]<EntityKind K>() {
+    for (const auto& [id, record] : content.records<K>()) filing::file<K>(index, id, *record);
+  };
+  file_all.operator()<PinKind>();
+  file_all.operator()<RouteKind>();
+  file_all.operator()<RouteLabelKind>();
+  file_all.operator()<TextKind>();
+  file_all.operator()<AreaKind>();
+  file_all.operator()<ImageKind>();
   return index;
 }
 

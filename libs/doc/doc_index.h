@@ -4,6 +4,7 @@
 // but not their members; the index inverts those links once per document
 // value and is rebuilt whenever it is asked to serve another stamp.
 
+#include <cstddef>
 #include <optional>
 #include <unordered_map>
 
@@ -46,6 +47,11 @@ struct DocIndex {
   std::unordered_map<RouteId, RouteIndex> routes{};
   // One entry per pin id that some route ends on, held by the document or not.
   std::unordered_map<PinId, PinIndex> pins{};
+  // How many members are filed nowhere because their owner (or parent) has
+  // no entry: the document's dangling links. An index patched over a fold
+  // reads it to know whether a block or route the fold creates may claim
+  // members the document already holds.
+  std::size_t unfiled = 0;
 
   // Builds the index of a document. Members whose owner (or parent) has no
   // entry are filed nowhere; a block is never filed as its own child (a
@@ -64,6 +70,8 @@ struct DocIndex {
   const RouteIndex* route(RouteId route) const;
   // The routes ending on a pin, or null when none does.
   const PinIndex* pin(PinId pin) const;
+
+  friend bool operator==(const DocIndex&, const DocIndex&) = default;
 };
 
 // A document and the index built for its stamp, both borrowed.

@@ -30,7 +30,68 @@ constexpr std::uint8_t SETTLED = 2;
 constexpr std::uint8_t ON_PATH = 3;
 constexpr std::uint8_t REPLAYED = 4;
 
+// The scratch kept per thread: a few, for the routers alive at once.
+constexpr std::size_t KEPT_SCRATCH = 3;
+// Set once the thread's kept scratch is destroyed at its exit: a search
+// that ends later (one held by a static) frees its own.
+thread_local constinit bool kept_gone = false;
+
 }  // namespace
+
+std::vector<LegSearch::Scratch>* LegSearch::kept_scratch() {
+  if (kept_gone) return nullptr;
+  struct Kept {
+    std::vector<Scratch> list;
+    ~Kept() { kept_gone = true; }
+  };
+  thread_local Kept kept;
+  return &kept.list;
+}
+
+void LegSearch::drop_kept_scratch() {
+  if (std::vector<Scratch>* kept = kept_scratch()) std::vector<Scratch>().swap(*kept);
+}
+
+LegSearch::~LegSearch() {
+  std::vector<Scratch>* kept_list = nodes_.empty() ? nullptr : kept_scratch();
+  if (kept_list == nullptr) return;
+  std::vector<Scratch>& kept = *kept_list;
+  kept.push_back(Scratch{std::move(nodes_), pass_, std::move(stack_), std::move(queue_), std::move(units_),
+                         std::move(reversals_), std::move(taken_)});
+  if (kept.size() > KEPT_SCRATCH) {
+    // The smallest goes: it serves the fewest lattices.
+    const auto smallest = std::min_element(kept.begin(), kept.end(), [](const Scratch& a, const Scratch& b) {
+      return a.nodes.size() < b.nodes.size();
+    });
+    kept.erase(smallest);
+  }
+}
+
+void LegSearch::reserve_nodes(std::size_t node_count) {
+  if (nodes_.size() >= node_count) return;
+  if (std::vector<Scratch>* kept_list = nodes_.empty() ? kept_scratch() : nullptr; kept_list && !kept_list->empty()) {
+    std::vector<Scratch>& kept = *kept_list;
+    // The smallest that is large enough, else the largest, grown below.
+    const auto serves_better = [&](const Scratch& a, const Scratch& b) {
+      const bool a_fits = a.nodes.size() >= node_count;
+      if (a_fits != (b.nodes.size() >= node_count)) return a_fits;
+      return a_fits ? a.nodes.size() < b.nodes.size() : a.nodes.size() > b.nodes.size();
+    };
+    const auto pick = std::min_element(kept.begin(), kept.end(), serves_better);
+    nodes_ = std::move(pick->nodes);
+    pass_ = pick->pass;
+    stack_ = std::move(pick->stack);
+    queue_ = std::move(pick->queue);
+    units_ = std::move(pick->units);
+    reversals_ = std::move(pick->reversals);
+    taken_ = std::move(pick->taken);
+    kept.erase(pick);
+    if (nodes_.size() >= node_count) return;
+  }
+  // Nodes past the old end start untouched (pass 0), as every node does
+  // after a restart of the stamps: begin_pass never hands out 0.
+  nodes_.resize(node_count);
+}
 
 void LegSearch::begin_pass() {
   if (pass_ == std::numeric_limits<std::uint32_t>::max()) {
@@ -253,10 +314,9 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
   const std::size_t states = graph.node_count() * STATES_PER_NODE;
   // A lattice beyond the search's index range is searched no further.
   if (states > MAX_STATES) return std::nullopt;
-  if (nodes_.size() != graph.node_count()) {
-    nodes_.assign(graph.node_count(), NodeScratch{});
-    pass_ = 0;
-  }
+  // Scratch left by any earlier search serves: nodes stamped with another
+  // pass read as untouched.
+  reserve_nodes(graph.node_count());
   reached_ = 0;
   begin_pass();
   if (bound == nullptr) return plain_search(graph, start, dir, goal);

@@ -24,7 +24,10 @@ struct FoundPath {
 };
 
 // Dijkstra's search with scratch kept between runs: the arrays are sized to
-// the graph once, and a run touches only the states it explores.
+// the graph once, and a run touches only the states it explores. A search
+// that ends leaves its scratch to the next one made on the same thread, so
+// a fresh router pays only for the nodes its searches reach, never for
+// clearing state sized to its whole lattice.
 //
 // Ties go to the state pushed first; a state is relaxed only on a strictly
 // lower cost and settled once; the goal is tested when a state is popped,
@@ -41,12 +44,24 @@ struct FoundPath {
 // search gives without a bound.
 class LegSearch {
  public:
+  LegSearch() = default;
+  LegSearch(const LegSearch&) = default;
+  LegSearch(LegSearch&&) noexcept = default;
+  LegSearch& operator=(const LegSearch&) = default;
+  LegSearch& operator=(LegSearch&&) noexcept = default;
+  // Leaves the scratch to the next search on this thread.
+  ~LegSearch();
+
   // None when the goal cannot be reached.
   std::optional<FoundPath> run(const LatticeGraph& graph, std::uint32_t start, Direction dir,
                                std::uint32_t goal, const TravelBound* bound);
 
   // States the last run reached, over all its passes: a measure of its work.
   std::size_t states_reached() const { return reached_; }
+
+  // Frees the scratch this thread keeps for searches to come; the next
+  // search then starts from freshly cleared state.
+  static void drop_kept_scratch();
 
  private:
   // What a pass knows of one node's five states (four arrival directions and
@@ -62,6 +77,23 @@ class LegSearch {
     std::array<std::int64_t, 5> dist;  // per state, its cost so far
   };
   static_assert(sizeof(NodeScratch) == 64);
+
+  // What a search leaves to the next: the nodes with the pass that stamps
+  // them, and the buffers of the queues.
+  struct Scratch {
+    std::vector<NodeScratch> nodes;
+    std::uint32_t pass = 0;
+    std::vector<std::uint32_t> stack;
+    MonotoneQueue queue;
+    UnitQueue units;
+    std::vector<std::pair<std::uint32_t, std::int64_t>> reversals;
+    std::vector<std::pair<std::uint32_t, std::int64_t>> taken;
+  };
+  // This thread's kept scratch; null once the thread has destroyed it.
+  static std::vector<Scratch>* kept_scratch();
+  // Scratch for at least `node_count` nodes, taken over from an earlier
+  // search where one is kept.
+  void reserve_nodes(std::size_t node_count);
 
   void begin_pass();
   // The node's scratch, made current for this pass.

@@ -1,6 +1,7 @@
 #include "router/search.h"
 
 #include <cstdint>
+#include <optional>
 #include <queue>
 #include <random>
 #include <string>
@@ -275,6 +276,60 @@ TEST(RouterLegSearch, BoundNeverChangesThePath) {
       }
       EXPECT_LE(bound.estimate(g, from, dir, bound.target(g, to)), r->cost);
       EXPECT_LE(distance_only.estimate(g, from, dir, distance_only.target(g, to)), r->cost);
+    }
+  }
+}
+
+// Scratch left by earlier searches, on lattices larger or smaller, never
+// changes a result: a search kept across lattices, one made per lattice
+// (which takes over what the searches of the last one left) and one over
+// freshly cleared scratch find the same paths with the same work.
+TEST(RouterLegSearch, KeptScratchNeverChangesAResult) {
+  // Lattices larger and smaller in turn, each met twice in a row with the
+  // same queries, so that stale marks lie right where the searches go.
+  const auto lattice = [](int which) {
+    switch (which) {
+      case 0: return testing::grid_scene(3);
+      case 1: return testing::random_scene(1, 4, 10);
+      case 2: return testing::random_scene(2, 12, 40);
+      default: return testing::grid_scene(1);
+    }
+  };
+  LegSearch across;
+  for (const int which : {0, 0, 1, 2, 2, 3, 1, 1}) {
+    ClosedRouter router = lattice(which).build_closed();
+    const LatticeGraph& g = router.lattice().graph;
+    const TravelBound bound(g);
+    std::mt19937 rng(static_cast<std::uint32_t>(which));
+    const auto any_node = [&] {
+      return static_cast<std::uint32_t>(std::uniform_int_distribution<std::size_t>(0, g.node_count() - 1)(rng));
+    };
+    LegSearch taken_over;
+    std::optional<LegSearch> fresh;
+    for (int q = 0; q < 30; ++q) {
+      const std::uint32_t from = any_node();
+      const std::uint32_t to = any_node();
+      const auto dir = static_cast<Direction>(std::uniform_int_distribution<int>(0, 4)(rng));
+      const TravelBound* steer = q % 3 == 0 ? nullptr : &bound;
+      const std::optional<FoundPath> a = across.run(g, from, dir, to, steer);
+      const std::optional<FoundPath> t = taken_over.run(g, from, dir, to, steer);
+      if (!fresh) {
+        // Taken over above; what the last lattice's searches left beside it goes.
+        LegSearch::drop_kept_scratch();
+        fresh.emplace();
+      }
+      const std::optional<FoundPath> f = fresh->run(g, from, dir, to, steer);
+      const std::string where = fmt::format("lattice {} query {}", which, q);
+      ASSERT_EQ(a.has_value(), f.has_value()) << where;
+      ASSERT_EQ(t.has_value(), f.has_value()) << where;
+      EXPECT_EQ(across.states_reached(), fresh->states_reached()) << where;
+      EXPECT_EQ(taken_over.states_reached(), fresh->states_reached()) << where;
+      if (!f) continue;
+      for (const FoundPath* found : {&*a, &*t}) {
+        EXPECT_EQ(found->nodes, f->nodes) << where;
+        EXPECT_EQ(found->arrival, f->arrival) << where;
+        EXPECT_EQ(found->cost, f->cost) << where;
+      }
     }
   }
 }

@@ -1,0 +1,160 @@
+#include "doc/index_patch.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "doc/index_filing.h"
+
+namespace quernel::doc {
+namespace {
+
+// One entity the op-codes name whose filing changed: its record before and
+// after the fold, null where it is absent.
+template <EntityKind K>
+struct Refiled {
+  Id<K> id;
+  const record_t<K>* before;
+  const record_t<K>* after;
+};
+template <EntityKind K>
+using Ids = std::vector<Id<K>>;
+template <EntityKind K>
+using RefiledList = std::vector<Refiled<K>>;
+
+template <EntityKind K>
+const record_t<K>* record_in(const Document& document, Id<K> id) {
+  const auto* shared = document.content().records<K>().get(id);
+  return shared == nullptr ? nullptr : shared->get();
+}
+
+// Whether the id is among the refiled, which are sorted by id.
+template <EntityKind K>
+bool refiled(const RefiledList<K>& list, Id<K> id) {
+  return std::ranges::binary_search(list, id, {}, &Refiled<K>::id);
+}
+
+// Files the members of `after` that an owner the fold created claims: those
+// it names that no op-code refiled (those are filed on their own), each of
+// which was counted unfiled.
+template <EntityKind K, class Owner>
+void claim(DocIndex& index, const Document& after, const std::vector<Owner>& created, const RefiledList<K>& list) {
+  auto& map = filing::entries<K>(index);
+  for (const auto& [id, record] : after.content().records<K>()) {
+    if (!filing::files(id, *record)) continue;
+    const Owner owner = filing::owner_of<K>(*record);
+    if (!std::binary_search(created.begin(), created.end(), owner) || refiled(list, id)) continue;
+    filing::set_of<K>(map.at(owner)).insert(id);
+    --index.unfiled;
+  }
+}
+
+}  // namespace
+
+void patch_index(DocIndex& index, const Document& before, const Document& after, std::span<const OpCodes> ops) {
+  if (index.stamp != before.stamp()) {
+    index = DocIndex::of(after);
+    return;
+  }
+  PerKind<Ids> named;
+  for (const OpCodes& op : ops) {
+    std::visit(
+        [&]<class Op>(const Op& entity) {
+          if constexpr (requires { typename Op::Kind; }) std::get<Ids<typename Op::Kind>>(named).push_back(entity.id);
+        },
+        op.op);
+  }
+
+  // The entities whose filing changes: created, deleted, given another
+  // owner or other ends. Updates of anything else (moves, trims) drop out.
+  PerKind<RefiledList> lists;
+  std::size_t changes = 0;
+  std::size_t records = 0;
+  for_each_kind([&]<EntityKind K>() {
+    Ids<K>& ids = std::get<Ids<K>>(named);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    RefiledList<K>& list = std::get<RefiledList<K>>(lists);
+    for (const Id<K> id : ids) {
+      const record_t<K>* was = record_in(before, id);
+      const record_t<K>* is = record_in(after, id);
+      if (was == nullptr && is == nullptr) continue;
+      if (was != nullptr && is != nullptr && filing::filed_alike(id, *was, *is)) continue;
+      list.push_back({id, was, is});
+    }
+    changes += list.size();
+    records += after.content().records<K>().size();
+  });
+  // Each change may move a long run of ids within a set; past a share of
+  // the document a rebuild costs less.
+  if (changes > 64 && changes > records / 16) {
+    index = DocIndex::of(after);
+    return;
+  }
+
+  // Out of the entries they were filed in first, while those stand as before.
+  for_each_kind([&]<EntityKind K>() {
+    for (const Refiled<K>& r : std::get<RefiledList<K>>(lists))
+      if (r.before != nullptr) filing::unfile<K>(index, r.id, *r.before);
+  });
+
+  // The entries of blocks and routes that come or go. What a gone entry
+  // still holds was named by no op-code: it is left naming an absent owner.
+  std::vector<BlockId> created_blocks;
+  std::vector<RouteId> created_routes;
+  const auto open_or_close = [&]<EntityKind K>(auto& map, std::vector<Id<K>>& created) {
+    for (const Refiled<K>& r : std::get<RefiledList<K>>(lists)) {
+      if ((r.before == nullptr) == (r.after == nullptr)) continue;
+      // Block 0 shares the root's entry, which always stays.
+      if constexpr (std::is_same_v<K, BlockKind>) {
+        if (r.id == ROOT) continue;
+      }
+      if (r.after != nullptr) {
+        map.try_emplace(r.id);
+        created.push_back(r.id);
+        continue;
+      }
+      const auto it = map.find(r.id);
+      if (it == map.end()) continue;
+      if constexpr (std::is_same_v<K, BlockKind>) {
+        const BlockIndex& e = it->second;
+        index.unfiled += e.pins.size() + e.routes.size() + e.texts.size() + e.areas.size() + e.images.size() +
+                         e.children.size();
+      } else {
+        index.unfiled += it->second.labels.size();
+      }
+      map.erase(it);
+    }
+  };
+  open_or_close.operator()<BlockKind>(index.blocks, created_blocks);
+  open_or_close.operator()<RouteKind>(index.routes, created_routes);
+
+  // A created owner claims the members that named it while it was absent:
+  // only a document with unfiled members has any.
+  if (index.unfiled > 0 && !created_blocks.empty()) {
+    std::sort(created_blocks.begin(), created_blocks.end());
+    const auto claim_of = [&]<EntityKind K>() { claim<K>(index, after, created_blocks, std::get<RefiledList<K>>(lists)); };
+    claim_of.operator()<BlockKind>();
+    claim_of.operator()<PinKind>();
+    claim_of.operator()<RouteKind>();
+    claim_of.operator()<TextKind>();
+    claim_of.operator()<AreaKind>();
+    claim_of.operator()<ImageKind>();
+  }
+  if (index.unfiled > 0 && !created_routes.empty()) {
+    std::sort(created_routes.begin(), created_routes.end());
+    claim<RouteLabelKind>(index, after, created_routes, std::get<RefiledList<RouteLabelKind>>(lists));
+  }
+
+  // Into the entries they name now.
+  for_each_kind([&]<EntityKind K>() {
+    for (const Refiled<K>& r : std::get<RefiledList<K>>(lists))
+      if (r.after != nullptr) filing::file<K>(index, r.id, *r.after);
+  });
+  index.stamp = after.stamp();
+}
+
+}  // namespace quernel::doc
