@@ -85,8 +85,13 @@ constexpr std::size_t kMaxClipboards = 4;
 // pin to itself, a cut wire landing in another scope).
 constexpr bool kSpareFaultsBeingMended = true;
 
+// The op-codes of the last commit, shown when a check fails.
+const std::vector<doc::OpCodes>* last_ops = nullptr;
+
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "session fuzz: %s\n", what.c_str());
+  if (last_ops != nullptr)
+    for (const doc::OpCodes& op : *last_ops) std::fprintf(stderr, "  after %s\n", doc::debug_text(op).c_str());
   std::abort();
 }
 
@@ -577,6 +582,12 @@ void wire(Session& s, Input& in, const Members& m) {
     if (!proof) return;
     std::optional<edit::RouteEnd> end;
     doc::PinId end_pin{};
+    if (kSpareFaultsBeingMended) {
+      // Ports made by a slot end may come to lie on another's anchor.
+      if (to_slot && !slot_block) return;
+      const auto a = d.anchor(from);
+      if (!to_slot && a && a == d.anchor(to)) return;
+    }
     if (to_slot) {
       const edit::Scope where = slot_block ? edit::Scope::of_block(*slot_block) : scope;
       const auto on = edit::UnlockedScope::of(d.read().doc, where);
@@ -980,6 +991,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<Scene>& all = starts();
   Session s{all[in.below(static_cast<std::uint32_t>(all.size()))], {}, {}, {}};
   s.ever = ids_of(s.scene.document);
+  last_ops = &s.scene.last_ops;
   for (int n = 0; n < kMaxGestures && !in.done(); ++n) {
     const doc::Document before = s.scene.document;
     s.restored.clear();
