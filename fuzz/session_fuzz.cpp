@@ -80,6 +80,9 @@ using widget::Drawing;
 constexpr store::DocumentNonce kNonce{11};
 constexpr int kMaxGestures = 40;
 constexpr std::size_t kMaxClipboards = 4;
+// A session stops growing here: pastes and embeds of the whole document
+// double it, and a run must stay quick.
+constexpr std::size_t kMaxEntities = 400;
 // TEMPORARY: while set, gestures keep off faults being mended elsewhere (a
 // non-UTF-8 embed name, label places beyond the file range, a wire from a
 // pin to itself, a cut wire landing in another scope).
@@ -292,6 +295,12 @@ std::set<IdKey> ids_of(const edit::Snapshot& snapshot) {
     ++kind;
   });
   return out;
+}
+
+std::size_t entity_count(const doc::Document& document) {
+  std::size_t n = 0;
+  doc::for_each_kind([&]<doc::EntityKind K>() { n += document.content().records<K>().size(); });
+  return n;
 }
 
 struct Session {
@@ -992,7 +1001,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Session s{all[in.below(static_cast<std::uint32_t>(all.size()))], {}, {}, {}};
   s.ever = ids_of(s.scene.document);
   last_ops = &s.scene.last_ops;
-  for (int n = 0; n < kMaxGestures && !in.done(); ++n) {
+  for (int n = 0; n < kMaxGestures && !in.done() && entity_count(s.scene.document) <= kMaxEntities; ++n) {
     const doc::Document before = s.scene.document;
     s.restored.clear();
     one_gesture(s, in);
