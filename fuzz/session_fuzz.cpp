@@ -1,5 +1,5 @@
 // fuzz-seconds: 50
-// fuzz-flags: -max_len=1024
+// fuzz-flags: -max_len=1024 -len_control=0
 // Editing sessions driven by the bytes: a run of gestures on the sample
 // document (inside its top block or at the root), on small generated grids
 // or on an empty document. Gestures add blocks, texts, ports, images,
