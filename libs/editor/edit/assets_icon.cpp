@@ -25,7 +25,7 @@ doc::ScreenRect icon_box(const doc::GridRect& rect) {
 void set_icon(const doc::Document& document, doc::BlockId block, const doc::Asset& asset,
               doc::CommitBuilder& builder) {
   const doc::Block* record = document.block(block);
-  if (record == nullptr) return;
+  if (record == nullptr || !filable(asset)) return;
   const doc::ScreenRect box = icon_box(record->rect);
   // Far out on the grid the box passes the range a document holds.
   if (!in_screen_range(box)) return;

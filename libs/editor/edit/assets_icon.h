@@ -22,8 +22,8 @@ doc::ScreenRect icon_box(const doc::GridRect& rect);
 
 // Gives the block the picture as its icon in the box above, filing the
 // payload first when the document lacks it. Nothing (payload included) for
-// an absent block, a box outside the screen range, or the same picture in
-// the same box already.
+// an absent block, a payload the document cannot hold (`filable`), a box
+// outside the screen range, or the same picture in the same box already.
 void set_icon(const doc::Document& document, doc::BlockId block, const doc::Asset& asset,
               doc::CommitBuilder& builder);
 

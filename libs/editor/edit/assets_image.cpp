@@ -36,7 +36,7 @@ geom::Rect placed_box(const Placement& placement) {
 void image(const doc::Document& document, Scope scope, const Placement& placement, doc::ImageId id,
            const doc::Asset& asset, doc::CommitBuilder& builder) {
   const geom::Rect box = placed_box(placement);
-  if (!finite(box)) return;
+  if (!finite(box) || !filable(asset)) return;
   const doc::ScreenRect rect = screen_rect(box);
   if (!in_screen_range(rect)) return;
   const doc::AssetHash hash = asset.hash();

@@ -47,7 +47,8 @@ geom::Rect placed_box(const Placement& placement);
 // Files the payload when the document lacks it, then creates the image
 // `id` (minted by the caller) in the scope. Neither the owner's existence
 // nor its lock is tested (the fold refuses a missing owner). Nothing at all
-// (payload included) when the box is not finite or leaves the screen range.
+// (payload included) when the payload is not `filable`, or the box is not
+// finite or leaves the screen range.
 void image(const doc::Document& document, Scope scope, const Placement& placement, doc::ImageId id,
            const doc::Asset& asset, doc::CommitBuilder& builder);
 

@@ -12,6 +12,11 @@ class Document;
 
 namespace quernel::editor::edit {
 
+// Whether a document can hold the payload and its file and clipboard
+// writers write it back: within the asset size limit (the fold refuses
+// more), and an SVG's bytes UTF-8 text.
+bool filable(const doc::Asset& asset);
+
 // Pushes the Asset op-code (sharing the bytes) under `hash`, the payload's
 // own (Asset::hash), when the document read holds nothing under it. The
 // builder's op-codes are not consulted: filing new bytes twice before a

@@ -17,7 +17,6 @@
 #include "editor/edit/extent.h"
 #include "geom/grid.h"
 #include "editor/edit/free_pixels.h"
-#include "base/utf8.h"
 #include "trace/trace.h"
 
 namespace quernel::editor::edit {
@@ -37,15 +36,6 @@ class FirstEntries {
  private:
   std::unordered_set<doc::Id<K>> seen_;
 };
-
-// A payload the document can file and write back: an SVG is text, and no
-// payload passes the asset limit (the fold refuses those).
-bool filable(const doc::Asset& asset) {
-  if (asset.bytes.size() > doc::ASSET_SIZE_LIMIT) return false;
-  if (asset.format != doc::AssetFormat::Svg) return true;
-  const std::string_view text(reinterpret_cast<const char*>(asset.bytes.data()), asset.bytes.size());
-  return !base::validate_utf8(text).has_value();
-}
 
 bool has_room(const doc::Allocator& ids, const Snapshot& snapshot) {
   bool room = true;
@@ -148,6 +138,7 @@ class Landing {
       }
       const doc::BlockId id = land(source);
       blocks_.emplace(source, id);
+      parents_.emplace(id, block.parent);
       push(doc::op::create(id, std::move(block)));
       if (!parent) roots_.push_back(PasteRoot::block(id));
     }
@@ -178,6 +169,7 @@ class Landing {
       if (!in_extent(pin.slot)) return false;
       const doc::PinId id = land(source);
       pins_.emplace(source, id);
+      owners_.emplace(id, pin.owner);
       push(doc::op::create(id, std::move(pin)));
       if (!owner) roots_.push_back(PasteRoot::port(id));
     }
@@ -199,6 +191,25 @@ class Landing {
     return std::nullopt;
   }
 
+  // Whether a landed end is a pin of the scope `wire_owner`, as the paste
+  // leaves it: one of its own ports or a pin of one of its child blocks.
+  // A wire joining anything else would belong to no scope that draws it.
+  bool joins(doc::PinId pin, doc::BlockId wire_owner) const {
+    doc::BlockId owner;
+    if (const auto found = owners_.find(pin); found != owners_.end()) {
+      owner = found->second;
+    } else if (const doc::Pin* record = document_.pin(pin)) {
+      owner = record->owner;
+    } else {
+      return false;
+    }
+    if (owner == wire_owner) return true;
+    if (owner.is_zero()) return false;
+    if (const auto found = parents_.find(owner); found != parents_.end()) return found->second == wire_owner;
+    const doc::Block* block = document_.block(owner);
+    return block != nullptr && block->parent == wire_owner;
+  }
+
   bool routes() {
     FirstEntries<doc::RouteKind> first(snapshot_.routes.size());
     for (const auto& [source, record] : snapshot_.routes) {
@@ -207,10 +218,12 @@ class Landing {
       if (!from) continue;
       const auto to = end(record.to);
       if (!to) continue;
+      const auto owner = landed(blocks_, record.owner);
+      if (!joins(*from, owner.value_or(scope_)) || !joins(*to, owner.value_or(scope_))) continue;
       doc::Route route = record;
       route.from = *from;
       route.to = *to;
-      if (const auto owner = landed(blocks_, record.owner)) {
+      if (owner) {
         route.owner = *owner;
         if (!in_extent(route.waypoints)) return false;
       } else {
@@ -305,6 +318,9 @@ class Landing {
   IdMap<doc::BlockKind> blocks_;
   IdMap<doc::PinKind> pins_;
   IdMap<doc::RouteKind> routes_;
+  // The landed blocks' parents and the landed pins' owners, by landed id.
+  std::unordered_map<doc::BlockId, doc::BlockId> parents_;
+  std::unordered_map<doc::PinId, doc::BlockId> owners_;
   doc::CommitBuilder staged_;
   std::vector<PasteRoot> roots_;
 };

@@ -56,7 +56,8 @@ std::vector<PasteRoot> paste(const doc::DocView& view, const PasteRequest& reque
 // (a block whose parent landed before it nests, any other is a root),
 // pins (with a landed owner; as a port of the scope in a move; else on the
 // boundary's next free place, none when it has no block), the boundary's
-// growth, wires whose two ends landed (or, in a move, still stand),
+// growth, wires whose two ends landed (or, in a move, still stand) as pins
+// of the wire's landed scope (its own ports or its child blocks' pins),
 // then the WARN event when pins or wires were left out, labels of landed
 // wires, texts, areas and images. Ids come from the allocator, one per
 // entity that lands; without one, each keeps its source id. Id 0 and a

@@ -95,19 +95,114 @@ TEST(PasteMove, RestoresTheCutUnderItsOwnIdsWithOnlyTheRootRidingTheDrop) {
   ASSERT_TRUE(folded(pasted.ops));
   EXPECT_EQ(pasted.roots, (Roots{PasteRoot::block(B1)}));
   EXPECT_EQ(ids, before);
-  EXPECT_TRUE(pasted.events.empty());
+  // Wire 38 of block 30 ends on pin 10, which lands two blocks down inside
+  // it: a pin of no scope that could draw the wire, so it stays out.
+  ASSERT_EQ(pasted.events.size(), 1u);
+  EXPECT_EQ(pasted.events[0].text, omissions(4, 4, 3, 4));
   EXPECT_EQ(narrate(*pasted.ops),
             (Narration{"block b1 create", "block b2 create", "pin p3 create", "pin p4 create", "pin p10 create",
                        "pin p11 create", "route r5 create", "route r12 create", "route r13 create",
-                       "route r38 create", "route-label x20 create", "route-label x21 create",
-                       "route-label x22 create", "route-label x39 create", "text t14 create", "area a15 create",
-                       "image i9 create"}));
-  // All is as it stood but block 1, now inside block 30 at (2, 2); block 2
-  // keeps its place inside it and wire 38 its end on pin 31, which stayed.
+                       "route-label x20 create", "route-label x21 create", "route-label x22 create",
+                       "text t14 create", "area a15 create", "image i9 create"}));
+  // All is as it stood but block 1, now inside block 30 at (2, 2) where
+  // block 2 keeps its place, and wire 38 with its label.
   doc::Block moved = *original.block(B1);
   moved.parent = B30;
   moved.rect = cells(2, 2, 40, 40);
-  EXPECT_EQ(session.document(), nested().put(B1, moved).build());
+  const auto expected = nested().put(B1, moved).build().try_apply(
+      doc::Commit{"gone", {doc::op::remove(doc::RouteLabelId{39}), doc::op::remove(doc::RouteId{38})}});
+  ASSERT_TRUE(expected.has_value());
+  EXPECT_EQ(session.document(), *expected);
+}
+
+// Whether each wire of the document ends on pins of its own scope: its
+// ports, or pins of its child blocks.
+::testing::AssertionResult wires_join_their_scopes(const doc::Document& document) {
+  for (const auto& [id, route] : document.content().routes)
+    for (const doc::PinId end : {route->from, route->to}) {
+      const doc::Pin* pin = document.pin(end);
+      const doc::Block* owner = pin == nullptr || pin->owner.is_zero() ? nullptr : document.block(pin->owner);
+      if (pin == nullptr || (pin->owner != route->owner && (owner == nullptr || owner->parent != route->owner)))
+        return ::testing::AssertionFailure() << "wire r" << id.value << " ends on pin p" << end.value
+                                             << " outside its scope";
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// A wire lands only between pins of the scope it lands in, whatever the
+// envelope says; the others stay out and the warning counts them.
+TEST(PasteWires, LandOnlyBetweenPinsOfTheirScope) {
+  // Blocks 1 and 2 at the root joined by wire 6; block 5 beside them.
+  const doc::Document joined = DocBuilder()
+                                   .block(1, 0, cells(0, 0, 8, 16))
+                                   .block(2, 0, cells(20, 0, 8, 16))
+                                   .block(5, 0, cells(40, 0, 8, 16))
+                                   .pin(3, 1, {E, 0})
+                                   .pin(4, 2, {W, 0})
+                                   .route(6, 0, 3, 4)
+                                   .label(7, 6)
+                                   .build();
+  // A forged envelope: block 10 holding block 11, port p1 of block 10 and
+  // pin p2 of block 11. Wire 1 (in block 10, p1 to p2) is sound; wire 2
+  // claims block 11 for p1, wire 3 the paste's scope for p2.
+  Snapshot forged;
+  doc::Block outer;
+  outer.rect = cells(0, 0, 8, 16);
+  doc::Block inner = outer;
+  inner.parent = doc::BlockId{10};
+  doc::Pin port;
+  port.owner = doc::BlockId{10};
+  doc::Pin pin = port;
+  pin.owner = doc::BlockId{11};
+  const auto wire = [](std::uint32_t owner) {
+    doc::Route r;
+    r.owner = doc::BlockId{owner};
+    r.from = doc::PinId{1};
+    r.to = doc::PinId{2};
+    return r;
+  };
+  forged.blocks = {{doc::BlockId{10}, outer}, {doc::BlockId{11}, inner}};
+  forged.pins = {{doc::PinId{1}, port}, {doc::PinId{2}, pin}};
+  forged.routes = {{doc::RouteId{1}, wire(10)}, {doc::RouteId{2}, wire(11)}, {doc::RouteId{3}, wire(0)}};
+  forged.labels = {{doc::RouteLabelId{1}, doc::RouteLabel{doc::RouteId{3}, {}}}};
+
+  struct Case {
+    std::string name;
+    std::function<Clipboard(Session&)> clipboard;
+    Scope scope;
+    std::size_t wires;
+    std::optional<std::string> warning;
+  };
+  const Case cases[] = {
+      {"a cut block moved into another block leaves its wire behind",
+       [](Session& s) { return cut_of(s, {B1}); }, Scope::of_block(doc::BlockId{5}), 0, omissions(1, 1, 0, 1)},
+      {"a cut block moved back beside its peer takes its wire",
+       [](Session& s) { return cut_of(s, {B1}); }, Scope::root(), 1, std::nullopt},
+      {"two copied blocks take their wire into another block",
+       [](Session& s) { return copy_of(s, {B1, B2}); }, Scope::of_block(doc::BlockId{5}), 2, std::nullopt},
+      {"a forged envelope lands only its sound wire",
+       [&](Session&) { return Clipboard(Clipboard::V2{forged, Origin::Copy{}}); }, Scope::of_block(doc::BlockId{5}), 2,
+       omissions(2, 2, 1, 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(joined);
+    const Clipboard clipboard = c.clipboard(session);
+    doc::Allocator ids = session.document().ids();
+    const Pasted pasted = paste_into(session, c.scope, {0, 20}, clipboard, &ids);
+    ASSERT_TRUE(folded(pasted.ops));
+    EXPECT_EQ(session.document().content().routes.size(), c.wires);
+    EXPECT_TRUE(wires_join_their_scopes(session.document()));
+    // A label goes with its wire or not at all.
+    for (const auto& [id, label] : session.document().content().route_labels)
+      EXPECT_NE(session.document().route(label->owner), nullptr);
+    if (!c.warning) {
+      EXPECT_TRUE(pasted.events.empty());
+    } else {
+      ASSERT_EQ(pasted.events.size(), 1u);
+      EXPECT_EQ(pasted.events[0].text, *c.warning);
+    }
+  }
 }
 
 TEST(PasteMove, OnlyAnIntactCutOfThisDocumentMoves) {
@@ -222,7 +317,8 @@ TEST(PasteReport, OneWarningForLeftOutPinsAndWiresNotCountingLabels) {
   const std::vector<Case> cases = {
       {"at the root no block takes the pin", lone_pin, Scope::root(), omissions(0, 1, 0, 3), 0},
       {"block 30 takes the pin, the wires stay out", lone_pin, Scope::of_block(B30), omissions(1, 1, 0, 3), 1},
-      {"everything travels", copy_of(session, {B1, B30}), Scope::root(), std::nullopt, 19},
+      {"everything travels but wire 38, whose pin 10 lies in no scope that draws it",
+       copy_of(session, {B1, B30}), Scope::root(), omissions(5, 5, 3, 4), 17},
       {"an empty snapshot", Clipboard::V2{Snapshot{}, Origin::Copy{}}, Scope::root(), std::nullopt, 0},
   };
   for (const Case& c : cases) {
@@ -284,7 +380,7 @@ TEST(PasteBoundary, DuplicatedPinsTakeFreePlacesAndTheBlockGrowsOnce) {
   EXPECT_EQ(locked.document().block(block.roots.at(0).shape().block().value())->parent, doc::BlockId{7});
 }
 
-TEST(PasteMove, KeepsOrphanPinsOnTheirPlacesAndWiresOnPinsThatStayed) {
+TEST(PasteMove, KeepsOrphanPinsOnTheirPlacesAndWiresOnPinsThatStayedInTheScope) {
   Session session(nested().build());
   // Pin 10 of block 2 goes with wires 12 (to pin 11), 13 (from pin 3) and 38.
   const Clipboard clipboard = cut_of(session, {doc::PinId{10}});
@@ -304,9 +400,16 @@ TEST(PasteMove, KeepsOrphanPinsOnTheirPlacesAndWiresOnPinsThatStayed) {
     // Block 30 holds (East, 0): a move keeps (West, 0), a duplicate takes it as the first free.
     EXPECT_EQ(landed->slot, (doc::PinSlot{W, 0}));
     if (move) {
-      EXPECT_EQ(target.document().route(doc::RouteId{12})->to, doc::PinId{11});
-      EXPECT_EQ(target.document().route(doc::RouteId{13})->from, doc::PinId{3});
-      EXPECT_TRUE(pasted.events.empty());
+      // Wire 38 comes back on pin 31, a port of block 30 like pin 10 now;
+      // wires 12 and 13 would join it to pins inside block 1, which block
+      // 30 does not draw, so they stay out.
+      ASSERT_NE(target.document().route(doc::RouteId{38}), nullptr);
+      EXPECT_EQ(target.document().route(doc::RouteId{38})->from, doc::PinId{31});
+      EXPECT_EQ(target.document().route(doc::RouteId{38})->to, doc::PinId{10});
+      EXPECT_EQ(target.document().route(doc::RouteId{12}), nullptr);
+      EXPECT_EQ(target.document().route(doc::RouteId{13}), nullptr);
+      ASSERT_EQ(pasted.events.size(), 1u);
+      EXPECT_EQ(pasted.events[0].text, omissions(1, 1, 1, 3));
     } else {
       EXPECT_EQ(target.document().content().routes.size(), session.document().content().routes.size());
       ASSERT_EQ(pasted.events.size(), 1u);

@@ -99,7 +99,7 @@ void text_box_in(const doc::DocView& view, Scope scope, doc::TextId id, geom::Po
 void wire_label(const doc::DocView& view, doc::RouteId wire, doc::RouteLabelId id, doc::FracVal distance,
                 doc::CommitBuilder& builder) {
   const doc::Document& document = view.doc;
-  if (document.route(wire) == nullptr || document.route_label(id) != nullptr) return;
+  if (document.route(wire) == nullptr || document.route_label(id) != nullptr || !in_extent(distance)) return;
   builder.push(doc::op::create(id, doc::RouteLabel{wire, distance}));
 }
 

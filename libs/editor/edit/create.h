@@ -49,7 +49,8 @@ void text_box(const doc::DocView& view, const UnlockedScope& proof, doc::TextId 
 void text_box_in(const doc::DocView& view, Scope scope, doc::TextId id, geom::Pos2 click,
                  doc::CommitBuilder& builder);
 
-// A label at `distance` along the wire; nothing when the wire is absent.
+// A label at `distance` along the wire; nothing when the wire is absent or
+// the distance is outside the extent (a document file could not hold it).
 void wire_label(const doc::DocView& view, doc::RouteId wire, doc::RouteLabelId id, doc::FracVal distance,
                 doc::CommitBuilder& builder);
 

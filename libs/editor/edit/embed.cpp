@@ -1,6 +1,8 @@
 #include "editor/edit/embed.h"
 
+#include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "editor/edit/delete.h"
 #include "editor/edit/extent.h"
 #include "geom/grid.h"
+#include "paint/unicode.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -48,7 +51,11 @@ doc::BlockId embed(const doc::DocView& view, Scope scope, const doc::Document& d
   const geom::Pos2 top_left{geom::grid::cells_to_px(cell.x), geom::grid::cells_to_px(cell.y)};
   const geom::Rect box{top_left, {top_left.x + 120.0f, top_left.y + 240.0f}};
   doc::Block block = block_value(view.doc, scope, box);
-  block.title = doc::Label{std::string(name), doc::LabelSide::Bottom, {}, false};
+  // A host may name the document with bytes that are not UTF-8; a title is
+  // text, as every reader and writer of it requires.
+  const std::string title =
+      paint::utf8_lossy(std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
+  block.title = doc::Label{title, doc::LabelSide::Bottom, {}, false};
   if (!in_extent(block.rect)) return doc::BlockId{};
 
   const doc::DocIndex index = doc::DocIndex::of(document);

@@ -20,7 +20,8 @@ namespace quernel::editor::edit {
 
 // Mints the new block's id first (below every id of its contents), puts an
 // 8 x 16-cell block with its top-left at the cell nearest to `at`, titled
-// `name` verbatim (side Bottom, offset 0, shown), then lands everything at
+// `name` (side Bottom, offset 0, shown; each ill-formed UTF-8 sequence
+// replaced by U+FFFD, as a title is text), then lands everything at
 // the arriving document's root inside it through the paste's landing step:
 // blocks at their own places, ports on the block's free places (the block
 // grows once when they pass its five rows), wires, labels, texts, areas and

@@ -9,6 +9,8 @@
 
 #include "doc/doc_index.h"
 #include "doc/op_codes.h"
+#include "editor/edit/clipboard_paste.h"
+#include "editor/edit/testing/round_trip.h"
 #include "editor/testing/assertions.h"
 #include "editor/testing/fixture.h"
 #include "trace/recording_subscriber.h"
@@ -168,6 +170,44 @@ TEST(Embed, NothingWhenIdsOrTheExtentRunOut) {
   // The far block itself still fits; its place never shifts, so it lands.
   doc::Allocator ids = session.document().ids();
   EXPECT_NE(embed_into(session, Scope::root(), far_inside, {0, 0}, ids).id, doc::BlockId{});
+}
+
+// A host may name the document with bytes that are not UTF-8: the title is
+// repaired as text, so that the embedded block copies and pastes like any.
+TEST(Embed, ANameThatIsNotUtf8IsRepairedAndTheBlockTravels) {
+  struct Case {
+    std::string name;
+    std::string title;
+  };
+  const Case cases[] = {
+      {"caf\xE9.json", "caf\uFFFD.json"},
+      {"\xC0\xAF\xF0\x9F\x98", "\uFFFD\uFFFD\uFFFD"},
+      {"caf\u00E9.json", "caf\u00E9.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Session session(doc::Document{});
+    doc::Allocator ids = session.document().ids();
+    const Embedded embedded = embed_into(session, Scope::root(), ports(2), {0, 0}, ids, c.name);
+    ASSERT_TRUE(folded(embedded.ops));
+    EXPECT_EQ(session.document().block(embedded.id)->title.name, c.title);
+    EXPECT_TRUE(editor::testing::round_trips(session.document()));
+
+    // A copy of the block, written, read back and pasted, lands a block of
+    // the same title with its two pins.
+    const doc::DocView view = session.view();
+    const std::vector<Target> block = {embedded.id};
+    ASSERT_TRUE(editor::testing::copy_reads_back(view, block));
+    const Clipboard copy = *Clipboard::from_json(
+        *Clipboard(Clipboard::V2{Snapshot::of(view.doc, Closure::of(view, block)), Origin::Copy{}}).to_json());
+    const auto pasted = session.apply([&](doc::DocView v, doc::CommitBuilder& b) {
+      (void)paste(v, PasteRequest{Scope::root(), {20, 0}, copy, store::DocumentNonce{1}}, &ids, b);
+    });
+    ASSERT_TRUE(folded(pasted));
+    EXPECT_EQ(narrate(*pasted), (Narration{"block b2 create", "pin p3 create", "pin p4 create"}));
+    EXPECT_EQ(session.document().block(doc::BlockId{2})->title.name, c.title);
+    EXPECT_TRUE(editor::testing::round_trips(session.document()));
+  }
 }
 
 }  // namespace

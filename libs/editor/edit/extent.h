@@ -1,13 +1,15 @@
 #pragma once
 // The document extent as the edits enforce it: an edit computes coordinates
 // in 64 bits and pushes nothing when its result would leave the extent
-// (coordinates within ±1048576 cells, sizes and slots within 0..1048576).
+// (coordinates within ±1048576 cells, sizes and slots within 0..1048576,
+// fixed-point values within ±2^48), which is what the readers accept.
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "doc/fixed.h"
 #include "doc/grid.h"
 #include "doc/out_of_extent.h"
 #include "doc/pin_slot.h"
@@ -25,6 +27,8 @@ constexpr bool in_extent(const doc::GridRect& r) {
   return in_extent(r.top_left) && size_in_extent(r.size.w) && size_in_extent(r.size.h);
 }
 constexpr bool in_extent(doc::PinSlot s) { return size_in_extent(s.offset); }
+// Label offsets, label places along a wire, picture boxes.
+inline bool in_extent(doc::FracVal v) { return doc::checked(v.raw).has_value(); }
 bool in_extent(std::span<const doc::Waypoint> corners);
 
 // A grid point from 64-bit coordinates, or none outside the extent.

@@ -6,6 +6,7 @@
 #include "doc/document.h"
 #include "doc/op_codes.h"
 #include "doc/overloaded.h"
+#include "editor/edit/extent.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -91,8 +92,7 @@ std::vector<doc::LabelUpdate> moved_registers(const doc::Label& label, std::opti
 
 void place_label(const doc::Document& document, const LabelTarget& target, std::optional<doc::LabelSide> side,
                  doc::FracVal offset, doc::CommitBuilder& builder) {
-  // The file reader refuses an offset beyond ±2^48.
-  if (!doc::checked(offset.raw)) return;
+  if (!in_extent(offset)) return;
   std::visit(doc::Overloaded{
                  [&](LabelTarget::BlockTitle t) {
                    const doc::Block* block = document.block(t.block);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "editor/edit/extent.h"
 #include "editor/shape/world_rect.h"
 
 namespace quernel::editor::edit {
@@ -18,8 +19,6 @@ float hold_shift(float i0, float i1, float b0, float b1) {
   if (i1 > b1) return b1 - i1;
   return 0.0f;
 }
-
-bool in_range(doc::FracVal v) { return doc::checked(v.raw).has_value(); }
 
 }  // namespace
 
@@ -48,7 +47,7 @@ geom::Rect held_inside(const geom::Rect& icon, const geom::Rect& block) {
 }
 
 bool in_screen_range(const doc::ScreenRect& r) {
-  return in_range(r.top_left.x) && in_range(r.top_left.y) && in_range(r.size.w) && in_range(r.size.h);
+  return in_extent(r.top_left.x) && in_extent(r.top_left.y) && in_extent(r.size.w) && in_extent(r.size.h);
 }
 
 }  // namespace quernel::editor::edit

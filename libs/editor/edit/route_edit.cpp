@@ -28,6 +28,8 @@ void reroute(const doc::DocView& view, doc::RouteId wire, std::span<const Solved
 void commit_route_edit(const doc::Document& document, RouteEdit edit, doc::CommitBuilder& builder) {
   const doc::Route* record = document.route(edit.route);
   if (record == nullptr || !stands(document, edit.route) || !in_extent(edit.corners)) return;
+  for (const auto& [id, distance] : edit.labels)
+    if (!in_extent(distance)) return;
   if (edit.corners != record->waypoints)
     builder.push(doc::op::update(edit.route, doc::RouteUpdate::Waypoints{std::move(edit.corners)}));
   for (const auto& [id, distance] : edit.labels) {
@@ -40,7 +42,7 @@ void commit_route_edit(const doc::Document& document, RouteEdit edit, doc::Commi
 void place_wire_label(const doc::DocView& view, doc::RouteLabelId label, doc::FracVal distance,
                       doc::CommitBuilder& builder) {
   const doc::RouteLabel* record = view.doc.route_label(label);
-  if (record == nullptr || record->pos == distance || !stands(view.doc, label)) return;
+  if (record == nullptr || record->pos == distance || !in_extent(distance) || !stands(view.doc, label)) return;
   builder.push(doc::op::update(label, doc::RouteLabelUpdate::Pos{distance}));
 }
 

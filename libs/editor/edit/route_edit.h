@@ -35,10 +35,12 @@ struct RouteEdit {
 
 // Writes the corners when they changed, then each listed label that sits on
 // the edited wire and moved, in the given order. Labels of other wires and
-// absent labels are skipped; an absent wire takes nothing.
+// absent labels are skipped; an absent wire takes nothing, and nothing is
+// written when a corner or a listed label's place would leave the extent.
 void commit_route_edit(const doc::Document& document, RouteEdit edit, doc::CommitBuilder& builder);
 
-// Moves one label to `distance` along its wire, when it is not there already.
+// Moves one label to `distance` along its wire, when it is not there already
+// and the place is within the extent.
 void place_wire_label(const doc::DocView& view, doc::RouteLabelId label, doc::FracVal distance,
                       doc::CommitBuilder& builder);
 
