@@ -12,12 +12,13 @@
 // A run of the whole is linear in the document, so even the largest inputs
 // finish well within the time limit; a quadratic walk would not.
 
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "base/assert.h"
@@ -40,14 +41,21 @@ constexpr std::uint32_t BUDGET = 60000;
 class Input : public fuzz::FuzzBytes {
  public:
   using FuzzBytes::FuzzBytes;
-  // Mostly a few, sometimes hundreds or thousands, now and then tens of
-  // thousands (which keeps the average run short enough to explore).
+  // Mostly a few, sometimes hundreds, now and then thousands or tens of
+  // thousands: about one document in three holds a piece of a thousand or
+  // more, which keeps the average run short enough to explore.
   std::uint32_t count() {
-    switch (below(16)) {
+    switch (below(64)) {
       case 0: return 1 + byte() * 128u;
       case 1: return 1 + byte() * 32u;
       case 2:
-      case 3: return 1 + byte();
+      case 3:
+      case 4:
+      case 5:
+      case 6:
+      case 7:
+      case 8:
+      case 9: return 1 + byte();
       default: return 1 + below(8);
     }
   }
@@ -75,31 +83,56 @@ struct Model {
   std::uint32_t top = 0;
 };
 
+// Appends "b12" (quoted) to the text, with no string made on the way:
+// documents run to tens of thousands of entries.
+void append_id(std::string& out, char letter, std::uint32_t n) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out += '"';
+  out += letter;
+  out.append(digits, end);
+  out += '"';
+}
+
 // The text of each map, entries in the order written.
 struct Text {
   std::string blocks, pins, routes, labels, texts;
   std::string top;
 
-  static void add(std::string& map, std::string key, const std::string& value) {
+  // Starts the entry of the id in the map: its key and the colon.
+  static std::string& add(std::string& map, char letter, std::uint32_t n) {
     if (!map.empty()) map += ',';
-    map += '"' + key + "\":" + value;
+    append_id(map, letter, n);
+    map += ':';
+    return map;
   }
   std::string document() const {
-    std::string out = "{\"version\":3" + top;
-    const auto map = [&](const char* key, const std::string& entries) {
-      out += std::string(",\"") + key + "\":{" + entries + "}";
+    std::string out;
+    out.reserve(blocks.size() + pins.size() + routes.size() + labels.size() + texts.size() + top.size() + 128);
+    out += "{\"version\":3";
+    out += top;
+    const auto map = [&](std::string_view key, const std::string& entries) {
+      out += ",\"";
+      out += key;
+      out += "\":{";
+      out += entries;
+      out += '}';
     };
     map("blocks", blocks);
     map("pins", pins);
     map("routes", routes);
     map("route_labels", labels);
     map("texts", texts);
-    return out + "}";
+    out += '}';
+    return out;
   }
 };
 
-std::string id(char letter, std::uint32_t n) { return letter + std::to_string(n); }
-std::string quoted(char letter, std::uint32_t n) { return '"' + id(letter, n) + '"'; }
+std::string quoted(char letter, std::uint32_t n) {
+  std::string out;
+  append_id(out, letter, n);
+  return out;
+}
 
 class Builder {
  public:
@@ -108,29 +141,48 @@ class Builder {
   void block(std::uint32_t n, std::uint32_t parent) {
     model.blocks[n] = parent;
     // The array form or the object form, the parent left out when 0.
-    std::string value;
-    if (in_array_form_) value = parent == 0 ? "[]" : "[" + quoted('b', parent) + "]";
-    else value = parent == 0 ? "{}" : "{\"parent\":" + quoted('b', parent) + "}";
-    Text::add(text.blocks, id('b', n), value);
+    std::string& out = Text::add(text.blocks, 'b', n);
+    if (parent == 0) {
+      out += in_array_form_ ? "[]" : "{}";
+      return;
+    }
+    out += in_array_form_ ? "[" : "{\"parent\":";
+    append_id(out, 'b', parent);
+    out += in_array_form_ ? ']' : '}';
   }
   void pin(std::uint32_t n, std::uint32_t owner, std::uint32_t slot) {
     model.pins[n] = owner;
-    Text::add(text.pins, id('p', n),
-              "{\"owner\":" + quoted('b', owner) + ",\"slot\":{\"side\":\"" + (slot % 2 ? "East" : "West") +
-                  "\",\"offset\":" + std::to_string(slot / 2) + "}}");
+    std::string& out = Text::add(text.pins, 'p', n);
+    out += "{\"owner\":";
+    append_id(out, 'b', owner);
+    out += slot % 2 ? ",\"slot\":{\"side\":\"East\",\"offset\":" : ",\"slot\":{\"side\":\"West\",\"offset\":";
+    out += std::to_string(slot / 2);
+    out += "}}";
   }
   void route(std::uint32_t n, std::uint32_t owner, std::uint32_t from, std::uint32_t to) {
     model.routes[n] = {owner, from, to};
-    Text::add(text.routes, id('r', n),
-              "[" + quoted('b', owner) + ",\"\",\"Accent0\",[]," + quoted('p', from) + "," + quoted('p', to) + "]");
+    std::string& out = Text::add(text.routes, 'r', n);
+    out += '[';
+    append_id(out, 'b', owner);
+    out += ",\"\",\"Accent0\",[],";
+    append_id(out, 'p', from);
+    out += ',';
+    append_id(out, 'p', to);
+    out += ']';
   }
   void label(std::uint32_t n, std::uint32_t wire) {
     model.labels[n] = wire;
-    Text::add(text.labels, id('x', n), "{\"owner\":" + quoted('r', wire) + "}");
+    std::string& out = Text::add(text.labels, 'x', n);
+    out += "{\"owner\":";
+    append_id(out, 'r', wire);
+    out += '}';
   }
   void text_box(std::uint32_t n, std::uint32_t owner) {
     model.texts[n] = owner;
-    Text::add(text.texts, id('t', n), "{\"owner\":" + quoted('b', owner) + ",\"text\":\"t\"}");
+    std::string& out = Text::add(text.texts, 't', n);
+    out += "{\"owner\":";
+    append_id(out, 'b', owner);
+    out += ",\"text\":\"t\"}";
   }
 
   // An id the document may or may not hold.
@@ -216,19 +268,34 @@ class Builder {
 
 // Whether the walk from each block comes back to a block it passed: a walk
 // through the blocks held, ending at parent 0 or at an id naming no block.
-// Colours every block once, independently of the engine's walks.
-std::map<std::uint32_t, bool> cyclic_blocks(const Model& m) {
-  enum State { Unknown, OnPath, Good, Bad };
-  std::map<std::uint32_t, State> state;
-  std::map<std::uint32_t, bool> out;
-  for (const auto& [start, parent] : m.blocks) {
-    std::vector<std::uint32_t> path;
-    std::uint32_t current = start;
+// Colours every block once, independently of the engine's walks; the
+// answers stand in the order of the model's blocks.
+std::vector<bool> cyclic_blocks(const Model& m) {
+  enum State : std::uint8_t { Unknown, OnPath, Good, Bad };
+  // The blocks by position in id order, so that the walk needs no map of
+  // its own (documents run to tens of thousands of blocks).
+  std::vector<std::uint32_t> ids;
+  std::vector<std::uint32_t> parents;
+  ids.reserve(m.blocks.size());
+  parents.reserve(m.blocks.size());
+  for (const auto& [b, parent] : m.blocks) {
+    ids.push_back(b);
+    parents.push_back(parent);
+  }
+  const auto position = [&](std::uint32_t b) -> std::optional<std::size_t> {
+    const auto it = std::ranges::lower_bound(ids, b);
+    if (it == ids.end() || *it != b) return std::nullopt;
+    return static_cast<std::size_t>(it - ids.begin());
+  };
+  std::vector<State> state(ids.size(), Unknown);
+  std::vector<bool> out(ids.size());
+  std::vector<std::size_t> path;
+  for (std::size_t start = 0; start < ids.size(); ++start) {
+    path.clear();
+    std::optional<std::size_t> current = start;
     State verdict = Good;
-    for (;;) {
-      const auto held = m.blocks.find(current);
-      if (held == m.blocks.end()) break;
-      State& s = state[current];
+    while (current) {
+      State& s = state[*current];
       if (s == Good || s == Bad) {
         verdict = s;
         break;
@@ -238,11 +305,11 @@ std::map<std::uint32_t, bool> cyclic_blocks(const Model& m) {
         break;
       }
       s = OnPath;
-      path.push_back(current);
-      if (held->second == 0) break;
-      current = held->second;
+      path.push_back(*current);
+      if (parents[*current] == 0) break;
+      current = position(parents[*current]);
     }
-    for (const std::uint32_t b : path) state[b] = verdict;
+    for (const std::size_t k : path) state[k] = verdict;
     out[start] = state[start] == Bad;
   }
   return out;
@@ -254,9 +321,10 @@ std::optional<doc::FoldError> first_fault(const Model& m) {
   const auto has_block = [&](std::uint32_t b) { return m.blocks.contains(b); };
   const auto is_scope = [&](std::uint32_t b) { return b == 0 || has_block(b); };
   const auto cyclic = cyclic_blocks(m);
+  std::size_t k = 0;
   for (const auto& [b, parent] : m.blocks) {
     if (!is_scope(parent)) return doc::FoldError::InvalidBlockParent{doc::BlockId{b}, doc::BlockId{parent}};
-    if (cyclic.at(b)) return doc::FoldError::BlockCycle{doc::BlockId{b}};
+    if (cyclic[k++]) return doc::FoldError::BlockCycle{doc::BlockId{b}};
   }
   for (const auto& [p, owner] : m.pins)
     if (!is_scope(owner)) return doc::FoldError::InvalidPinOwner{doc::PinId{p}, doc::BlockId{owner}};
@@ -306,9 +374,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Walks over whatever the file holds end, each block listed once.
   doc::DocIndex index;
   const doc::DocView view = index.view(*parsed);
-  const std::vector<doc::BlockId> below_root = doc::descendants(index, doc::ROOT);
-  std::unordered_set<doc::BlockId> listed(below_root.begin(), below_root.end());
-  QUERNEL_ASSERT(listed.size() == below_root.size() && below_root.size() <= model.blocks.size(),
+  std::vector<doc::BlockId> listed = doc::descendants(index, doc::ROOT);
+  std::ranges::sort(listed);
+  QUERNEL_ASSERT(std::ranges::adjacent_find(listed) == listed.end() && listed.size() <= model.blocks.size(),
                  "the walk from the root lists each block once");
   // A few blocks from either end of the id range: their chains, and what
   // deleting them would take along.

@@ -17,11 +17,12 @@ namespace {
 
 constexpr std::string_view target_names[] = {"Block", "Pin", "Text", "Area", "Image", "Route"};
 
+// Gathered with repeats, then sorted once: cheaper than a hash set per id
+// on a closure of a whole large document.
 template <doc::EntityKind K>
-std::vector<doc::Id<K>> ascending(const std::unordered_set<doc::Id<K>>& ids) {
-  std::vector<doc::Id<K>> list(ids.begin(), ids.end());
-  std::ranges::sort(list);
-  return list;
+void make_ascending(std::vector<doc::Id<K>>& ids) {
+  std::ranges::sort(ids);
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
 template <doc::EntityKind K>
@@ -51,13 +52,9 @@ Closure Closure::of(const doc::DocView& view, std::span<const Target> targets) {
   const doc::Document& document = view.doc;
   const doc::DocIndex& index = view.index;
 
+  // The block set doubles as the visited set of the walk below.
   std::unordered_set<doc::BlockId> blocks;
-  std::unordered_set<doc::PinId> pins;
-  std::unordered_set<doc::RouteId> routes;
-  std::unordered_set<doc::RouteLabelId> labels;
-  std::unordered_set<doc::TextId> texts;
-  std::unordered_set<doc::AreaId> areas;
-  std::unordered_set<doc::ImageId> images;
+  Closure closure;
   std::vector<doc::BlockId> work;
 
   // Roots: what the targets name and the document holds.
@@ -67,19 +64,19 @@ Closure Closure::of(const doc::DocView& view, std::span<const Target> targets) {
                      if (index.holds_block(id)) work.push_back(id);
                    },
                    [&](doc::PinId id) {
-                     if (document.pin(id) != nullptr) pins.insert(id);
+                     if (document.pin(id) != nullptr) closure.pins.push_back(id);
                    },
                    [&](doc::TextId id) {
-                     if (document.text(id) != nullptr) texts.insert(id);
+                     if (document.text(id) != nullptr) closure.texts.push_back(id);
                    },
                    [&](doc::AreaId id) {
-                     if (document.area(id) != nullptr) areas.insert(id);
+                     if (document.area(id) != nullptr) closure.areas.push_back(id);
                    },
                    [&](doc::ImageId id) {
-                     if (document.image(id) != nullptr) images.insert(id);
+                     if (document.image(id) != nullptr) closure.images.push_back(id);
                    },
                    [&](doc::RouteId id) {
-                     if (index.route(id) != nullptr) routes.insert(id);
+                     if (index.route(id) != nullptr) closure.routes.push_back(id);
                    },
                },
                target);
@@ -87,6 +84,7 @@ Closure Closure::of(const doc::DocView& view, std::span<const Target> targets) {
 
   // Subtrees: a block takes everything it and its descendants own. The block
   // set doubles as the visited set, so a cycle of parent links ends here.
+  const auto take = [](auto& into, const auto& members) { into.insert(into.end(), members.begin(), members.end()); };
   while (!work.empty()) {
     const doc::BlockId id = work.back();
     work.pop_back();
@@ -95,33 +93,37 @@ Closure Closure::of(const doc::DocView& view, std::span<const Target> targets) {
     if (id == doc::ROOT) continue;
     const doc::BlockIndex* members = index.scope(id);
     if (members == nullptr) continue;
-    work.insert(work.end(), members->children.begin(), members->children.end());
-    pins.insert(members->pins.begin(), members->pins.end());
-    routes.insert(members->routes.begin(), members->routes.end());
-    texts.insert(members->texts.begin(), members->texts.end());
-    areas.insert(members->areas.begin(), members->areas.end());
-    images.insert(members->images.begin(), members->images.end());
+    take(work, members->children);
+    take(closure.pins, members->pins);
+    take(closure.routes, members->routes);
+    take(closure.texts, members->texts);
+    take(closure.areas, members->areas);
+    take(closure.images, members->images);
   }
+  make_ascending(closure.pins);
 
   // Wires landing on a deleted pin, wherever they are drawn.
-  for (const doc::PinId pin : pins)
-    if (const doc::PinIndex* ends = index.pin(pin)) routes.insert(ends->routes.begin(), ends->routes.end());
+  for (const doc::PinId pin : closure.pins)
+    if (const doc::PinIndex* ends = index.pin(pin)) take(closure.routes, ends->routes);
+  make_ascending(closure.routes);
 
   // Labels of every deleted wire.
-  for (const doc::RouteId route : routes)
-    if (const doc::RouteIndex* members = index.route(route))
-      labels.insert(members->labels.begin(), members->labels.end());
+  for (const doc::RouteId route : closure.routes)
+    if (const doc::RouteIndex* members = index.route(route)) take(closure.route_labels, members->labels);
+  make_ascending(closure.route_labels);
+  make_ascending(closure.texts);
+  make_ascending(closure.areas);
+  make_ascending(closure.images);
 
-  Closure closure;
-  closure.blocks = ascending(blocks);
+  // Blocks by depth, then id: each depth is found once, not once per
+  // comparison of the sort.
   BlockDepths depths(document);
-  std::ranges::stable_sort(closure.blocks, {}, [&](doc::BlockId id) { return depths.of(id); });
-  closure.pins = ascending(pins);
-  closure.routes = ascending(routes);
-  closure.route_labels = ascending(labels);
-  closure.texts = ascending(texts);
-  closure.areas = ascending(areas);
-  closure.images = ascending(images);
+  std::vector<std::pair<std::size_t, doc::BlockId>> by_depth;
+  by_depth.reserve(blocks.size());
+  for (const doc::BlockId id : blocks) by_depth.emplace_back(depths.of(id), id);
+  std::ranges::sort(by_depth);
+  closure.blocks.reserve(by_depth.size());
+  for (const auto& [depth, id] : by_depth) closure.blocks.push_back(id);
   const doc::BlockId top = document.content().title_block.top;
   closure.clears_top = !top.is_zero() && blocks.contains(top);
   return closure;
