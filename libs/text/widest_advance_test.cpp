@@ -17,6 +17,31 @@
 namespace quernel::text {
 namespace {
 
+// One embedded face opened in HarfBuzz at one unit per font unit.
+struct Face {
+  hb_blob_t* blob;
+  hb_face_t* face;
+  hb_font_t* font;
+  unsigned upem;
+
+  explicit Face(std::size_t index) {
+    const auto bytes = *paint::font::face(index);
+    blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
+                          HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    face = hb_face_create(blob, 0);
+    font = hb_font_create(face);
+    upem = hb_face_get_upem(face);
+    hb_font_set_scale(font, static_cast<int>(upem), static_cast<int>(upem));
+  }
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+  ~Face() {
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+  }
+};
+
 // A face's widest glyph advance in ems, and a character drawn with it when
 // the character map names one.
 struct Widest {
@@ -25,18 +50,14 @@ struct Widest {
 };
 
 Widest widest_of(std::size_t face) {
-  const auto bytes = *paint::font::face(face);
-  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
-                                   HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-  hb_face_t* hb_face = hb_face_create(blob, 0);
-  hb_font_t* font = hb_font_create(hb_face);
-  const unsigned upem = hb_face_get_upem(hb_face);
-  hb_font_set_scale(font, static_cast<int>(upem), static_cast<int>(upem));
+  const Face opened(face);
+  hb_font_t* font = opened.font;
+  const unsigned upem = opened.upem;
   hb_position_t most = 0;
-  for (unsigned g = 0; g < hb_face_get_glyph_count(hb_face); ++g) most = std::max(most, hb_font_get_glyph_h_advance(font, g));
+  for (unsigned g = 0; g < hb_face_get_glyph_count(opened.face); ++g) most = std::max(most, hb_font_get_glyph_h_advance(font, g));
   Widest out{static_cast<float>(most) / static_cast<float>(upem), 0};
   hb_set_t* chars = hb_set_create();
-  hb_face_collect_unicodes(hb_face, chars);
+  hb_face_collect_unicodes(opened.face, chars);
   for (hb_codepoint_t c = HB_SET_VALUE_INVALID; hb_set_next(chars, &c);) {
     hb_codepoint_t g = 0;
     if (hb_font_get_nominal_glyph(font, c, &g) && hb_font_get_glyph_h_advance(font, g) == most) {
@@ -45,22 +66,15 @@ Widest widest_of(std::size_t face) {
     }
   }
   hb_set_destroy(chars);
-  hb_font_destroy(font);
-  hb_face_destroy(hb_face);
-  hb_blob_destroy(blob);
   return out;
 }
 
 // Every pair of ASCII characters shaped in the face, each as wide as the
 // widest: the most a pair takes over twice the ASCII bound, in ems.
 float ascii_pair_excess(std::size_t face) {
-  const auto bytes = *paint::font::face(face);
-  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes.data()), static_cast<unsigned>(bytes.size()),
-                                   HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-  hb_face_t* hb_face = hb_face_create(blob, 0);
-  hb_font_t* font = hb_font_create(hb_face);
-  const unsigned upem = hb_face_get_upem(hb_face);
-  hb_font_set_scale(font, static_cast<int>(upem), static_cast<int>(upem));
+  const Face opened(face);
+  hb_font_t* font = opened.font;
+  const unsigned upem = opened.upem;
   hb_buffer_t* buffer = hb_buffer_create();
   float excess = -1.0f;
   for (std::uint32_t a = 1; a < 128; ++a)
@@ -78,9 +92,6 @@ float ascii_pair_excess(std::size_t face) {
                                     2.0f * paint::font::WIDEST_ASCII_ADVANCE_EM);
     }
   hb_buffer_destroy(buffer);
-  hb_font_destroy(font);
-  hb_face_destroy(hb_face);
-  hb_blob_destroy(blob);
   return excess;
 }
 
