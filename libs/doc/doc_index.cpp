@@ -1,5 +1,6 @@
 #include "doc/doc_index.h"
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,15 +36,10 @@ DocIndex DocIndex::of(const Document& document) {
   for (const auto& [id, route] : content.routes) index.routes.try_emplace(id);
 
   for (const auto& [id, block] : blocks) filing::file<BlockKind>(index, id, *block);
-  const auto file_all = [&]<EntityKind K>() {
-    for (const auto& [id, record] : content.records<K>()) filing::file<K>(index, id, *record);
-  };
-  file_all.operator()<PinKind>();
-  file_all.operator()<RouteKind>();
-  file_all.operator()<RouteLabelKind>();
-  file_all.operator()<TextKind>();
-  file_all.operator()<AreaKind>();
-  file_all.operator()<ImageKind>();
+  for_each_kind([&]<EntityKind K>() {
+    if constexpr (!std::is_same_v<K, BlockKind>)
+      for (const auto& [id, record] : content.records<K>()) filing::file<K>(index, id, *record);
+  });
   return index;
 }
 

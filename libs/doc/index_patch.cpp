@@ -134,19 +134,17 @@ void patch_index(DocIndex& index, const Document& before, const Document& after,
 
   // A created owner claims the members that named it while it was absent:
   // only a document with unfiled members has any.
-  if (index.unfiled > 0 && !created_blocks.empty()) {
+  if (index.unfiled > 0 && !(created_blocks.empty() && created_routes.empty())) {
     std::sort(created_blocks.begin(), created_blocks.end());
-    const auto claim_of = [&]<EntityKind K>() { claim<K>(index, after, created_blocks, std::get<RefiledList<K>>(lists)); };
-    claim_of.operator()<BlockKind>();
-    claim_of.operator()<PinKind>();
-    claim_of.operator()<RouteKind>();
-    claim_of.operator()<TextKind>();
-    claim_of.operator()<AreaKind>();
-    claim_of.operator()<ImageKind>();
-  }
-  if (index.unfiled > 0 && !created_routes.empty()) {
     std::sort(created_routes.begin(), created_routes.end());
-    claim<RouteLabelKind>(index, after, created_routes, std::get<RefiledList<RouteLabelKind>>(lists));
+    for_each_kind([&]<EntityKind K>() {
+      const RefiledList<K>& list = std::get<RefiledList<K>>(lists);
+      if constexpr (std::is_same_v<K, RouteLabelKind>) {
+        if (!created_routes.empty()) claim<K>(index, after, created_routes, list);
+      } else if (!created_blocks.empty()) {
+        claim<K>(index, after, created_blocks, list);
+      }
+    });
   }
 
   // Into the entries they name now.

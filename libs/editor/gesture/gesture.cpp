@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "doc/fold_error.h"
+#include "doc/index_patch.h"
 #include "editor/gesture/narrations.h"
 #include "trace/trace.h"
 
@@ -29,7 +30,7 @@ bool Gesture::withhold(std::string_view edit) const {
   return true;
 }
 
-void Gesture::settle(const doc::Document& base, std::string_view edit, std::size_t before, Restage restage_as) {
+void Gesture::settle(doc::DocView base, std::string_view edit, std::size_t before, Restage restage_as) {
   if (builder.ops.size() <= before) {
     trace::event(trace::Level::Debug, EDIT_TARGET, "declined", {{"edit", edit}});
     return;
@@ -42,15 +43,23 @@ void Gesture::settle(const doc::Document& base, std::string_view edit, std::size
   if (restage_as == Restage::Indexed) {
     restage(base);
   } else {
-    refold(base);
+    refold(base.doc);
   }
 }
 
-void Gesture::restage(const doc::Document& base) {
-  std::optional<doc::Document> folded = refold(base);
+void Gesture::restage(doc::DocView base) {
+  std::optional<doc::Document> folded = refold(base.doc);
   if (!folded) return;
-  doc::DocIndex index = doc::DocIndex::of(*folded);
-  stage.emplace(Staged{std::move(index), std::move(*folded)});
+  const std::span<const doc::OpCodes> ops(builder.ops);
+  if (stage && stage->base == base.doc.stamp() && stage->folded <= ops.size()) {
+    doc::patch_index(stage->index, stage->document, *folded, ops.subspan(stage->folded));
+    stage->document = std::move(*folded);
+  } else {
+    doc::DocIndex index = base.index;
+    doc::patch_index(index, base.doc, *folded, ops);
+    stage.emplace(Staged{std::move(index), std::move(*folded), base.doc.stamp(), 0});
+  }
+  stage->folded = ops.size();
 }
 
 std::optional<doc::Document> Gesture::refold(const doc::Document& base) const {

@@ -26,6 +26,11 @@ namespace quernel::editor::gesture {
 struct Staged {
   doc::DocIndex index;
   doc::Document document;
+  // The base it was folded from and how many op-codes it holds, so that
+  // the next prediction from the same base patches this index with the
+  // op-codes authored since instead of building one.
+  doc::DocStamp base{};
+  std::size_t folded = 0;
 };
 
 // The target of the event a refused prediction emits.
@@ -68,12 +73,14 @@ struct Gesture {
     if (withhold(edit)) return;
     const std::size_t before = builder.ops.size();
     std::invoke(std::forward<Edit>(closure), read_view(base), builder);
-    settle(base.doc, edit, before, restage_as);
+    settle(base, edit, before, restage_as);
   }
 
   // Folds every op-code so far onto the base document as the new
   // prediction. A refused fold is reported and the old prediction stays.
-  void restage(const doc::Document& base);
+  // Its index is the last prediction's (or the base's) patched with the
+  // op-codes that prediction lacks: equal to one built afresh.
+  void restage(doc::DocView base);
 
   // The fold of every op-code so far onto the base document; none, with the
   // refusal reported, when it does not fold. The prediction is untouched.
@@ -102,7 +109,7 @@ struct Gesture {
   // Emits "withheld" and answers true while read-only.
   bool withhold(std::string_view edit) const;
   // Reports the op-codes pushed from `before` on and restages when any.
-  void settle(const doc::Document& base, std::string_view edit, std::size_t before, Restage restage_as);
+  void settle(doc::DocView base, std::string_view edit, std::size_t before, Restage restage_as);
 };
 
 }  // namespace quernel::editor::gesture

@@ -89,6 +89,33 @@ TEST_F(GestureTest, ReadsTheBaseUntilItAuthoredThenItsOwnPrediction) {
   EXPECT_EQ(&gesture.read_view(view).doc, &base);
 }
 
+// Each prediction's index, patched from the last one's with the op-codes
+// authored since, equals the index built afresh for its document: through
+// creates, re-parenting, a re-ended wire, a move, a deletion that leaves
+// members behind, an index tampered with, and a refused edit.
+TEST_F(GestureTest, EachPredictionsIndexEqualsOneBuiltAfresh) {
+  using namespace doc;
+  const auto authored = [&](std::string_view edit, Ops ops) {
+    gesture.author(view, edit, pushing(std::move(ops)));
+    ASSERT_TRUE(gesture.stage);
+    EXPECT_EQ(gesture.stage->index, DocIndex::of(gesture.stage->document)) << edit;
+  };
+  authored(edit_name::ADD_BLOCK, {op::create(BlockId{8}, Block{.parent = ROOT}), op::create(BlockId{9}, Block{.parent = ROOT}),
+                                  op::create(PinId{3}, Pin{.owner = BlockId{8}}),
+                                  op::create(RouteId{1}, Route{.owner = ROOT, .from = PinId{2}, .to = PinId{3}})});
+  authored(edit_name::MOVE_SHAPES, {op::update(BlockId{9}, BlockUpdate::Parent{BlockId{8}}),
+                                    op::update(RouteId{1}, RouteUpdate::Owner{BlockId{8}})});
+  authored(edit_name::REROUTE, {op::remove(RouteId{1}), op::create(RouteId{1}, Route{.owner = BlockId{8}, .from = PinId{3}, .to = PinId{3}})});
+  authored(edit_name::MOVE_SHAPE, {op::update(BlockId{8}, BlockUpdate::Rect{cells(1, 1, 2, 2)})});
+  // Block 7 goes; its pin stays, naming it.
+  authored(edit_name::DELETE, {op::remove(BlockId{7})});
+  gesture.stage->index.stamp.reset();
+  authored(edit_name::ADD_TEXT_BOX, {new_text(TextId{1})});
+  const DocIndex kept = gesture.stage->index;
+  gesture.author(view, edit_name::SET_BLOCK_LOCKED, pushing({lock(BlockId{99}, true)}));
+  EXPECT_EQ(gesture.stage->index, kept);
+}
+
 TEST_F(GestureTest, ARefusedPredictionIsReportedAndTheOldOneStays) {
   gesture.author(view, edit_name::ADD_TEXT_BOX, pushing({new_text({1})}));
   const doc::DocStamp kept = gesture.stage->document.stamp();

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "doc/index_patch.h"
 #include "editor/session/gesture_seal.h"
 #include "editor/session/scene.h"
 #include "trace/trace.h"
@@ -31,6 +32,8 @@ std::expected<void, doc::FoldError> Scene::seal_and_fold() {
     return std::unexpected(std::move(next.error()));
   }
   last_ops = std::move(commit->ops);
+  // The index follows the fold: only what the commit refiles changes.
+  doc::patch_index(index, document, *next, last_ops);
   document = std::move(*next);
   return {};
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "doc/asset.h"
+#include "doc/doc_index.h"
 #include "doc/entity_ref.h"
 #include "doc/grid_bridge.h"
 #include "doc/op_codes.h"
@@ -32,6 +33,7 @@ namespace {
 
 using editor::testing::narrate;
 using shape::ShapeId;
+using widget::DeleteRequest;
 using widget::Drawing;
 using Lines = std::vector<std::string>;
 
@@ -101,6 +103,23 @@ TEST(SceneCommit, AnswersTheOperationAndKeepsTheRidersOpCodes) {
   EXPECT_EQ(scene.document.stamp(), stamp);
   EXPECT_TRUE(scene.last_ops.empty());
   EXPECT_EQ(scene.gesture.title, edit::describe::Label{edit::describe::Label::Automatic{edit::describe::EDIT}});
+}
+
+// The session's index follows each commit (patched with what the commit
+// refiled) and equals the one built afresh: a block added, a drag, a wire
+// and a block deleted.
+TEST(SceneCommit, TheIndexFollowsEachCommit) {
+  Scene scene = two_blocks_with_a_routed_waypoint();
+  scene.drawing();
+  const auto commit = [&](const auto& operation) {
+    ASSERT_TRUE(scene.commit(operation));
+    EXPECT_EQ(scene.index.stamp, scene.document.stamp());
+    EXPECT_EQ(scene.index, doc::DocIndex::of(scene.document));
+  };
+  commit([](Drawing& d) { (void)d.add_block({300.0f, 300.0f}, {360.0f, 360.0f}); });
+  commit([](Drawing& d) { d.move_shape(ShapeId::rect(B1), {15.0f, 0.0f}); });
+  commit([](Drawing& d) { d.remove(DeleteRequest{DeleteRequest::Route{R5}}); });
+  commit([](Drawing& d) { d.remove(DeleteRequest{DeleteRequest::Shape{ShapeId::rect(B1)}}); });
 }
 
 TEST(SceneCommit, ARefusedSealedGestureIsReportedAndChangesNothing) {
