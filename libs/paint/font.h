@@ -2,6 +2,7 @@
 // The four OpenType faces compiled into the engine (assets/fonts), each a
 // whole font file. A shaper is made for one face, chosen by its index.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,15 @@ extern const std::span<const std::uint8_t> IOSEVKA;     // 2: monospace
 extern const std::span<const std::uint8_t> EXCALIFONT;  // 3: hand-drawn style
 
 inline constexpr std::size_t FACE_COUNT = 4;
+
+// The widest advance of any glyph of each face, in ems (font units over
+// units per em), and the widest of the four: Roboto's three-em dash. Then
+// the widest an ASCII character (0 to 127) takes in any face, kerning with
+// its neighbours included: Roboto's "@". The text library's tests hold
+// them to the faces.
+inline constexpr std::array<float, FACE_COUNT> WIDEST_ADVANCE_EM = {4368.0f / 2048.0f, 1.123f, 1.0f, 1.054f};
+inline constexpr float WIDEST_ADVANCE_EM_ANY_FACE = 4368.0f / 2048.0f;
+inline constexpr float WIDEST_ASCII_ADVANCE_EM = 1839.0f / 2048.0f;
 
 // The face with that index, or nothing outside 0 to 3.
 std::optional<std::span<const std::uint8_t>> face(std::size_t index);

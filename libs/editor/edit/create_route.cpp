@@ -25,7 +25,8 @@ void route(const doc::DocView& view, RouteStamp stamp, doc::CommitBuilder& build
     to = stamp.end_pin;
   } else {
     to = std::get<RouteEnd::Pin>(stamp.end.end).id;
-    if (document.pin(to) == nullptr) return;
+    // A wire from a pin to itself joins nothing and has no edges to draw.
+    if (to == stamp.from || document.pin(to) == nullptr) return;
   }
 
   if (destination) builder.push(doc::op::create(to, std::move(*destination)));

@@ -50,9 +50,10 @@ struct RouteStamp {
 
 // Pushes, for a Slot end, the destination pin's create op-code, then the
 // wire's. Pushes nothing when the commit would not fold or would break a
-// rule: a start or end pin the document does not hold, a Slot end on a
-// taken slot, a proof whose block has gone or been locked, an id already
-// in use, or corners or a pin body outside the document extent.
+// rule: a start or end pin the document does not hold, an end pin that is
+// the start pin, a Slot end on a taken slot, a proof whose block has gone
+// or been locked, an id already in use, or corners or a pin body outside
+// the document extent.
 void route(const doc::DocView& view, RouteStamp stamp, doc::CommitBuilder& builder);
 
 }  // namespace quernel::editor::edit

@@ -84,6 +84,7 @@ TEST(RouteStamp, PushesNothingWhenTheWireCouldNotStand) {
     cases.push_back({"absent start pin", s});
   }
   cases.push_back({"absent end pin", base(RouteEnd::Pin{doc::PinId{98}})});
+  cases.push_back({"end pin is the start pin", base(RouteEnd::Pin{doc::PinId{3}})});
   cases.push_back({"taken slot", base(RouteEnd::Slot{in_block(document, 1), {E, 0}})});
   cases.push_back({"slot past the extent", base(RouteEnd::Slot{in_block(document, 1), {E, 1048577}})});
   {

@@ -37,6 +37,21 @@ std::string debug_text(const Target& target) {
       [&](auto id) { return fmt::format("{}({})", target_names[target.index()], doc::debug_text(id)); }, target);
 }
 
+std::vector<Target> root_targets(const doc::DocIndex& index) {
+  std::vector<Target> targets;
+  const doc::BlockIndex* root = index.scope(doc::ROOT);
+  if (root == nullptr) return targets;
+  targets.reserve(root->children.size() + root->pins.size() + root->texts.size() + root->areas.size() +
+                  root->images.size() + root->routes.size());
+  for (const doc::BlockId id : root->children) targets.emplace_back(id);
+  for (const doc::PinId id : root->pins) targets.emplace_back(id);
+  for (const doc::TextId id : root->texts) targets.emplace_back(id);
+  for (const doc::AreaId id : root->areas) targets.emplace_back(id);
+  for (const doc::ImageId id : root->images) targets.emplace_back(id);
+  for (const doc::RouteId id : root->routes) targets.emplace_back(id);
+  return targets;
+}
+
 std::vector<Target> material_targets(const doc::Document& document, std::span<const Target> targets) {
   std::vector<Target> kept;
   kept.reserve(targets.size());

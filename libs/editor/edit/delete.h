@@ -12,6 +12,7 @@
 
 namespace quernel::doc {
 class Document;
+struct DocIndex;
 struct DocView;
 }
 
@@ -28,6 +29,10 @@ std::string debug_text(const Target& target);
 // and the pins of locked blocks: a lock keeps a block's interface, though
 // the block itself stays deletable (its pins then go with it).
 std::vector<Target> material_targets(const doc::Document& document, std::span<const Target> targets);
+
+// Everything the index files at the root: blocks, pins, texts, areas,
+// images and wires, each kind ascending. Their closure is the document.
+std::vector<Target> root_targets(const doc::DocIndex& index);
 
 // Everything one deletion removes. Every id names an entity of the document
 // and occurs once; `blocks` by depth then id, the other lists by id.

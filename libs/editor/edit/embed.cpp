@@ -20,25 +20,6 @@
 #include "paint/unicode.h"
 
 namespace quernel::editor::edit {
-namespace {
-
-// Everything the index files at the document's root.
-std::vector<Target> root_targets(const doc::DocIndex& index) {
-  std::vector<Target> targets;
-  const doc::BlockIndex* root = index.scope(doc::ROOT);
-  if (root == nullptr) return targets;
-  targets.reserve(root->children.size() + root->pins.size() + root->texts.size() + root->areas.size() +
-                  root->images.size() + root->routes.size());
-  for (const doc::BlockId id : root->children) targets.emplace_back(id);
-  for (const doc::PinId id : root->pins) targets.emplace_back(id);
-  for (const doc::TextId id : root->texts) targets.emplace_back(id);
-  for (const doc::AreaId id : root->areas) targets.emplace_back(id);
-  for (const doc::ImageId id : root->images) targets.emplace_back(id);
-  for (const doc::RouteId id : root->routes) targets.emplace_back(id);
-  return targets;
-}
-
-}  // namespace
 
 doc::BlockId embed(const doc::DocView& view, Scope scope, const doc::Document& document, std::string_view name,
                    geom::Pos2 at, doc::Allocator& allocator, doc::CommitBuilder& builder) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "paint/font.h"
+
 namespace quernel::editor::render {
 
 namespace {
@@ -38,6 +40,21 @@ std::uint64_t char_count(std::string_view text) {
 
 float estimated_width(std::string_view text, float size) {
   return static_cast<float>(char_count(text)) * size * kCharWidthFactor;
+}
+
+float width_bound(std::string_view text, float size) {
+  // ASCII is bounded by its own widest; any other character by the widest
+  // glyph there is (a lead byte starts each).
+  std::uint64_t ascii = 0;
+  std::uint64_t other = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) ++ascii;
+    else if ((byte & 0xC0) != 0x80) ++other;
+  }
+  const double ems = static_cast<double>(ascii) * paint::font::WIDEST_ASCII_ADVANCE_EM +
+                     static_cast<double>(other) * paint::font::WIDEST_ADVANCE_EM_ANY_FACE;
+  return static_cast<float>(ems * size) + 1.0f;
 }
 
 geom::Rect labelled_bounds(const geom::Rect& r, const doc::Label* title, const doc::Label* type) {

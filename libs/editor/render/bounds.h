@@ -21,6 +21,12 @@ std::uint64_t char_count(std::string_view text);
 // characters alone: three quarters of the size each.
 float estimated_width(std::string_view text, float size);
 
+// A width never smaller than the text laid out on one line at that size in
+// any embedded face: each ASCII character as wide as the widest ASCII one,
+// each other as the widest glyph there is, and a pixel for rounding. For
+// boxes that must hold what is measured.
+float width_bound(std::string_view text, float size);
+
 // The box `a` grown for a title when given (both sides and one line above
 // and below), a type label when given (above, and to the right only) and
 // the margin.

@@ -9,6 +9,7 @@
 #include "doc/asset.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
+#include "editor/edit/testing/round_trip.h"
 #include "editor/session/testing/drawing_scene.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
@@ -324,6 +325,36 @@ TEST(DrawingRouteLabels, AWireWithoutGeometryTakesNone) {
   editing(scene, [&](Drawing& d) { label = d.add_route_label(doc::RouteId{8}, O); });
   EXPECT_EQ(label, doc::RouteLabelId{1});
   EXPECT_EQ(events.take(), (Lines{"declined add_route_label"}));
+}
+
+// Blocks b1 and b2 two million cells apart on one row, joined straight by
+// r5: past some 1.1 million cells a place along it is more than a document
+// holds. A label is neither put nor moved there, and what is stored reads
+// back.
+TEST(DrawingRouteLabels, NoLabelWhereTheDocumentCouldNotHoldItsPlace) {
+  Scene scene = scene_over(DocBuilder()
+                               .block(1, 0, cells(-1000000, 0, 4, 4))
+                               .block(2, 0, cells(1000000, 0, 4, 4))
+                               .pin(3, 1, {doc::PinSide::East, 0})
+                               .pin(4, 2, {doc::PinSide::West, 0})
+                               .route(5, 0, 3, 4)
+                               .build());
+  // The wire laid by hand, straight along the row.
+  scene.presentation.routes.geometry[doc::RouteId{5}] =
+      presentation::RouteGeometry::through(std::vector<doc::GridPoint>{{-999995, 2}, {999999, 2}});
+  EditEvents events;
+  const geom::Pos2 far{15.0f * 999000.0f, 30.0f};
+  const geom::Pos2 near{15.0f * -999000.0f, 30.0f};
+  EXPECT_EQ(committed(scene, [&](Drawing& d) { d.add_route_label(doc::RouteId{5}, far); }), Lines{});
+  EXPECT_EQ(events.take(), (Lines{"declined add_route_label"}));
+  std::optional<doc::RouteLabelId> label;
+  EXPECT_EQ(committed(scene, [&](Drawing& d) { label = d.add_route_label(doc::RouteId{5}, near); }).size(), 1u);
+  ASSERT_TRUE(label);
+  ASSERT_NE(scene.document.route_label(*label), nullptr);
+  const doc::FracVal past{(std::int64_t{1} << 48) + 1};
+  EXPECT_EQ(committed(scene, [&](Drawing& d) { d.place_route_label(*label, past); }), Lines{});
+  events.take();
+  EXPECT_TRUE(editor::testing::round_trips(scene.document));
 }
 
 }  // namespace

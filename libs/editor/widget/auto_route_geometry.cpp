@@ -28,6 +28,8 @@ presentation::RouteGeometry geometry_from_points(std::span<const router::LegPoin
     open_leg = &a.leg;
   }
   if (open) g.edges.insert_value(*open);
+  // A wire whose ends meet still has an edge, of no length, at its anchor.
+  if (g.edges.empty()) g.edges.insert_value({g.start, g.start});
   return g;
 }
 

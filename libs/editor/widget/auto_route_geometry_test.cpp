@@ -52,7 +52,8 @@ TEST(GeometryFromPoints, OneEdgePerRunOfALeg) {
        {0, 0},
        {0, 8}},
       {"no points", {}, {}, {0, 0}, {0, 0}},
-      {"one point", {direct(3, 4)}, {}, {3, 4}, {3, 4}},
+      {"one point", {direct(3, 4)}, {{{3, 4}, {3, 4}}}, {3, 4}, {3, 4}},
+      {"ends that meet across legs", {into(0, 3, 4), out(0, 3, 4)}, {{{3, 4}, {3, 4}}}, {3, 4}, {3, 4}},
   };
   for (const auto& c : cases) {
     const presentation::RouteGeometry g = geometry_from_points(c.points);

@@ -22,8 +22,8 @@ float font_size(std::size_t font) {
   return stock.font_sizes[font];
 }
 
-// The estimated width of a text in one of the theme's fonts.
-float width_in(std::string_view text, std::size_t font) { return render::estimated_width(text, font_size(font)); }
+// A width no text measures past in one of the theme's fonts.
+float width_in(std::string_view text, std::size_t font) { return render::width_bound(text, font_size(font)); }
 
 // A text's reach beyond its estimated box: the slack, and a line's height
 // taken as its whole size on each side of its middle.
@@ -64,8 +64,29 @@ void add_tag(Reach& reach, const doc::Pin& pin, float edge, bool rightwards, flo
     reach.add_text(edge - render::TAG_GAP - w, edge - render::TAG_GAP, y, paint::FONT_TAG);
 }
 
+// A title's box: centred on the rectangle when wider than it, else within
+// its width, padded, one line above, across or below it.
+void add_title(Reach& reach, const geom::Rect& r, const doc::Label& title) {
+  if (title.hidden) return;
+  const float half = std::fmax(r.width(), width_in(title.name, paint::FONT_TITLE)) / 2.0f +
+                     hit_detail::LABEL_BOX_MIN / 2.0f + TEXT_HIT_SLACK;
+  const float cx = (r.min.x + r.max.x) / 2.0f;
+  const float line = hit_detail::LABEL_BOX_HEIGHT + TEXT_HIT_SLACK;
+  reach.add(cx - half, r.min.y - line, cx + half, r.max.y + line);
+}
+
+// A named type label from the left edge, within the width unless wider.
+void add_type(Reach& reach, const geom::Rect& r, const doc::Label& type) {
+  if (type.hidden || type.name.empty()) return;
+  const float right = std::fmax(r.max.x, r.min.x + width_in(type.name, paint::FONT_TYPE)) + hit_detail::LABEL_BOX_MIN;
+  const float line = hit_detail::LABEL_BOX_HEIGHT + TEXT_HIT_SLACK;
+  reach.add(r.min.x - TEXT_HIT_SLACK, r.min.y - line, right + TEXT_HIT_SLACK, r.max.y + line);
+}
+
 void add_block(Reach& reach, const shape::ShapeRef& shape, const shape::BlockShape& block) {
   const geom::Rect r = block.rect();
+  add_title(reach, r, block.block->title);
+  add_type(reach, r, block.block->type_label);
   for (const shape::BlockPin& p : block.pins) {
     const doc::Pin& pin = *p.pin;
     const bool east = pin.slot.side == doc::PinSide::East;
@@ -112,6 +133,7 @@ geom::Rect shape_hit_bounds(const shape::ShapeRef& shape, const geom::Rect& boun
   Reach reach{bounds};
   if (const shape::BlockShape* block = shape.block()) add_block(reach, shape, *block);
   if (const shape::PortShape* port = shape.port()) add_port(reach, shape, *port);
+  if (const shape::AreaShape* area = shape.area()) add_title(reach, area->rect(), area->area->title);
   return reach.box;
 }
 

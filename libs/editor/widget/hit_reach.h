@@ -4,8 +4,10 @@
 // the index finds there. The boxes estimated from what is drawn miss what
 // is hit outside them: pins at stored rows below a block too short for
 // them, stubs within the anchor margin, tags, names and placeholders longer
-// than the margin, and the "Add type" placeholder at its stored offset.
-// Texts are estimated from their characters, as every index box is.
+// than the margin, the "Add type" placeholder at its stored offset, and
+// titles and labels of wide letters. Texts are bounded from their
+// characters, each as wide as the widest glyph of any face, so that no
+// measured text passes its box; nothing is shaped.
 
 #include "editor/presentation/route.h"
 #include "editor/shape/shape_ref.h"
@@ -15,8 +17,8 @@
 namespace quernel::editor::widget {
 
 // The shape's index box `bounds` grown to hold every box a hit test may
-// find the shape's pins and placeholders in (blocks and ports; the other
-// shapes draw nothing the estimate misses).
+// find the shape's texts, pins and placeholders in (blocks, ports and
+// areas; the other shapes draw nothing the estimate misses).
 geom::Rect shape_hit_bounds(const shape::ShapeRef& shape, const geom::Rect& bounds);
 
 // The wire's index box grown to hold its labels' boxes, turned beside a

@@ -42,7 +42,12 @@ std::vector<router::Point> corners_of(std::span<const router::Point> points) {
 
 presentation::IdMap<presentation::RouteEdge> edges_of(std::span<const router::Point> corners) {
   presentation::IdMap<presentation::RouteEdge> edges;
-  if (corners.size() < 2) return edges;
+  if (corners.empty()) return edges;
+  // A wire whose ends meet still has an edge, of no length, at its anchor.
+  if (corners.size() == 1) {
+    edges.insert_value({to_grid(corners.front()), to_grid(corners.front())});
+    return edges;
+  }
   edges.reserve(corners.size() - 1);
   for (std::size_t i = 1; i < corners.size(); ++i) {
     edges.insert_value({to_grid(corners[i - 1]), to_grid(corners[i])});

@@ -17,8 +17,9 @@ namespace quernel::editor::widget {
 // the repeat, and at the very end of the list it stays.
 std::vector<router::Point> corners_of(std::span<const router::Point> points);
 
-// One edge per consecutive pair of corners, keyed 1, 2, 3 ... in order;
-// fewer than two corners give no edges.
+// One edge per consecutive pair of corners, keyed 1, 2, 3 ... in order; a
+// lone corner (a wire whose ends meet) gives one edge of no length there,
+// and no corners give no edges.
 presentation::IdMap<presentation::RouteEdge> edges_of(std::span<const router::Point> corners);
 
 }  // namespace quernel::editor::widget

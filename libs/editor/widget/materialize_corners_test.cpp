@@ -61,7 +61,10 @@ TEST(EdgesOf, NumbersOneEdgePerPairInOrder) {
   EXPECT_EQ(keys, (std::vector<std::uint64_t>{1, 2, 3}));
   // The last pair is slanted: edges_of takes corners as they come.
   EXPECT_EQ(values, (std::vector<presentation::RouteEdge>{{{0, 0}, {3, 0}}, {{3, 0}, {3, 4}}, {{3, 4}, {7, 9}}}));
-  EXPECT_TRUE(edges_of(Points{point(1, 1)}).empty());
+  // Ends that meet keep one edge of no length, so that the wire stays valid.
+  const auto lone = edges_of(Points{point(1, 1)});
+  ASSERT_EQ(lone.size(), 1u);
+  EXPECT_EQ(lone.begin()->second, (presentation::RouteEdge{{1, 1}, {1, 1}}));
   EXPECT_TRUE(edges_of(Points{}).empty());
 }
 

@@ -140,6 +140,30 @@ TEST(MaterializeDocument, StraightWiresNeedNoRouterAndScopesGoInOrder) {
   EXPECT_TRUE(spans.take().empty());
 }
 
+// Ends that meet: b1's East pin and b2's West pin anchor on one cell, and
+// so do two ports of the root with one body. Each wire keeps one edge of no
+// length at its anchor, as the validity rules ask.
+TEST(MaterializeDocument, WiresWhoseEndsMeetKeepOneEdgeOfNoLength) {
+  Lent lent(DocBuilder()
+                .block(1, 0, cells(0, 0, 3, 4))
+                .block(2, 0, cells(5, 0, 3, 4))
+                .pin(1, 1, east(0))
+                .pin(2, 2, west(0))
+                .pin(3, 0, west(0), "", cells(20, 0, 3, 2))
+                .pin(4, 0, west(1), "", cells(20, 0, 3, 2))
+                .route(1, 0, 1, 2)
+                .route(2, 0, 3, 4)
+                .build());
+  refresh(lent);
+  EXPECT_TRUE(editor::testing::assert_all_routes_valid(lent.document, lent.presentation));
+  for (const std::uint32_t id : {1u, 2u}) {
+    const RouteGeometry& g = *lent.presentation.route(doc::RouteId{id});
+    ASSERT_EQ(g.edges.size(), 1u) << "r" << id;
+    EXPECT_EQ(g.start, g.end) << "r" << id;
+    EXPECT_EQ(g.edges.begin()->second, (presentation::RouteEdge{g.start, g.start})) << "r" << id;
+  }
+}
+
 TEST(MaterializeDocument, StampsAloneDecideWhatIsLaidAgain) {
   Lent lent(straight_wires().build());
   refresh(lent);

@@ -48,7 +48,8 @@ TEST(MaterializeRoute, WithoutARouterLaysStraightClearLegsOrDefers) {
     RouteGeometry geometry;  // when it does not defer
     Waypoints result;
   } cases[] = {
-      {"one cell", {{{2, 2}, true}}, {{2, 2}, {2, 2}}, {}, false, wire({{2, 2}}), {}},
+      // Ends that meet keep one edge of no length.
+      {"one cell", {{{2, 2}, true}}, {{2, 2}, {2, 2}}, {}, false, wire({{2, 2}, {2, 2}}), {}},
       {"a corner", {{{3, 0}, false}}, {{0, 0}, {3, 4}}, {}, false, wire({{0, 0}, {3, 0}, {3, 4}}), {{{3, 0}, false}}},
       {"straight through a waypoint", {{{5, 0}, true}}, {{0, 0}, {9, 0}}, {}, false, wire({{0, 0}, {9, 0}}), {}},
       {"across an obstacle", {}, {{0, 0}, {10, 0}}, {{4, -2, 6, 2}}, true, {}, {}},

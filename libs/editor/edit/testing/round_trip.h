@@ -18,20 +18,6 @@
 
 namespace quernel::editor::testing {
 
-// Everything filed at the root: with their closures, the whole document.
-inline std::vector<edit::Target> everything(const doc::DocView& view) {
-  std::vector<edit::Target> targets;
-  const doc::BlockIndex* root = view.index.scope(doc::ROOT);
-  if (root == nullptr) return targets;
-  for (const doc::BlockId id : root->children) targets.emplace_back(id);
-  for (const doc::PinId id : root->pins) targets.emplace_back(id);
-  for (const doc::TextId id : root->texts) targets.emplace_back(id);
-  for (const doc::AreaId id : root->areas) targets.emplace_back(id);
-  for (const doc::ImageId id : root->images) targets.emplace_back(id);
-  for (const doc::RouteId id : root->routes) targets.emplace_back(id);
-  return targets;
-}
-
 // The copy of the targets, written and read back.
 inline ::testing::AssertionResult copy_reads_back(const doc::DocView& view, const std::vector<edit::Target>& targets) {
   const edit::Clipboard copy =
@@ -53,7 +39,7 @@ inline ::testing::AssertionResult round_trips(const doc::Document& document) {
     return ::testing::AssertionFailure() << "the file reads back otherwise: " << *text;
   const doc::DocIndex index = doc::DocIndex::of(document);
   const doc::DocView view{document, index};
-  return copy_reads_back(view, everything(view));
+  return copy_reads_back(view, edit::root_targets(index));
 }
 
 }  // namespace quernel::editor::testing
