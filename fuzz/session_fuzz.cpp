@@ -82,9 +82,6 @@ constexpr std::size_t kMaxClipboards = 4;
 // A session stops growing here: pastes and embeds of the whole document
 // double it, and a run must stay quick.
 constexpr std::size_t kMaxEntities = 400;
-// TEMPORARY: while set, gestures keep off a fault being mended elsewhere:
-// a wire from a pin to itself or between coincident anchors.
-constexpr bool kSpareFaultsBeingMended = true;
 
 // The op-codes of the last commit, shown when a check fails.
 const std::vector<doc::OpCodes>* last_ops = nullptr;
@@ -573,19 +570,12 @@ void wire(Session& s, Input& in, const Members& m) {
   std::vector<doc::Waypoint> corners;
   if (in.below(3) == 0)
     for (std::uint32_t n = 1 + in.below(3); n > 0; --n) corners.push_back({{in.around(40), in.around(40)}, in.flag()});
-  if (kSpareFaultsBeingMended && !to_slot && to == from) return;
   commit(s, [&](Drawing& d) {
     const edit::Scope scope = d.scope() ? edit::Scope::of_block(*d.scope()) : edit::Scope::root();
     const auto proof = edit::UnlockedScope::of(d.read().doc, scope);
     if (!proof) return;
     std::optional<edit::RouteEnd> end;
     doc::PinId end_pin{};
-    if (kSpareFaultsBeingMended) {
-      // Ports made by a slot end may come to lie on another's anchor.
-      if (to_slot && !slot_block) return;
-      const auto a = d.anchor(from);
-      if (!to_slot && a && a == d.anchor(to)) return;
-    }
     if (to_slot) {
       const edit::Scope where = slot_block ? edit::Scope::of_block(*slot_block) : scope;
       const auto on = edit::UnlockedScope::of(d.read().doc, where);
