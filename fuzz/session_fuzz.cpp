@@ -77,7 +77,7 @@ using widget::Drawing;
 // The nonce the session's document was opened under: cuts carry it, and a
 // paste of one of them back may restore the cut ids.
 constexpr store::DocumentNonce kNonce{11};
-constexpr int kMaxGestures = 40;
+constexpr int kMaxGestures = 16;
 constexpr std::size_t kMaxClipboards = 4;
 // A session stops growing here: pastes and embeds of the whole document
 // double it, and a run must stay quick.
