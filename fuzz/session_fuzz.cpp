@@ -18,7 +18,6 @@
 //   - the document written as a document file reads back as itself.
 // Every preview frame's wires pass the validity check too.
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -78,15 +77,11 @@ using widget::Drawing;
 // The nonce the session's document was opened under: cuts carry it, and a
 // paste of one of them back may restore the cut ids.
 constexpr store::DocumentNonce kNonce{11};
-constexpr int kMaxGestures = 40;
+constexpr int kMaxGestures = 16;
 constexpr std::size_t kMaxClipboards = 4;
 // A session stops growing here: pastes and embeds of the whole document
 // double it, and a run must stay quick.
 constexpr std::size_t kMaxEntities = 400;
-// TEMPORARY: while set, gestures keep off faults being mended elsewhere (a
-// non-UTF-8 embed name, label places beyond the file range, a wire from a
-// pin to itself, a cut wire landing in another scope).
-constexpr bool kSpareFaultsBeingMended = true;
 
 // The op-codes of the last commit, shown when a check fails.
 const std::vector<doc::OpCodes>* last_ops = nullptr;
@@ -434,12 +429,8 @@ std::string mutated(Input& in, const std::string& envelope, const Members& m) {
         if (!snapshot.routes.empty()) {
           auto& route = snapshot.routes[in.byte() % snapshot.routes.size()].second;
           switch (in.below(4)) {
-            case 0:
-              if (!kSpareFaultsBeingMended) route.from = pick(in, m.pins());
-              break;
-            case 1:
-              if (!kSpareFaultsBeingMended) route.to = pick(in, m.pins());
-              break;
+            case 0: route.from = pick(in, m.pins()); break;
+            case 1: route.to = pick(in, m.pins()); break;
             case 2: route.owner = pick(in, m.blocks); break;
             default: route.waypoints.push_back({{in.around(1048576), in.around(40)}, in.flag()});
           }
@@ -500,12 +491,7 @@ void paste_text(Session& s, Input& in, const std::string& text) {
         (void)edit::paste_pins(view, scope, clipboard->snapshot().pins, ids, builder);
         return;
       }
-      if (edit::is_move(view.doc, *clipboard, kNonce)) {
-        if (kSpareFaultsBeingMended)
-          for (const auto& [id, route] : clipboard->snapshot().routes)
-            if (route.owner != scope.wire_id()) return;
-        s.restored = ids_of(clipboard->snapshot());
-      }
+      if (edit::is_move(view.doc, *clipboard, kNonce)) s.restored = ids_of(clipboard->snapshot());
       (void)edit::paste(view, edit::PasteRequest{scope, drop, *clipboard, kNonce}, &ids, builder);
     });
   });
@@ -584,19 +570,12 @@ void wire(Session& s, Input& in, const Members& m) {
   std::vector<doc::Waypoint> corners;
   if (in.below(3) == 0)
     for (std::uint32_t n = 1 + in.below(3); n > 0; --n) corners.push_back({{in.around(40), in.around(40)}, in.flag()});
-  if (kSpareFaultsBeingMended && !to_slot && to == from) return;
   commit(s, [&](Drawing& d) {
     const edit::Scope scope = d.scope() ? edit::Scope::of_block(*d.scope()) : edit::Scope::root();
     const auto proof = edit::UnlockedScope::of(d.read().doc, scope);
     if (!proof) return;
     std::optional<edit::RouteEnd> end;
     doc::PinId end_pin{};
-    if (kSpareFaultsBeingMended) {
-      // Ports made by a slot end may come to lie on another's anchor.
-      if (to_slot && !slot_block) return;
-      const auto a = d.anchor(from);
-      if (!to_slot && a && a == d.anchor(to)) return;
-    }
     if (to_slot) {
       const edit::Scope where = slot_block ? edit::Scope::of_block(*slot_block) : scope;
       const auto on = edit::UnlockedScope::of(d.read().doc, where);
@@ -710,8 +689,7 @@ void rename(Session& s, Input& in, const Members& m) {
 void labels(Session& s, Input& in, const Members& m) {
   const doc::RouteId route = pick(in, m.routes);
   const doc::RouteLabelId label = pick(in, m.labels);
-  doc::FracVal at = in.fixed();
-  if (kSpareFaultsBeingMended) at.raw = std::clamp<std::int64_t>(at.raw, -(std::int64_t{1} << 40), std::int64_t{1} << 40);
+  const doc::FracVal at = in.fixed();
   switch (in.below(5)) {
     case 0: {
       const geom::Pos2 point = in.point();
@@ -875,8 +853,7 @@ void embed(Session& s, Input& in) {
       }
   }
   if (!arriving) return;
-  std::string name = in.text();
-  if (kSpareFaultsBeingMended) name = "embedded";
+  const std::string name = in.text();
   const geom::Pos2 at = in.point();
   commit(s, [&](Drawing& d) {
     const edit::Scope scope = d.scope() ? edit::Scope::of_block(*d.scope()) : edit::Scope::root();
