@@ -9,11 +9,27 @@
 #include "editor/edit/extent.h"
 
 namespace quernel::editor::edit {
+namespace {
+
+// Whether a pin owned by `pin_owner` is a pin of the scope `scope_owner`:
+// one of the scope block's own ports or a pin of one of its child blocks.
+// A wire joining anything else belongs to no scope that draws it.
+bool of_scope(const doc::Document& document, doc::BlockId pin_owner, doc::BlockId scope_owner) {
+  if (pin_owner == scope_owner) return true;
+  if (pin_owner.is_zero()) return false;
+  const doc::Block* block = document.block(pin_owner);
+  return block != nullptr && block->parent == scope_owner;
+}
+
+}  // namespace
 
 void route(const doc::DocView& view, RouteStamp stamp, doc::CommitBuilder& builder) {
   const doc::Document& document = view.doc;
   if (!still_holds(document, stamp.scope) || document.route(stamp.id) != nullptr) return;
-  if (document.pin(stamp.from) == nullptr || !in_extent(stamp.corners)) return;
+  const doc::Pin* start = document.pin(stamp.from);
+  if (start == nullptr || !in_extent(stamp.corners)) return;
+  const doc::BlockId scope_owner = stamp.scope.owner();
+  if (!of_scope(document, start->owner, scope_owner)) return;
 
   std::optional<doc::Pin> destination;
   doc::PinId to;
@@ -21,12 +37,13 @@ void route(const doc::DocView& view, RouteStamp stamp, doc::CommitBuilder& build
     if (!still_holds(document, slot_end->scope) || document.pin(stamp.end_pin) != nullptr) return;
     if (!in_extent(slot_end->slot) || taken_slots(view, slot_end->scope.scope()).contains(slot_end->slot)) return;
     destination = pin_init(view, slot_end->scope, slot_end->slot);
-    if (!destination) return;
+    if (!destination || !of_scope(document, destination->owner, scope_owner)) return;
     to = stamp.end_pin;
   } else {
     to = std::get<RouteEnd::Pin>(stamp.end.end).id;
     // A wire from a pin to itself joins nothing and has no edges to draw.
-    if (to == stamp.from || document.pin(to) == nullptr) return;
+    const doc::Pin* end = document.pin(to);
+    if (to == stamp.from || end == nullptr || !of_scope(document, end->owner, scope_owner)) return;
   }
 
   if (destination) builder.push(doc::op::create(to, std::move(*destination)));

@@ -51,7 +51,8 @@ struct RouteStamp {
 // Pushes, for a Slot end, the destination pin's create op-code, then the
 // wire's. Pushes nothing when the commit would not fold or would break a
 // rule: a start or end pin the document does not hold, an end pin that is
-// the start pin, a Slot end on a taken slot, a proof whose block has gone
+// the start pin, an end that is not a pin of the wire's scope (its own
+// ports or its child blocks' pins, so the wire would never be drawn), a Slot end on a taken slot, a proof whose block has gone
 // or been locked, an id already in use, or corners or a pin body outside
 // the document extent.
 void route(const doc::DocView& view, RouteStamp stamp, doc::CommitBuilder& builder);

@@ -120,5 +120,42 @@ TEST(RouteStamp, PushesNothingWhenTheWireCouldNotStand) {
   EXPECT_TRUE(gone.push([&](auto view, auto& b) { route(view, into_gone, b); }).empty());
 }
 
+// A wire joins pins of its own scope only: the scope block's ports and its
+// children's pins. One end anywhere else would leave it drawn by no scope.
+TEST(RouteStamp, JoinsOnlyPinsOfItsScope) {
+  // Block 1 holds child 2, which holds grandchild 8; block 5 stands beside 1.
+  Session session(DocBuilder()
+                      .block(1, 0, cells(0, 0, 40, 40))
+                      .pin(3, 1, {W, 0}, "p3")
+                      .block(2, 1, cells(5, 5, 20, 20))
+                      .pin(6, 2, {W, 0}, "p6")
+                      .block(8, 2, cells(8, 8, 4, 4))
+                      .pin(9, 8, {W, 0}, "p9")
+                      .block(5, 0, cells(60, 0, 8, 16))
+                      .pin(7, 5, {W, 0}, "p7")
+                      .build());
+  const doc::Document& document = session.document();
+  const auto from = [&](std::uint32_t start, RouteEnd end) {
+    RouteStamp s = stamp(document, std::move(end));
+    s.from = doc::PinId{start};
+    return s;
+  };
+  struct Case {
+    const char* what;
+    RouteStamp stamp;
+    bool lands;
+  };
+  const std::vector<Case> cases = {
+      {"port to a child's pin", from(3, RouteEnd::Pin{doc::PinId{6}}), true},
+      {"port to a new slot on a child", from(3, RouteEnd::Slot{in_block(document, 2), {E, 0}}), true},
+      {"end on a block beside the scope", from(3, RouteEnd::Pin{doc::PinId{7}}), false},
+      {"end on a grandchild", from(3, RouteEnd::Pin{doc::PinId{9}}), false},
+      {"start on a grandchild", from(9, RouteEnd::Pin{doc::PinId{3}}), false},
+      {"new slot on a block beside the scope", from(3, RouteEnd::Slot{in_block(document, 5), {E, 0}}), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(session.push([&](auto view, auto& b) { route(view, c.stamp, b); }).empty(), !c.lands) << c.what;
+}
+
 }  // namespace
 }  // namespace quernel::editor::edit
