@@ -112,6 +112,22 @@ std::optional<Exclusion> exclusion_of(const doc::Route& route, Anchors anchors, 
   return out;
 }
 
+// The crossings recomputed as `recompute_route_crossings` does, each wire
+// whose list changes first handed to `keep`.
+template <class Keep>
+void recompute_crossings_keeping(std::span<const doc::RouteId> ids,
+                                 std::unordered_map<doc::RouteId, RouteGeometry>& geometry, Keep&& keep) {
+  const RouteSegments segments = route_segments(ids, geometry);
+  std::vector<std::vector<presentation::Crossing>> lists =
+      compute_crossings(segments.horizontals, segments.verticals, ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const auto found = geometry.find(ids[i]);
+    if (found == geometry.end() || found->second.crossings == lists[i]) continue;
+    keep(ids[i]);
+    geometry.find(ids[i])->second.crossings = std::move(lists[i]);
+  }
+}
+
 doc::GridPoint moved(doc::GridPoint p, doc::GridVec by) {
   return {base::saturating_narrow<std::int32_t>(std::int64_t{p.x} + by.x),
           base::saturating_narrow<std::int32_t>(std::int64_t{p.y} + by.y)};
@@ -207,6 +223,25 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   Weigher weigher;
   const auto weigh = [&](const RouteGeometry& g) { weigher.weigh(g, router); };
   auto& geometry = presentation.routes.geometry;
+  // A preview keeps what it writes over, so that the next refresh for this
+  // document puts it back; any other write leaves nothing to reuse.
+  presentation::Presentation::Overwritten* overwritten = nullptr;
+  if (preview == nullptr) {
+    presentation.routes.laid.reset();
+    presentation.routes.overwritten.reset();
+    presentation.routes.frame.reset();
+  } else {
+    auto& kept = presentation.routes.overwritten;
+    if (presentation.routes.stamp == doc.stamp()) {
+      kept.emplace(presentation::Presentation::Overwritten{doc.stamp(), {}, {}});
+    } else if (presentation.routes.stamp || !kept || kept->stamp != doc.stamp()) {
+      kept.reset();
+    }
+    if (kept) overwritten = &*kept;
+  }
+  const auto keep = [&](doc::RouteId id) {
+    if (overwritten != nullptr) overwritten->keep(id, geometry);
+  };
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
     if (preview == nullptr) {
@@ -237,6 +272,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
       for (const AnchoredRoute& a : anchored) {
         const doc::Route* route = doc.route(a.route);
         if (route == nullptr) continue;
+        if (!geometry.contains(a.route)) keep(a.route);
         RouteGeometry& g = geometry[a.route];
         const Exclusion& left_out = exclusion(a.route);
         if (!left_out.backtracks && keeps(g, a)) {
@@ -244,6 +280,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
           continue;
         }
         const Anchors cells = cell_anchors(a);
+        keep(a.route);
         if (rides_whole(*route)) {
           reroute_preview_closed(route->waypoints, g, cells, preview->delta.x, preview->delta.y, router);
         } else {
@@ -255,7 +292,11 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   }
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_crossings");
-    recompute_route_crossings(ids, geometry);
+    if (overwritten == nullptr) {
+      recompute_route_crossings(ids, geometry);
+    } else {
+      recompute_crossings_keeping(ids, geometry, keep);
+    }
   }
   if (preview == nullptr) return out;
   presentation.routes.stamp.reset();
