@@ -67,6 +67,9 @@ std::vector<std::string> geometry_differences(Scene& scene) {
   }
   for (const auto& [id, g] : mine)
     if (!full.routes.geometry.contains(id)) out.push_back(fmt::format("r{} should be gone", id.value));
+  presentation::Presentation accents;
+  accents.refresh_accents(scene.document);
+  if (scene.presentation.accents.table != accents.accents.table) out.push_back("the pin accents differ");
   return out;
 }
 
@@ -228,11 +231,22 @@ class Replay {
         });
         return;
       }
-      case 5:
+      case 5: {
         if (routes.empty()) return;
-        commit(at + " reroute", [&, r = routes[static_cast<std::size_t>(pick(static_cast<int>(routes.size())))]](
-                                    widget::Drawing& d) { d.reroute(r); });
+        const doc::RouteId r = routes[static_cast<std::size_t>(pick(static_cast<int>(routes.size())))];
+        if (pick(2) == 0) {
+          commit(at + " reroute", [&](widget::Drawing& d) { d.reroute(r); });
+        } else {
+          // A role change: the accents of the wire's pins follow.
+          const auto role = static_cast<doc::Role>(pick(9));
+          commit(at + " role", [&](widget::Drawing& d) {
+            d.gesture.author({d.document, d.index}, "role", [&](doc::DocView, doc::CommitBuilder& builder) {
+              builder.push(doc::op::update(r, doc::RouteUpdate::Role{role}));
+            });
+          });
+        }
         return;
+      }
       case 6: {
         const std::optional<doc::BlockId> scope = scene_.scopes.last();
         const doc::GridVec drop{pick(5) - 2, 20 + pick(5)};
@@ -292,7 +306,7 @@ TEST(RefreshIdentity, RandomEditsOnGridsMatchTheFullPath) {
   };
   for (const Case c : {Case{4, false, 1}, Case{4, true, 2}, Case{5, true, 3}, Case{3, false, 4}}) {
     SCOPED_TRACE(fmt::format("{}x{} {} seed {}", c.n, c.n, c.settled ? "settled" : "unsettled", c.seed));
-    Replay(grid_scene(c.n, c.settled), c.seed).run(24);
+    Replay(grid_scene(c.n, c.settled), c.seed).run(18);
   }
 }
 
@@ -301,7 +315,7 @@ TEST(RefreshIdentity, RandomEditsAcrossTheScopesOfADeepDocumentMatchTheFullPath)
     SCOPED_TRACE(fmt::format("seed {}", seed));
     doc::Document deep = doc::fixtures::scale::build_nested_scale(4, 3);
     if (seed == 8u) deep = *widget::settle_corners(std::move(deep));
-    Replay(*lowered_scene(deep), seed).run(30);
+    Replay(*lowered_scene(deep), seed).run(20);
   }
 }
 

@@ -25,7 +25,9 @@ inline constexpr std::string_view PRESENTATION_TARGET = "quernel_editor::present
 // laid (no span); when the geometry is the one laid for an earlier
 // document, only the scopes whose records differ from it are laid again
 // (their per-scope spans alone), and wires it no longer holds are dropped;
-// otherwise every scope is laid.
+// otherwise every scope is laid. In the second case accents built for that
+// earlier document are brought up to this one too, through the changed
+// wires alone.
 void refresh_routes(presentation::Presentation& presentation, doc::DocView view);
 
 }  // namespace quernel::editor::widget
