@@ -1,5 +1,7 @@
 #include "editor/presentation/presentation.h"
 
+#include "editor/presentation/accent_role.h"
+
 namespace quernel::editor::presentation {
 
 std::optional<std::uint8_t> ShapeAccents::pin(doc::PinId id) const {
@@ -22,12 +24,16 @@ void TextExtents::insert(doc::TextId id, const doc::Text& record, doc::GridSize 
   entries_.insert_or_assign(id, Entry{record.text, record.width, extent});
 }
 
+std::optional<std::uint8_t> accent_of(doc::Role role) {
+  if (role == doc::Role::Accent0) return std::nullopt;
+  return static_cast<std::uint8_t>(static_cast<int>(role) - 1);
+}
+
 void Presentation::refresh_accents(const doc::Document& document) {
   if (accents.stamp == document.stamp()) return;
   accents.table.clear();
   for (const auto& [id, route] : document.content().routes) {
-    std::optional<std::uint8_t> accent;
-    if (route->role != doc::Role::Accent0) accent = static_cast<std::uint8_t>(static_cast<int>(route->role) - 1);
+    const std::optional<std::uint8_t> accent = accent_of(route->role);
     accents.table.insert_or_assign(AccentKey{route->owner, route->from}, accent);
     accents.table.insert_or_assign(AccentKey{route->owner, route->to}, accent);
   }

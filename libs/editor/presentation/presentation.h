@@ -3,8 +3,12 @@
 // every frame: wire geometry per route, pin accents and text-box extents.
 // The first two are keyed on the document's stamp; extents on their text.
 
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "doc/document.h"
 #include "doc/id.h"
@@ -20,9 +24,57 @@ struct Presentation {
     std::optional<doc::DocStamp> stamp;
     AccentTable table;
   };
+  // What a preview wrote over: each wire's geometry as it stood before the
+  // first frame touched it (none: the wire had no entry), for the document
+  // under `stamp`.
+  struct Overwritten {
+    doc::DocStamp stamp;
+    std::vector<std::pair<doc::RouteId, std::optional<RouteGeometry>>> saved;
+    std::unordered_set<doc::RouteId> seen;
+
+    // Keeps the entry as it stands unless an earlier frame kept it already.
+    void keep(doc::RouteId id, const std::unordered_map<doc::RouteId, RouteGeometry>& geometry) {
+      if (!seen.insert(id).second) return;
+      const auto it = geometry.find(id);
+      saved.emplace_back(id, it == geometry.end() ? std::nullopt : std::optional<RouteGeometry>(it->second));
+    }
+  };
+  // The last preview frame solved from the geometry laid for the document
+  // under `stamp`: what the frame was asked (`key`, in the caller's
+  // terms), the entries it left and the wires it laid again. The same
+  // frame asked again from the same geometry writes the same.
+  struct Frame {
+    doc::DocStamp stamp;
+    std::vector<std::uint64_t> key;
+    std::vector<std::pair<doc::RouteId, RouteGeometry>> wrote;
+    std::vector<doc::RouteId> resolved;
+  };
   struct Routes {
     std::optional<doc::DocStamp> stamp;
     std::unordered_map<doc::RouteId, RouteGeometry> geometry;
+    // The document the geometry was last laid for by a refresh, while no
+    // one else has written it since: the next refresh lays again only the
+    // scopes whose inputs differ from it.
+    std::optional<doc::Document> laid;
+    // The scopes (0 = the root) of `laid` whose every wire lay on its stored
+    // corners, no router asked: there a wire depends on nothing but its
+    // own corners, its anchors and the obstacles along its legs.
+    std::unordered_set<doc::BlockId> straight;
+    // While previews have written the geometry of the document under
+    // `laid`: what they overwrote, which the next refresh for that same
+    // document puts back instead of laying anything.
+    std::optional<Overwritten> overwritten;
+    std::optional<Frame> frame;
+
+    // Forgets the stamp and everything a refresh could reuse: the next
+    // refresh lays every wire again.
+    void forget() {
+      stamp.reset();
+      laid.reset();
+      straight.clear();
+      overwritten.reset();
+      frame.reset();
+    }
   };
 
   Accents accents;

@@ -32,8 +32,10 @@ std::expected<void, doc::FoldError> Scene::apply(std::vector<doc::OpCodes> ops) 
 
 widget::Drawing Scene::drawing() {
   const doc::DocView view = gesture.read_view(index.view(document));
-  presentation.refresh_accents(view.doc);
+  // The wires first: their refresh brings accents of the document it last
+  // laid up to this one through the changed wires, sparing the rebuild.
   widget::refresh_routes(presentation, view);
+  presentation.refresh_accents(view.doc);
   return widget::Drawing{
       .document = document, .index = index, .scopes = scopes, .presentation = presentation, .gesture = gesture};
 }

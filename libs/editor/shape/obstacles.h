@@ -15,6 +15,11 @@ namespace quernel::editor::shape {
 // The router's obstacle rectangle: left, top, right, bottom in cells.
 using ObstacleBlock = router::Block;
 
+// The obstacle of a shape standing at a world rectangle: each corner
+// coordinate divided by 15 and rounded half away from zero, saturated, and
+// kept as it stands (never reordered).
+ObstacleBlock obstacle_rect(const geom::Rect& r);
+
 // One obstacle per shape, in the shapes' order: the first override naming
 // the same shape (variant and id) supplies the world rectangle, else its
 // `gui_rect`; each corner coordinate is divided by 15 and rounded half away

@@ -307,6 +307,9 @@ struct Drawing {
   std::optional<RouteEditSession> route_edit_session(doc::RouteId route, std::span<const geom::Pos2> cursors) const;
 
  private:
+  // Writes the presentation's recorded drag frame again, as the solve
+  // would, keeping what it overwrites for the next refresh.
+  void replay_frame();
   // The current scope as the creating edits name it.
   edit::Scope edit_scope() const;
   // The scope's index record in the read view, or null.

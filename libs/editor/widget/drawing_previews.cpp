@@ -4,6 +4,8 @@
 // authored and no document value is made.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -21,6 +23,19 @@ bool moves_wires(ShapeId id) { return id.kind() == ShapeKind::Rect || id.kind() 
 
 bool no_pin_rides(doc::PinId) { return false; }
 
+// A drag frame in words of 64 bits: the scope, then each move's shape and
+// the bits of its delta.
+std::vector<std::uint64_t> frame_key(doc::BlockId scope, std::span<const Move> moves) {
+  std::vector<std::uint64_t> key;
+  key.reserve(1 + 2 * moves.size());
+  key.push_back(scope.value);
+  for (const auto& [id, delta] : moves) {
+    key.push_back((std::uint64_t{static_cast<std::uint8_t>(id.kind())} << 32) | id.number());
+    key.push_back((std::uint64_t{std::bit_cast<std::uint32_t>(delta.x)} << 32) | std::bit_cast<std::uint32_t>(delta.y));
+  }
+  return key;
+}
+
 }  // namespace
 
 void Drawing::suppose_drag(std::span<const Move> moves) {
@@ -31,6 +46,17 @@ void Drawing::suppose_drag(std::span<const Move> moves) {
   suppose_shapes(supposed_rects);
   if (std::none_of(moves.begin(), moves.end(), [](const Move& m) { return moves_wires(m.first); })) return;
 
+  // Pointer events repeat a drag snapped to cells: a frame asked again
+  // from the same geometry writes what it wrote before.
+  auto& routes = presentation.routes;
+  const doc::DocStamp stamp = read().doc.stamp();
+  const bool from_laid = routes.stamp == stamp;
+  const std::vector<std::uint64_t> key = frame_key(scope_key(), moves);
+  if (from_laid && routes.frame && routes.frame->stamp == stamp && routes.frame->key == key) {
+    replay_frame();
+    return;
+  }
+
   std::vector<ShapeId> ids;
   ids.reserve(moves.size());
   for (const auto& [id, delta] : moves) ids.push_back(id);
@@ -39,6 +65,23 @@ void Drawing::suppose_drag(std::span<const Move> moves) {
   const std::unordered_set<doc::PinId> riding = riding_pins(moved.blocks, moved.ports);
   const RidingMotion motion{[&riding](doc::PinId pin) { return riding.contains(pin); }, moved.delta};
   route_update_closed({}, PositionOverrides{.rects = supposed_rects}, &motion, nullptr);
+  if (!from_laid || !routes.overwritten || routes.overwritten->stamp != stamp) return;
+  presentation::Presentation::Frame frame{stamp, key, {}, resolved_routes};
+  frame.wrote.reserve(routes.overwritten->saved.size());
+  for (const auto& [id, was] : routes.overwritten->saved) frame.wrote.emplace_back(id, routes.geometry.at(id));
+  routes.frame = std::move(frame);
+}
+
+void Drawing::replay_frame() {
+  auto& routes = presentation.routes;
+  const presentation::Presentation::Frame& frame = *routes.frame;
+  auto& kept = routes.overwritten.emplace(presentation::Presentation::Overwritten{frame.stamp, {}, {}});
+  for (const auto& [id, g] : frame.wrote) {
+    kept.keep(id, routes.geometry);
+    routes.geometry.insert_or_assign(id, g);
+  }
+  routes.stamp.reset();
+  resolved_routes = frame.resolved;
 }
 
 void Drawing::suppose_resize(std::span<const Supposed> resizes) {

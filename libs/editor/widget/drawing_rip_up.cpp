@@ -26,7 +26,7 @@ auto clearing_corners(doc::RouteId route) {
 
 void Drawing::rip_up(std::span<const doc::RouteId> routes) {
   for (const doc::RouteId id : routes) presentation.routes.geometry.erase(id);
-  presentation.routes.stamp.reset();
+  presentation.routes.forget();
 }
 
 void Drawing::reroute(doc::RouteId route) {
@@ -61,7 +61,7 @@ std::optional<RelaidRoute> Drawing::relay_route(doc::RouteId id, std::span<const
   for (const auto& [label, pos] : labels) out.labels.emplace_back(label, label_arc_length(geometry, pos));
   out.corners = promote_corners_to_waypoints(previous, geometry);
   recompute_route_crossings(scope_route_ids(), presentation.routes.geometry);
-  presentation.routes.stamp.reset();
+  presentation.routes.forget();
   return out;
 }
 

@@ -105,7 +105,8 @@ void route_deferred(const Drawing& d, const std::vector<doc::RouteId>& ids, cons
   }
 }
 
-void materialize_scope(const Drawing& d) {
+// Whether every wire lay on its stored corners, no router asked.
+bool materialize_scope(const Drawing& d) {
   const std::vector<doc::RouteId> ids = d.scope_route_ids();
   const std::vector<Anchored> anchored = anchored_routes(d, ids);
   const Obstacles obstacles = scope_obstacles(d);
@@ -113,6 +114,7 @@ void materialize_scope(const Drawing& d) {
   if (!deferred.empty()) route_deferred(d, ids, deferred, obstacles);
   trace::Span span(Level::Info, ROUTING_TARGET, "crossings", {{"routes", ids.size()}});
   recompute_route_crossings(ids, d.presentation.routes.geometry);
+  return deferred.empty();
 }
 
 }  // namespace
@@ -121,15 +123,25 @@ void materialize_document(doc::DocView view, presentation::Presentation& present
   std::erase_if(presentation.routes.geometry,
                 [&](const auto& entry) { return view.doc.route(entry.first) == nullptr; });
 
-  gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
   // Each scope writes only its own wires, so any order gives the same
   // geometry; ascending keeps the spans in a stable order.
+  presentation.routes.straight.clear();
   std::vector<doc::BlockId> scopes;
   for (const auto& [key, members] : view.index.blocks)
     if (!members.routes.empty()) scopes.push_back(key);
   std::sort(scopes.begin(), scopes.end());
+  materialize_scopes(view, presentation, scopes);
+}
 
+void materialize_scopes(doc::DocView view, presentation::Presentation& presentation,
+                        std::span<const doc::BlockId> scopes) {
+  gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
   for (const doc::BlockId key : scopes) {
+    const doc::BlockIndex* members = view.index.scope(key);
+    if (members == nullptr || members->routes.empty()) {
+      presentation.routes.straight.erase(key);
+      continue;
+    }
     // A stale wire stamp makes this a whole materialization of its own,
     // which purges and rewrites the geometry: nothing of it is held here.
     presentation.refresh_accents(view.doc);
@@ -140,7 +152,11 @@ void materialize_document(doc::DocView view, presentation::Presentation& present
                     .scopes = path,
                     .presentation = presentation,
                     .gesture = idle};
-    materialize_scope(d);
+    if (materialize_scope(d)) {
+      presentation.routes.straight.insert(key);
+    } else {
+      presentation.routes.straight.erase(key);
+    }
   }
 }
 

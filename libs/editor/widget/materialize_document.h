@@ -3,6 +3,7 @@
 // wires whose legs are straight and free from their stored corners, the
 // others on one router built for their scope, then the crossings.
 
+#include <span>
 #include <string_view>
 
 #include "doc/doc_index.h"
@@ -24,5 +25,11 @@ inline constexpr std::string_view ROUTING_TARGET = "quernel_editor::widget::rout
 // the whole document once before the scope is laid again, so no entry of
 // the geometry map is held across it.
 void materialize_document(doc::DocView view, presentation::Presentation& presentation);
+
+// The same for the listed scopes alone (0 = the root), in the order given;
+// a scope that owns no route in the view is skipped. Geometry of other
+// scopes' wires is left as it is, and nothing is purged.
+void materialize_scopes(doc::DocView view, presentation::Presentation& presentation,
+                        std::span<const doc::BlockId> scopes);
 
 }  // namespace quernel::editor::widget

@@ -1,15 +1,85 @@
 #include "editor/widget/refresh_routes.h"
 
+#include <utility>
+#include <vector>
+
+#include "editor/presentation/accent_role.h"
+
+#include "editor/widget/changed_scopes.h"
+#include "editor/widget/materialize_changes.h"
 #include "editor/widget/materialize_document.h"
 #include "trace/trace.h"
 
 namespace quernel::editor::widget {
+namespace {
+
+// Puts back what previews wrote over, when they wrote over the geometry of
+// this very document: it is then the geometry laid for it.
+bool restore_overwritten(presentation::Presentation::Routes& routes, const doc::Document& document) {
+  if (routes.stamp || !routes.overwritten || routes.overwritten->stamp != document.stamp()) return false;
+  for (auto& [id, was] : routes.overwritten->saved) {
+    if (was) {
+      routes.geometry.insert_or_assign(id, std::move(*was));
+    } else {
+      routes.geometry.erase(id);
+    }
+  }
+  routes.overwritten.reset();
+  routes.stamp = document.stamp();
+  return true;
+}
+
+// Brings accents built for `before` up to the document: only the keys of
+// the changed wires' ends can change, each taken again from the wire of
+// highest id that ends on that pin in that scope, as a rebuild takes it.
+void patch_accents(presentation::Presentation& presentation, doc::DocView view, const doc::Document& before,
+                   const std::vector<doc::RouteId>& changed) {
+  auto& accents = presentation.accents;
+  if (accents.stamp != before.stamp()) return;
+  std::vector<presentation::AccentKey> keys;
+  for (const doc::RouteId id : changed)
+    for (const doc::Route* route : {before.route(id), view.doc.route(id)})
+      if (route != nullptr) {
+        keys.push_back({route->owner, route->from});
+        keys.push_back({route->owner, route->to});
+      }
+  for (const presentation::AccentKey& key : keys) {
+    const doc::Route* last = nullptr;
+    if (const doc::PinIndex* at = view.index.pin(key.pin))
+      for (const doc::RouteId id : at->routes)
+        if (const doc::Route* route = view.doc.route(id); route != nullptr && route->owner == key.scope) last = route;
+    if (last == nullptr) {
+      accents.table.erase(key);
+    } else {
+      accents.table.insert_or_assign(key, presentation::accent_of(last->role));
+    }
+  }
+  accents.stamp = view.doc.stamp();
+}
+
+}  // namespace
 
 void refresh_routes(presentation::Presentation& presentation, doc::DocView view) {
-  if (presentation.routes.stamp == view.doc.stamp()) return;
-  presentation.routes.stamp = view.doc.stamp();
-  trace::Span span(trace::Level::Info, PRESENTATION_TARGET, "materialize_document");
-  materialize_document(view, presentation);
+  auto& routes = presentation.routes;
+  if (routes.stamp == view.doc.stamp()) return;
+  if (restore_overwritten(routes, view.doc)) return;
+  // The geometry is the one laid for `laid` while no one wrote it since.
+  std::optional<doc::Document> before;
+  if (routes.laid && routes.stamp == routes.laid->stamp()) before = std::move(routes.laid);
+  routes.laid.reset();
+  routes.overwritten.reset();
+  routes.stamp = view.doc.stamp();
+  {
+    trace::Span span(trace::Level::Info, PRESENTATION_TARGET, "materialize_document");
+    if (before) {
+      const DocChanges changes = changed_scopes(*before, view.doc);
+      patch_accents(presentation, view, *before, changes.routes);
+      materialize_changes(view, presentation, *before, changes);
+    } else {
+      materialize_document(view, presentation);
+    }
+  }
+  routes.laid = view.doc;
 }
 
 }  // namespace quernel::editor::widget

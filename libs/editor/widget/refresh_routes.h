@@ -14,10 +14,20 @@ namespace quernel::editor::widget {
 inline constexpr std::string_view PRESENTATION_TARGET = "quernel_editor::presentation";
 
 // Unless the wire stamp is the read document's, records that stamp first
-// and then materializes every wire of the document (span
+// and then brings the wires up to the document (span
 // "materialize_document"). Recording it first is what lets the per-scope
 // views of the materialization refresh the presentation and find it
 // current.
+//
+// The geometry comes out as a whole materialization would lay it, but
+// the work follows what changed: when previews only overwrote the geometry
+// of this same document, what they overwrote is put back and nothing is
+// laid (no span); when the geometry is the one laid for an earlier
+// document, only the scopes whose records differ from it are laid again
+// (their per-scope spans alone), and wires it no longer holds are dropped;
+// otherwise every scope is laid. In the second case accents built for that
+// earlier document are brought up to this one too, through the changed
+// wires alone.
 void refresh_routes(presentation::Presentation& presentation, doc::DocView view);
 
 }  // namespace quernel::editor::widget

@@ -121,6 +121,22 @@ std::optional<Exclusion> exclusion_of(const doc::Route& route, Anchors anchors, 
   return out;
 }
 
+// The crossings recomputed as `recompute_route_crossings` does, each wire
+// whose list changes first handed to `keep`.
+template <class Keep>
+void recompute_crossings_keeping(std::span<const doc::RouteId> ids,
+                                 std::unordered_map<doc::RouteId, RouteGeometry>& geometry, Keep&& keep) {
+  const RouteSegments segments = route_segments(ids, geometry);
+  std::vector<std::vector<presentation::Crossing>> lists =
+      compute_crossings(segments.horizontals, segments.verticals, ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const auto found = geometry.find(ids[i]);
+    if (found == geometry.end() || found->second.crossings == lists[i]) continue;
+    keep(ids[i]);
+    geometry.find(ids[i])->second.crossings = std::move(lists[i]);
+  }
+}
+
 doc::GridPoint moved(doc::GridPoint p, doc::GridVec by) {
   return {base::saturating_narrow<std::int32_t>(std::int64_t{p.x} + by.x),
           base::saturating_narrow<std::int32_t>(std::int64_t{p.y} + by.y)};
@@ -233,6 +249,25 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   Weigher weigher;
   const auto weigh = [&](const RouteGeometry& g) { weigher.weigh(g, router); };
   auto& geometry = presentation.routes.geometry;
+  // A preview keeps what it writes over, so that the next refresh for this
+  // document puts it back; any other write leaves nothing to reuse.
+  presentation::Presentation::Overwritten* overwritten = nullptr;
+  if (preview == nullptr) {
+    presentation.routes.laid.reset();
+    presentation.routes.overwritten.reset();
+    presentation.routes.frame.reset();
+  } else {
+    auto& kept = presentation.routes.overwritten;
+    if (presentation.routes.stamp == doc.stamp()) {
+      kept.emplace(presentation::Presentation::Overwritten{doc.stamp(), {}, {}});
+    } else if (presentation.routes.stamp || !kept || kept->stamp != doc.stamp()) {
+      kept.reset();
+    }
+    if (kept) overwritten = &*kept;
+  }
+  const auto keep = [&](doc::RouteId id) {
+    if (overwritten != nullptr) overwritten->keep(id, geometry);
+  };
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
     if (preview == nullptr && foreground != nullptr) {
@@ -248,6 +283,8 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
       if (preview == nullptr && foreground != nullptr && !foreground->routes.contains(a.route)) continue;
       const doc::Route* route = doc.route(a.route);
       if (route == nullptr) continue;
+      // An entry the first lookup creates did not stand before the frame.
+      if (!geometry.contains(a.route)) keep(a.route);
       RouteGeometry& g = geometry[a.route];
       if (preview == nullptr) {
         const Anchors cells = cell_anchors(a);
@@ -279,6 +316,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
         continue;
       }
       // Looked up again: the first loop may have inserted since.
+      keep(id);
       RouteGeometry& g = geometry[id];
       const Anchors cells = cell_anchors(*solve.wire);
       bool laid = materialize_route(solve.working, g, cells, obstacles, &router).has_value();
@@ -299,7 +337,11 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   }
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_crossings");
-    recompute_route_crossings(ids, geometry);
+    if (overwritten == nullptr) {
+      recompute_route_crossings(ids, geometry);
+    } else {
+      recompute_crossings_keeping(ids, geometry, keep);
+    }
   }
   if (preview == nullptr) return out;
   presentation.routes.stamp.reset();

@@ -1,0 +1,323 @@
+// The session's cheap paths (the refresh that lays only what changed, the
+// preview that puts back what it overwrote) against the full path: random
+// edit sequences on the sample grids, on settled grids and on a deep
+// document, each step compared with a fresh session over the same document
+// whose wires are laid in full.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "doc/doc_index.h"
+#include "doc/fixtures/scale.h"
+#include "editor/edit/clipboard.h"
+#include "editor/edit/clipboard_paste.h"
+#include "editor/edit/clipboard_snapshot.h"
+#include "editor/edit/create_route.h"
+#include "editor/edit/delete.h"
+#include "editor/edit/resize.h"
+#include "editor/edit/scope.h"
+#include "editor/session/scene.h"
+#include "editor/session/scene_builders.h"
+#include "editor/widget/materialize_document.h"
+#include "editor/widget/settle_corners.h"
+#include "editor/shape/world_rect.h"
+#include "geom/grid.h"
+
+namespace quernel::editor::session {
+namespace {
+
+using shape::ShapeId;
+using Operation = std::function<void(widget::Drawing&)>;
+
+// Every route's geometry, crossings included, laid in full for the document
+// on a presentation that never saw it before.
+presentation::Presentation laid_in_full(const doc::Document& document) {
+  doc::DocIndex index = doc::DocIndex::of(document);
+  presentation::Presentation out;
+  out.routes.stamp = document.stamp();
+  widget::materialize_document(index.view(document), out);
+  return out;
+}
+
+// The differences between the session's refreshed geometry and the full
+// path's, one line each.
+std::vector<std::string> geometry_differences(Scene& scene) {
+  (void)scene.drawing();
+  const presentation::Presentation full = laid_in_full(scene.document);
+  std::vector<std::string> out;
+  const auto& mine = scene.presentation.routes.geometry;
+  for (const auto& [id, g] : full.routes.geometry) {
+    const auto it = mine.find(id);
+    if (it == mine.end()) {
+      out.push_back(fmt::format("r{} missing", id.value));
+    } else if (!(it->second.edges == g.edges && it->second.start == g.start && it->second.end == g.end)) {
+      out.push_back(fmt::format("r{} edges differ", id.value));
+    } else if (it->second.crossings != g.crossings) {
+      out.push_back(fmt::format("r{} crossings differ", id.value));
+    }
+  }
+  for (const auto& [id, g] : mine)
+    if (!full.routes.geometry.contains(id)) out.push_back(fmt::format("r{} should be gone", id.value));
+  presentation::Presentation accents;
+  accents.refresh_accents(scene.document);
+  if (scene.presentation.accents.table != accents.accents.table) out.push_back("the pin accents differ");
+  return out;
+}
+
+// A session over the document with nothing cached, at the given scope.
+Scene fresh_over(const doc::Document& document, const BlockPath& scopes) {
+  Scene fresh;
+  fresh.document = document;
+  fresh.scopes = scopes;
+  return fresh;
+}
+
+class Replay {
+ public:
+  Replay(Scene scene, std::uint32_t seed) : scene_(std::move(scene)), rng_(seed) {}
+
+  // Runs `steps` random steps; every difference from the full path fails.
+  void run(int steps) {
+    check("start");
+    for (int i = 0; i < steps; ++i) step(i);
+  }
+
+ private:
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  float cells(int lo, int hi) {
+    return geom::grid::cells_to_px(std::uniform_int_distribution<int>(lo, hi)(rng_));
+  }
+
+  void check(const std::string& what) {
+    const std::vector<std::string> diffs = geometry_differences(scene_);
+    EXPECT_TRUE(diffs.empty()) << what << ": " << diffs.size() << " wires differ, first " << diffs.front();
+  }
+
+  // The operation committed on the session and on a fresh session over the
+  // same document: the documents must come out equal.
+  void commit(const std::string& what, const Operation& op) {
+    Scene fresh = fresh_over(scene_.document, scene_.scopes);
+    const auto mine = scene_.commit(op);
+    const auto theirs = fresh.commit(op);
+    ASSERT_EQ(mine.has_value(), theirs.has_value()) << what;
+    EXPECT_TRUE(scene_.document == fresh.document) << what << ": the committed documents differ";
+    check(what);
+  }
+
+  std::vector<doc::BlockId> child_blocks() {
+    const widget::Drawing d = scene_.drawing();
+    std::vector<doc::BlockId> out;
+    for (const auto& [id, shape] : d.blocks_layer()) out.push_back(doc::BlockId{id.number()});
+    return out;
+  }
+  std::vector<doc::RouteId> wires() { return scene_.drawing().scope_route_ids(); }
+  std::vector<doc::PinId> child_pins() {
+    const widget::Drawing d = scene_.drawing();
+    std::vector<doc::PinId> out;
+    for (const doc::BlockId b : child_blocks())
+      for (const auto& [id, pin] : d.block_pins(b)) out.push_back(id);
+    return out;
+  }
+  // Scopes that own a wire, the root included when it does.
+  std::vector<BlockPath> wired_scopes() {
+    const doc::DocView view = scene_.index.view(scene_.document);
+    std::vector<BlockPath> out;
+    for (const auto& [key, members] : view.index.blocks)
+      if (!members.routes.empty()) out.push_back(key == doc::ROOT ? BlockPath() : BlockPath({key}));
+    std::sort(out.begin(), out.end(), [](const BlockPath& a, const BlockPath& b) {
+      return a.last().value_or(doc::ROOT) < b.last().value_or(doc::ROOT);
+    });
+    return out;
+  }
+
+  // Drag frames on drawings made one per frame, as a host makes them.
+  void drag_frames(ShapeId block, int frames, geom::Vec2 last) {
+    for (int f = 1; f <= frames; ++f) {
+      const float share = static_cast<float>(f) / static_cast<float>(frames);
+      const geom::Vec2 delta{geom::grid::cells_to_px(static_cast<std::int32_t>(last.x / 15.0f * share)),
+                             geom::grid::cells_to_px(static_cast<std::int32_t>(last.y / 15.0f * share))};
+      const widget::Move moves[] = {{block, delta}};
+      {
+        widget::Drawing d = scene_.drawing();
+        d.suppose_drag(moves);
+        same_preview(d, moves, fmt::format("frame {}", f));
+      }
+      // A frame repeated with the same delta, as pointer events do.
+      if (f == frames) {
+        widget::Drawing again = scene_.drawing();
+        again.suppose_drag(moves);
+        same_preview(again, moves, "repeated frame");
+      }
+    }
+  }
+
+  // The frame's geometry and re-solved wires against the same frame drawn
+  // by a fresh session.
+  void same_preview(const widget::Drawing& mine, std::span<const widget::Move> moves, const std::string& what) {
+    Scene fresh = fresh_over(scene_.document, scene_.scopes);
+    widget::Drawing theirs = fresh.drawing();
+    theirs.suppose_drag(moves);
+    EXPECT_EQ(mine.resolved_routes, theirs.resolved_routes) << what;
+    EXPECT_TRUE(mine.presentation.routes.geometry == theirs.presentation.routes.geometry)
+        << what << ": the preview's geometry differs";
+  }
+
+  void step(int i) {
+    const std::vector<doc::BlockId> blocks = child_blocks();
+    const std::vector<doc::RouteId> routes = wires();
+    const std::string at = fmt::format("step {}", i);
+    const int kind = pick(11);
+    if (blocks.empty() || kind == 10) {
+      const std::vector<BlockPath> scopes = wired_scopes();
+      if (!scopes.empty()) scene_.scopes = scopes[static_cast<std::size_t>(pick(static_cast<int>(scopes.size())))];
+      check(at + " scope change");
+      return;
+    }
+    const doc::BlockId b = blocks[static_cast<std::size_t>(pick(static_cast<int>(blocks.size())))];
+    const ShapeId shape = ShapeId::rect(b);
+    const geom::Vec2 delta{cells(-2, 2), cells(-2, 2)};
+    switch (kind) {
+      case 0:
+      case 1:
+        commit(at + " move", [&](widget::Drawing& d) {
+          d.move_shape(shape, delta);
+          const ShapeId moved[] = {shape};
+          d.trim_partial_route_approaches(moved);
+        });
+        return;
+      case 2: {
+        const doc::Block& record = *scene_.document.block(b);
+        const geom::Rect was = shape::world_rect(record.rect);
+        const geom::Rect box{was.min, {was.max.x + cells(-1, 2), was.max.y + cells(0, 3)}};
+        commit(at + " resize", [&](widget::Drawing& d) {
+          d.gesture.author({d.document, d.index}, "resize", [&](doc::DocView view, doc::CommitBuilder& builder) {
+            edit::resize(view, edit::ResizeTarget::block(b), box, builder);
+          });
+        });
+        return;
+      }
+      case 3:
+        if (pick(2) == 0 || routes.empty()) {
+          commit(at + " delete block", [&](widget::Drawing& d) { d.remove(widget::DeleteRequest::Shape{shape}); });
+        } else {
+          const doc::RouteId r = routes[static_cast<std::size_t>(pick(static_cast<int>(routes.size())))];
+          commit(at + " delete wire", [&](widget::Drawing& d) { d.remove(widget::DeleteRequest::Route{r}); });
+        }
+        return;
+      case 4: {
+        const std::vector<doc::PinId> pins = child_pins();
+        if (pins.size() < 2) return;
+        const doc::PinId from = pins[static_cast<std::size_t>(pick(static_cast<int>(pins.size())))];
+        const doc::PinId to = pins[static_cast<std::size_t>(pick(static_cast<int>(pins.size())))];
+        const doc::RouteId id{scene_.document.ids().routes + 1};
+        const std::optional<doc::BlockId> scope = scene_.scopes.last();
+        commit(at + " new wire", [&](widget::Drawing& d) {
+          d.gesture.author({d.document, d.index}, "route", [&](doc::DocView view, doc::CommitBuilder& builder) {
+            const edit::Scope where = scope ? edit::Scope::of_block(*scope) : edit::Scope::root();
+            const auto proof = edit::UnlockedScope::of(view.doc, where);
+            if (!proof) return;
+            edit::route(view, edit::RouteStamp{{}, *proof, edit::RouteEnd::Pin{to}, doc::PinId{0}, id, from},
+                        builder);
+          });
+        });
+        return;
+      }
+      case 5: {
+        if (routes.empty()) return;
+        const doc::RouteId r = routes[static_cast<std::size_t>(pick(static_cast<int>(routes.size())))];
+        if (pick(2) == 0) {
+          commit(at + " reroute", [&](widget::Drawing& d) { d.reroute(r); });
+        } else {
+          // A role change: the accents of the wire's pins follow.
+          const auto role = static_cast<doc::Role>(pick(9));
+          commit(at + " role", [&](widget::Drawing& d) {
+            d.gesture.author({d.document, d.index}, "role", [&](doc::DocView, doc::CommitBuilder& builder) {
+              builder.push(doc::op::update(r, doc::RouteUpdate::Role{role}));
+            });
+          });
+        }
+        return;
+      }
+      case 6: {
+        const std::optional<doc::BlockId> scope = scene_.scopes.last();
+        const doc::GridVec drop{pick(5) - 2, 20 + pick(5)};
+        commit(at + " paste", [&](widget::Drawing& d) {
+          d.gesture.author({d.document, d.index}, "paste", [&](doc::DocView view, doc::CommitBuilder& builder) {
+            const edit::Target targets[] = {b};
+            const edit::Clipboard clipboard =
+                edit::Clipboard::V2{edit::Snapshot::of(view.doc, edit::Closure::of(view, targets)),
+                                    edit::Origin::Copy{}};
+            doc::Allocator ids = view.doc.ids();
+            const edit::Scope where = scope ? edit::Scope::of_block(*scope) : edit::Scope::root();
+            (void)edit::paste(view, edit::PasteRequest{where, drop, clipboard, store::DocumentNonce{}}, &ids,
+                              builder);
+          });
+        });
+        return;
+      }
+      case 7:
+        drag_frames(shape, 1 + pick(3), delta);
+        check(at + " cancelled drag");
+        return;
+      case 8:
+        drag_frames(shape, 1 + pick(3), delta);
+        commit(at + " dragged", [&](widget::Drawing& d) {
+          d.move_shape(shape, delta);
+          const ShapeId moved[] = {shape};
+          d.trim_partial_route_approaches(moved);
+        });
+        return;
+      default: {
+        // A drag that comes back to where it started, then ends.
+        drag_frames(shape, 2, delta);
+        widget::Drawing d = scene_.drawing();
+        const widget::Move home[] = {{shape, {0.0f, 0.0f}}};
+        d.suppose_drag(home);
+        check(at + " drag back home");
+        return;
+      }
+    }
+  }
+
+  Scene scene_;
+  std::mt19937 rng_;
+};
+
+Scene grid_scene(std::uint64_t n, bool settled) {
+  doc::Document grid = *doc::fixtures::scale::build_scale(n);
+  if (settled) grid = *widget::settle_corners(std::move(grid));
+  return *lowered_scene(grid);
+}
+
+TEST(RefreshIdentity, RandomEditsOnGridsMatchTheFullPath) {
+  struct Case {
+    std::uint64_t n;
+    bool settled;
+    std::uint32_t seed;
+  };
+  for (const Case c : {Case{4, false, 1}, Case{4, true, 2}, Case{5, true, 3}, Case{3, false, 4}}) {
+    SCOPED_TRACE(fmt::format("{}x{} {} seed {}", c.n, c.n, c.settled ? "settled" : "unsettled", c.seed));
+    Replay(grid_scene(c.n, c.settled), c.seed).run(18);
+  }
+}
+
+TEST(RefreshIdentity, RandomEditsAcrossTheScopesOfADeepDocumentMatchTheFullPath) {
+  for (const std::uint32_t seed : {7u, 8u}) {
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    doc::Document deep = doc::fixtures::scale::build_nested_scale(4, 3);
+    if (seed == 8u) deep = *widget::settle_corners(std::move(deep));
+    Replay(*lowered_scene(deep), seed).run(20);
+  }
+}
+
+}  // namespace
+}  // namespace quernel::editor::session

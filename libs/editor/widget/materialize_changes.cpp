@@ -1,0 +1,327 @@
+#include "editor/widget/materialize_changes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/numeric.h"
+#include "doc/grid_bridge.h"
+#include "editor/edit/describe.h"
+#include "editor/gesture/gesture.h"
+#include "editor/path.h"
+#include "editor/shape/obstacles.h"
+#include "editor/shape/world_rect.h"
+#include "editor/widget/auto_route_crossings.h"
+#include "editor/widget/cell_point.h"
+#include "editor/widget/drawing.h"
+#include "editor/widget/materialize_document.h"
+#include "editor/widget/materialize_obstacles.h"
+#include "editor/widget/materialize_route.h"
+#include "router/point.h"
+#include "trace/trace.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+using presentation::Crossing;
+using presentation::RouteGeometry;
+using trace::Level;
+
+// A closed box of cells.
+struct Box {
+  std::int32_t x0 = 0;
+  std::int32_t y0 = 0;
+  std::int32_t x1 = 0;
+  std::int32_t y1 = 0;
+
+  static Box of(doc::GridPoint a, doc::GridPoint b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
+  static Box of(const router::Block& r) {
+    return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
+  }
+  Box grown(std::int32_t by) const {
+    const auto at = [](std::int32_t v, std::int32_t d) {
+      return base::saturating_narrow<std::int32_t>(std::int64_t{v} + d);
+    };
+    return {at(x0, -by), at(y0, -by), at(x1, by), at(y1, by)};
+  }
+  void add(const Box& b) {
+    x0 = std::min(x0, b.x0);
+    y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1);
+    y1 = std::max(y1, b.y1);
+  }
+  bool meets(const Box& b) const { return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1; }
+  bool holds(doc::GridPoint p) const { return x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1; }
+};
+
+// Boxes with their common bound, for quick rejection.
+struct Boxes {
+  std::vector<Box> boxes;
+  std::optional<Box> bound;
+
+  void add(const Box& b) {
+    boxes.push_back(b);
+    if (bound) {
+      bound->add(b);
+    } else {
+      bound = b;
+    }
+  }
+  void add_edges(const RouteGeometry& g) {
+    for (const auto& [id, e] : g.edges) add(Box::of(e.start, e.end));
+  }
+  bool meets(const Box& b) const {
+    if (!bound || !bound->meets(b)) return false;
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& x) { return x.meets(b); });
+  }
+  bool meets_edges(const RouteGeometry& g) const {
+    return std::any_of(g.edges.begin(), g.edges.end(),
+                       [&](const auto& entry) { return meets(Box::of(entry.second.start, entry.second.end)); });
+  }
+  bool holds(doc::GridPoint p) const {
+    if (!bound || !bound->holds(p)) return false;
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& x) { return x.holds(p); });
+  }
+};
+
+// A leg is blocked or hugged only by a rectangle within one cell of it.
+constexpr std::int32_t REACH = 2;
+
+bool same_lay(const RouteGeometry& a, const RouteGeometry& b) {
+  return a.start == b.start && a.end == b.end && a.edges == b.edges;
+}
+
+std::uint64_t site_key(const Crossing& c) { return router::order_key(router::point(c.pos.x, c.pos.y)); }
+
+class ScopeChange {
+ public:
+  ScopeChange(doc::DocView view, presentation::Presentation& presentation, const doc::Document& before,
+              const DocChanges& changes, doc::BlockId scope, const doc::BlockIndex& members)
+      : view_(view),
+        presentation_(presentation),
+        before_(before),
+        changes_(changes),
+        scope_(scope),
+        members_(members),
+        path_(scope == doc::ROOT ? BlockPath() : BlockPath({scope})),
+        idle_(gesture::Gesture::idle(edit::describe::IDLE, false)),
+        d_{.document = view.doc, .index = view.index, .scopes = path_, .presentation = presentation, .gesture = idle_} {}
+
+  // Lays the reachable wires again without a router and patches the
+  // crossings; false (nothing written) when a wire needs the router.
+  bool run(const std::vector<RouteGeometry>& left) {
+    const std::vector<doc::RouteId> candidates = reachable();
+    std::vector<std::pair<doc::RouteId, RouteGeometry>> relaid;
+    std::vector<doc::RouteId> kept;
+    {
+      trace::Span span(Level::Info, ROUTING_TARGET, "straighten", {{"routes", candidates.size()}});
+      for (const doc::RouteId id : candidates) {
+        RouteGeometry g;
+        const Relay done = relay(id, g);
+        if (done == Relay::NeedsRouter) return false;
+        if (done == Relay::Laid) relaid.emplace_back(id, std::move(g));
+        if (done == Relay::Untouched) kept.push_back(id);
+      }
+    }
+    auto& geometry = presentation_.routes.geometry;
+    const auto was_here = [&](doc::RouteId id) {
+      const doc::Route* was = before_.route(id);
+      return was != nullptr && was->owner == scope_;
+    };
+    Boxes sites;
+    std::vector<doc::RouteId> changed;
+    for (const RouteGeometry& g : left) sites.add_edges(g);
+    // A wire left as it was that joins the scope brings its old edges in.
+    for (const doc::RouteId id : kept) {
+      const auto it = geometry.find(id);
+      if (it == geometry.end() || was_here(id)) continue;
+      sites.add_edges(it->second);
+      changed.push_back(id);
+    }
+    for (auto& [id, g] : relaid) {
+      const auto it = geometry.find(id);
+      const bool here = it != geometry.end() && was_here(id);
+      if (here && same_lay(it->second, g)) continue;
+      if (here) sites.add_edges(it->second);
+      sites.add_edges(g);
+      changed.push_back(id);
+      geometry.insert_or_assign(id, std::move(g));
+    }
+    if (!sites.bound) return true;
+    std::sort(changed.begin(), changed.end());
+    patch_crossings(sites, changed);
+    return true;
+  }
+
+ private:
+  // The wires whose lay can differ: rewritten ones, those on a pin that
+  // changed or on any pin of a block that changed or whose pins did, and
+  // those running near an obstacle that moved, came or went.
+  std::vector<doc::RouteId> reachable() const {
+    std::vector<doc::RouteId> out;
+    const auto mine = [&](doc::RouteId id) { return members_.routes.contains(id); };
+    const auto at_pin = [&](doc::PinId pin) {
+      if (const doc::PinIndex* at = view_.index.pin(pin))
+        for (const doc::RouteId id : at->routes)
+          if (mine(id)) out.push_back(id);
+    };
+    const auto block_pins = [&](doc::BlockId block) {
+      if (const doc::BlockIndex* of = view_.index.scope(block))
+        for (const doc::PinId pin : of->pins) at_pin(pin);
+    };
+    for (const doc::RouteId id : changes_.routes)
+      if (mine(id)) out.push_back(id);
+    Boxes moved;
+    for (const doc::PinId pin : changes_.pins) {
+      at_pin(pin);
+      for (const doc::Pin* record : {before_.pin(pin), view_.doc.pin(pin)}) {
+        if (record == nullptr) continue;
+        if (record->owner != doc::ROOT) block_pins(record->owner);
+        if (record->owner == scope_) moved.add(obstacle_of(record->rect).grown(REACH));
+      }
+    }
+    for (const doc::BlockId block : changes_.blocks) {
+      block_pins(block);
+      for (const doc::Block* record : {before_.block(block), view_.doc.block(block)})
+        if (record != nullptr && record->parent == scope_) moved.add(obstacle_of(record->rect).grown(REACH));
+    }
+    if (moved.bound) {
+      const auto& geometry = presentation_.routes.geometry;
+      for (const doc::RouteId id : members_.routes) {
+        const auto it = geometry.find(id);
+        if (it != geometry.end() && moved.meets_edges(it->second)) out.push_back(id);
+      }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
+
+  static Box obstacle_of(const doc::GridRect& rect) { return Box::of(shape::obstacle_rect(shape::world_rect(rect))); }
+
+  // The scope's obstacles, as the full materialization gathers them.
+  const std::vector<router::Block>& obstacles() {
+    if (obstacles_) return *obstacles_;
+    obstacles_.emplace();
+    for (const doc::BlockId id : child_blocks(view_.doc, view_.index, d_.scope()))
+      obstacles_->push_back(shape::obstacle_rect(shape::world_rect(view_.doc.block(id)->rect)));
+    for (const auto& [id, pin] : d_.block_pins(d_.scope()))
+      obstacles_->push_back(shape::obstacle_rect(shape::world_rect(pin->rect)));
+    return *obstacles_;
+  }
+
+  enum class Relay { Laid, Untouched, NeedsRouter };
+
+  // The wire laid from its stored corners into `g` against the obstacles
+  // near its legs (all that can block or hug them). A wire the document
+  // lacks or without both anchors keeps its geometry, as the full
+  // materialization leaves it.
+  Relay relay(doc::RouteId id, RouteGeometry& g) {
+    auto& geometry = presentation_.routes.geometry;
+    const auto it = geometry.find(id);
+    const doc::Route* route = view_.doc.route(id);
+    if (route == nullptr) return Relay::Untouched;
+    const auto from = d_.anchor_pos_overridden(route->from, {});
+    const auto to = d_.anchor_pos_overridden(route->to, {});
+    if (!from || !to) return Relay::Untouched;
+    const Anchors cells{doc::grid_point_of(*from), doc::grid_point_of(*to)};
+    Box reach = Box::of(cells.start, cells.end);
+    for (const doc::Waypoint& w : route->waypoints) reach.add(Box::of(w.pos, w.pos));
+    reach = reach.grown(REACH);
+    std::vector<router::Block> near;
+    for (const router::Block& r : obstacles())
+      if (Box::of(r).meets(reach)) near.push_back(r);
+    g = it == geometry.end() ? RouteGeometry{} : it->second;
+    if (!materialize_route(route->waypoints, g, cells, Obstacles(std::move(near)), nullptr)) return Relay::NeedsRouter;
+    return Relay::Laid;
+  }
+
+  // The crossings of every wire meeting a changed wire's old or new
+  // edges: at the sites on those edges they are recomputed among exactly
+  // the wires through them; elsewhere they stay as they were. A changed
+  // wire lies wholly on such sites.
+  void patch_crossings(const Boxes& sites, const std::vector<doc::RouteId>& changed) {
+    auto& geometry = presentation_.routes.geometry;
+    std::vector<doc::RouteId> near;
+    for (const doc::RouteId id : members_.routes) {
+      const auto it = geometry.find(id);
+      if (it != geometry.end() && sites.meets_edges(it->second)) near.push_back(id);
+    }
+    for (const doc::RouteId id : changed)
+      if (geometry.contains(id)) near.push_back(id);
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+
+    trace::Span span(Level::Info, ROUTING_TARGET, "crossings", {{"routes", near.size()}});
+    const RouteSegments segments = route_segments(near, geometry);
+    std::vector<std::vector<Crossing>> lists = compute_crossings(segments.horizontals, segments.verticals, near.size());
+    for (std::size_t i = 0; i < near.size(); ++i) {
+      RouteGeometry& g = geometry.find(near[i])->second;
+      if (std::binary_search(changed.begin(), changed.end(), near[i])) {
+        g.crossings = std::move(lists[i]);
+        continue;
+      }
+      std::vector<Crossing> merged;
+      merged.reserve(g.crossings.size() + lists[i].size());
+      auto fresh = lists[i].begin();
+      for (const Crossing& c : g.crossings) {
+        if (sites.holds(c.pos)) continue;
+        for (; fresh != lists[i].end() && site_key(*fresh) < site_key(c); ++fresh)
+          if (sites.holds(fresh->pos)) merged.push_back(*fresh);
+        merged.push_back(c);
+      }
+      for (; fresh != lists[i].end(); ++fresh)
+        if (sites.holds(fresh->pos)) merged.push_back(*fresh);
+      g.crossings = std::move(merged);
+    }
+  }
+
+  doc::DocView view_;
+  presentation::Presentation& presentation_;
+  const doc::Document& before_;
+  const DocChanges& changes_;
+  doc::BlockId scope_;
+  const doc::BlockIndex& members_;
+  BlockPath path_;
+  gesture::Gesture idle_;
+  Drawing d_;
+  std::optional<std::vector<router::Block>> obstacles_;
+};
+
+}  // namespace
+
+void materialize_changes(doc::DocView view, presentation::Presentation& presentation, const doc::Document& before,
+                         const DocChanges& changes) {
+  auto& routes = presentation.routes;
+  // The last geometry of each wire that left a scope, for the crossings
+  // of the wires it met there.
+  std::unordered_map<doc::BlockId, std::vector<RouteGeometry>> left;
+  for (const doc::RouteId id : changes.routes) {
+    const doc::Route* was = before.route(id);
+    const doc::Route* now = view.doc.route(id);
+    if (was == nullptr || (now != nullptr && now->owner == was->owner)) continue;
+    if (const auto it = routes.geometry.find(id); it != routes.geometry.end()) left[was->owner].push_back(it->second);
+  }
+  for (const doc::RouteId id : changes.gone) routes.geometry.erase(id);
+
+  std::vector<doc::BlockId> whole;
+  for (const doc::BlockId scope : changes.scopes) {
+    const doc::BlockIndex* members = view.index.scope(scope);
+    if (members == nullptr || members->routes.empty() || !routes.straight.contains(scope)) {
+      whole.push_back(scope);
+      continue;
+    }
+    static const std::vector<RouteGeometry> none;
+    const auto it = left.find(scope);
+    if (!ScopeChange(view, presentation, before, changes, scope, *members).run(it == left.end() ? none : it->second))
+      whole.push_back(scope);
+  }
+  materialize_scopes(view, presentation, whole);
+}
+
+}  // namespace quernel::editor::widget
