@@ -103,8 +103,12 @@ TEST_F(GestureTest, EachPredictionsIndexEqualsOneBuiltAfresh) {
   authored(edit_name::ADD_BLOCK, {op::create(BlockId{8}, Block{.parent = ROOT}), op::create(BlockId{9}, Block{.parent = ROOT}),
                                   op::create(PinId{3}, Pin{.owner = BlockId{8}}),
                                   op::create(RouteId{1}, Route{.owner = ROOT, .from = PinId{2}, .to = PinId{3}})});
-  authored(edit_name::MOVE_SHAPES, {op::update(BlockId{9}, BlockUpdate::Parent{BlockId{8}}),
-                                    op::update(RouteId{1}, RouteUpdate::Owner{BlockId{8}})});
+  // Built apart from the list: g++ 12 at -O1 takes the update's inactive
+  // waypoint list for uninitialised when it is built in place.
+  Ops re_owned{op::update(BlockId{9}, BlockUpdate::Parent{BlockId{8}})};
+  const RouteUpdate to_eight{RouteUpdate::Owner{BlockId{8}}};
+  re_owned.push_back(op::update(RouteId{1}, to_eight));
+  authored(edit_name::MOVE_SHAPES, std::move(re_owned));
   authored(edit_name::REROUTE, {op::remove(RouteId{1}), op::create(RouteId{1}, Route{.owner = BlockId{8}, .from = PinId{3}, .to = PinId{3}})});
   authored(edit_name::MOVE_SHAPE, {op::update(BlockId{8}, BlockUpdate::Rect{cells(1, 1, 2, 2)})});
   // Block 7 goes; its pin stays, naming it.
