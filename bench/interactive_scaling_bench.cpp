@@ -36,6 +36,7 @@
 #include "editor/widget/materialize_document.h"
 #include "editor/widget/refresh_routes.h"
 #include "editor/widget/settle_corners.h"
+#include "route_tool_frames.h"
 #include "router/point.h"
 #include "trace/trace.h"
 
@@ -230,22 +231,8 @@ void BM_RouteToolFrame(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   Scene scene = session_over(grid(n, false));
   const editor::widget::Drawing view = scene.drawing();
-  const std::vector<router::Point> extra = {router::point(4, 4), router::point(360, 360)};
-  std::vector<router::Point> lattice = view.wire_lattice_points();
-  lattice.insert(lattice.end(), extra.begin(), extra.end());
-  double mine = 0.0;
-  double bare = 0.0;
-  for (auto _ : state) {
-    auto start = Clock::now();
-    benchmark::DoNotOptimize(view.scratch_closed_router(extra));
-    const double took = seconds_since(start);
-    state.SetIterationTime(took);
-    mine += took;
-    start = Clock::now();
-    benchmark::DoNotOptimize(view.build_router_within(std::nullopt, {}, lattice));
-    bare += seconds_since(start);
-  }
-  record(state, "route tool (full = bare build)", n, mine, bare);
+  const bench::RouteToolTimes times = bench::time_route_tool_frames(state, view, Clock::now);
+  record(state, "route tool (full = bare build)", n, times.frame, times.bare);
 }
 
 // The refresh that follows a drag ended without a commit.

@@ -20,6 +20,7 @@
 #include "editor/session/scene_scale.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/materialize_document.h"
+#include "route_tool_frames.h"
 #include "router/point.h"
 #include "trace/subscriber.h"
 
@@ -93,22 +94,8 @@ void BM_RouteToolFrame(benchmark::State& state) {
     return;
   }
   const editor::widget::Drawing view = scene->drawing();
-  const std::vector<router::Point> extra = {router::point(4, 4), router::point(360, 360)};
-  std::vector<router::Point> lattice = view.wire_lattice_points();
-  lattice.insert(lattice.end(), extra.begin(), extra.end());
-
-  double mine = 0.0;
-  double bare = 0.0;
-  for (auto _ : state) {
-    auto start = Clock::now();
-    benchmark::DoNotOptimize(view.scratch_closed_router(extra));
-    const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(took);
-    mine += took;
-    start = Clock::now();
-    benchmark::DoNotOptimize(view.build_router_within(std::nullopt, {}, lattice));
-    bare += std::chrono::duration<double>(Clock::now() - start).count();
-  }
+  const auto seconds = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
+  const auto [mine, bare] = bench::time_route_tool_frames(state, view, seconds);
   const double n = static_cast<double>(state.iterations());
   state.counters["build_ms"] = bare / n * 1e3;
   state.counters["vs_build"] = mine / bare;
