@@ -15,6 +15,7 @@
 #include "doc/op_codes.h"
 #include "editor/edit/assets_payload.h"
 #include "editor/edit/extent.h"
+#include "editor/edit/wire_scope.h"
 #include "geom/grid.h"
 #include "editor/edit/free_pixels.h"
 #include "trace/trace.h"
@@ -203,11 +204,12 @@ class Landing {
     } else {
       return false;
     }
-    if (owner == wire_owner) return true;
-    if (owner.is_zero()) return false;
-    if (const auto found = parents_.find(owner); found != parents_.end()) return found->second == wire_owner;
-    const doc::Block* block = document_.block(owner);
-    return block != nullptr && block->parent == wire_owner;
+    return pin_of_scope(owner, wire_owner, [&](doc::BlockId block) -> std::optional<doc::BlockId> {
+      if (const auto found = parents_.find(block); found != parents_.end()) return found->second;
+      const doc::Block* record = document_.block(block);
+      if (record == nullptr) return std::nullopt;
+      return record->parent;
+    });
   }
 
   bool routes() {

@@ -7,18 +7,17 @@
 #include "doc/op_codes.h"
 #include "editor/edit/create_pin.h"
 #include "editor/edit/extent.h"
+#include "editor/edit/wire_scope.h"
 
 namespace quernel::editor::edit {
 namespace {
 
-// Whether a pin owned by `pin_owner` is a pin of the scope `scope_owner`:
-// one of the scope block's own ports or a pin of one of its child blocks.
-// A wire joining anything else belongs to no scope that draws it.
 bool of_scope(const doc::Document& document, doc::BlockId pin_owner, doc::BlockId scope_owner) {
-  if (pin_owner == scope_owner) return true;
-  if (pin_owner.is_zero()) return false;
-  const doc::Block* block = document.block(pin_owner);
-  return block != nullptr && block->parent == scope_owner;
+  return pin_of_scope(pin_owner, scope_owner, [&](doc::BlockId id) -> std::optional<doc::BlockId> {
+    const doc::Block* block = document.block(id);
+    if (block == nullptr) return std::nullopt;
+    return block->parent;
+  });
 }
 
 }  // namespace
