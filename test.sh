@@ -6,10 +6,11 @@
 # each step took. The timing procedures (CTest label `bench`) and the
 # benchmarks are left to ./run.sh; no benchmark is built here.
 #
-# Every unit test runs once, in the sanitizer build. The package is built
-# plainly (debug, libraries only): an installed sanitizer-built library would
-# force every host to link the sanitizer runtime. QUERNEL_SKIP_SANITIZE=1
-# runs the unit tests in the plain debug build instead, QUERNEL_SKIP_FUZZ=1
+# Every unit test runs once, in the sanitizer build, and the package check
+# installs that same build: the hosts built against it (tests/consumer,
+# examples/) are compiled with the same sanitizer flags, so the libraries
+# are compiled once for both. QUERNEL_SKIP_SANITIZE=1 runs the unit tests
+# and the package check in the plain debug build instead, QUERNEL_SKIP_FUZZ=1
 # leaves the fuzz targets out. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -40,36 +41,38 @@ timed() {
   timings+=("$(printf '%-44s %5ds' "$name" $((SECONDS - begin)))")
 }
 
-build() {  # build PRESET TARGET
+build() {  # build PRESET "TARGET..."
   cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$jobs" --target "$2"
+  # shellcheck disable=SC2086  # the targets are words
+  cmake --build --preset "$1" -j "$jobs" --target $2
 }
 
-if [ "${QUERNEL_SKIP_SANITIZE:-0}" != 1 ]; then
-  timed "sanitizer build (tests)" build sanitize quernel_tests
-  timed "sanitizer tests" ctest --preset sanitize -j "$jobs" -LE bench
-else
-  timed "debug build (tests)" build debug quernel_tests
-  timed "debug tests" ctest --preset debug -j "$jobs" -LE bench
+preset=sanitize host_flags="-fsanitize=address,undefined"
+if [ "${QUERNEL_SKIP_SANITIZE:-0}" = 1 ]; then
+  preset=debug host_flags=""
 fi
+timed "$preset build (tests and libraries)" build "$preset" "quernel_tests quernel_libraries"
+timed "$preset tests" ctest --preset "$preset" -j "$jobs" -LE bench
 
+# The hosts take the flags the installed libraries were compiled with, from
+# CMake's CXXFLAGS and LDFLAGS, read when a build folder is first configured.
 package() {
-  rm -rf build/install
-  cmake --install build/debug --prefix build/install >/dev/null
-  cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_PREFIX_PATH="$PWD/build/install" >/dev/null
+  rm -rf build/install build/consumer build/example
+  cmake --install "build/$preset" --prefix build/install >/dev/null
+  CXXFLAGS="$host_flags" LDFLAGS="$host_flags" \
+    cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+          -DCMAKE_PREFIX_PATH="$PWD/build/install" >/dev/null
   cmake --build build/consumer -j "$jobs"
   build/consumer/consumer
   if [ -x examples/check.sh ]; then
-    examples/check.sh "$PWD/build/install"
+    CXXFLAGS="$host_flags" LDFLAGS="$host_flags" examples/check.sh "$PWD/build/install"
   fi
 }
-timed "debug build (libraries for the package)" build debug quernel_libraries
 timed "package: hosts built against the install" package
 
 if command -v clang++-16 >/dev/null && [ "${QUERNEL_SKIP_FUZZ:-0}" != 1 ]; then
   timed "fuzz build" build fuzz all
-  timed "fuzz run" ./fuzz/run.sh build/fuzz
+  timed "fuzz run" ./fuzz/run.sh build/fuzz "$jobs"
 else
   printf '\n== fuzz targets skipped (clang++-16 not present or QUERNEL_SKIP_FUZZ=1)\n'
 fi
