@@ -201,6 +201,11 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
   for (;;) {
     while (!units_.empty()) {
       const auto [key, s] = units_.pop();
+      // The state after this one waits on memory: ask for it now.
+      if (const std::optional<std::uint32_t> ahead = units_.next_in_unit()) {
+        __builtin_prefetch(&nodes_[node_of(*ahead)]);
+        __builtin_prefetch(&graph.nodes[node_of(*ahead)]);
+      }
       if (cheapest) {
         if (UnitQueue::unit_of(key) > UnitQueue::unit_of(cheapest->raw)) break;
         if (key > cheapest->raw) continue;
@@ -218,6 +223,10 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
       }
       const Direction arrival = dir_of(s);
       const LatticeNode& edges = graph.nodes[node];
+      // The neighbours' scratch, all asked for before the first is needed.
+      for (const std::uint32_t to : edges.next) {
+        if (to != NO_NODE) __builtin_prefetch(&nodes_[to]);
+      }
       for (const Direction m : STEP_ORDER) {
         if (edges.next[LatticeGraph::slot(m)] == NO_NODE) continue;
         if (arrival != Direction::None && m == opposite(arrival)) {

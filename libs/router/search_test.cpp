@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <queue>
 #include <random>
 #include <string>
 #include <tuple>
@@ -15,6 +14,7 @@
 #include "router/builder.h"
 #include "router/monotone_queue.h"
 #include "router/testing/printing.h"
+#include "router/testing/reference_search.h"
 #include "router/testing/scenes.h"
 
 namespace quernel::router {
@@ -163,49 +163,6 @@ TEST(RouterLeg, AmongEqualLengthsFewerBendsWin) {
   EXPECT_EQ(down.arrival, Direction::Right);
 }
 
-// An independent cheapest-path search over (node, direction) states with a
-// binary heap on (cost, push order), to hold the router's search against.
-struct Reference {
-  std::vector<std::uint32_t> nodes;
-  Direction arrival;
-  Cost cost;
-};
-std::optional<Reference> reference_search(const LatticeGraph& g, std::uint32_t start, Direction dir, std::uint32_t goal) {
-  using Entry = std::tuple<std::int64_t, std::uint64_t, std::uint32_t, Direction>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap;
-  std::vector<std::array<std::int64_t, 5>> dist(g.node_count());
-  std::vector<std::array<bool, 5>> done(g.node_count());
-  std::vector<std::array<std::pair<std::uint32_t, Direction>, 5>> pred(g.node_count());
-  for (auto& d : dist) d.fill(-1);
-  for (auto& d : done) d.fill(false);
-  std::uint64_t order = 0;
-  dist[start][index_of(dir)] = 0;
-  pred[start][index_of(dir)] = {UINT32_MAX, Direction::None};
-  heap.emplace(0, order++, start, dir);
-  while (!heap.empty()) {
-    const auto [c, o, n, d] = heap.top();
-    heap.pop();
-    if (done[n][index_of(d)]) continue;
-    done[n][index_of(d)] = true;
-    if (n == goal) {
-      Reference r{{}, d, Cost{c}};
-      for (std::pair<std::uint32_t, Direction> at{n, d}; at.first != UINT32_MAX; at = pred[at.first][index_of(at.second)]) {
-        r.nodes.insert(r.nodes.begin(), at.first);
-      }
-      return r;
-    }
-    for (const Successor& s : successors(g, n, d)) {
-      const std::int64_t next = saturating_add(Cost{c}, s.cost).raw;
-      auto& known = dist[s.state.node][index_of(s.state.dir)];
-      if (done[s.state.node][index_of(s.state.dir)] || (known >= 0 && next >= known)) continue;
-      known = next;
-      pred[s.state.node][index_of(s.state.dir)] = {n, d};
-      heap.emplace(next, order++, s.state.node, s.state.dir);
-    }
-  }
-  return std::nullopt;
-}
-
 // The bound only narrows the search: with or without it, and against the
 // reference, the same path, arrival and cost, ties included. The sample
 // grid and a plain square lattice are full of equal-cost paths.
@@ -264,7 +221,7 @@ TEST(RouterLegSearch, BoundNeverChangesThePath) {
       const std::optional<FoundPath> a = plain.run(g, from, dir, to, nullptr);
       const std::optional<FoundPath> c = steered.run(g, from, dir, to, &bound);
       const std::optional<FoundPath> d = steered_by_distance.run(g, from, dir, to, &distance_only);
-      const std::optional<Reference> r = reference_search(g, from, dir, to);
+      const std::optional<testing::ReferencePath> r = testing::reference_search(g, from, dir, to);
       ASSERT_EQ(a.has_value(), r.has_value());
       ASSERT_EQ(c.has_value(), r.has_value());
       ASSERT_EQ(d.has_value(), r.has_value());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "router/channel.h"
@@ -46,8 +47,13 @@ void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vec
   queue.push(0, source);
   while (!queue.empty()) {
     const auto [c, node] = queue.pop();
+    // The node after this one waits on memory: ask for it now.
+    if (const std::optional<std::uint32_t> ahead = queue.next_in_unit()) __builtin_prefetch(&hops[*ahead]);
     if (c != cost[node]) continue;  // taken already, at a lower cost
     const Hops& here = hops[node];
+    for (const std::uint32_t next : here.next) {
+      if (next != NO_NODE) __builtin_prefetch(&cost[next]);
+    }
     for (std::size_t d = 0; d < 4; ++d) {
       const std::uint32_t next = here.next[d];
       if (next == NO_NODE) continue;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,13 @@ class UnitQueue {
     head = e.next;
     --in_ring_;
     return {e.key, e.item};
+  }
+  // The item the next pop takes when it lies in the unit being taken, else
+  // none: lets a search fetch what that item needs ahead of time.
+  std::optional<std::uint32_t> next_in_unit() const {
+    const std::uint32_t head = heads_[unit_ % RING];
+    if (head == NIL) return std::nullopt;
+    return entries_[head].item;
   }
 
  private:
