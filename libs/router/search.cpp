@@ -225,7 +225,9 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
       const LatticeNode& edges = graph.nodes[node];
       // The neighbours' scratch, all asked for before the first is needed.
       for (const std::uint32_t to : edges.next) {
-        if (to != NO_NODE) __builtin_prefetch(&nodes_[to]);
+        if (to == NO_NODE) continue;
+        __builtin_prefetch(&nodes_[to]);
+        bound.prefetch(graph, to);
       }
       for (const Direction m : STEP_ORDER) {
         if (edges.next[LatticeGraph::slot(m)] == NO_NODE) continue;

@@ -82,6 +82,12 @@ class TravelBound {
     return Cost{travel};
   }
 
+  // Asks for what `travel` and the bends read of a node, ahead of use.
+  void prefetch(const LatticeGraph& graph, std::uint32_t node) const {
+    __builtin_prefetch(&graph.points[node]);
+    if (landmarks_ > 0) __builtin_prefetch(landmark_cost_.data() + node * landmarks_);
+  }
+
   // `travel` with the bends still needed added.
   static Cost with_turns(const LatticeGraph& graph, std::uint32_t node, Direction dir, const Target& goal, Cost travel) {
     return with_turns(sign_code_of(graph, node, goal), dir, goal, travel);
