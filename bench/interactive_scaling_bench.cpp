@@ -226,13 +226,19 @@ void preview_frames(benchmark::State& state, bool moving) {
 void BM_PreviewFrameSame(benchmark::State& state) { preview_frames(state, false); }
 void BM_PreviewFrameMoving(benchmark::State& state) { preview_frames(state, true); }
 
-// The route tool's lattice against a bare build of the same lattice.
+// The route tool's lattice against a bare build of the same lattice
+// (`moved_ms`: frames whose points move, on a second session).
 void BM_RouteToolFrame(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   Scene scene = session_over(grid(n, false));
   const editor::widget::Drawing view = scene.drawing();
-  const bench::RouteToolTimes times = bench::time_route_tool_frames(state, view, Clock::now);
+  Scene other_scene = session_over(grid(n, false));
+  const editor::widget::Drawing other = other_scene.drawing();
+  const bench::RouteToolTimes times = bench::time_route_tool_frames(state, view, Clock::now, &other);
   record(state, "route tool (full = bare build)", n, times.frame, times.bare);
+  const double it = static_cast<double>(state.iterations());
+  state.counters["moved_ms"] = times.moved / it * 1e3;
+  figures()["route tool, moved points"][n] = {times.moved / it * 1e3, times.bare / it * 1e3};
 }
 
 // The refresh that follows a drag ended without a commit.

@@ -95,7 +95,7 @@ void BM_RouteToolFrame(benchmark::State& state) {
   }
   const editor::widget::Drawing view = scene->drawing();
   const auto seconds = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
-  const auto [mine, bare] = bench::time_route_tool_frames(state, view, seconds);
+  const auto [mine, bare, moved] = bench::time_route_tool_frames(state, view, seconds);
   const double n = static_cast<double>(state.iterations());
   state.counters["build_ms"] = bare / n * 1e3;
   state.counters["vs_build"] = mine / bare;

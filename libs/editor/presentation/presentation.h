@@ -4,6 +4,7 @@
 // The first two are keyed on the document's stamp; extents on their text.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,6 +19,9 @@
 #include "editor/presentation/text_extents.h"
 
 namespace quernel::editor::presentation {
+
+// What route-tool frames are built from (editor/widget/frame_inputs.h).
+struct FrameInputs;
 
 struct Presentation {
   struct Accents {
@@ -65,6 +69,8 @@ struct Presentation {
     // document puts back instead of laying anything.
     std::optional<Overwritten> overwritten;
     std::optional<Frame> frame;
+    // Kept by the route tool's frames, keyed by what they are built from.
+    std::shared_ptr<FrameInputs> frame_inputs;
 
     // Forgets the stamp and everything a refresh could reuse: the next
     // refresh lays every wire again.
@@ -74,6 +80,7 @@ struct Presentation {
       straight.clear();
       overwritten.reset();
       frame.reset();
+      frame_inputs.reset();
     }
   };
 

@@ -35,12 +35,14 @@
 #include "editor/widget/auto_route_labels.h"
 #include "editor/widget/drawing_delete.h"
 #include "editor/widget/foreground.h"
+#include "editor/widget/frame_inputs.h"
 #include "editor/widget/position_overrides.h"
 #include "editor/widget/route_edit_session.h"
 #include "editor/widget/route_update_closed.h"
 #include "geom/pos2.h"
 #include "geom/rect.h"
 #include "paint/theme.h"
+#include "router/builder.h"
 #include "router/closed_router.h"
 #include "router/point.h"
 
@@ -210,14 +212,18 @@ struct Drawing {
   // the shapes that meet it and the points inside it, borders included.
   router::ClosedRouter build_router_within(std::optional<geom::Rect> within, const PositionOverrides& overrides,
                                            std::span<const router::Point> points) const;
+  // What that build is made from, for a router rebuilt in place.
+  router::RouterNGBuilder router_builder_within(std::optional<geom::Rect> within, const PositionOverrides& overrides,
+                                                std::span<const router::Point> points) const;
   // The cells of each scope wire's anchors (those that resolve) and stored
   // corners, wire by wire in ascending id: the points a lattice of the
   // scope's wires is built on.
   std::vector<router::Point> wire_lattice_points() const;
   // The lattice a new wire is drawn on: the wires' ends and corners become
   // lattice points, and every materialized wire weighs on its edges, so a
-  // new wire keeps off the old ones.
-  router::ClosedRouter scratch_closed_router(std::span<const router::Point> points) const;
+  // new wire keeps off the old ones. Kept in the presentation for the next
+  // frame with the same document, scope, points and drawn wires.
+  ScratchRouter scratch_closed_router(std::span<const router::Point> points) const;
 
   // --- presentation ---
 

@@ -91,6 +91,12 @@ std::optional<geom::Pos2> Drawing::anchor_pos_overridden(doc::PinId pin, const P
 router::ClosedRouter Drawing::build_router_within(std::optional<geom::Rect> within,
                                                   const PositionOverrides& overrides,
                                                   std::span<const router::Point> points) const {
+  return router_builder_within(within, overrides, points).build_closed();
+}
+
+router::RouterNGBuilder Drawing::router_builder_within(std::optional<geom::Rect> within,
+                                                       const PositionOverrides& overrides,
+                                                       std::span<const router::Point> points) const {
   router::RouterNGBuilder builder;
   for (const auto& [id, item] : routing_shapes()) {
     const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
@@ -106,7 +112,7 @@ router::ClosedRouter Drawing::build_router_within(std::optional<geom::Rect> with
   builder.points.reserve(builder.points.size() + points.size());
   for (const router::Point p : points)
     if (!within || inside(presentation::cell_to_world(to_grid(p)), *within)) builder.points.push_back(p);
-  return std::move(builder).build_closed();
+  return builder;
 }
 
 std::vector<router::Point> Drawing::wire_lattice_points() const {
@@ -122,16 +128,8 @@ std::vector<router::Point> Drawing::wire_lattice_points() const {
   return lattice;
 }
 
-router::ClosedRouter Drawing::scratch_closed_router(std::span<const router::Point> points) const {
-  std::vector<router::Point> lattice = wire_lattice_points();
-  lattice.insert(lattice.end(), points.begin(), points.end());
-
-  router::ClosedRouter router = build_router_within(std::nullopt, {}, lattice);
-  for (const doc::RouteId id : scope_route_ids())
-    if (const presentation::RouteGeometry* geometry = presentation.route(id))
-      for (const auto& [edge_id, edge] : geometry->edges)
-        router.add_wire_cost(edge.start.x, edge.start.y, edge.end.x, edge.end.y, router::WIRE_COST);
-  return router;
+ScratchRouter Drawing::scratch_closed_router(std::span<const router::Point> points) const {
+  return cached_scratch_closed_router(*this, points);
 }
 
 }  // namespace quernel::editor::widget

@@ -192,7 +192,7 @@ TEST(ScopeRouter, ScratchRouterWeighsOnMaterializedWires) {
   lent.presentation.routes.geometry[doc::RouteId{1}] = presentation::RouteGeometry::through(ends);
   lent.reading([](const Drawing& d) {
     const router::Point extra[] = {router::point(4, 4)};
-    router::ClosedRouter scratch = d.scratch_closed_router(extra);
+    ScratchRouter scratch = d.scratch_closed_router(extra);
     // Every wire's anchor cells and corners, in wire order, then the caller's.
     EXPECT_EQ(points_of(scratch.lattice().requests.points),
               (Cells{{4, 2}, {9, 2}, {-1, 2}, {4, 11}, {-2, 11}, {4, 4}}));
