@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "doc/counted_ptr.h"
+
 namespace quernel::doc {
 
 template <class K, class V>
@@ -35,44 +37,17 @@ class CowMap {
     Inner map;
   };
 
-  // A counted reference to a shard, the count kept in the shard.
-  class ShardPtr {
-   public:
-    ShardPtr() = default;
-    static ShardPtr adopt(Shard* shard) {
-      ShardPtr p;
-      p.shard_ = shard;
-      return p;
-    }
-    ShardPtr(const ShardPtr& other) : shard_(other.shard_) {
-      if (shard_) shard_->refs.fetch_add(1, std::memory_order_relaxed);
-    }
-    ShardPtr(ShardPtr&& other) noexcept : shard_(std::exchange(other.shard_, nullptr)) {}
-    ShardPtr& operator=(ShardPtr other) noexcept {
-      std::swap(shard_, other.shard_);
-      return *this;
-    }
-    ~ShardPtr() {
-      if (shard_ && shard_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete shard_;
-    }
-    const Shard* get() const { return shard_; }
-    // The shard for writing: copied first unless this is its only holder.
-    // The acquire load pairs with the release of every other holder's
-    // drop, so their reads happen before this one's writes.
-    Shard& own() {
-      if (shard_ == nullptr) {
-        shard_ = new Shard;
-      } else if (shard_->refs.load(std::memory_order_acquire) != 1) {
-        Shard* copy = new Shard;
-        copy->map = shard_->map;
-        *this = adopt(copy);
-      }
-      return *shard_;
-    }
+  using ShardPtr = CountedPtr<Shard>;
 
-   private:
-    Shard* shard_ = nullptr;
-  };
+  // The shard for writing: copied first unless this map is its only holder.
+  static Shard& own(ShardPtr& shard) {
+    if (!shard) {
+      shard = ShardPtr::adopt(new Shard);
+    } else if (!shard.sole()) {
+      shard = ShardPtr::adopt(new Shard{{1}, shard->map});
+    }
+    return *shard;
+  }
 
   static std::size_t shard_of(const K& key) { return std::hash<K>{}(key) % SHARDS; }
 
@@ -153,7 +128,7 @@ class CowMap {
   // when the key is there.
   V* find_mut(const K& key) {
     if (find(key) == nullptr) return nullptr;
-    return &shards_[shard_of(key)].own().map.find(key)->second;
+    return &own(shards_[shard_of(key)]).map.find(key)->second;
   }
 
   // The value under the key, a default one inserted when there was none.
@@ -162,7 +137,7 @@ class CowMap {
   // Inserts a default value unless the key is there; the value and whether
   // it was inserted.
   std::pair<V&, bool> try_emplace(const K& key) {
-    Inner& map = shards_[shard_of(key)].own().map;
+    Inner& map = own(shards_[shard_of(key)]).map;
     const auto [it, inserted] = map.try_emplace(key);
     size_ += inserted;
     return {it->second, inserted};
@@ -171,7 +146,7 @@ class CowMap {
   // Removes the entry under the key; false when there was none.
   bool erase(const K& key) {
     if (find(key) == nullptr) return false;
-    shards_[shard_of(key)].own().map.erase(key);
+    own(shards_[shard_of(key)]).map.erase(key);
     --size_;
     return true;
   }
@@ -184,7 +159,7 @@ class CowMap {
   // Room for about `n` entries in all, spread over the shards.
   void reserve(std::size_t n) {
     if (n < SHARDS) return;
-    for (ShardPtr& s : shards_) s.own().map.reserve(n / SHARDS + 1);
+    for (ShardPtr& s : shards_) own(s).map.reserve(n / SHARDS + 1);
   }
 
   // Same entries, whatever the order.
