@@ -7,16 +7,6 @@
 #include "doc/index_filing.h"
 
 namespace quernel::doc {
-namespace {
-
-template <class Map, class Key>
-auto* find_entry(Map& map, Key key) {
-  const auto it = map.find(key);
-  return it == map.end() ? nullptr : &it->second;
-}
-
-}  // namespace
-
 DocIndex DocIndex::of(const Document& document) {
   const Content& content = document.content();
   DocIndex index;
@@ -48,8 +38,8 @@ DocView DocIndex::view(const Document& document) {
   return DocView{document, *this};
 }
 
-const BlockIndex* DocIndex::scope(BlockId block) const { return find_entry(blocks, block); }
-const RouteIndex* DocIndex::route(RouteId route) const { return find_entry(routes, route); }
-const PinIndex* DocIndex::pin(PinId pin) const { return find_entry(pins, pin); }
+const BlockIndex* DocIndex::scope(BlockId block) const { return blocks.find(block); }
+const RouteIndex* DocIndex::route(RouteId route) const { return routes.find(route); }
+const PinIndex* DocIndex::pin(PinId pin) const { return pins.find(pin); }
 
 }  // namespace quernel::doc

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <optional>
-#include <unordered_map>
 
+#include "doc/cow_map.h"
 #include "doc/document.h"
 #include "doc/id_set.h"
 
@@ -42,11 +42,11 @@ struct DocIndex {
   // The stamp of the document it was built from; none until built.
   std::optional<DocStamp> stamp{};
   // One entry per block of the document and one for the root under 0.
-  std::unordered_map<BlockId, BlockIndex> blocks{};
+  CowMap<BlockId, BlockIndex> blocks{};
   // One entry per route of the document.
-  std::unordered_map<RouteId, RouteIndex> routes{};
+  CowMap<RouteId, RouteIndex> routes{};
   // One entry per pin id that some route ends on, held by the document or not.
-  std::unordered_map<PinId, PinIndex> pins{};
+  CowMap<PinId, PinIndex> pins{};
   // How many members are filed nowhere because their owner (or parent) has
   // no entry: the document's dangling links. An index patched over a fold
   // reads it to know whether a block or route the fold creates may claim

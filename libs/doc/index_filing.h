@@ -81,11 +81,11 @@ void file(DocIndex& index, Id<K> id, const record_t<K>& record) {
   }
   if (!files(id, record)) return;
   auto& map = entries<K>(index);
-  const auto it = map.find(owner_of<K>(record));
-  if (it == map.end()) {
+  auto* entry = map.find_mut(owner_of<K>(record));
+  if (entry == nullptr) {
     ++index.unfiled;
   } else {
-    set_of<K>(it->second).insert(id);
+    set_of<K>(*entry).insert(id);
   }
 }
 
@@ -94,19 +94,19 @@ template <EntityKind K>
 void unfile(DocIndex& index, Id<K> id, const record_t<K>& record) {
   if constexpr (std::is_same_v<K, RouteKind>) {
     for (const PinId pin : {record.from, record.to}) {
-      const auto at = index.pins.find(pin);
-      if (at == index.pins.end()) continue;
-      at->second.routes.erase(id);
-      if (at->second.routes.empty()) index.pins.erase(at);
+      PinIndex* at = index.pins.find_mut(pin);
+      if (at == nullptr) continue;
+      at->routes.erase(id);
+      if (at->routes.empty()) index.pins.erase(pin);
     }
   }
   if (!files(id, record)) return;
   auto& map = entries<K>(index);
-  const auto it = map.find(owner_of<K>(record));
-  if (it == map.end()) {
+  auto* entry = map.find_mut(owner_of<K>(record));
+  if (entry == nullptr) {
     --index.unfiled;
   } else {
-    set_of<K>(it->second).erase(id);
+    set_of<K>(*entry).erase(id);
   }
 }
 

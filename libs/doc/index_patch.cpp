@@ -47,7 +47,7 @@ void claim(DocIndex& index, const Document& after, const std::vector<Owner>& cre
     if (!filing::files(id, *record)) continue;
     const Owner owner = filing::owner_of<K>(*record);
     if (!std::binary_search(created.begin(), created.end(), owner) || refiled(list, id)) continue;
-    filing::set_of<K>(map.at(owner)).insert(id);
+    filing::set_of<K>(*map.find_mut(owner)).insert(id);
     --index.unfiled;
   }
 }
@@ -117,16 +117,16 @@ void patch_index(DocIndex& index, const Document& before, const Document& after,
         created.push_back(r.id);
         continue;
       }
-      const auto it = map.find(r.id);
-      if (it == map.end()) continue;
+      const auto* gone = map.find(r.id);
+      if (gone == nullptr) continue;
       if constexpr (std::is_same_v<K, BlockKind>) {
-        const BlockIndex& e = it->second;
+        const BlockIndex& e = *gone;
         index.unfiled += e.pins.size() + e.routes.size() + e.texts.size() + e.areas.size() + e.images.size() +
                          e.children.size();
       } else {
-        index.unfiled += it->second.labels.size();
+        index.unfiled += gone->labels.size();
       }
-      map.erase(it);
+      map.erase(r.id);
     }
   };
   open_or_close.operator()<BlockKind>(index.blocks, created_blocks);

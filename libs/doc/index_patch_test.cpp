@@ -101,7 +101,11 @@ TEST(IndexPatch, EqualsTheRebuiltIndexOverRandomFolds) {
       }
       auto next = document.try_apply(Commit{"", batch});
       if (!next) continue;
+      // A copy shares the index's entries: patching the index leaves it
+      // the index of the document before.
+      const DocIndex copy = index;
       patch_index(index, document, *next, batch);
+      ASSERT_EQ(copy, DocIndex::of(document)) << "seed " << seed << " step " << step;
       document = std::move(*next);
       ++folds;
       ASSERT_EQ(index, DocIndex::of(document)) << "seed " << seed << " step " << step;

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "doc/counted_ptr.h"
+
 namespace quernel::doc {
 
 template <class K, class V, class Less = std::less<K>>
@@ -28,36 +30,7 @@ class PersistentMap {
   struct Node;
 
   // A counted reference to a node, the count kept in the node.
-  class NodePtr {
-   public:
-    NodePtr() = default;
-    NodePtr(std::nullptr_t) {}
-    // Takes over the one reference a new node starts with.
-    static NodePtr adopt(const Node* node) {
-      NodePtr p;
-      p.node_ = node;
-      return p;
-    }
-    NodePtr(const NodePtr& other) : node_(other.node_) {
-      if (node_) node_->refs.fetch_add(1, std::memory_order_relaxed);
-    }
-    NodePtr(NodePtr&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
-    NodePtr& operator=(NodePtr other) noexcept {
-      std::swap(node_, other.node_);
-      return *this;
-    }
-    ~NodePtr() {
-      if (node_ && node_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete node_;
-    }
-    const Node* get() const { return node_; }
-    const Node* operator->() const { return node_; }
-    const Node& operator*() const { return *node_; }
-    explicit operator bool() const { return node_ != nullptr; }
-    friend bool operator==(const NodePtr& a, const NodePtr& b) { return a.node_ == b.node_; }
-
-   private:
-    const Node* node_ = nullptr;
-  };
+  using NodePtr = CountedPtr<const Node>;
 
  public:
   using key_type = K;

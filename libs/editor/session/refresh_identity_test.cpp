@@ -25,9 +25,11 @@
 #include "editor/edit/delete.h"
 #include "editor/edit/resize.h"
 #include "editor/edit/scope.h"
+#include "editor/gesture/vacated_rects.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
 #include "editor/widget/materialize_document.h"
+#include "editor/widget/routing_ride.h"
 #include "editor/widget/settle_corners.h"
 #include "editor/shape/world_rect.h"
 #include "geom/grid.h"
@@ -106,11 +108,35 @@ class Replay {
   // same document: the documents must come out equal.
   void commit(const std::string& what, const Operation& op) {
     Scene fresh = fresh_over(scene_.document, scene_.scopes);
-    const auto mine = scene_.commit(op);
+    const auto mine = scene_.commit([&](widget::Drawing& d) {
+      op(d);
+      same_ride(d, what);
+    });
     const auto theirs = fresh.commit(op);
     ASSERT_EQ(mine.has_value(), theirs.has_value()) << what;
     EXPECT_TRUE(scene_.document == fresh.document) << what << ": the committed documents differ";
     check(what);
+  }
+
+  // The rider's op-codes for the gesture as it stands, solved on a copy of
+  // the scope's wire geometry and on a copy of every wire's: the same.
+  static void same_ride(const widget::Drawing& d, const std::string& what) {
+    const std::vector<doc::OpCodes>& ops = d.gesture.builder.ops;
+    if (ops.empty()) return;
+    const std::vector<geom::Rect> vacated = gesture::vacated_rects(ops, d.document);
+    const doc::DocView read = d.gesture.read_view({d.document, d.index});
+    doc::CommitBuilder scope;
+    doc::CommitBuilder whole;
+    using widget::routing::Copy;
+    widget::routing::ride(read, d.scopes, d.presentation, widget::routing::Trigger{ops, vacated}, scope, Copy::Scope);
+    widget::routing::ride(read, d.scopes, d.presentation, widget::routing::Trigger{ops, vacated}, whole, Copy::Whole);
+    EXPECT_TRUE(scope.ops == whole.ops) << what << ": the rider on the scope's geometry differs";
+    // The settling pass's ride, with no trigger: every wire of the scope.
+    doc::CommitBuilder settle_scope;
+    doc::CommitBuilder settle_whole;
+    widget::routing::ride(read, d.scopes, d.presentation, std::nullopt, settle_scope, Copy::Scope);
+    widget::routing::ride(read, d.scopes, d.presentation, std::nullopt, settle_whole, Copy::Whole);
+    EXPECT_TRUE(settle_scope.ops == settle_whole.ops) << what << ": the settling ride on the scope's geometry differs";
   }
 
   std::vector<doc::BlockId> child_blocks() {

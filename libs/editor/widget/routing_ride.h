@@ -3,6 +3,7 @@
 // that re-solves the wires of the current scope the op-codes disturbed and
 // writes their new corners. Only corners that change become op-codes.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -22,6 +23,10 @@ struct Trigger {
   std::span<const geom::Rect> vacated;
 };
 
+// What of the caller's wire geometry the private copy takes: the current
+// scope's wires (all a solve reads), or every wire, the reference path.
+enum class Copy : std::uint8_t { Scope, Whole };
+
 // Re-solves the scope's wires on a private copy of the presentation's wire
 // geometry (the caller's is only read) and pushes a route update for each
 // wire whose solved corners differ from its stored ones. With a trigger only
@@ -30,6 +35,6 @@ struct Trigger {
 // the presentation drew them. Without one, every wire of the scope whose
 // ends have anchors. Emits nothing.
 void ride(doc::DocView view, const BlockPath& scopes, const presentation::Presentation& presentation,
-          std::optional<Trigger> trigger, doc::CommitBuilder& builder);
+          std::optional<Trigger> trigger, doc::CommitBuilder& builder, Copy copy = Copy::Scope);
 
 }  // namespace quernel::editor::widget::routing
