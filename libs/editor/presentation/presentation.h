@@ -16,6 +16,7 @@
 #include "editor/presentation/accents.h"
 #include "editor/presentation/route.h"
 #include "editor/presentation/text_extents.h"
+#include "editor/presentation/tile_index.h"
 
 namespace quernel::editor::presentation {
 
@@ -49,6 +50,15 @@ struct Presentation {
     std::vector<std::pair<doc::RouteId, RouteGeometry>> wrote;
     std::vector<doc::RouteId> resolved;
   };
+  // Where the wires laid for a document run (each wire's edges, filed in
+  // its owner's scope) and where that document's blocks stand as
+  // obstacles (filed in their parent's scope): what lets a refresh find the
+  // wires and the obstacles near a change without walking a whole scope.
+  struct Sites {
+    doc::DocStamp stamp;
+    TileIndex<doc::RouteId> wires;
+    TileIndex<doc::BlockId> blocks;
+  };
   struct Routes {
     std::optional<doc::DocStamp> stamp;
     std::unordered_map<doc::RouteId, RouteGeometry> geometry;
@@ -65,6 +75,8 @@ struct Presentation {
     // document puts back instead of laying anything.
     std::optional<Overwritten> overwritten;
     std::optional<Frame> frame;
+    // The sites of the geometry laid for `laid`, while their stamp is its.
+    std::optional<Sites> sites;
 
     // Forgets the stamp and everything a refresh could reuse: the next
     // refresh lays every wire again.
@@ -74,6 +86,7 @@ struct Presentation {
       straight.clear();
       overwritten.reset();
       frame.reset();
+      sites.reset();
     }
   };
 
