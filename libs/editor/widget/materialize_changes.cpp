@@ -31,24 +31,17 @@ using presentation::Crossing;
 using presentation::RouteGeometry;
 using trace::Level;
 
-// A closed box of cells.
-struct Box {
-  std::int32_t x0 = 0;
-  std::int32_t y0 = 0;
-  std::int32_t x1 = 0;
-  std::int32_t y1 = 0;
-
-  static Box of(doc::GridPoint a, doc::GridPoint b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-  }
+// A closed box of cells, with what a refresh asks of it.
+struct Box : presentation::CellBox {
+  static Box of(doc::GridPoint a, doc::GridPoint b) { return {CellBox::of(a, b)}; }
   static Box of(const router::Block& r) {
-    return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
+    return {{std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)}};
   }
   Box grown(std::int32_t by) const {
     const auto at = [](std::int32_t v, std::int32_t d) {
       return base::saturating_narrow<std::int32_t>(std::int64_t{v} + d);
     };
-    return {at(x0, -by), at(y0, -by), at(x1, by), at(y1, by)};
+    return {{at(x0, -by), at(y0, -by), at(x1, by), at(y1, by)}};
   }
   void add(const Box& b) {
     x0 = std::min(x0, b.x0);
@@ -56,9 +49,7 @@ struct Box {
     x1 = std::max(x1, b.x1);
     y1 = std::max(y1, b.y1);
   }
-  bool meets(const Box& b) const { return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1; }
   bool holds(doc::GridPoint p) const { return x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1; }
-  presentation::CellBox cells() const { return {x0, y0, x1, y1}; }
 };
 
 // Boxes with their common bound, for quick rejection.
@@ -121,7 +112,7 @@ void file_block(Sites& sites, const doc::Document& document, doc::BlockId id) {
     sites.blocks.unfile(id);
     return;
   }
-  const presentation::CellBox box = obstacle_of(block->rect).cells();
+  const presentation::CellBox box = obstacle_of(block->rect);
   sites.blocks.refile(id, block->parent.value, std::span(&box, 1));
 }
 
@@ -132,7 +123,7 @@ std::optional<std::vector<Id>> filed_near(const presentation::TileIndex<Id>& ind
                                           const std::vector<Box>& boxes, const Members& members) {
   std::vector<Id> out;
   for (const Box& box : boxes)
-    if (!index.near(scope.value, box.cells(), [&](Id id) { out.push_back(id); })) return std::nullopt;
+    if (!index.near(scope.value, box, [&](Id id) { out.push_back(id); })) return std::nullopt;
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   std::erase_if(out, [&](Id id) { return !members.contains(id); });
