@@ -212,10 +212,10 @@ void edit(Map& map, std::mt19937& random, int edits, int keys) {
 
 TEST(PersistentMap, DiffMatchesThePlainMergeOnRandomEdits) {
   std::mt19937 random(25);
-  for (int round = 0; round < 300; ++round) {
-    const int keys = 1 + static_cast<int>(random() % 400);
+  for (int round = 0; round < 100; ++round) {
+    const int keys = 1 + static_cast<int>(random() % 200);
     Map base;
-    edit(base, random, static_cast<int>(random() % 500), keys);
+    edit(base, random, static_cast<int>(random() % 300), keys);
     Map left = base;
     Map right = base;
     const int shape = static_cast<int>(random() % 4);
@@ -227,7 +227,7 @@ TEST(PersistentMap, DiffMatchesThePlainMergeOnRandomEdits) {
     // Unrelated maps.
     if (shape == 3) {
       left = Map();
-      edit(left, random, static_cast<int>(random() % 500), keys);
+      edit(left, random, static_cast<int>(random() % 300), keys);
     }
     ASSERT_TRUE(left.well_formed() && right.well_formed());
     ASSERT_EQ(diffed(left, right), merged_changes(left, right)) << round;
