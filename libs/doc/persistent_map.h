@@ -180,6 +180,54 @@ class PersistentMap {
     return true;
   }
 
+  // Calls changed(key, before, after) in ascending key order for each key
+  // whose entry differs between this map (before) and `after`: a key held
+  // by one map only gets null for the other, a key held by both gets both
+  // values unless `same` says they match. Subtrees the two maps share are
+  // skipped without a look inside, so a copy changed in k places costs
+  // about k paths, not the size of the maps.
+  template <class Same, class Changed>
+  void diff(const PersistentMap& after, Same same, Changed changed) const {
+    Frontier a(root_.get());
+    Frontier b(after.root_.get());
+    while (!a.done() || !b.done()) {
+      if (b.done()) {
+        changed(a.entry().first, &a.entry().second, static_cast<const V*>(nullptr));
+        a.next();
+      } else if (a.done()) {
+        changed(b.entry().first, static_cast<const V*>(nullptr), &b.entry().second);
+        b.next();
+      } else if (a.whole() && b.whole()) {
+        if (a.top() == b.top()) {
+          a.skip();
+          b.skip();
+        } else if (a.top()->size > b.top()->size) {
+          a.open();
+        } else if (b.top()->size > a.top()->size) {
+          b.open();
+        } else {
+          a.open();
+          b.open();
+        }
+      } else if (a.whole()) {
+        a.open();
+      } else if (b.whole()) {
+        b.open();
+      } else if (Less{}(a.entry().first, b.entry().first)) {
+        changed(a.entry().first, &a.entry().second, static_cast<const V*>(nullptr));
+        a.next();
+      } else if (Less{}(b.entry().first, a.entry().first)) {
+        changed(b.entry().first, static_cast<const V*>(nullptr), &b.entry().second);
+        b.next();
+      } else {
+        if (a.top() != b.top() && !same(a.entry().second, b.entry().second))
+          changed(a.entry().first, &a.entry().second, &b.entry().second);
+        a.next();
+        b.next();
+      }
+    }
+  }
+
  private:
   struct Node {
     value_type entry;
@@ -288,6 +336,45 @@ class PersistentMap {
     if (sl + sr > 1 && (sl > DELTA * sr || sr > DELTA * sl)) return false;
     return well_formed(node->left.get(), low, &key) && well_formed(node->right.get(), &key, high);
   }
+
+  // What is still to come of a map in key order, the next item last: whole
+  // subtrees not yet looked into and single entries whose left side is done.
+  class Frontier {
+   public:
+    explicit Frontier(const Node* root) { push(root, true); }
+    bool done() const { return items_.empty(); }
+    const Node* top() const { return items_.back().node; }
+    bool whole() const { return items_.back().whole; }
+    // The next entry, opening subtrees down to it.
+    const value_type& entry() {
+      while (whole()) open();
+      return top()->entry;
+    }
+    void next() {
+      while (whole()) open();
+      items_.pop_back();
+    }
+    void skip() { items_.pop_back(); }
+    // Replaces the whole subtree on top by its left side, its own entry and
+    // its right side.
+    void open() {
+      const Node* node = top();
+      items_.pop_back();
+      push(node->right.get(), true);
+      push(node, false);
+      push(node->left.get(), true);
+    }
+
+   private:
+    struct Item {
+      const Node* node;
+      bool whole;
+    };
+    void push(const Node* node, bool whole) {
+      if (node != nullptr) items_.push_back({node, whole});
+    }
+    std::vector<Item> items_;
+  };
 
   NodePtr root_;
 };

@@ -1,8 +1,10 @@
 #include "doc/persistent_map.h"
 
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,122 @@ TEST(PersistentMap, EqualityGoesEntryByEntry) {
   b.set(50, "v");
   EXPECT_FALSE(a.equal(b, same));
   EXPECT_FALSE(a.erase(1234));
+}
+
+// One change as the plain merge of both maps' entries sees it.
+struct Change {
+  int key;
+  std::optional<std::string> before;
+  std::optional<std::string> after;
+  friend bool operator==(const Change&, const Change&) = default;
+};
+
+std::vector<Change> merged_changes(const Map& before, const Map& after) {
+  std::vector<Change> out;
+  const auto a = entries(before);
+  const auto b = entries(after);
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (j == b.size() || (i < a.size() && a[i].first < b[j].first)) {
+      out.push_back({a[i].first, a[i].second, std::nullopt});
+      ++i;
+    } else if (i == a.size() || b[j].first < a[i].first) {
+      out.push_back({b[j].first, std::nullopt, b[j].second});
+      ++j;
+    } else {
+      if (a[i].second != b[j].second) out.push_back({a[i].first, a[i].second, b[j].second});
+      ++i;
+      ++j;
+    }
+  }
+  return out;
+}
+
+std::vector<Change> diffed(const Map& before, const Map& after, std::size_t* compared = nullptr) {
+  std::vector<Change> out;
+  before.diff(
+      after,
+      [&](const std::string& x, const std::string& y) {
+        if (compared != nullptr) ++*compared;
+        return x == y;
+      },
+      [&](int key, const std::string* was, const std::string* now) {
+        out.push_back({key, was ? std::optional(*was) : std::nullopt, now ? std::optional(*now) : std::nullopt});
+      });
+  return out;
+}
+
+// Random edits: inserts, erases, rewrites (some to an equal value) and now
+// and then a long ascending run that rebuilds the map unshared.
+void edit(Map& map, std::mt19937& random, int edits, int keys) {
+  for (int e = 0; e < edits; ++e) {
+    const int key = static_cast<int>(random() % static_cast<unsigned>(keys));
+    switch (random() % 8) {
+      case 0:
+      case 1:
+        map.erase(key);
+        break;
+      case 2: {
+        const std::string* held = map.get(key);
+        if (held != nullptr) map.set(key, std::string(*held));
+        break;
+      }
+      case 3:
+        if (random() % 4 == 0) {
+          std::vector<std::pair<int, std::string>> run;
+          for (int k = key % 3; k < keys; k += 1 + static_cast<int>(random() % 3)) run.emplace_back(k, "r");
+          map.set_ascending(std::move(run));
+          break;
+        }
+        [[fallthrough]];
+      default:
+        map.set(key, std::to_string(random() % 5));
+    }
+  }
+}
+
+TEST(PersistentMap, DiffMatchesThePlainMergeOnRandomEdits) {
+  std::mt19937 random(25);
+  for (int round = 0; round < 100; ++round) {
+    const int keys = 1 + static_cast<int>(random() % 200);
+    Map base;
+    edit(base, random, static_cast<int>(random() % 300), keys);
+    Map left = base;
+    Map right = base;
+    const int shape = static_cast<int>(random() % 4);
+    edit(right, random, static_cast<int>(random() % 40), keys);
+    // Both sides edited from a common ancestor.
+    if (shape == 1) edit(left, random, static_cast<int>(random() % 40), keys);
+    // The same entries in nodes of their own.
+    if (shape == 2) left = Map::from_sorted(entries(left));
+    // Unrelated maps.
+    if (shape == 3) {
+      left = Map();
+      edit(left, random, static_cast<int>(random() % 300), keys);
+    }
+    ASSERT_TRUE(left.well_formed() && right.well_formed());
+    ASSERT_EQ(diffed(left, right), merged_changes(left, right)) << round;
+    ASSERT_EQ(diffed(right, left), merged_changes(right, left)) << round;
+    ASSERT_TRUE(diffed(right, right).empty());
+  }
+}
+
+TEST(PersistentMap, DiffSkipsWhatTheMapsShare) {
+  Map before;
+  for (int i = 0; i < 4096; ++i) before.set(i, "v");
+  Map after = before;
+  after.set(1000, "w");
+  after.erase(3000);
+  after.set(5000, "v");
+  std::size_t compared = 0;
+  const std::vector<Change> want = {{1000, "v", "w"}, {3000, "v", std::nullopt}, {5000, std::nullopt, "v"}};
+  EXPECT_EQ(diffed(before, after, &compared), want);
+  // Only entries on the changed paths are looked at.
+  EXPECT_LT(compared, 200u);
+  compared = 0;
+  EXPECT_TRUE(diffed(before, before, &compared).empty());
+  EXPECT_EQ(compared, 0u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "editor/presentation/accents.h"
 #include "editor/presentation/route.h"
 #include "editor/presentation/text_extents.h"
+#include "editor/presentation/tile_index.h"
 
 namespace quernel::editor::presentation {
 
@@ -53,6 +54,15 @@ struct Presentation {
     std::vector<std::pair<doc::RouteId, RouteGeometry>> wrote;
     std::vector<doc::RouteId> resolved;
   };
+  // Where the wires laid for a document run (each wire's edges, filed in
+  // its owner's scope) and where that document's blocks stand as
+  // obstacles (filed in their parent's scope): what lets a refresh find the
+  // wires and the obstacles near a change without walking a whole scope.
+  struct Sites {
+    doc::DocStamp stamp;
+    TileIndex<doc::RouteId> wires;
+    TileIndex<doc::BlockId> blocks;
+  };
   struct Routes {
     std::optional<doc::DocStamp> stamp;
     std::unordered_map<doc::RouteId, RouteGeometry> geometry;
@@ -71,6 +81,8 @@ struct Presentation {
     std::optional<Frame> frame;
     // Kept by the route tool's frames, keyed by what they are built from.
     std::shared_ptr<FrameInputs> frame_inputs;
+    // The sites of the geometry laid for `laid`, while their stamp is its.
+    std::optional<Sites> sites;
 
     // Forgets the stamp and everything a refresh could reuse: the next
     // refresh lays every wire again.
@@ -81,6 +93,7 @@ struct Presentation {
       overwritten.reset();
       frame.reset();
       frame_inputs.reset();
+      sites.reset();
     }
   };
 

@@ -15,25 +15,11 @@ bool same_record(const std::shared_ptr<const T>& a, const std::shared_ptr<const 
 
 // Calls changed(key, before, after) in ascending key order for every key
 // present in one map only (the other pointer null) or whose records
-// differ. Records the two documents share compare by pointer alone.
+// differ. Subtrees the two maps share are skipped unseen; records they
+// share compare by pointer alone.
 template <doc::EntityKind K, class Changed>
 void diff(const doc::RecordMap<K>& before, const doc::RecordMap<K>& after, Changed&& changed) {
-  auto a = before.begin();
-  auto b = after.begin();
-  using Ptr = std::shared_ptr<const doc::record_t<K>>;
-  while (a != before.end() || b != after.end()) {
-    if (b == after.end() || (a != before.end() && a->first < b->first)) {
-      changed(a->first, &a->second, static_cast<const Ptr*>(nullptr));
-      ++a;
-    } else if (a == before.end() || b->first < a->first) {
-      changed(b->first, static_cast<const Ptr*>(nullptr), &b->second);
-      ++b;
-    } else {
-      if (!same_record(a->second, b->second)) changed(a->first, &a->second, &b->second);
-      ++a;
-      ++b;
-    }
-  }
+  before.diff(after, same_record<doc::record_t<K>>, changed);
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ struct DocChanges {
   std::vector<doc::BlockId> blocks;
 };
 
-// Compares the block, pin and wire records of the two documents, walking
-// both record maps in step; records they share compare by pointer.
+// Compares the block, pin and wire records of the two documents: parts of
+// the record maps the two share are skipped, so the cost follows the
+// change, not the document; records they share compare by pointer.
 DocChanges changed_scopes(const doc::Document& before, const doc::Document& after);
 
 }  // namespace quernel::editor::widget

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,24 +31,17 @@ using presentation::Crossing;
 using presentation::RouteGeometry;
 using trace::Level;
 
-// A closed box of cells.
-struct Box {
-  std::int32_t x0 = 0;
-  std::int32_t y0 = 0;
-  std::int32_t x1 = 0;
-  std::int32_t y1 = 0;
-
-  static Box of(doc::GridPoint a, doc::GridPoint b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-  }
+// A closed box of cells, with what a refresh asks of it.
+struct Box : presentation::CellBox {
+  static Box of(doc::GridPoint a, doc::GridPoint b) { return {CellBox::of(a, b)}; }
   static Box of(const router::Block& r) {
-    return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
+    return {{std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)}};
   }
   Box grown(std::int32_t by) const {
     const auto at = [](std::int32_t v, std::int32_t d) {
       return base::saturating_narrow<std::int32_t>(std::int64_t{v} + d);
     };
-    return {at(x0, -by), at(y0, -by), at(x1, by), at(y1, by)};
+    return {{at(x0, -by), at(y0, -by), at(x1, by), at(y1, by)}};
   }
   void add(const Box& b) {
     x0 = std::min(x0, b.x0);
@@ -55,7 +49,6 @@ struct Box {
     x1 = std::max(x1, b.x1);
     y1 = std::max(y1, b.y1);
   }
-  bool meets(const Box& b) const { return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1; }
   bool holds(doc::GridPoint p) const { return x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1; }
 };
 
@@ -92,6 +85,51 @@ struct Boxes {
 // A leg is blocked or hugged only by a rectangle within one cell of it.
 constexpr std::int32_t REACH = 2;
 
+using Sites = presentation::Presentation::Sites;
+
+router::Block obstacle_block(const doc::GridRect& rect) { return shape::obstacle_rect(shape::world_rect(rect)); }
+Box obstacle_of(const doc::GridRect& rect) { return Box::of(obstacle_block(rect)); }
+
+// Files the wire where its geometry runs now, in its owner's scope; a wire
+// the document or the geometry lacks is filed nowhere.
+void file_wire(Sites& sites, const doc::Document& document,
+               const std::unordered_map<doc::RouteId, RouteGeometry>& geometry, doc::RouteId id) {
+  const doc::Route* route = document.route(id);
+  const auto it = geometry.find(id);
+  if (route == nullptr || it == geometry.end()) {
+    sites.wires.unfile(id);
+    return;
+  }
+  std::vector<presentation::CellBox> boxes;
+  boxes.reserve(it->second.edges.size());
+  for (const auto& [edge, e] : it->second.edges) boxes.push_back(presentation::CellBox::of(e.start, e.end));
+  sites.wires.refile(id, route->owner.value, boxes);
+}
+
+void file_block(Sites& sites, const doc::Document& document, doc::BlockId id) {
+  const doc::Block* block = document.block(id);
+  if (block == nullptr) {
+    sites.blocks.unfile(id);
+    return;
+  }
+  const presentation::CellBox box = obstacle_of(block->rect);
+  sites.blocks.refile(id, block->parent.value, std::span(&box, 1));
+}
+
+// The members of the scope that the index files under the boxes, sorted,
+// each once, or nothing when a box is too wide to ask.
+template <class Id, class Members>
+std::optional<std::vector<Id>> filed_near(const presentation::TileIndex<Id>& index, doc::BlockId scope,
+                                          const std::vector<Box>& boxes, const Members& members) {
+  std::vector<Id> out;
+  for (const Box& box : boxes)
+    if (!index.near(scope.value, box, [&](Id id) { out.push_back(id); })) return std::nullopt;
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  std::erase_if(out, [&](Id id) { return !members.contains(id); });
+  return out;
+}
+
 bool same_lay(const RouteGeometry& a, const RouteGeometry& b) {
   return a.start == b.start && a.end == b.end && a.edges == b.edges;
 }
@@ -101,7 +139,7 @@ std::uint64_t site_key(const Crossing& c) { return router::order_key(router::poi
 class ScopeChange {
  public:
   ScopeChange(doc::DocView view, presentation::Presentation& presentation, const doc::Document& before,
-              const DocChanges& changes, doc::BlockId scope, const doc::BlockIndex& members)
+              const DocChanges& changes, doc::BlockId scope, const doc::BlockIndex& members, Sites* sites)
       : view_(view),
         presentation_(presentation),
         before_(before),
@@ -110,7 +148,8 @@ class ScopeChange {
         members_(members),
         path_(scope == doc::ROOT ? BlockPath() : BlockPath({scope})),
         idle_(gesture::Gesture::idle(edit::describe::IDLE, false)),
-        d_{.document = view.doc, .index = view.index, .scopes = path_, .presentation = presentation, .gesture = idle_} {}
+        d_{.document = view.doc, .index = view.index, .scopes = path_, .presentation = presentation, .gesture = idle_},
+        sites_(sites) {}
 
   // Lays the reachable wires again without a router and patches the
   // crossings; false (nothing written) when a wire needs the router.
@@ -151,6 +190,7 @@ class ScopeChange {
       sites.add_edges(g);
       changed.push_back(id);
       geometry.insert_or_assign(id, std::move(g));
+      if (sites_ != nullptr) file_wire(*sites_, view_.doc, geometry, id);
     }
     if (!sites.bound) return true;
     std::sort(changed.begin(), changed.end());
@@ -192,7 +232,7 @@ class ScopeChange {
     }
     if (moved.bound) {
       const auto& geometry = presentation_.routes.geometry;
-      for (const doc::RouteId id : members_.routes) {
+      for (const doc::RouteId id : wires_near(moved)) {
         const auto it = geometry.find(id);
         if (it != geometry.end() && moved.meets_edges(it->second)) out.push_back(id);
       }
@@ -202,17 +242,53 @@ class ScopeChange {
     return out;
   }
 
-  static Box obstacle_of(const doc::GridRect& rect) { return Box::of(shape::obstacle_rect(shape::world_rect(rect))); }
+  // The scope's wires that can meet the boxes: those the sites file near
+  // them, or every one.
+  std::vector<doc::RouteId> wires_near(const Boxes& boxes) const {
+    if (sites_ != nullptr)
+      if (auto filed = filed_near(sites_->wires, scope_, boxes.boxes, members_.routes)) return std::move(*filed);
+    return members_.routes.ids();
+  }
+
+  // The scope's obstacles that meet the box, in the order the full
+  // materialization gathers them: its child blocks ascending, then its own
+  // pins in their order.
+  std::vector<router::Block> obstacles_near(const Box& reach) {
+    std::vector<router::Block> out;
+    std::optional<std::vector<doc::BlockId>> blocks;
+    if (sites_ != nullptr) blocks = filed_near(sites_->blocks, scope_, {reach}, members_.children);
+    if (!blocks) {
+      for (const router::Block& r : obstacles())
+        if (Box::of(r).meets(reach)) out.push_back(r);
+      return out;
+    }
+    for (const doc::BlockId id : *blocks)
+      if (const doc::Block* block = view_.doc.block(id)) {
+        const router::Block r = obstacle_block(block->rect);
+        if (Box::of(r).meets(reach)) out.push_back(r);
+      }
+    for (const router::Block& r : pin_obstacles())
+      if (Box::of(r).meets(reach)) out.push_back(r);
+    return out;
+  }
 
   // The scope's obstacles, as the full materialization gathers them.
   const std::vector<router::Block>& obstacles() {
     if (obstacles_) return *obstacles_;
     obstacles_.emplace();
     for (const doc::BlockId id : child_blocks(view_.doc, view_.index, d_.scope()))
-      obstacles_->push_back(shape::obstacle_rect(shape::world_rect(view_.doc.block(id)->rect)));
-    for (const auto& [id, pin] : d_.block_pins(d_.scope()))
-      obstacles_->push_back(shape::obstacle_rect(shape::world_rect(pin->rect)));
+      obstacles_->push_back(obstacle_block(view_.doc.block(id)->rect));
+    const std::vector<router::Block>& pins = pin_obstacles();
+    obstacles_->insert(obstacles_->end(), pins.begin(), pins.end());
     return *obstacles_;
+  }
+
+  // The obstacles of the scope block's own pins, in their order.
+  const std::vector<router::Block>& pin_obstacles() {
+    if (pins_) return *pins_;
+    pins_.emplace();
+    for (const auto& [id, pin] : d_.block_pins(d_.scope())) pins_->push_back(obstacle_block(pin->rect));
+    return *pins_;
   }
 
   enum class Relay { Laid, Untouched, NeedsRouter };
@@ -233,9 +309,7 @@ class ScopeChange {
     Box reach = Box::of(cells.start, cells.end);
     for (const doc::Waypoint& w : route->waypoints) reach.add(Box::of(w.pos, w.pos));
     reach = reach.grown(REACH);
-    std::vector<router::Block> near;
-    for (const router::Block& r : obstacles())
-      if (Box::of(r).meets(reach)) near.push_back(r);
+    std::vector<router::Block> near = obstacles_near(reach);
     g = it == geometry.end() ? RouteGeometry{} : it->second;
     if (!materialize_route(route->waypoints, g, cells, Obstacles(std::move(near)), nullptr)) return Relay::NeedsRouter;
     return Relay::Laid;
@@ -248,7 +322,7 @@ class ScopeChange {
   void patch_crossings(const Boxes& sites, const std::vector<doc::RouteId>& changed) {
     auto& geometry = presentation_.routes.geometry;
     std::vector<doc::RouteId> near;
-    for (const doc::RouteId id : members_.routes) {
+    for (const doc::RouteId id : wires_near(sites)) {
       const auto it = geometry.find(id);
       if (it != geometry.end() && sites.meets_edges(it->second)) near.push_back(id);
     }
@@ -291,13 +365,29 @@ class ScopeChange {
   gesture::Gesture idle_;
   Drawing d_;
   std::optional<std::vector<router::Block>> obstacles_;
+  std::optional<std::vector<router::Block>> pins_;
+  Sites* sites_;
 };
 
 }  // namespace
 
+void file_sites(doc::DocView view, presentation::Presentation& presentation) {
+  auto& routes = presentation.routes;
+  Sites& sites = routes.sites.emplace();
+  sites.stamp = view.doc.stamp();
+  for (const auto& [id, g] : routes.geometry) file_wire(sites, view.doc, routes.geometry, id);
+  for (const auto& [id, block] : view.doc.content().blocks) file_block(sites, view.doc, id);
+}
+
 void materialize_changes(doc::DocView view, presentation::Presentation& presentation, const doc::Document& before,
                          const DocChanges& changes) {
   auto& routes = presentation.routes;
+  // Sites filed for `before` are brought along; any others are dropped
+  // and the scopes walked whole.
+  Sites* sites = routes.sites && routes.sites->stamp == before.stamp() ? &*routes.sites : nullptr;
+  if (sites == nullptr) routes.sites.reset();
+  if (sites != nullptr)
+    for (const doc::BlockId id : changes.blocks) file_block(*sites, view.doc, id);
   // The last geometry of each wire that left a scope, for the crossings
   // of the wires it met there.
   std::unordered_map<doc::BlockId, std::vector<RouteGeometry>> left;
@@ -318,10 +408,17 @@ void materialize_changes(doc::DocView view, presentation::Presentation& presenta
     }
     static const std::vector<RouteGeometry> none;
     const auto it = left.find(scope);
-    if (!ScopeChange(view, presentation, before, changes, scope, *members).run(it == left.end() ? none : it->second))
+    if (!ScopeChange(view, presentation, before, changes, scope, *members, sites)
+             .run(it == left.end() ? none : it->second))
       whole.push_back(scope);
   }
   materialize_scopes(view, presentation, whole);
+  if (sites == nullptr) return;
+  for (const doc::BlockId scope : whole)
+    if (const doc::BlockIndex* members = view.index.scope(scope))
+      for (const doc::RouteId id : members->routes) file_wire(*sites, view.doc, routes.geometry, id);
+  for (const doc::RouteId id : changes.routes) file_wire(*sites, view.doc, routes.geometry, id);
+  sites->stamp = view.doc.stamp();
 }
 
 }  // namespace quernel::editor::widget

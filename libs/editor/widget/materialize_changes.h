@@ -19,6 +19,13 @@ namespace quernel::editor::widget {
 // "straighten" and "crossings", their `routes` counting those wires); when
 // some wire needs the scope's router, or the scope was not straight, the
 // whole scope is laid as `materialize_document` lays it, with its spans.
+// Files where every laid wire runs and where every block stands, for the
+// document the geometry was just laid for in full.
+void file_sites(doc::DocView view, presentation::Presentation& presentation);
+
+// The sites filed for `before` are brought up to the view's document (and
+// kept at hand to find the wires and the obstacles near a change); without
+// them, each changed scope is walked whole.
 void materialize_changes(doc::DocView view, presentation::Presentation& presentation, const doc::Document& before,
                          const DocChanges& changes);
 

@@ -79,6 +79,7 @@ void refresh_routes(presentation::Presentation& presentation, doc::DocView view)
       materialize_document(view, presentation);
     }
   }
+  if (!routes.sites) file_sites(view, presentation);
   routes.laid = view.doc;
 }
 

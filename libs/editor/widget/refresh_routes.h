@@ -27,7 +27,9 @@ inline constexpr std::string_view PRESENTATION_TARGET = "quernel_editor::present
 // (their per-scope spans alone), and wires it no longer holds are dropped;
 // otherwise every scope is laid. In the second case accents built for that
 // earlier document are brought up to this one too, through the changed
-// wires alone.
+// wires alone. Either way the sites of the laid wires and of the blocks
+// are kept (patched, or filed anew after a whole materialization) for the
+// next refresh to find what a change reaches.
 void refresh_routes(presentation::Presentation& presentation, doc::DocView view);
 
 }  // namespace quernel::editor::widget

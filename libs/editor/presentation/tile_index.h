@@ -1,0 +1,144 @@
+#pragma once
+// Items filed by the square tiles of cells their boxes cover, per group (a
+// scope), so that a refresh finds the wires or the obstacles near a change
+// without walking every one of the scope. An answer may hold more than the
+// box meets, never less: callers test each item they are handed.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "doc/grid.h"
+
+namespace quernel::editor::presentation {
+
+// A closed box of cells.
+struct CellBox {
+  std::int32_t x0 = 0;
+  std::int32_t y0 = 0;
+  std::int32_t x1 = 0;
+  std::int32_t y1 = 0;
+
+  static CellBox of(doc::GridPoint a, doc::GridPoint b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
+  bool meets(const CellBox& b) const { return x0 <= b.x1 && b.x0 <= x1 && y0 <= b.y1 && b.y0 <= y1; }
+};
+
+template <class Id>
+class TileIndex {
+ public:
+  // Files the item under the tiles its boxes cover in `group`, forgetting
+  // where it was filed before. An item spanning very many tiles is filed as
+  // wide: every question in its group hands it out.
+  void refile(Id id, std::uint32_t group, std::span<const CellBox> boxes) {
+    unfile(id);
+    Filed& filed = items_[id];
+    filed.group = group;
+    std::size_t count = 0;
+    for (const CellBox& box : boxes) count += tiles_in(box);
+    if (count > MAX_FILED) {
+      filed.wide = true;
+      wide_[group].push_back(id);
+      return;
+    }
+    for (const CellBox& box : boxes)
+      for_tiles(group, box, [&](Key key) {
+        if (std::find(filed.tiles.begin(), filed.tiles.end(), key) != filed.tiles.end()) return;
+        filed.tiles.push_back(key);
+        tiles_[key].push_back(id);
+      });
+  }
+
+  void unfile(Id id) {
+    const auto it = items_.find(id);
+    if (it == items_.end()) return;
+    const Filed& filed = it->second;
+    if (filed.wide) drop(wide_, filed.group, id);
+    for (const Key& key : filed.tiles) drop(tiles_, key, id);
+    items_.erase(it);
+  }
+
+  // Hands every item filed in the group under a tile the box meets, and
+  // the group's wide items, to f (an item may come more than once); false,
+  // handing out nothing, when the box spans too many tiles to ask tile by
+  // tile.
+  template <class F>
+  bool near(std::uint32_t group, const CellBox& box, F&& f) const {
+    if (tiles_in(box) > MAX_ASKED) return false;
+    if (const auto it = wide_.find(group); it != wide_.end())
+      for (const Id id : it->second) f(id);
+    for_tiles(group, box, [&](Key key) {
+      if (const auto it = tiles_.find(key); it != tiles_.end())
+        for (const Id id : it->second) f(id);
+    });
+    return true;
+  }
+
+  void clear() {
+    items_.clear();
+    tiles_.clear();
+    wide_.clear();
+  }
+
+ private:
+  static constexpr int TILE_SHIFT = 4;  // tiles of 16 x 16 cells
+  static constexpr std::size_t MAX_FILED = 256;
+  static constexpr std::size_t MAX_ASKED = 1024;
+
+  struct Key {
+    std::uint32_t group = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      std::uint64_t h = (std::uint64_t{k.group} << 32) ^ static_cast<std::uint32_t>(k.x);
+      h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.y);
+      return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull ^ (h >> 29));
+    }
+  };
+  struct Filed {
+    std::uint32_t group = 0;
+    bool wide = false;
+    std::vector<Key> tiles;
+  };
+
+  // The tiles a box covers (none when inverted), counted in 64 bits.
+  static std::size_t tiles_in(const CellBox& box) {
+    if (box.x0 > box.x1 || box.y0 > box.y1) return 0;
+    const std::uint64_t w = static_cast<std::uint64_t>((box.x1 >> TILE_SHIFT) - std::int64_t{box.x0 >> TILE_SHIFT}) + 1;
+    const std::uint64_t h = static_cast<std::uint64_t>((box.y1 >> TILE_SHIFT) - std::int64_t{box.y0 >> TILE_SHIFT}) + 1;
+    return w > MAX_ASKED || h > MAX_ASKED ? MAX_ASKED + 1 : static_cast<std::size_t>(w * h);
+  }
+
+  // Calls f for each tile of the box; the box spans few tiles.
+  template <class F>
+  static void for_tiles(std::uint32_t group, const CellBox& box, F&& f) {
+    if (box.x0 > box.x1 || box.y0 > box.y1) return;
+    for (std::int32_t ty = box.y0 >> TILE_SHIFT; ty <= box.y1 >> TILE_SHIFT; ++ty)
+      for (std::int32_t tx = box.x0 >> TILE_SHIFT; tx <= box.x1 >> TILE_SHIFT; ++tx) f(Key{group, tx, ty});
+  }
+
+  template <class Map, class K>
+  static void drop(Map& map, const K& key, Id id) {
+    const auto it = map.find(key);
+    if (it == map.end()) return;
+    auto& ids = it->second;
+    if (const auto at = std::find(ids.begin(), ids.end(), id); at != ids.end()) {
+      *at = ids.back();
+      ids.pop_back();
+    }
+    if (ids.empty()) map.erase(it);
+  }
+
+  std::unordered_map<Id, Filed> items_;
+  std::unordered_map<Key, std::vector<Id>, KeyHash> tiles_;
+  std::unordered_map<std::uint32_t, std::vector<Id>> wide_;
+};
+
+}  // namespace quernel::editor::presentation
