@@ -152,8 +152,16 @@ function(quernel_component name)
     target_compile_options(${name}_tests PRIVATE ${QUERNEL_WARNINGS})
     quernel_test_precompiled_headers(${name} ${name}_tests)
     set_property(GLOBAL APPEND PROPERTY QUERNEL_TEST_PROGRAMS ${name}_tests)
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "QUERNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(QUERNEL_CTEST_PER_PROGRAM)
+      # One CTest test per program, running all of its tests in one
+      # process: under the sanitizers starting a process costs more than
+      # most tests do.
+      add_test(NAME ${name}_tests COMMAND ${name}_tests)
+      set_tests_properties(${name}_tests PROPERTIES ENVIRONMENT "QUERNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    else()
+      gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+                           PROPERTIES ENVIRONMENT "QUERNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    endif()
   endif()
 endfunction()
 
