@@ -58,6 +58,8 @@ timed "$preset tests" ctest --preset "$preset" -j "$jobs" -LE bench
 # CMake's CXXFLAGS and LDFLAGS, read when a build folder is first configured.
 package() {
   rm -rf build/install build/consumer build/example
+  # CMake reads the compiler launcher from the environment too.
+  if command -v ccache >/dev/null; then export CMAKE_CXX_COMPILER_LAUNCHER=ccache; fi
   cmake --install "build/$preset" --prefix build/install >/dev/null
   CXXFLAGS="$host_flags" LDFLAGS="$host_flags" \
     cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_BUILD_TYPE=Debug \

@@ -265,9 +265,12 @@ class Replay {
         } else {
           // A role change: the accents of the wire's pins follow.
           const auto role = static_cast<doc::Role>(pick(9));
+          // Built apart: g++ 12 at -O1 takes the update's inactive
+          // waypoint list for uninitialised when it is built in place.
+          const doc::RouteUpdate to_role{doc::RouteUpdate::Role{role}};
           commit(at + " role", [&](widget::Drawing& d) {
             d.gesture.author({d.document, d.index}, "role", [&](doc::DocView, doc::CommitBuilder& builder) {
-              builder.push(doc::op::update(r, doc::RouteUpdate::Role{role}));
+              builder.push(doc::op::update(r, to_role));
             });
           });
         }
