@@ -41,6 +41,7 @@
 #include "geom/pos2.h"
 #include "geom/rect.h"
 #include "paint/theme.h"
+#include "router/builder.h"
 #include "router/closed_router.h"
 #include "router/point.h"
 
@@ -68,6 +69,12 @@ struct RelaidRoute {
 // The order shapes come in when they are gathered from boxes: blocks,
 // ports, texts, images, areas, icons (images before areas).
 int candidate_rank(shape::ShapeKind kind);
+
+// What `Drawing::build_router_within` builds its lattice from, given the
+// scope's routing shapes: for a caller that already holds the shapes, or
+// rebuilds a router it keeps.
+router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::optional<geom::Rect> within,
+                                      const PositionOverrides& overrides, std::span<const router::Point> points);
 
 struct Drawing {
   // Shapes a preview has placed at supposed world rectangles.

@@ -88,11 +88,10 @@ std::optional<geom::Pos2> Drawing::anchor_pos_overridden(doc::PinId pin, const P
   return anchor_on(*found, pin, r, overrides.slot(pin));
 }
 
-router::ClosedRouter Drawing::build_router_within(std::optional<geom::Rect> within,
-                                                  const PositionOverrides& overrides,
-                                                  std::span<const router::Point> points) const {
+router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::optional<geom::Rect> within,
+                                      const PositionOverrides& overrides, std::span<const router::Point> points) {
   router::RouterNGBuilder builder;
-  for (const auto& [id, item] : routing_shapes()) {
+  for (const auto& [id, item] : shapes) {
     const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
     if (within && !meets(r, *within)) continue;
     builder.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
@@ -106,7 +105,13 @@ router::ClosedRouter Drawing::build_router_within(std::optional<geom::Rect> with
   builder.points.reserve(builder.points.size() + points.size());
   for (const router::Point p : points)
     if (!within || inside(presentation::cell_to_world(to_grid(p)), *within)) builder.points.push_back(p);
-  return std::move(builder).build_closed();
+  return builder;
+}
+
+router::ClosedRouter Drawing::build_router_within(std::optional<geom::Rect> within,
+                                                  const PositionOverrides& overrides,
+                                                  std::span<const router::Point> points) const {
+  return router_inputs(routing_shapes(), within, overrides, points).build_closed();
 }
 
 std::vector<router::Point> Drawing::wire_lattice_points() const {
