@@ -197,6 +197,14 @@ bool still_fits(const RouteGeometry& g, const AnchoredRoute& a, const router::Cl
          lays_without_router(drawn_corners(g), obstacles);
 }
 
+// What a solve does with each wire it solves: kept with these corners
+// (commit mode; none in a preview), or laid again through `working`.
+struct Solve {
+  const AnchoredRoute* wire;
+  std::optional<std::vector<doc::Waypoint>> kept;
+  std::vector<doc::Waypoint> working;
+};
+
 // Lays a wire again through its working corners on `g`; whether it was.
 bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
                router::ClosedRouter& router) {
@@ -274,13 +282,6 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
     return still_fits(g, a, router, ripped(a.route), obstacles);
   };
 
-  // What the loop does with each wire it solves: kept with these corners
-  // (commit mode; none in a preview), or laid again through `working`.
-  struct Solve {
-    const AnchoredRoute* wire;
-    std::optional<std::vector<doc::Waypoint>> kept;
-    std::vector<doc::Waypoint> working;
-  };
   std::vector<Solve> solves;
   std::vector<edit::SolvedRoute> out;
   std::vector<doc::RouteId> resolved;
@@ -415,11 +416,6 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   };
   const auto solved_here = [&](doc::RouteId id) { return foreground == nullptr || foreground->routes.contains(id); };
 
-  struct Solve {
-    const AnchoredRoute* wire;
-    std::optional<std::vector<doc::Waypoint>> kept;
-    std::vector<doc::Waypoint> working;
-  };
   std::vector<Solve> solves;
   std::vector<edit::SolvedRoute> out;
   Weigher weigher;
