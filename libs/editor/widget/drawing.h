@@ -71,6 +71,12 @@ struct RelaidRoute {
 // ports, texts, images, areas, icons (images before areas).
 int candidate_rank(shape::ShapeKind kind);
 
+// What `Drawing::build_router_within` builds its lattice from, given the
+// scope's routing shapes: for a caller that already holds the shapes, or
+// rebuilds a router it keeps.
+router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::optional<geom::Rect> within,
+                                      const PositionOverrides& overrides, std::span<const router::Point> points);
+
 struct Drawing {
   // Shapes a preview has placed at supposed world rectangles.
   std::vector<Supposed> supposed{};

@@ -88,17 +88,10 @@ std::optional<geom::Pos2> Drawing::anchor_pos_overridden(doc::PinId pin, const P
   return anchor_on(*found, pin, r, overrides.slot(pin));
 }
 
-router::ClosedRouter Drawing::build_router_within(std::optional<geom::Rect> within,
-                                                  const PositionOverrides& overrides,
-                                                  std::span<const router::Point> points) const {
-  return router_builder_within(within, overrides, points).build_closed();
-}
-
-router::RouterNGBuilder Drawing::router_builder_within(std::optional<geom::Rect> within,
-                                                       const PositionOverrides& overrides,
-                                                       std::span<const router::Point> points) const {
+router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::optional<geom::Rect> within,
+                                      const PositionOverrides& overrides, std::span<const router::Point> points) {
   router::RouterNGBuilder builder;
-  for (const auto& [id, item] : routing_shapes()) {
+  for (const auto& [id, item] : shapes) {
     const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
     if (within && !meets(r, *within)) continue;
     builder.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
@@ -113,6 +106,18 @@ router::RouterNGBuilder Drawing::router_builder_within(std::optional<geom::Rect>
   for (const router::Point p : points)
     if (!within || inside(presentation::cell_to_world(to_grid(p)), *within)) builder.points.push_back(p);
   return builder;
+}
+
+router::ClosedRouter Drawing::build_router_within(std::optional<geom::Rect> within,
+                                                  const PositionOverrides& overrides,
+                                                  std::span<const router::Point> points) const {
+  return router_builder_within(within, overrides, points).build_closed();
+}
+
+router::RouterNGBuilder Drawing::router_builder_within(std::optional<geom::Rect> within,
+                                                       const PositionOverrides& overrides,
+                                                       std::span<const router::Point> points) const {
+  return router_inputs(routing_shapes(), within, overrides, points);
 }
 
 std::vector<router::Point> Drawing::wire_lattice_points() const {

@@ -18,10 +18,12 @@
 #include "editor/widget/auto_route_crossings.h"
 #include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/foreground.h"
 #include "editor/widget/materialize_document.h"
 #include "editor/widget/materialize_promote.h"
 #include "editor/widget/materialize_route.h"
 #include "editor/widget/position_overrides.h"
+#include "router/builder.h"
 #include "router/cost.h"
 #include "trace/trace.h"
 
@@ -148,11 +150,82 @@ std::vector<doc::Waypoint> moved(std::span<const doc::Waypoint> corners, doc::Gr
   return out;
 }
 
+// The scope's wires, in the order given, whose two ends both have anchors.
+std::vector<AnchoredRoute> anchored_routes(std::span<const doc::RouteId> ids, const doc::Document& doc,
+                                           const std::unordered_map<doc::PinId, geom::Pos2>& anchors) {
+  std::vector<AnchoredRoute> anchored;
+  anchored.reserve(ids.size());
+  for (const doc::RouteId id : ids) {
+    const doc::Route* route = doc.route(id);
+    if (route == nullptr) continue;
+    const auto from = anchors.find(route->from);
+    const auto to = anchors.find(route->to);
+    if (from != anchors.end() && to != anchors.end()) anchored.push_back({from->second, id, to->second});
+  }
+  return anchored;
+}
+
+// The lattice points of the solve: both anchor cells of every anchored
+// wire, then the stored corners of every wire that has some, each corner
+// `kept` asks about placed where `place` puts it.
+template <class Kept, class Place>
+std::vector<router::Point> solve_points(const std::vector<AnchoredRoute>& anchored, std::span<const doc::RouteId> ids,
+                                        const doc::Document& doc, Kept&& kept, Place&& place) {
+  std::vector<router::Point> points;
+  points.reserve(2 * anchored.size());
+  for (const AnchoredRoute& a : anchored) {
+    const Anchors cells = cell_anchors(a);
+    points.push_back(to_router(cells.start));
+    points.push_back(to_router(cells.end));
+  }
+  for (const doc::RouteId id : ids) {
+    const doc::Route* route = doc.route(id);
+    if (route == nullptr || route->waypoints.empty()) continue;
+    for (std::size_t i = 0; i < route->waypoints.size(); ++i)
+      if (kept(id, i)) points.push_back(to_router(place(*route, route->waypoints[i].pos)));
+  }
+  return points;
+}
+
+// Whether a drawn wire can keep its geometry: a kept wire stores the
+// corners it is drawn with, so it must be one the refresh lays through
+// them as they stand (a leg the moved shapes now hug would be sent to the
+// router and drawn elsewhere).
+bool still_fits(const RouteGeometry& g, const AnchoredRoute& a, const router::ClosedRouter& router, bool ripped,
+                const Obstacles& obstacles) {
+  return same_anchors(g, a) && !any_edge_blocked(g, router) && !ripped &&
+         lays_without_router(drawn_corners(g), obstacles);
+}
+
+// What a solve does with each wire it solves: kept with these corners
+// (commit mode; none in a preview), or laid again through `working`.
+struct Solve {
+  const AnchoredRoute* wire;
+  std::optional<std::vector<doc::Waypoint>> kept;
+  std::vector<doc::Waypoint> working;
+};
+
+// Lays a wire again through its working corners on `g`; whether it was.
+bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
+               router::ClosedRouter& router) {
+  bool laid = materialize_route(working, g, cells, obstacles, &router).has_value();
+  if (laid && !lays_without_router(drawn_corners(g), obstacles)) {
+    // A leg found runs along a block: a refresh would send it to the
+    // router again from the stored corners, so lay it as that would.
+    const std::vector<doc::Waypoint> found = promote_corners_to_waypoints(working, g);
+    laid = materialize_route(found, g, cells, obstacles, &router).has_value();
+  }
+  return laid;
+}
+
 }  // namespace
 
 std::unordered_map<doc::PinId, geom::Pos2> pin_anchors(const std::vector<ShapeItem>& shapes,
                                                        const PositionOverrides& overrides) {
+  std::size_t pins = 0;
+  for (const auto& [id, item] : shapes) pins += item.block() != nullptr ? item.block()->pins.size() : 1;
   std::unordered_map<doc::PinId, geom::Pos2> out;
+  out.reserve(pins);
   for (const auto& [id, item] : shapes) {
     const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
     if (const shape::BlockShape* block = item.block()) {
@@ -175,15 +248,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
 
   std::vector<ShapeItem> shapes = routing_shapes();
   const std::unordered_map<doc::PinId, geom::Pos2> anchors = pin_anchors(shapes, overrides);
-  std::vector<AnchoredRoute> anchored;
-  anchored.reserve(ids.size());
-  for (const doc::RouteId id : ids) {
-    const doc::Route* route = doc.route(id);
-    if (route == nullptr) continue;
-    const auto from = anchors.find(route->from);
-    const auto to = anchors.find(route->to);
-    if (from != anchors.end() && to != anchors.end()) anchored.push_back({from->second, id, to->second});
-  }
+  const std::vector<AnchoredRoute> anchored = anchored_routes(ids, doc, anchors);
 
   // Both modes ask of a kept wire what the refresh after a commit asks.
   const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), overrides.rects));
@@ -202,24 +267,9 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
     return preview != nullptr && preview->rides(route.from) && preview->rides(route.to);
   };
 
-  std::vector<router::Point> points;
-  points.reserve(2 * anchored.size());
-  for (const AnchoredRoute& a : anchored) {
-    const Anchors cells = cell_anchors(a);
-    points.push_back(to_router(cells.start));
-    points.push_back(to_router(cells.end));
-  }
-  for (const doc::RouteId id : ids) {
-    const doc::Route* route = doc.route(id);
-    if (route == nullptr || route->waypoints.empty()) continue;
-    const Exclusion& left_out = exclusion(id);
-    const bool whole_ride = rides_whole(*route);
-    for (std::size_t i = 0; i < route->waypoints.size(); ++i) {
-      if (left_out.ordinals.contains(i)) continue;
-      const doc::GridPoint p = route->waypoints[i].pos;
-      points.push_back(to_router(whole_ride ? moved(p, preview->delta) : p));
-    }
-  }
+  const std::vector<router::Point> points = solve_points(
+      anchored, ids, doc, [&](doc::RouteId id, std::size_t i) { return !exclusion(id).ordinals.contains(i); },
+      [&](const doc::Route& route, doc::GridPoint p) { return rides_whole(route) ? moved(p, preview->delta) : p; });
 
   std::optional<router::ClosedRouter> built;
   {
@@ -228,21 +278,10 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   }
   router::ClosedRouter& router = *built;
   const auto ripped = [&](doc::RouteId id) { return std::find(ripup.begin(), ripup.end(), id) != ripup.end(); };
-  // A kept wire stores the corners it is drawn with, so it must be one the
-  // refresh lays through them as they stand: a leg the moved shapes now
-  // hug would be sent to the router and drawn elsewhere.
   const auto keeps = [&](const RouteGeometry& g, const AnchoredRoute& a) {
-    return same_anchors(g, a) && !any_edge_blocked(g, router) && !ripped(a.route) &&
-           lays_without_router(drawn_corners(g), obstacles);
+    return still_fits(g, a, router, ripped(a.route), obstacles);
   };
 
-  // What the loop does with each wire it solves: kept with these corners
-  // (commit mode; none in a preview), or laid again through `working`.
-  struct Solve {
-    const AnchoredRoute* wire;
-    std::optional<std::vector<doc::Waypoint>> kept;
-    std::vector<doc::Waypoint> working;
-  };
   std::vector<Solve> solves;
   std::vector<edit::SolvedRoute> out;
   std::vector<doc::RouteId> resolved;
@@ -318,14 +357,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
       // Looked up again: the first loop may have inserted since.
       keep(id);
       RouteGeometry& g = geometry[id];
-      const Anchors cells = cell_anchors(*solve.wire);
-      bool laid = materialize_route(solve.working, g, cells, obstacles, &router).has_value();
-      if (laid && !lays_without_router(drawn_corners(g), obstacles)) {
-        // A leg found runs along a block: a refresh would send it to the
-        // router again from the stored corners, so lay it as that would.
-        const std::vector<doc::Waypoint> found = promote_corners_to_waypoints(solve.working, g);
-        laid = materialize_route(found, g, cells, obstacles, &router).has_value();
-      }
+      const bool laid = lay_again(solve.working, g, cell_anchors(*solve.wire), obstacles, router);
       if (preview != nullptr) {
         resolved.push_back(id);
       } else if (laid) {
@@ -347,6 +379,80 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   presentation.routes.stamp.reset();
   resolved_routes = std::move(resolved);
   return {};
+}
+
+std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground) {
+  const std::vector<doc::RouteId> ids = drawing.scope_route_ids();
+  trace::Span whole(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
+                    {{"routes", ids.size()}, {"ripup", std::size_t{0}}});
+  const doc::Document& doc = drawing.read().doc;
+  const PositionOverrides none{};
+
+  std::vector<ShapeItem> shapes = drawing.routing_shapes();
+  const std::vector<AnchoredRoute> anchored = anchored_routes(ids, doc, pin_anchors(shapes, none));
+  const std::vector<router::Point> points = solve_points(
+      anchored, ids, doc, [](doc::RouteId, std::size_t) { return true; },
+      [](const doc::Route&, doc::GridPoint p) { return p; });
+  // Rebuilt in place, a router answers as a fresh one does; keeping it
+  // spares the allocation of a whole lattice on every commit.
+  thread_local std::optional<router::ClosedRouter> kept_router;
+  {
+    trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
+    router::RouterNGBuilder inputs = router_inputs(shapes, std::nullopt, none, points);
+    if (kept_router) {
+      std::move(inputs).rebuild_closed(*kept_router);
+    } else {
+      kept_router.emplace(std::move(inputs).build_closed());
+    }
+  }
+  router::ClosedRouter& router = *kept_router;
+  const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), none.rects));
+
+  const auto& geometry = drawing.presentation.routes.geometry;
+  static const RouteGeometry undrawn{};
+  const auto drawn = [&](doc::RouteId id) -> const RouteGeometry& {
+    const auto it = geometry.find(id);
+    return it == geometry.end() ? undrawn : it->second;
+  };
+  const auto solved_here = [&](doc::RouteId id) { return foreground == nullptr || foreground->routes.contains(id); };
+
+  std::vector<Solve> solves;
+  std::vector<edit::SolvedRoute> out;
+  Weigher weigher;
+  trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
+  for (const AnchoredRoute& a : anchored) {
+    if (solved_here(a.route)) continue;
+    if (const auto it = geometry.find(a.route); it != geometry.end()) weigher.weigh(it->second, router);
+  }
+  for (const AnchoredRoute& a : anchored) {
+    if (!solved_here(a.route)) continue;
+    const doc::Route* route = doc.route(a.route);
+    if (route == nullptr) continue;
+    const RouteGeometry& g = drawn(a.route);
+    const Anchors cells = cell_anchors(a);
+    const std::vector<std::size_t> spikes = edit::backtracking_ordinals(route->waypoints, cells.start, cells.end);
+    if (spikes.empty() && still_fits(g, a, router, false, obstacles)) {
+      // Weighed as drawn from the corners it stores, as a refresh will.
+      RouteGeometry stored = g;
+      std::vector<doc::Waypoint> corners = promote_corners_to_waypoints(route->waypoints, stored);
+      weigher.weigh(stored, router);
+      solves.push_back({&a, std::move(corners), {}});
+    } else {
+      solves.push_back({&a, std::nullopt, spikes.empty() ? route->waypoints : without(route->waypoints, spikes)});
+    }
+  }
+  for (Solve& solve : solves) {
+    const doc::RouteId id = solve.wire->route;
+    if (solve.kept) {
+      out.emplace_back(id, std::move(*solve.kept));
+      continue;
+    }
+    // Laying overwrites every part of the geometry the answer reads.
+    RouteGeometry g;
+    if (lay_again(solve.working, g, cell_anchors(*solve.wire), obstacles, router))
+      out.emplace_back(id, promote_corners_to_waypoints(solve.working, g));
+  }
+  return out;
 }
 
 }  // namespace quernel::editor::widget

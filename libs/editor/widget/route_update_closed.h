@@ -13,6 +13,7 @@
 
 #include "doc/grid.h"
 #include "doc/id.h"
+#include "editor/edit/route_edit.h"
 #include "editor/shape/shape_id.h"
 #include "editor/shape/shape_ref.h"
 #include "geom/pos2.h"
@@ -41,6 +42,8 @@ struct Exclusion {
 };
 
 struct PositionOverrides;
+struct Drawing;
+struct Foreground;
 
 // Where each pin a wire of the scope can end on takes its wires, given the
 // scope's routing shapes (child blocks with their pins, then the scope's
@@ -48,5 +51,12 @@ struct PositionOverrides;
 // pin by pin, gathered in one pass instead of one shape lookup per wire end.
 std::unordered_map<doc::PinId, geom::Pos2> pin_anchors(
     const std::vector<std::pair<shape::ShapeId, shape::ShapeRef>>& shapes, const PositionOverrides& overrides);
+
+// The answer `route_update_closed({}, {}, nullptr, foreground)` gives (the
+// commit-mode solve a gesture's rider asks for), worked out without writing
+// the drawing's presentation: the wires it lays are laid on scratch
+// geometry, no crossings are computed, and the router is rebuilt in place
+// of the one the thread kept from its last solve.
+std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground);
 
 }  // namespace quernel::editor::widget

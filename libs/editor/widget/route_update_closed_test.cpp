@@ -1,12 +1,17 @@
 #include "editor/widget/route_update_closed.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "doc/doc_index.h"
+#include "doc/fixtures/scale.h"
 #include "doc/waypoint.h"
 #include "editor/shape/shape_id.h"
 #include "editor/testing/fixture.h"
@@ -238,6 +243,65 @@ TEST(RouteUpdateClosed, PinAnchorsAreTheDrawingsAnchorsGatheredAtOnce) {
       if (one) {
         EXPECT_EQ(*one, found->second) << "p" << pin;
       }
+    }
+  }
+}
+
+// The rider's solve against the commit mode it stands for: random drags of
+// child blocks (their wires' approaches trimmed or not) on sample grids and
+// on scopes of a deep document, with drawn geometry dropped for some wires,
+// and a foreground of the authored op-codes, of random wires or of every
+// wire. One thread solves scope after scope, so the router it keeps is
+// rebuilt for lattices larger and smaller than the last.
+TEST(SolveForCommit, AnswersAsTheCommitModeAndLeavesThePresentation) {
+  // Every scope that owns a wire, of each document, in ascending key.
+  std::vector<std::pair<doc::Document, std::vector<doc::BlockId>>> samples;
+  for (const doc::Document& document : {*doc::fixtures::scale::build_scale(4), *doc::fixtures::scale::build_scale(2),
+                                        doc::fixtures::scale::build_nested_scale(3, 3)}) {
+    std::vector<doc::BlockId> keys;
+    for (const auto& [key, members] : doc::DocIndex::of(document).blocks)
+      if (!members.routes.empty()) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    for (const doc::BlockId key : keys)
+      samples.push_back({document, key == doc::ROOT ? std::vector<doc::BlockId>{} : std::vector<doc::BlockId>{key}});
+  }
+  std::mt19937 rng(25);
+  const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+  for (int round = 0; round < 4; ++round) {
+    for (const auto& [document, path] : samples) {
+      testing::DrawingView v(document, path);
+      materialize_document(v.drawing.read(), v.presentation);
+      v.presentation.routes.stamp = v.document.stamp();
+      const std::vector<doc::RouteId> ids = v.drawing.scope_route_ids();
+      ASSERT_FALSE(ids.empty());
+      for (std::size_t k = pick(3); k > 0; --k) v.presentation.routes.geometry.erase(ids[pick(ids.size())]);
+      std::vector<ShapeId> moved;
+      for (const auto& [id, block] : v.drawing.blocks_layer())
+        if (pick(4) == 0) moved.push_back(id);
+      for (const ShapeId id : moved) {
+        const auto cell = [&] { return static_cast<float>(static_cast<int>(pick(7)) - 3) * 15.0f; };
+        v.drawing.move_shape(id, {cell(), cell()});
+      }
+      if (pick(2) == 0) v.drawing.trim_partial_route_approaches(moved);
+
+      std::optional<Foreground> foreground;
+      if (const std::size_t kind = pick(3); kind == 0) {
+        foreground = Foreground::written(v.gesture.builder.ops, v.drawing);
+      } else if (kind == 1) {
+        foreground.emplace();
+        for (const doc::RouteId id : ids)
+          if (pick(3) == 0) foreground->routes.insert(id);
+      }
+      const Foreground* fg = foreground ? &*foreground : nullptr;
+      const auto before = v.presentation.routes.geometry;
+      const Solved fast = solve_for_commit(v.drawing, fg);
+      EXPECT_EQ(v.presentation.routes.geometry, before);
+      presentation::Presentation copy = v.presentation;
+      Drawing plain{.document = v.document, .index = v.index, .scopes = v.scopes, .presentation = copy,
+                    .gesture = v.gesture};
+      EXPECT_EQ(fast, plain.route_update_closed({}, {}, nullptr, fg))
+          << "round " << round << ", scope " << v.scopes.last().value_or(doc::ROOT).value << ", "
+          << moved.size() << " moved";
     }
   }
 }

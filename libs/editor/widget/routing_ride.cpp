@@ -7,7 +7,7 @@
 #include "editor/gesture/gesture.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/foreground.h"
-#include "editor/widget/position_overrides.h"
+#include "editor/widget/route_update_closed.h"
 
 namespace quernel::editor::widget::routing {
 
@@ -34,9 +34,9 @@ void ride(doc::DocView view, const BlockPath& scopes, const presentation::Presen
   if (trigger) {
     Foreground foreground = Foreground::written(trigger->ops, drawing);
     for (const geom::Rect& rect : trigger->vacated) foreground.also_disturbed_by(rect, drawing);
-    solved = drawing.route_update_closed({}, {}, nullptr, &foreground);
+    solved = solve_for_commit(drawing, &foreground);
   } else {
-    solved = drawing.route_update_closed({}, {}, nullptr, nullptr);
+    solved = solve_for_commit(drawing, nullptr);
   }
   for (auto& [route, corners] : solved)
     edit::commit_route_edit(view.doc, edit::RouteEdit{std::move(corners), {}, route}, builder);
