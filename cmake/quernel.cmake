@@ -1,59 +1,21 @@
-# Precompiled headers. Parsing the shared headers is most of what compiling
-# one of our files costs (the document, the op-codes and the index alone are
-# some 100,000 lines once preprocessed), so each group of targets parses
-# them once per build folder:
-#   quernel_test_pch        every test program below the editor: GoogleTest,
-#                           gmock, {fmt} and much of the standard library
-#   quernel_editor_pch      the editor's layers (with QUERNEL_PCH): {fmt}, the
-#                           standard library and the document's headers, the
-#                           layer below every editor layer
-#   quernel_editor_test_pch the editor's test programs: both of the above and
-#                           the editor's test fixtures, the session and the
-#                           drawing
-# A header that does not match a file's flags is skipped by the compiler
-# (-Winvalid-pch warns). QUERNEL_PCH is off in the debug and release presets,
-# whose builds so still show a file that leaves out an include it needs.
-set(quernel_pch_std <algorithm> <array> <chrono> <cmath> <cstddef> <cstdint> <expected> <functional>
-    <iterator> <limits> <map> <memory> <optional> <set> <span> <string> <string_view> <tuple>
-    <unordered_map> <unordered_set> <utility> <variant> <vector> <fmt/format.h>)
-set(quernel_pch_doc [["doc/document.h"]] [["doc/op_codes.h"]] [["doc/doc_index.h"]]
-    [["doc/grid_bridge.h"]] [["doc/overloaded.h"]] [["geom/grid.h"]])
-
-# quernel_pch_target(<name> <libraries> <headers>): the object library whose
-# one file builds a precompiled header of <headers>, with the usage
-# requirements of <libraries>.
-function(quernel_pch_target name libraries headers)
-  if(NOT TARGET ${name})
-    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-    target_link_libraries(${name} PRIVATE ${libraries})
-    target_compile_features(${name} PRIVATE cxx_std_23)
-    target_compile_options(${name} PRIVATE ${QUERNEL_WARNINGS})
-    target_precompile_headers(${name} PRIVATE ${headers})
+# quernel_test_precompiled_headers(<target>)
+#
+# Every test program parses GoogleTest, gmock, {fmt} and much of the
+# standard library before its first line of its own: one precompiled
+# header, built once per build folder, serves them all. A header that does
+# not match a test's flags is skipped by the compiler (-Winvalid-pch warns).
+function(quernel_test_precompiled_headers target)
+  if(NOT TARGET quernel_test_pch)
+    add_library(quernel_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
+    target_link_libraries(quernel_test_pch PRIVATE GTest::gtest GTest::gmock fmt::fmt)
+    target_compile_features(quernel_test_pch PRIVATE cxx_std_23)
+    target_compile_options(quernel_test_pch PRIVATE ${QUERNEL_WARNINGS})
+    target_precompile_headers(quernel_test_pch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <fmt/format.h>
+      <algorithm> <array> <chrono> <cstdint> <expected> <functional> <map> <memory> <optional>
+      <set> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
   endif()
-endfunction()
-
-# quernel_library_precompiled_headers(<name> <target>): an editor layer parses the
-# document's headers from quernel_editor_pch.
-function(quernel_library_precompiled_headers name target)
-  if(QUERNEL_PCH AND name MATCHES "^editor_")
-    quernel_pch_target(quernel_editor_pch "quernel::doc;fmt::fmt" "${quernel_pch_std};${quernel_pch_doc}")
-    target_precompile_headers(${target} REUSE_FROM quernel_editor_pch)
-  endif()
-endfunction()
-
-# quernel_test_precompiled_headers(<name> <target>)
-function(quernel_test_precompiled_headers name target)
-  set(test_libraries GTest::gtest GTest::gmock fmt::fmt)
-  set(test_headers <gtest/gtest.h> <gmock/gmock.h> ${quernel_pch_std})
-  if(QUERNEL_PCH AND name MATCHES "^editor_")
-    quernel_pch_target(quernel_editor_test_pch
-      "${test_libraries};quernel::editor_session;quernel::editor_core_testing"
-      "${test_headers};${quernel_pch_doc};\"editor/session/scene.h\";\"editor/session/scene_builders.h\";\"editor/widget/drawing.h\";\"editor/testing/fixture.h\";\"editor/testing/print.h\";\"editor/testing/assertions.h\"")
-    target_precompile_headers(${target} REUSE_FROM quernel_editor_test_pch)
-  else()
-    quernel_pch_target(quernel_test_pch "${test_libraries}" "${test_headers}")
-    target_precompile_headers(${target} REUSE_FROM quernel_test_pch)
-  endif()
+  target_precompile_headers(${target} REUSE_FROM quernel_test_pch)
 endfunction()
 
 # quernel_component(<name> [DIR <folder>] [FLAT] [APART] [DEPS <targets>...] [TEST_DEPS <targets>...])
@@ -112,7 +74,6 @@ function(quernel_component name)
   if(lib_sources)
     add_library(${target} STATIC ${lib_sources})
     target_compile_options(${target} PRIVATE ${QUERNEL_WARNINGS})
-    quernel_library_precompiled_headers(${name} ${target})
     set(scope PUBLIC)
   else()
     add_library(${target} INTERFACE)
@@ -150,7 +111,7 @@ function(quernel_component name)
       target_link_libraries(${name}_tests PRIVATE ${target}_testing)
     endif()
     target_compile_options(${name}_tests PRIVATE ${QUERNEL_WARNINGS})
-    quernel_test_precompiled_headers(${name} ${name}_tests)
+    quernel_test_precompiled_headers(${name}_tests)
     set_property(GLOBAL APPEND PROPERTY QUERNEL_TEST_PROGRAMS ${name}_tests)
     if(QUERNEL_CTEST_PER_PROGRAM)
       # One CTest test per program, running all of its tests in one

@@ -21,11 +21,6 @@ add_compile_options(-ffp-contract=off -fno-fast-math)
 
 set(QUERNEL_WARNINGS -Wall -Wextra -Wshadow)
 
-# Boost's imported target defines this for the layers that use Boost; every
-# target defines it, so that one precompiled header serves the editor's tests
-# whether their layer uses Boost or not (it only stops automatic linking on
-# other platforms).
-add_compile_definitions(BOOST_ALL_NO_LIB)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # libstdc++ 12 hides <expected> unless the compiler claims C++20 concepts
