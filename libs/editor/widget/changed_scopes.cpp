@@ -8,18 +8,11 @@
 namespace quernel::editor::widget {
 namespace {
 
+// Records the two documents share compare by pointer alone; the map's diff
+// skips the subtrees they share unseen.
 template <class T>
 bool same_record(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
   return a == b || *a == *b;
-}
-
-// Calls changed(key, before, after) in ascending key order for every key
-// present in one map only (the other pointer null) or whose records
-// differ. Subtrees the two maps share are skipped unseen; records they
-// share compare by pointer alone.
-template <doc::EntityKind K, class Changed>
-void diff(const doc::RecordMap<K>& before, const doc::RecordMap<K>& after, Changed&& changed) {
-  before.diff(after, same_record<doc::record_t<K>>, changed);
 }
 
 }  // namespace
@@ -33,7 +26,7 @@ DocChanges changed_scopes(const doc::Document& before, const doc::Document& afte
   };
 
   using RoutePtr = std::shared_ptr<const doc::Route>;
-  diff<doc::RouteKind>(before.content().routes, after.content().routes,
+  before.content().routes.diff(after.content().routes, same_record<doc::Route>,
                        [&](doc::RouteId id, const RoutePtr* was, const RoutePtr* now) {
                                  if (was != nullptr) mark((*was)->owner);
                                  if (now != nullptr) mark((*now)->owner);
@@ -41,7 +34,7 @@ DocChanges changed_scopes(const doc::Document& before, const doc::Document& afte
                                  out.routes.push_back(id);
                                });
   using PinPtr = std::shared_ptr<const doc::Pin>;
-  diff<doc::PinKind>(before.content().pins, after.content().pins,
+  before.content().pins.diff(after.content().pins, same_record<doc::Pin>,
                      [&](doc::PinId id, const PinPtr* was, const PinPtr* now) {
                                out.pins.push_back(id);
                                if (was != nullptr) {
@@ -54,7 +47,7 @@ DocChanges changed_scopes(const doc::Document& before, const doc::Document& afte
                                }
                              });
   using BlockPtr = std::shared_ptr<const doc::Block>;
-  diff<doc::BlockKind>(before.content().blocks, after.content().blocks,
+  before.content().blocks.diff(after.content().blocks, same_record<doc::Block>,
                        [&](doc::BlockId id, const BlockPtr* was, const BlockPtr* now) {
                                  if (was != nullptr) mark((*was)->parent);
                                  if (now != nullptr) mark((*now)->parent);
