@@ -10,6 +10,11 @@
 // grows until the queue is cleared: pushing writes the next entry in line,
 // and nothing is allocated per bucket.
 //
+// Costs often climb by hundreds of units at a step (a wire crossed, a
+// moat), leaving most buckets between two entries empty: a bitmap of the
+// filled buckets lets a pop jump to the next filled one instead of walking
+// the empty ones unit by unit, in the same order.
+//
 // Far entries (a reversal, say, thousands of units ahead) are often never
 // taken: they are set aside unsorted, which costs nothing until the ring
 // reaches the nearest of them. Then every far entry within the ring's reach
@@ -17,6 +22,8 @@
 // of units crossed.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -35,6 +42,7 @@ class UnitQueue {
   void clear() {
     entries_.clear();
     std::fill(heads_.begin(), heads_.end(), NIL);
+    filled_ = {};
     far_.clear();
     far_unit_ = NO_UNIT;
     in_ring_ = 0;
@@ -53,16 +61,16 @@ class UnitQueue {
   }
   std::pair<std::int64_t, std::uint32_t> pop() {
     while (heads_[unit_ % RING] == NIL) {
-      if (in_ring_ == 0) {
-        unit_ = far_unit_;
-      } else {
-        ++unit_;
-      }
+      // The far entries move in when the walk reaches their nearest unit,
+      // before any filled bucket beyond it.
+      unit_ = in_ring_ == 0 ? far_unit_ : std::min(unit_ + units_to_next_filled(), far_unit_);
       if (unit_ == far_unit_) take_in_far();
     }
-    std::uint32_t& head = heads_[unit_ % RING];
+    const std::size_t bucket = unit_ % RING;
+    std::uint32_t& head = heads_[bucket];
     const Entry& e = entries_[head];
     head = e.next;
+    if (head == NIL) filled_[bucket / 64] &= ~(std::uint64_t{1} << (bucket % 64));
     --in_ring_;
     return {e.key, e.item};
   }
@@ -85,10 +93,29 @@ class UnitQueue {
   };
 
   void put(std::uint64_t unit, std::int64_t key, std::uint32_t item) {
-    std::uint32_t& head = heads_[unit % RING];
+    const std::size_t bucket = unit % RING;
+    std::uint32_t& head = heads_[bucket];
     entries_.push_back({key, item, head});
     head = static_cast<std::uint32_t>(entries_.size() - 1);
+    filled_[bucket / 64] |= std::uint64_t{1} << (bucket % 64);
     ++in_ring_;
+  }
+  // Units from the one being taken to the nearest filled bucket after it,
+  // which some entry in the ring fills: every ring entry lies less than a
+  // ring's length ahead, so the buckets are searched once round from here.
+  std::uint64_t units_to_next_filled() const {
+    const std::size_t at = unit_ % RING;
+    std::size_t word = at / 64;
+    std::uint64_t bits = filled_[word] & (~std::uint64_t{0} << (at % 64));
+    for (std::size_t seen = 0; seen <= WORDS; ++seen) {
+      if (bits != 0) {
+        const std::size_t bucket = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        return (bucket + RING - at) % RING;
+      }
+      word = (word + 1) % WORDS;
+      bits = filled_[word];
+    }
+    return RING;  // not reached while the ring holds an entry
   }
   // Moves every far entry the ring now reaches into it.
   void take_in_far() {
@@ -108,6 +135,9 @@ class UnitQueue {
 
   std::vector<Entry> entries_;         // every entry put in the ring since the last clear
   std::vector<std::uint32_t> heads_;   // per bucket, its top entry, or NIL
+  static constexpr std::size_t WORDS = RING / 64;
+  static_assert(RING % 64 == 0, "the bitmap covers the ring in whole words");
+  std::array<std::uint64_t, WORDS> filled_{};  // per bucket, a bit set while it holds an entry
   std::vector<std::pair<std::int64_t, std::uint32_t>> far_;  // units RING or more ahead when pushed, unsorted
   std::uint64_t far_unit_ = NO_UNIT;  // the nearest unit in far_
   std::size_t in_ring_ = 0;
