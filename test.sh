@@ -47,9 +47,23 @@ build() {  # build PRESET "TARGET..."
   cmake --build --preset "$1" -j "$jobs" --target $2
 }
 
-preset=sanitize host_flags="-fsanitize=address,undefined"
+# With clang 16 the unit tests and the fuzz targets share one sanitizer
+# build of the libraries (compiled with libFuzzer's coverage hooks, which
+# the tests leave unused); without it the default compiler builds the tests
+# and the fuzz targets are skipped.
+fuzz=0
+if command -v clang++-16 >/dev/null; then
+  preset=sanitize host_cxx=clang++-16
+  # Hosts built with clang 16 need the concepts level the library's own
+  # build defines (see the README) and link the coverage hooks' defaults.
+  host_flags="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -Wno-macro-redefined -D__cpp_concepts=202002L"
+  [ "${QUERNEL_SKIP_FUZZ:-0}" != 1 ] && fuzz=1
+else
+  preset=sanitize-gcc host_cxx="" host_flags="-fsanitize=address,undefined"
+fi
 if [ "${QUERNEL_SKIP_SANITIZE:-0}" = 1 ]; then
-  preset=debug host_flags=""
+  preset=debug host_cxx="" host_flags=""
+  fuzz=0
 fi
 timed "$preset build (tests and libraries)" build "$preset" "quernel_tests quernel_libraries"
 timed "$preset tests" ctest --preset "$preset" -j "$jobs" -LE bench
@@ -61,6 +75,7 @@ package() {
   # CMake reads the compiler launcher from the environment too.
   if command -v ccache >/dev/null; then export CMAKE_CXX_COMPILER_LAUNCHER=ccache; fi
   cmake --install "build/$preset" --prefix build/install >/dev/null
+  if [ -n "$host_cxx" ]; then export CXX=$host_cxx; fi
   CXXFLAGS="$host_flags" LDFLAGS="$host_flags" \
     cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_BUILD_TYPE=Debug \
           -DCMAKE_PREFIX_PATH="$PWD/build/install" >/dev/null
@@ -72,9 +87,9 @@ package() {
 }
 timed "package: hosts built against the install" package
 
-if command -v clang++-16 >/dev/null && [ "${QUERNEL_SKIP_FUZZ:-0}" != 1 ]; then
-  timed "fuzz build" build fuzz all
-  timed "fuzz run" ./fuzz/run.sh build/fuzz "$jobs"
+if [ "$fuzz" = 1 ]; then
+  timed "fuzz targets build" build "$preset" quernel_fuzz_targets
+  timed "fuzz run" ./fuzz/run.sh "build/$preset" "$jobs"
 else
-  printf '\n== fuzz targets skipped (clang++-16 not present or QUERNEL_SKIP_FUZZ=1)\n'
+  printf '\n== fuzz targets skipped (clang++-16 not present, QUERNEL_SKIP_FUZZ=1 or QUERNEL_SKIP_SANITIZE=1)\n'
 fi

@@ -10,6 +10,11 @@ function(quernel_test_precompiled_headers target)
     target_link_libraries(quernel_test_pch PRIVATE GTest::gtest GTest::gmock fmt::fmt)
     target_compile_features(quernel_test_pch PRIVATE cxx_std_23)
     target_compile_options(quernel_test_pch PRIVATE ${QUERNEL_WARNINGS})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # Clang stamps the header's time into it and refuses it once the
+      # sources' times differ, as in a fresh clone served from ccache.
+      target_compile_options(quernel_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
     target_precompile_headers(quernel_test_pch PRIVATE
       <gtest/gtest.h> <gmock/gmock.h> <fmt/format.h>
       <algorithm> <array> <chrono> <cstdint> <expected> <functional> <map> <memory> <optional>

@@ -53,7 +53,7 @@ const TravelBound* ClosedRouter::search_bound() {
   // lets searches wander; measuring again after twice the work each time
   // keeps what that costs within the work it saves.
   if (search_work_ >= measure_after_ * g.node_count() && (!bound_->has_landmarks() || weights_raised_)) {
-    bound_.emplace(g, landmark_queue_);
+    bound_->measure(g);
     search_work_ = 0;
     weights_raised_ = false;
     measure_after_ = std::min<std::uint64_t>(2 * measure_after_, MEASURE_AFTER_LIMIT);

@@ -82,7 +82,6 @@ class ClosedRouter {
   // being laid, after twice as much work each time. Wire costs only raise
   // weights, which keeps the bound valid; a negative cost drops it.
   std::optional<TravelBound> bound_;
-  UnitQueue landmark_queue_;  // where the landmarks are measured
   std::uint64_t search_work_ = 0;  // states reached by searches since the landmarks were measured
   std::uint64_t measure_after_ = MEASURE_AFTER;  // the work, per node, before they are measured next
   bool weights_raised_ = false;    // a wire cost was laid since they were measured

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -67,11 +66,26 @@ void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vec
   }
 }
 
+// What measuring works in, kept per thread between measurings: on a small
+// lattice the page faults of fresh arrays cost more than the walks.
+struct MeasureScratch {
+  std::vector<Hops> hops;
+  std::vector<std::int64_t> cost;
+  UnitQueue queue;
+};
+
+MeasureScratch& measure_scratch() {
+  thread_local MeasureScratch scratch;
+  return scratch;
+}
+
 }  // namespace
 
-TravelBound::TravelBound(const LatticeGraph& graph) : TravelBound(graph, *std::make_unique<UnitQueue>()) {}
+TravelBound::TravelBound(const LatticeGraph& graph) { measure(graph); }
 
-TravelBound::TravelBound(const LatticeGraph& graph, UnitQueue& queue) {
+void TravelBound::measure(const LatticeGraph& graph) {
+  landmarks_ = 0;
+  landmark_cost_.clear();
   // The box of the nodes off the far channel ends, where wires run.
   const auto inner = [](Point p) {
     return CHANNEL_LOW < p.x.value && p.x.value < CHANNEL_HIGH && CHANNEL_LOW < p.y.value && p.y.value < CHANNEL_HIGH;
@@ -114,11 +128,11 @@ TravelBound::TravelBound(const LatticeGraph& graph, UnitQueue& queue) {
   // One landmark at a time over a compact array, then interleaved per node
   // for the estimates.
   landmark_cost_.assign(graph.node_count() * landmarks_, UNREACHED);
-  std::vector<Hops> hops;
-  hops_of(graph, hops);
-  std::vector<std::int64_t> cost;
+  MeasureScratch& scratch = measure_scratch();
+  std::vector<std::int64_t>& cost = scratch.cost;
+  hops_of(graph, scratch.hops);
   for (std::size_t i = 0; i < landmarks_; ++i) {
-    cheapest_from(hops, chosen[i], cost, queue);
+    cheapest_from(scratch.hops, chosen[i], cost, scratch.queue);
     for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n] == NOT_YET ? UNREACHED : cost[n];
   }
 }

@@ -26,7 +26,6 @@
 #include "router/lattice_graph.h"
 #include "router/point.h"
 #include "router/search_step.h"
-#include "router/unit_queue.h"
 
 namespace quernel::router {
 
@@ -37,8 +36,9 @@ class TravelBound {
   // Also measures landmarks on the graph's current weights, which must not be
   // negative.
   explicit TravelBound(const LatticeGraph& graph);
-  // The same with a queue to work in, kept between measurings.
-  TravelBound(const LatticeGraph& graph, UnitQueue& queue);
+  // Measures the landmarks again on the graph as it stands now, in the
+  // memory of the last measuring.
+  void measure(const LatticeGraph& graph);
 
   bool has_landmarks() const { return landmarks_ > 0; }
 

@@ -24,9 +24,7 @@ using editor::testing::Session;
 using Ops = std::vector<doc::OpCodes>;
 
 constexpr doc::BlockId FILTER{1};
-constexpr doc::BlockId C{2};
 constexpr doc::BlockId BLANK{3};
-constexpr doc::BlockId OUTER{5};
 constexpr doc::PinId OUT{10};
 constexpr doc::PinId IN{11};
 constexpr doc::PinId PORT{12};

@@ -20,7 +20,6 @@ using Corners = std::vector<doc::Waypoint>;
 
 constexpr doc::BlockId b1{1};
 constexpr doc::BlockId b2{2};
-constexpr doc::BlockId b4{4};
 constexpr doc::RouteId between{1};
 constexpr doc::RouteId to_port{2};
 constexpr doc::RouteId from_b2{3};
