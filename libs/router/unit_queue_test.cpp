@@ -23,13 +23,13 @@ TEST(UnitQueue, PopsAsTheWalkingQueueOnRandomStreams) {
     std::mt19937 rng(seed);
     UnitQueue fast;
     testing::WalkingUnitQueue plain;
-    std::int64_t floor = 0;  // about where the pops have got to
+    std::int64_t floor = 0;  // the last key popped
     // Some streams mostly push, others drain the queue and so walk through
     // the far entries.
     const unsigned push_share = 30 + seed % 5 * 10;
     // Steps from the last key popped: within a unit, a few units, hundreds,
-    // past the ring, thousands ahead, or below it.
-    const std::int64_t spreads[] = {UNIT / 2, 4 * UNIT, 300 * UNIT, 1500 * UNIT, 5000 * UNIT};
+    // about a ring's length, further, thousands ahead, or below it.
+    const std::int64_t spreads[] = {UNIT / 2, 4 * UNIT, 300 * UNIT, 1000 * UNIT, 1100 * UNIT, 1500 * UNIT, 5000 * UNIT};
     for (int op = 0; op < 4000; ++op) {
       const unsigned pick = rng() % 100;
       if (pick < push_share) {
@@ -45,7 +45,7 @@ TEST(UnitQueue, PopsAsTheWalkingQueueOnRandomStreams) {
         ASSERT_EQ(fast.next_in_unit(), plain.next_in_unit()) << "seed " << seed << " op " << op;
         const std::pair<std::int64_t, std::uint32_t> want = plain.pop();
         ASSERT_EQ(fast.pop(), want) << "seed " << seed << " op " << op;
-        floor = std::max(floor, want.first);
+        floor = want.first;
       } else {
         fast.clear();
         plain.clear();

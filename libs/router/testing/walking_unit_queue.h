@@ -1,104 +1,81 @@
 #pragma once
 // The bucket queue in its plainest form, for tests to hold `UnitQueue`
-// against: a pop walks the empty buckets one unit at a time until it finds
-// a filled one, moving the far entries in when it reaches their nearest
-// unit. Same keys, same pops.
+// against: a map from unit to a stack of entries, and a pop that walks the
+// units one at a time until it finds a filled one, moving the far entries
+// in when it reaches the nearest of them. Same keys, same pops.
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "router/unit_queue.h"
 
 namespace quernel::router::testing {
 
 class WalkingUnitQueue {
  public:
-  static constexpr std::uint64_t RING = 1024;  // buckets for the units just ahead
-  // The whole unit a key falls in; negative keys in unit 0.
-  static std::uint64_t unit_of(std::int64_t key) { return key < 0 ? 0 : static_cast<std::uint64_t>(key) >> 24; }
+  using Entry = std::pair<std::int64_t, std::uint32_t>;
 
-  WalkingUnitQueue() : heads_(RING, NIL) {}
   void clear() {
-    entries_.clear();
-    std::fill(heads_.begin(), heads_.end(), NIL);
+    ring_.clear();
     far_.clear();
-    far_unit_ = NO_UNIT;
-    in_ring_ = 0;
+    far_unit_ = NONE;
     unit_ = 0;
   }
-  bool empty() const { return in_ring_ == 0 && far_.empty(); }
-  // A key below the unit being taken is taken in it.
+  bool empty() const { return ring_.empty() && far_.empty(); }
   void push(std::int64_t key, std::uint32_t item) {
-    const std::uint64_t u = std::max(unit_of(key), unit_);
-    if (u - unit_ < RING) {
-      put(u, key, item);
+    const std::uint64_t u = std::max(UnitQueue::unit_of(key), unit_);
+    if (u - unit_ < UnitQueue::RING) {
+      ring_[u].push_back({key, item});
     } else {
       far_.push_back({key, item});
       far_unit_ = std::min(far_unit_, u);
     }
   }
-  std::pair<std::int64_t, std::uint32_t> pop() {
-    while (heads_[unit_ % RING] == NIL) {
-      if (in_ring_ == 0) {
-        unit_ = far_unit_;
-      } else {
-        ++unit_;
-      }
+  Entry pop() {
+    while (!ring_.contains(unit_)) {
+      unit_ = ring_.empty() ? far_unit_ : unit_ + 1;
       if (unit_ == far_unit_) take_in_far();
     }
-    std::uint32_t& head = heads_[unit_ % RING];
-    const Entry& e = entries_[head];
-    head = e.next;
-    --in_ring_;
-    return {e.key, e.item};
+    std::vector<Entry>& stack = ring_[unit_];
+    const Entry top = stack.back();
+    stack.pop_back();
+    if (stack.empty()) ring_.erase(unit_);
+    return top;
   }
-  // The item the next pop takes when it lies in the unit being taken, else
-  // none: lets a search fetch what that item needs ahead of time.
   std::optional<std::uint32_t> next_in_unit() const {
-    const std::uint32_t head = heads_[unit_ % RING];
-    if (head == NIL) return std::nullopt;
-    return entries_[head].item;
+    const auto it = ring_.find(unit_);
+    if (it == ring_.end()) return std::nullopt;
+    return it->second.back().second;
   }
 
  private:
-  static constexpr std::uint64_t NO_UNIT = std::numeric_limits<std::uint64_t>::max();
-  static constexpr std::uint32_t NIL = std::numeric_limits<std::uint32_t>::max();
+  static constexpr std::uint64_t NONE = std::numeric_limits<std::uint64_t>::max();
 
-  struct Entry {
-    std::int64_t key;
-    std::uint32_t item;
-    std::uint32_t next;  // the entry below it in its bucket, or NIL
-  };
-
-  void put(std::uint64_t unit, std::int64_t key, std::uint32_t item) {
-    std::uint32_t& head = heads_[unit % RING];
-    entries_.push_back({key, item, head});
-    head = static_cast<std::uint32_t>(entries_.size() - 1);
-    ++in_ring_;
-  }
-  // Moves every far entry the ring now reaches into it.
+  // The far entries now within a ring's length move in, in the order they
+  // were set aside; the rest stay, in that order.
   void take_in_far() {
-    far_unit_ = NO_UNIT;
-    std::size_t kept = 0;
-    for (const auto& [key, item] : far_) {
-      const std::uint64_t u = unit_of(key);
-      if (u - unit_ < RING) {
-        put(u, key, item);
+    std::vector<Entry> still_far;
+    far_unit_ = NONE;
+    for (const Entry& e : far_) {
+      const std::uint64_t u = UnitQueue::unit_of(e.first);
+      if (u - unit_ < UnitQueue::RING) {
+        ring_[u].push_back(e);
       } else {
-        far_[kept++] = {key, item};
+        still_far.push_back(e);
         far_unit_ = std::min(far_unit_, u);
       }
     }
-    far_.resize(kept);
+    far_ = std::move(still_far);
   }
 
-  std::vector<Entry> entries_;         // every entry put in the ring since the last clear
-  std::vector<std::uint32_t> heads_;   // per bucket, its top entry, or NIL
-  std::vector<std::pair<std::int64_t, std::uint32_t>> far_;  // units RING or more ahead when pushed, unsorted
-  std::uint64_t far_unit_ = NO_UNIT;  // the nearest unit in far_
-  std::size_t in_ring_ = 0;
+  std::map<std::uint64_t, std::vector<Entry>> ring_;  // filled units only, each a stack
+  std::vector<Entry> far_;
+  std::uint64_t far_unit_ = NONE;
   std::uint64_t unit_ = 0;
 };
 
