@@ -385,10 +385,13 @@ void print_table() {
     fmt::print("{:<34} {:>6} {:>10.3f} ms  goal < {:<6} {}\n", g.name, g.n, ms, g.below_ms,
                ms < g.below_ms ? "met" : "not met");
   }
+  // Both columns take the router's own speed-ups, so this ratio shows only
+  // what the refresh skips; the goal (at most 0.7x) is against the code as it
+  // was before, which only an earlier build can run.
   if (const auto u = all.find("refresh unsettled"); u != all.end())
     for (const auto& [n, f] : u->second)
-      fmt::print("{:<34} {:>6} {:>10.3f}x of the full refresh  goal <= 0.7  {}\n", "refresh unsettled", n,
-                 f.first / f.second, f.first <= 0.7 * f.second ? "met" : "not met");
+      fmt::print("{:<34} {:>6} {:>10.3f}x of the full refresh in this build  goal <= 0.7x of an earlier build: {:.3f} ms\n",
+                 "refresh unsettled", n, f.first / f.second, f.first);
   if (const auto r = all.find("route tool (full = bare build)"); r != all.end())
     for (const auto& [n, f] : r->second)
       fmt::print("{:<34} {:>6} {:>10.3f}x of the bare build  goal <= 1.1  {}\n", "route tool", n, f.first / f.second,
