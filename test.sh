@@ -8,8 +8,9 @@
 #
 # Every unit test runs once, in the sanitizer build, and the package check
 # installs that same build: the hosts built against it (tests/consumer,
-# examples/) are compiled with the same sanitizer flags, so the libraries
-# are compiled once for both. QUERNEL_SKIP_SANITIZE=1 runs the unit tests
+# examples/) are compiled with the same compiler and sanitizer flags, and
+# with clang 16 the fuzz targets link that build too, so the libraries are
+# compiled once for all three. QUERNEL_SKIP_SANITIZE=1 runs the unit tests
 # and the package check in the plain debug build instead, QUERNEL_SKIP_FUZZ=1
 # leaves the fuzz targets out. Exits non-zero on any failure.
 set -euo pipefail
