@@ -20,7 +20,7 @@ constexpr std::int64_t UNIT = std::int64_t{1} << 24;
 
 TEST(UnitQueue, PopsAsTheWalkingQueueOnRandomStreams) {
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    std::mt19937 rng(seed);
+    std::mt19937_64 rng(seed);  // 64-bit draws: keys a ring's length ahead pass 2^32
     UnitQueue fast;
     testing::WalkingUnitQueue plain;
     std::int64_t floor = 0;  // the last key popped
