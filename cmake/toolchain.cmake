@@ -34,8 +34,3 @@ if(QUERNEL_SANITIZE)
   add_compile_options(-fsanitize=${QUERNEL_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${QUERNEL_SANITIZE})
 endif()
-
-# Options for the test programs' own code only, after the build's own. The
-# sanitizer presets compile it at -O0: code generation is most of a test
-# file's compile time, and the libraries the tests call keep their level.
-set(QUERNEL_TEST_CODE_OPTIONS "" CACHE STRING "Extra compile options for the test programs' own sources")
