@@ -21,7 +21,6 @@ add_compile_options(-ffp-contract=off -fno-fast-math)
 
 set(QUERNEL_WARNINGS -Wall -Wextra -Wshadow)
 
-
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # libstdc++ 12 hides <expected> unless the compiler claims C++20 concepts
   # in full; clang 16 implements what it needs but reports an older value.

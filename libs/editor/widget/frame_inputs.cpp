@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "editor/presentation/presentation.h"
-#include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/wire_weigher.h"
 #include "router/cost.h"
 
 namespace quernel::editor::widget {
@@ -37,14 +37,10 @@ bool same_wires(const Tool& inputs, const Tool::Weighted& weighted,
   return true;
 }
 
-// The wire cost along every drawn edge of the scope's wires, each run of
-// joined edges walked as one leg; the edges are noted as they weigh.
+// The wire cost along every drawn edge of the scope's wires; the edges are
+// noted as they weigh.
 void weigh_wires(const Tool& inputs, const presentation::Presentation& presentation, Tool::Weighted& weighted) {
-  std::vector<router::Point> chain;
-  const auto flush = [&] {
-    weighted.router->bump_leg(chain, router::WIRE_COST);
-    chain.clear();
-  };
+  Weigher weigher;
   weighted.counts.reserve(inputs.routes.size());
   for (const doc::RouteId id : inputs.routes) {
     const RouteGeometry* g = presentation.route(id);
@@ -53,13 +49,8 @@ void weigh_wires(const Tool& inputs, const presentation::Presentation& presentat
       continue;
     }
     weighted.counts.push_back(static_cast<std::uint32_t>(g->edges.size()));
-    for (const auto& [edge_id, e] : g->edges) {
-      weighted.edges.push_back(e);
-      if (!chain.empty() && chain.back() != to_router(e.start)) flush();
-      if (chain.empty()) chain.push_back(to_router(e.start));
-      chain.push_back(to_router(e.end));
-    }
-    flush();
+    for (const auto& [edge_id, e] : g->edges) weighted.edges.push_back(e);
+    weigher.weigh(*g, *weighted.router);
   }
 }
 

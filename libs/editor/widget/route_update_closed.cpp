@@ -23,8 +23,8 @@
 #include "editor/widget/materialize_promote.h"
 #include "editor/widget/materialize_route.h"
 #include "editor/widget/position_overrides.h"
+#include "editor/widget/wire_weigher.h"
 #include "router/builder.h"
-#include "router/cost.h"
 #include "trace/trace.h"
 
 namespace quernel::editor::widget {
@@ -47,29 +47,6 @@ bool any_edge_blocked(const RouteGeometry& g, const router::ClosedRouter& router
     return router.is_wire_blocked(e.start.x, e.start.y, e.end.x, e.end.y);
   });
 }
-
-// Lays the wire cost along every edge of a drawn wire: each run of joined
-// edges as one leg, which the router walks from node to node instead of
-// finding both ends of every edge.
-class Weigher {
- public:
-  void weigh(const RouteGeometry& g, router::ClosedRouter& router) {
-    chain_.clear();
-    for (const auto& [id, e] : g.edges) {
-      if (!chain_.empty() && chain_.back() != to_router(e.start)) flush(router);
-      if (chain_.empty()) chain_.push_back(to_router(e.start));
-      chain_.push_back(to_router(e.end));
-    }
-    flush(router);
-  }
-
- private:
-  void flush(router::ClosedRouter& router) {
-    router.bump_leg(chain_, router::WIRE_COST);
-    chain_.clear();
-  }
-  std::vector<router::Point> chain_;
-};
 
 std::vector<doc::Waypoint> without(std::span<const doc::Waypoint> corners, const std::vector<std::size_t>& ordinals) {
   std::vector<doc::Waypoint> out;
