@@ -69,6 +69,7 @@ ClosedRouter RouterNGBuilder::build_closed() && {
 }
 
 void RouterNGBuilder::rebuild_closed(ClosedRouter& router) && {
+  router.forget_deferred();
   build_into(*this, router.router_, router.build_scratch_);
   router.drop_bound();
 }

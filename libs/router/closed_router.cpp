@@ -36,6 +36,40 @@ void ClosedRouter::drop_bound() {
   measure_after_ = MEASURE_AFTER;
 }
 
+void ClosedRouter::lay_deferred() {
+  if (deferred_.waiting()) deferred_.lay_all([&](std::span<const Point> leg, Cost cost) { bump_leg(leg, cost); });
+  forget_deferred();
+}
+
+void ClosedRouter::forget_deferred() {
+  deferred_.clear();
+  deferred_ready_.clear();
+  deferred_added_ = false;
+}
+
+void ClosedRouter::lay_deferred_at(void* context, std::uint32_t node) {
+  ClosedRouter& r = *static_cast<ClosedRouter*>(context);
+  if (r.deferred_ready_[node] != 0) return;
+  r.deferred_ready_[node] = 1;
+  const Point p = r.router_.graph.points[node];
+  r.deferred_.lay_lines(p.x.value, p.y.value, [&](std::span<const Point> leg, Cost cost) { r.bump_leg(leg, cost); });
+}
+
+void ClosedRouter::defer_leg(std::span<const Point> points, Cost cost) {
+  if (cost.raw == 0) return;  // lays nothing
+  // Only raising costs waits: sums that stop at the top of the range come
+  // out the same in any order, which a fall in between would change.
+  if (cost.raw < 0) {
+    lay_deferred();
+    bump_leg(points, cost);
+    return;
+  }
+  deferred_.add(points, cost);
+  // What the leg lays may be needed by nodes whose lines were laid before.
+  deferred_added_ = true;
+  weights_raised_ = true;
+}
+
 const TravelBound* ClosedRouter::search_bound() {
   const LatticeGraph& g = router_.graph;
   if (!bound_) {
@@ -53,6 +87,9 @@ const TravelBound* ClosedRouter::search_bound() {
   // lets searches wander; measuring again after twice the work each time
   // keeps what that costs within the work it saves.
   if (search_work_ >= measure_after_ * g.node_count() && (!bound_->has_landmarks() || weights_raised_)) {
+    // Landmarks measured without the legs still waiting would stay valid
+    // but loose; a router searched this much reaches most lines anyway.
+    lay_deferred();
     bound_->measure(g);
     search_work_ = 0;
     weights_raised_ = false;
@@ -64,13 +101,22 @@ const TravelBound* ClosedRouter::search_bound() {
 LegPath ClosedRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb,
                                 Direction dir) {
   if (router_.dirty) {
+    // A rebuild starts the weights afresh, as it would after laying them.
+    forget_deferred();
     router_.update();
     drop_bound();
   }
   const std::optional<std::uint32_t> start = router_.node_of(point(xa, ya));
   const std::optional<std::uint32_t> goal = router_.node_of(point(xb, yb));
   if (!start || !goal) return fallback(xa, ya, xb, yb, dir);
-  std::optional<FoundPath> found = search_.run(router_.graph, *start, dir, *goal, search_bound());
+  const TravelBound* bound = search_bound();
+  NodeReached reached;
+  if (deferred_.waiting()) {
+    if (deferred_added_) deferred_ready_.assign(router_.graph.node_count(), 0);
+    deferred_added_ = false;
+    reached = {this, &ClosedRouter::lay_deferred_at};
+  }
+  std::optional<FoundPath> found = search_.run(router_.graph, *start, dir, *goal, bound, reached);
   search_work_ += search_.states_reached();
   if (!found) return fallback(xa, ya, xb, yb, dir);
   LegPath leg;
@@ -98,7 +144,10 @@ void ClosedRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t 
 }
 
 void ClosedRouter::raise_along(std::uint32_t start, Direction d, std::uint32_t goal, Cost cost) {
-  if (cost.raw < 0) drop_bound();
+  if (cost.raw < 0) {
+    lay_deferred();  // in the order they came
+    drop_bound();
+  }
   if (cost.raw > 0) weights_raised_ = true;
   LatticeGraph& g = router_.graph;
   std::uint32_t at = start;
@@ -186,6 +235,11 @@ bool ClosedRouter::wire_hugs_block(std::int32_t xa, std::int32_t ya, std::int32_
 }
 
 Fingerprint ClosedRouter::fingerprint() const {
+  if (deferred_.waiting()) {
+    ClosedRouter laid = *this;
+    laid.lay_deferred();
+    return laid.fingerprint();
+  }
   Fingerprint f;
   const LatticeGraph& g = router_.graph;
   f.points = g.points;

@@ -9,6 +9,7 @@
 
 #include "router/build_scratch.h"
 #include "router/cost.h"
+#include "router/deferred_legs.h"
 #include "router/direction.h"
 #include "router/fingerprint.h"
 #include "router/point.h"
@@ -40,6 +41,11 @@ class ClosedRouter {
 
   // `add_wire_cost` on every pair of consecutive points.
   void bump_leg(std::span<const Point> points, Cost cost);
+  // The same, laid only when first needed: when a search reaches a row or
+  // column one of the leg's segments runs along, or when every weight is
+  // read (landmarks measured, `fingerprint`). Searches answer exactly as
+  // after `bump_leg`. For weighing many wires of which searches read few.
+  void defer_leg(std::span<const Point> points, Cost cost);
 
   // Whether a block stands across the segment: closed bounds across it, open
   // along it. A horizontal segment is one with ya == yb (a point included);
@@ -52,6 +58,7 @@ class ClosedRouter {
 
   Fingerprint fingerprint() const;
 
+  // Weights of deferred legs not laid yet are left out.
   const RouterNG& lattice() const { return router_; }
   // States the last leg search reached.
   std::size_t states_reached() const { return search_.states_reached(); }
@@ -60,12 +67,20 @@ class ClosedRouter {
   friend struct RouterNGBuilder;  // rebuilds routers in place
 
   RouterNG router_;
+  DeferredLegs deferred_;
+  std::vector<std::uint8_t> deferred_ready_;  // per node: its lines' deferred legs laid
+  bool deferred_added_ = false;               // legs deferred since `deferred_ready_` was cleared
   BuildScratch build_scratch_;  // empty until the router is rebuilt in place
   LegSearch search_;
   // The bound for the next search, or none while some weight is negative.
   const TravelBound* search_bound();
 
   void drop_bound();
+  // Lays every deferred leg, and forgets them.
+  void lay_deferred();
+  void forget_deferred();
+  // Lays the deferred legs the node's edges need, once per node.
+  static void lay_deferred_at(void* router, std::uint32_t node);
   // Adds `cost` along the edges from `start` towards `d` until `goal` or
   // the line's end.
   void raise_along(std::uint32_t start, Direction d, std::uint32_t goal, Cost cost);

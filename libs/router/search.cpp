@@ -321,7 +321,7 @@ std::optional<FoundPath> LegSearch::replay(const LatticeGraph& graph, std::uint3
 }
 
 std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t start, Direction dir,
-                                        std::uint32_t goal, const TravelBound* bound) {
+                                        std::uint32_t goal, const TravelBound* bound, NodeReached reached) {
   const std::size_t states = graph.node_count() * STATES_PER_NODE;
   // A lattice beyond the search's index range is searched no further.
   if (states > MAX_STATES) return std::nullopt;
@@ -329,6 +329,12 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
   // pass read as untouched.
   reserve_nodes(graph.node_count());
   reached_ = 0;
+  // Told for this run only: a later run may be on another router.
+  struct Told {
+    NodeReached& hook;
+    ~Told() { hook = {}; }
+  } told{reached_hook_};
+  reached_hook_ = reached;
   begin_pass();
   if (bound == nullptr) return plain_search(graph, start, dir, goal);
   const std::optional<Cost> cheapest = settle_within_cheapest(graph, start, dir, goal, *bound);

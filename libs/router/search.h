@@ -17,6 +17,14 @@
 
 namespace quernel::router {
 
+// Told of each node a search reaches, the first time in each pass and
+// before the weight of any edge at that node is read: a router whose
+// weights are not all laid yet lays those the node's edges need.
+struct NodeReached {
+  void* context = nullptr;
+  void (*call)(void* context, std::uint32_t node) = nullptr;
+};
+
 struct FoundPath {
   std::vector<std::uint32_t> nodes;  // start first, goal last, one per lattice node passed
   Direction arrival = Direction::None;
@@ -54,7 +62,7 @@ class LegSearch {
 
   // None when the goal cannot be reached.
   std::optional<FoundPath> run(const LatticeGraph& graph, std::uint32_t start, Direction dir,
-                               std::uint32_t goal, const TravelBound* bound);
+                               std::uint32_t goal, const TravelBound* bound, NodeReached reached = {});
 
   // States the last run reached, over all its passes: a measure of its work.
   std::size_t states_reached() const { return reached_; }
@@ -103,6 +111,7 @@ class LegSearch {
       n.pass = pass_;
       n.mark = {};
       n.travel = UNKNOWN;
+      if (reached_hook_.call != nullptr) reached_hook_.call(reached_hook_.context, node);
     }
     return n;
   }
@@ -129,6 +138,7 @@ class LegSearch {
   std::vector<std::pair<std::uint32_t, std::int64_t>> reversals_;
   std::vector<std::pair<std::uint32_t, std::int64_t>> taken_;  // those it takes up now
   std::size_t reached_ = 0;
+  NodeReached reached_hook_;  // the present run's
 };
 
 }  // namespace quernel::router

@@ -16,7 +16,7 @@ void Weigher::weigh(const presentation::RouteGeometry& g, router::ClosedRouter& 
 }
 
 void Weigher::flush(router::ClosedRouter& router) {
-  router.bump_leg(chain_, router::WIRE_COST);
+  router.defer_leg(chain_, router::WIRE_COST);
   chain_.clear();
 }
 

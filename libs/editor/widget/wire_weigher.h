@@ -12,7 +12,9 @@ namespace quernel::editor::widget {
 
 // Lays the wire cost along every edge of a drawn wire: each run of joined
 // edges as one leg, which the router walks from node to node instead of
-// finding both ends of every edge. Keeps its buffer between wires.
+// finding both ends of every edge. The legs wait until a search reaches
+// their lines: of a whole sheet's wires, the few near the wires being
+// solved are ever laid. Keeps its buffer between wires.
 class Weigher {
  public:
   void weigh(const presentation::RouteGeometry& g, router::ClosedRouter& router);

@@ -1,0 +1,97 @@
+#pragma once
+// Wire costs waiting to be laid on a router, filed under the rows and
+// columns their legs run along. A leg's costs land only on the lines of its
+// segments, so a search that reads the edges of a node needs only the legs
+// filed under that node's row and column laid: a router weighed with every
+// drawn wire of a big sheet then lays the few lines its searches reach.
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "router/cost.h"
+#include "router/point.h"
+
+namespace quernel::router {
+
+class DeferredLegs {
+ public:
+  struct Leg {
+    std::uint32_t first = 0;  // into `points`
+    std::uint32_t count = 0;
+    Cost cost;
+    bool laid = false;
+  };
+
+  // Files a leg; it waits until laid.
+  void add(std::span<const Point> points, Cost cost);
+  // Whether some leg waits.
+  bool waiting() const { return waiting_ != 0; }
+  // Forgets every leg, laid or not.
+  void clear();
+
+  // Calls lay(points, cost) once for each waiting leg with an axis-parallel
+  // segment on row `y` or column `x`, in the order they were added, and
+  // marks it laid.
+  template <class Lay>
+  void lay_lines(std::int32_t x, std::int32_t y, Lay&& lay) {
+    if (waiting_ == 0) return;
+    if (!indexed_) index();
+    lay_filed(row_key(y), lay);
+    lay_filed(column_key(x), lay);
+  }
+  // Calls lay(points, cost) for every waiting leg, in the order added.
+  template <class Lay>
+  void lay_all(Lay&& lay) {
+    for (std::uint32_t i = 0; i < legs_.size() && waiting_ != 0; ++i) lay_one(i, lay);
+  }
+
+ private:
+  static std::uint64_t row_key(std::int32_t y) { return std::uint64_t{static_cast<std::uint32_t>(y) ^ 0x80000000u}; }
+  static std::uint64_t column_key(std::int32_t x) {
+    return (std::uint64_t{1} << 32) | (static_cast<std::uint32_t>(x) ^ 0x80000000u);
+  }
+  // Sorts the waiting legs' lines into `filed_`.
+  void index();
+
+  template <class Lay>
+  void lay_one(std::uint32_t i, Lay& lay) {
+    Leg& leg = legs_[i];
+    if (leg.laid) return;
+    leg.laid = true;
+    --waiting_;
+    lay(std::span<const Point>(points_).subspan(leg.first, leg.count), leg.cost);
+  }
+  template <class Lay>
+  void lay_filed(std::uint64_t key, Lay& lay) {
+    const auto [from, to] = filed_range(key);
+    for (std::size_t at = from; at < to && waiting_ != 0; ++at) lay_one(filed_[at].leg, lay);
+  }
+  // Where the legs of a line lie in `filed_`.
+  std::pair<std::size_t, std::size_t> filed_range(std::uint64_t key) const;
+
+  struct Filed {
+    std::uint64_t key = 0;  // the line: row or column, then its coordinate
+    std::uint32_t leg = 0;
+    friend bool operator<(const Filed& a, const Filed& b) { return a.key != b.key ? a.key < b.key : a.leg < b.leg; }
+  };
+  std::vector<Point> points_;
+  std::vector<Leg> legs_;
+  std::vector<Filed> filed_;  // sorted by line, then leg; valid while `indexed_`
+  // When the lines span few coordinates, the start in `filed_` of each line
+  // from `first_key_` on (one past the last at the end); else empty, and
+  // lines are found by halving.
+  std::vector<std::uint32_t> line_start_;
+  std::int64_t row_lo_ = 0;  // the first row counted
+  std::int64_t col_lo_ = 0;  // the first column counted
+  std::size_t rows_ = 0;     // rows counted; the columns follow them
+  std::vector<Filed> unsorted_;
+  static constexpr std::size_t NO_LINE = SIZE_MAX;
+  // A line's place among those counted, or NO_LINE.
+  std::size_t line_of(std::uint64_t key) const;
+  std::size_t waiting_ = 0;
+  bool indexed_ = false;
+};
+
+}  // namespace quernel::router
