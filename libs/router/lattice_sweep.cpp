@@ -31,7 +31,9 @@ bool event_closes(std::uint64_t key) { return (key & 1u) != 0; }
 void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph& graph, SweepScratch& s) {
   const std::vector<Point>& points = graph.points;
   graph.nodes.clear();
-  graph.nodes.reserve(points.size());
+  // With room to spare: a lattice rebuilt in place a few nodes larger,
+  // edit after edit, is not moved every time.
+  if (graph.nodes.capacity() < points.size()) graph.nodes.reserve(points.size() + points.size() / 8);
   const std::size_t row_count = rows.line_count();
   s.piece.assign(rows.starts.begin(), rows.starts.end());
   s.last.assign(row_count, NO_NODE);
@@ -71,6 +73,41 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
   }
 }
 
+// The row piece ends by column, then row. Listed row by row, each row's
+// ascending, they are counted into their columns when the columns span
+// few coordinates: a column's ends then stand by row, and a row's two ends
+// at one column (a piece closing where the next opens, or a piece without
+// length) stand in either order, which the sweep takes alike. Else sorted.
+void order_events(const ChannelLines& rows, SweepScratch& s) {
+  std::vector<std::uint64_t>& listed = s.by_row;
+  listed.clear();
+  listed.reserve(2 * rows.pieces.size());
+  std::int64_t lo = std::numeric_limits<std::int64_t>::max();
+  std::int64_t hi = std::numeric_limits<std::int64_t>::min();
+  for (std::uint32_t r = 0; r < rows.line_count(); ++r) {
+    for (const ChannelSpan& p : rows.pieces_of(r)) {
+      listed.push_back(event_key(p.lo, r, false));
+      listed.push_back(event_key(p.hi, r, true));
+      lo = std::min<std::int64_t>(lo, p.lo);
+      hi = std::max<std::int64_t>(hi, p.hi);
+    }
+  }
+  s.events.clear();
+  if (listed.empty()) return;
+  const std::int64_t span = hi - lo + 1;
+  if (span > 4 * static_cast<std::int64_t>(listed.size()) + 1024) {
+    s.events = listed;
+    std::sort(s.events.begin(), s.events.end());
+    return;
+  }
+  const auto column = [&](std::uint64_t key) { return static_cast<std::size_t>(std::int64_t{event_x(key)} - lo); };
+  s.column_start.assign(static_cast<std::size_t>(span) + 1, 0);
+  for (const std::uint64_t key : listed) ++s.column_start[column(key) + 1];
+  for (std::size_t c = 1; c < s.column_start.size(); ++c) s.column_start[c] += s.column_start[c - 1];
+  s.events.resize(listed.size());
+  for (const std::uint64_t key : listed) s.events[s.column_start[column(key)]++] = key;
+}
+
 }  // namespace
 
 SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph& graph, NodeLookup& lookup,
@@ -78,15 +115,7 @@ SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, La
   graph.clear();
   lookup.clear();
   const std::size_t row_count = rows.line_count();
-  s.events.clear();
-  s.events.reserve(2 * rows.pieces.size());
-  for (std::uint32_t r = 0; r < row_count; ++r) {
-    for (const ChannelSpan& p : rows.pieces_of(r)) {
-      s.events.push_back(event_key(p.lo, r, false));
-      s.events.push_back(event_key(p.hi, r, true));
-    }
-  }
-  std::sort(s.events.begin(), s.events.end());
+  order_events(rows, s);
   ci_stats::CALLS.fetch_add(1, std::memory_order_relaxed);
   ci_stats::EVENTS.fetch_add(s.events.size() + cols.pieces.size(), std::memory_order_relaxed);
 

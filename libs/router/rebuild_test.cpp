@@ -256,10 +256,14 @@ TEST(RouterRebuild, OpensNestedInfoSpans) {
 }
 
 // What every rebuilt lattice satisfies, on scattered scenes: checked
-// against the definition by brute force over the merged channels.
+// against the definition by brute force over the merged channels. The
+// last scenes hold a block far off, whose lines lie too far apart to be
+// counted into place and are sorted.
 TEST(RouterRebuild, LatticeInvariantsHoldOnScatteredScenes) {
-  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-    const ClosedRouter router = std::move(testing::random_scene(seed, 12, 40)).build_closed();
+  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    RouterNGBuilder scene = testing::random_scene(seed, 12, 40);
+    if (seed > 8) scene.add_block(100'000'000, 3, 100'000'004, 9);
+    const ClosedRouter router = std::move(scene).build_closed();
     const RouterNG& r = router.lattice();
     // The channels are merged: per line, pieces ascending and disjoint but
     // for shared ends.

@@ -89,7 +89,9 @@ void LegSearch::reserve_nodes(std::size_t node_count) {
     if (nodes_.size() >= node_count) return;
   }
   // Nodes past the old end start untouched (pass 0), as every node does
-  // after a restart of the stamps: begin_pass never hands out 0.
+  // after a restart of the stamps: begin_pass never hands out 0. Room to
+  // spare spares moving the scratch for a lattice a few nodes larger.
+  if (nodes_.capacity() < node_count) nodes_.reserve(node_count + node_count / 8);
   nodes_.resize(node_count);
 }
 
