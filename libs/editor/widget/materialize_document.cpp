@@ -13,6 +13,7 @@
 #include "editor/widget/auto_route_crossings.h"
 #include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/kept_router.h"
 #include "editor/widget/materialize_obstacles.h"
 #include "editor/widget/materialize_route.h"
 #include "editor/widget/refresh_routes.h"
@@ -90,7 +91,8 @@ void route_deferred(const Drawing& d, const std::vector<doc::RouteId>& ids, cons
     if (const doc::Route* route = doc.route(id))
       for (const doc::Waypoint& w : route->waypoints) points.push_back(to_router(w.pos));
 
-  router::ClosedRouter router = d.build_router_within(std::nullopt, {}, points);
+  KeptRouter kept(d.router_builder_within(std::nullopt, {}, points));
+  router::ClosedRouter& router = *kept;
   for (const doc::RouteId id : ids) {
     if (is_deferred(id)) continue;
     const auto laid = geometry.find(id);

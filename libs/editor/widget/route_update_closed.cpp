@@ -19,6 +19,7 @@
 #include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/foreground.h"
+#include "editor/widget/kept_router.h"
 #include "editor/widget/materialize_document.h"
 #include "editor/widget/materialize_promote.h"
 #include "editor/widget/materialize_route.h"
@@ -370,19 +371,12 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   const std::vector<router::Point> points = solve_points(
       anchored, ids, doc, [](doc::RouteId, std::size_t) { return true; },
       [](const doc::Route&, doc::GridPoint p) { return p; });
-  // Rebuilt in place, a router answers as a fresh one does; keeping it
-  // spares the allocation of a whole lattice on every commit.
-  thread_local std::optional<router::ClosedRouter> kept_router;
+  std::optional<KeptRouter> kept;
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
-    router::RouterNGBuilder inputs = router_inputs(shapes, std::nullopt, none, points);
-    if (kept_router) {
-      std::move(inputs).rebuild_closed(*kept_router);
-    } else {
-      kept_router.emplace(std::move(inputs).build_closed());
-    }
+    kept.emplace(router_inputs(shapes, std::nullopt, none, points));
   }
-  router::ClosedRouter& router = *kept_router;
+  router::ClosedRouter& router = **kept;
   const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), none.rects));
 
   const auto& geometry = drawing.presentation.routes.geometry;

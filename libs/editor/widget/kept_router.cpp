@@ -1,0 +1,40 @@
+#include "editor/widget/kept_router.h"
+
+#include <utility>
+
+namespace quernel::editor::widget {
+
+namespace {
+
+struct ThreadRouter {
+  std::optional<router::ClosedRouter> router;
+  bool held = false;
+};
+
+ThreadRouter& thread_router() {
+  thread_local ThreadRouter kept;
+  return kept;
+}
+
+}  // namespace
+
+KeptRouter::KeptRouter(router::RouterNGBuilder&& inputs) {
+  ThreadRouter& kept = thread_router();
+  if (kept.held) {
+    router_ = &own_.emplace(std::move(inputs).build_closed());
+    return;
+  }
+  kept.held = true;
+  if (kept.router) {
+    std::move(inputs).rebuild_closed(*kept.router);
+  } else {
+    kept.router.emplace(std::move(inputs).build_closed());
+  }
+  router_ = &*kept.router;
+}
+
+KeptRouter::~KeptRouter() {
+  if (!own_) thread_router().held = false;
+}
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,30 @@
+#pragma once
+// The thread's router for whole-scope solves (a commit's re-solve, the
+// wires a refresh routes): rebuilt in place for each solve, it answers as a
+// fresh build does and spares allocating and first touching a whole
+// lattice every time. A solve that starts while another holds it builds a
+// router of its own.
+
+#include <optional>
+
+#include "router/builder.h"
+#include "router/closed_router.h"
+
+namespace quernel::editor::widget {
+
+class KeptRouter {
+ public:
+  explicit KeptRouter(router::RouterNGBuilder&& inputs);
+  ~KeptRouter();
+  KeptRouter(const KeptRouter&) = delete;
+  KeptRouter& operator=(const KeptRouter&) = delete;
+
+  router::ClosedRouter& operator*() { return *router_; }
+  router::ClosedRouter* operator->() { return router_; }
+
+ private:
+  router::ClosedRouter* router_ = nullptr;
+  std::optional<router::ClosedRouter> own_;  // when the thread's was held
+};
+
+}  // namespace quernel::editor::widget
