@@ -3,17 +3,19 @@
 // a large document or most of it.
 
 #include <cstddef>
+#include <span>
+#include <utility>
 
 #include "doc/content.h"
 #include "doc/id_set.h"
 
 namespace quernel::editor::edit {
 
-// Calls f(id, record) for each id of the set that the map holds, in
-// ascending id order. A set that covers a good part of the map is merged
-// with the map's own order in one walk; a small one is looked up id by id.
+// Calls f(id, record) for each id, given ascending and each once, that the
+// map holds, in that order. Ids that cover a good part of the map are merged
+// with the map's own order in one walk; a few are looked up id by id.
 template <doc::EntityKind K, class F>
-void for_each_held(const doc::RecordMap<K>& map, const doc::IdSet<K>& ids, F&& f) {
+void for_each_held(const doc::RecordMap<K>& map, std::span<const doc::Id<K>> ids, F&& f) {
   if (ids.empty()) return;
   // A lookup descends about log2(n) nodes; a walk steps over every entry.
   std::size_t depth = 1;
@@ -31,6 +33,12 @@ void for_each_held(const doc::RecordMap<K>& map, const doc::IdSet<K>& ids, F&& f
       ++wanted;
     }
   }
+}
+
+// The same over the ids of a set.
+template <doc::EntityKind K, class F>
+void for_each_held(const doc::RecordMap<K>& map, const doc::IdSet<K>& ids, F&& f) {
+  for_each_held(map, std::span<const doc::Id<K>>(ids.begin(), ids.end()), std::forward<F>(f));
 }
 
 }  // namespace quernel::editor::edit

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "editor/edit/held_records.h"
 #include "editor/shape/from_document.h"
 #include "editor/widget/spatial.h"
 
@@ -129,17 +130,68 @@ Members<doc::TextKind> Drawing::scope_texts() const {
 
 std::vector<doc::RouteId> Drawing::scope_route_ids() const {
   std::vector<doc::RouteId> out;
-  const doc::BlockIndex* members = scope_members();
-  if (members == nullptr) return out;
-  for (const auto& [id, route] : held(read().doc, members->routes)) out.push_back(id);
+  for (const auto& [id, route] : scope_routes()) out.push_back(id);
   return out;
 }
 
+Members<doc::RouteKind> Drawing::scope_routes() const {
+  const doc::BlockIndex* members = scope_members();
+  return members == nullptr ? Members<doc::RouteKind>{} : held(read().doc, members->routes);
+}
+
+// As `shape_of_block` for every child block of the scope, ascending, with
+// the records of the blocks and of all their pins each found in one pass:
+// over a scope that holds much of the document, a walk of each record map
+// in place of a search per record.
 Layer<shape::BlockShape> Drawing::blocks_layer() const {
   const doc::DocView view = read();
   Layer<shape::BlockShape> out;
-  for (const doc::BlockId id : child_blocks(view.doc, view.index, scope()))
-    out.emplace_back(ShapeId::rect(id), shape_of_block(id, *view.doc.block(id)));
+  const doc::BlockIndex* members = view.index.scope(scope_key());
+  if (members == nullptr) return out;
+  out.reserve(members->children.size());
+  // Each pin asked for: its id and its place among all pins asked for,
+  // block after block, each block's ascending.
+  std::vector<std::pair<doc::PinId, std::uint32_t>> asked;
+  std::vector<std::uint32_t> first_pin;  // per block, its first place
+  std::vector<const doc::BlockIndex*> owns;  // per block, its own scope
+  edit::for_each_held(view.doc.content().blocks, members->children, [&](doc::BlockId id, const doc::Block& record) {
+    shape::BlockShape shape;
+    shape.block = &record;
+    first_pin.push_back(static_cast<std::uint32_t>(asked.size()));
+    const doc::BlockIndex* own = view.index.scope(id);
+    owns.push_back(own);
+    if (own != nullptr) {
+      for (const doc::PinId pin : own->pins) {
+        asked.emplace_back(pin, static_cast<std::uint32_t>(asked.size()));
+      }
+      shape.has_child_block = std::any_of(own->children.begin(), own->children.end(),
+                                          [&](doc::BlockId child) { return view.doc.block(child) != nullptr; });
+    }
+    out.emplace_back(ShapeId::rect(id), std::move(shape));
+  });
+  first_pin.push_back(static_cast<std::uint32_t>(asked.size()));
+  std::vector<const doc::Pin*> found(asked.size(), nullptr);
+  std::sort(asked.begin(), asked.end());
+  std::vector<doc::PinId> ids;
+  ids.reserve(asked.size());
+  for (const auto& [id, place] : asked)
+    if (ids.empty() || ids.back() != id) ids.push_back(id);
+  std::size_t at = 0;
+  edit::for_each_held(view.doc.content().pins, std::span<const doc::PinId>(ids), [&](doc::PinId id, const doc::Pin& record) {
+    while (at < asked.size() && asked[at].first < id) ++at;
+    for (; at < asked.size() && asked[at].first == id; ++at) found[asked[at].second] = &record;
+  });
+  for (std::size_t b = 0; b < out.size(); ++b) {
+    shape::BlockShape& shape = out[b].second;
+    const doc::BlockIndex* own = owns[b];
+    if (own == nullptr) continue;
+    shape.pins.reserve(first_pin[b + 1] - first_pin[b]);
+    std::uint32_t k = first_pin[b];
+    for (const doc::PinId pin : own->pins) {
+      if (found[k] != nullptr) shape.pins.push_back({pin, found[k]});
+      ++k;
+    }
+  }
   return out;
 }
 

@@ -112,6 +112,8 @@ struct Drawing {
   Members<doc::PinKind> block_pins(std::optional<doc::BlockId> block) const;
   Members<doc::TextKind> scope_texts() const;
   std::vector<doc::RouteId> scope_route_ids() const;
+  // The scope's wires with their records, ascending.
+  Members<doc::RouteKind> scope_routes() const;
 
   Layer<shape::BlockShape> blocks_layer() const;
   Layer<shape::PortShape> ports_layer() const;

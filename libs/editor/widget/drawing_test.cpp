@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "doc/asset.h"
+#include "doc/fixtures/scale.h"
 #include "editor/edit/describe.h"
 #include "editor/gesture/gesture.h"
 #include "editor/testing/fixture.h"
+#include "editor/path.h"
 #include "editor/testing/print.h"
+#include "editor/widget/testing/drawing_view.h"
 #include "editor/widget/testing/lent.h"
 
 namespace quernel::editor::widget {
@@ -60,6 +63,45 @@ auto ids_of(const Items& items) {
   std::vector<std::decay_t<decltype(items.front().first)>> out;
   for (const auto& item : items) out.push_back(item.first);
   return out;
+}
+
+// The blocks layer finds every block's record and pins in one pass over
+// the scope: it must give what each block's own shape gives, on scopes
+// small against the document (looked up) and large (walked), with pins
+// inside and blocks holding blocks.
+TEST(DrawingView, BlocksLayerGivesEachBlocksOwnShape) {
+  const struct {
+    const char* name;
+    doc::Document document;
+    std::vector<doc::BlockId> path;
+  } cases[] = {
+      {"sample root", sample(), {}},
+      {"sample b1", sample(), {doc::BlockId{1}}},
+      {"grid", *doc::fixtures::scale::build_scale(6), {}},
+      {"nested root", doc::fixtures::scale::build_nested_scale(3, 3), {}},
+      {"nested scope", doc::fixtures::scale::build_nested_scale(3, 3), {doc::BlockId{1}}},
+  };
+  for (const auto& c : cases) {
+    editor::testing::DrawingView view(c.document, c.path);
+    const Drawing& d = view.drawing;
+    const doc::DocView read = d.read();
+    const auto layer = d.blocks_layer();
+    const std::vector<doc::BlockId> children = child_blocks(read.doc, read.index, d.scope());
+    ASSERT_EQ(layer.size(), children.size()) << c.name;
+    EXPECT_FALSE(layer.empty()) << c.name;
+    for (std::size_t i = 0; i < layer.size(); ++i) {
+      const shape::BlockShape want = d.shape_of_block(children[i], *read.doc.block(children[i]));
+      const shape::BlockShape& got = layer[i].second;
+      EXPECT_EQ(layer[i].first, ShapeId::rect(children[i])) << c.name;
+      EXPECT_EQ(got.block, want.block) << c.name;
+      EXPECT_EQ(got.has_child_block, want.has_child_block) << c.name;
+      ASSERT_EQ(got.pins.size(), want.pins.size()) << c.name << " block " << children[i].value;
+      for (std::size_t k = 0; k < got.pins.size(); ++k) {
+        EXPECT_EQ(got.pins[k].id, want.pins[k].id) << c.name;
+        EXPECT_EQ(got.pins[k].pin, want.pins[k].pin) << c.name;
+      }
+    }
+  }
 }
 
 TEST(DrawingView, ShapesComeInLayerOrder) {

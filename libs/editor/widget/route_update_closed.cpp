@@ -128,27 +128,50 @@ std::vector<doc::Waypoint> moved(std::span<const doc::Waypoint> corners, doc::Gr
   return out;
 }
 
-// The scope's wires, in the order given, whose two ends both have anchors.
-std::vector<AnchoredRoute> anchored_routes(std::span<const doc::RouteId> ids, const doc::Document& doc,
-                                           const std::unordered_map<doc::PinId, geom::Pos2>& anchors) {
-  std::vector<AnchoredRoute> anchored;
-  anchored.reserve(ids.size());
-  for (const doc::RouteId id : ids) {
-    const doc::Route* route = doc.route(id);
-    if (route == nullptr) continue;
+// The scope's wires, ascending, with their records: looked up once.
+struct ScopeWires {
+  std::vector<doc::RouteId> ids;
+  std::vector<const doc::Route*> records;  // per id
+};
+
+ScopeWires scope_wires(const Drawing& d) {
+  ScopeWires out;
+  for (const auto& [id, route] : d.scope_routes()) {
+    out.ids.push_back(id);
+    out.records.push_back(route);
+  }
+  return out;
+}
+
+// The scope's wires whose two ends both have anchors, in order, with their
+// records.
+struct Anchored {
+  std::vector<AnchoredRoute> wires;
+  std::vector<const doc::Route*> records;  // per wire
+  const doc::Route& record(const AnchoredRoute& a) const { return *records[static_cast<std::size_t>(&a - wires.data())]; }
+};
+
+Anchored anchored_routes(const ScopeWires& scope, const std::unordered_map<doc::PinId, geom::Pos2>& anchors) {
+  Anchored out;
+  out.wires.reserve(scope.ids.size());
+  out.records.reserve(scope.ids.size());
+  for (std::size_t i = 0; i < scope.ids.size(); ++i) {
+    const doc::Route* route = scope.records[i];
     const auto from = anchors.find(route->from);
     const auto to = anchors.find(route->to);
-    if (from != anchors.end() && to != anchors.end()) anchored.push_back({from->second, id, to->second});
+    if (from == anchors.end() || to == anchors.end()) continue;
+    out.wires.push_back({from->second, scope.ids[i], to->second});
+    out.records.push_back(route);
   }
-  return anchored;
+  return out;
 }
 
 // The lattice points of the solve: both anchor cells of every anchored
 // wire, then the stored corners of every wire that has some, each corner
 // `kept` asks about placed where `place` puts it.
 template <class Kept, class Place>
-std::vector<router::Point> solve_points(const std::vector<AnchoredRoute>& anchored, std::span<const doc::RouteId> ids,
-                                        const doc::Document& doc, Kept&& kept, Place&& place) {
+std::vector<router::Point> solve_points(const std::vector<AnchoredRoute>& anchored, const ScopeWires& scope,
+                                        Kept&& kept, Place&& place) {
   std::vector<router::Point> points;
   points.reserve(2 * anchored.size());
   for (const AnchoredRoute& a : anchored) {
@@ -156,9 +179,10 @@ std::vector<router::Point> solve_points(const std::vector<AnchoredRoute>& anchor
     points.push_back(to_router(cells.start));
     points.push_back(to_router(cells.end));
   }
-  for (const doc::RouteId id : ids) {
-    const doc::Route* route = doc.route(id);
-    if (route == nullptr || route->waypoints.empty()) continue;
+  for (std::size_t k = 0; k < scope.ids.size(); ++k) {
+    const doc::RouteId id = scope.ids[k];
+    const doc::Route* route = scope.records[k];
+    if (route->waypoints.empty()) continue;
     for (std::size_t i = 0; i < route->waypoints.size(); ++i)
       if (kept(id, i)) points.push_back(to_router(place(*route, route->waypoints[i].pos)));
   }
@@ -219,21 +243,23 @@ std::unordered_map<doc::PinId, geom::Pos2> pin_anchors(const std::vector<ShapeIt
 std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc::RouteId> ripup,
                                                             const PositionOverrides& overrides,
                                                             const RidingMotion* preview, const Foreground* foreground) {
-  const std::vector<doc::RouteId> ids = scope_route_ids();
+  const ScopeWires scope = scope_wires(*this);
+  const std::vector<doc::RouteId>& ids = scope.ids;
   trace::Span whole(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
                     {{"routes", ids.size()}, {"ripup", ripup.size()}});
   const doc::Document& doc = read().doc;
 
   std::vector<ShapeItem> shapes = routing_shapes();
   const std::unordered_map<doc::PinId, geom::Pos2> anchors = pin_anchors(shapes, overrides);
-  const std::vector<AnchoredRoute> anchored = anchored_routes(ids, doc, anchors);
+  const Anchored anchored_wires = anchored_routes(scope, anchors);
+  const std::vector<AnchoredRoute>& anchored = anchored_wires.wires;
 
   // Both modes ask of a kept wire what the refresh after a commit asks.
   const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), overrides.rects));
   std::unordered_map<doc::RouteId, Exclusion> exclusions;
   if (preview != nullptr) {
     for (const AnchoredRoute& a : anchored)
-      if (auto entry = exclusion_of(*doc.route(a.route), cell_anchors(a), *preview))
+      if (auto entry = exclusion_of(anchored_wires.record(a), cell_anchors(a), *preview))
         exclusions.emplace(a.route, std::move(*entry));
   }
   static const Exclusion none;
@@ -246,7 +272,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   };
 
   const std::vector<router::Point> points = solve_points(
-      anchored, ids, doc, [&](doc::RouteId id, std::size_t i) { return !exclusion(id).ordinals.contains(i); },
+      anchored, scope, [&](doc::RouteId id, std::size_t i) { return !exclusion(id).ordinals.contains(i); },
       [&](const doc::Route& route, doc::GridPoint p) { return rides_whole(route) ? moved(p, preview->delta) : p; });
 
   std::optional<router::ClosedRouter> built;
@@ -298,8 +324,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
     // costs whatever the ids of the wires kept around it.
     for (const AnchoredRoute& a : anchored) {
       if (preview == nullptr && foreground != nullptr && !foreground->routes.contains(a.route)) continue;
-      const doc::Route* route = doc.route(a.route);
-      if (route == nullptr) continue;
+      const doc::Route* route = &anchored_wires.record(a);
       // An entry the first lookup creates did not stand before the frame.
       if (!geometry.contains(a.route)) keep(a.route);
       RouteGeometry& g = geometry[a.route];
@@ -360,16 +385,16 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
 }
 
 std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground) {
-  const std::vector<doc::RouteId> ids = drawing.scope_route_ids();
+  const ScopeWires scope = scope_wires(drawing);
   trace::Span whole(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
-                    {{"routes", ids.size()}, {"ripup", std::size_t{0}}});
-  const doc::Document& doc = drawing.read().doc;
+                    {{"routes", scope.ids.size()}, {"ripup", std::size_t{0}}});
   const PositionOverrides none{};
 
   std::vector<ShapeItem> shapes = drawing.routing_shapes();
-  const std::vector<AnchoredRoute> anchored = anchored_routes(ids, doc, pin_anchors(shapes, none));
+  const Anchored anchored_wires = anchored_routes(scope, pin_anchors(shapes, none));
+  const std::vector<AnchoredRoute>& anchored = anchored_wires.wires;
   const std::vector<router::Point> points = solve_points(
-      anchored, ids, doc, [](doc::RouteId, std::size_t) { return true; },
+      anchored, scope, [](doc::RouteId, std::size_t) { return true; },
       [](const doc::Route&, doc::GridPoint p) { return p; });
   std::optional<KeptRouter> kept;
   {
@@ -397,8 +422,7 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   }
   for (const AnchoredRoute& a : anchored) {
     if (!solved_here(a.route)) continue;
-    const doc::Route* route = doc.route(a.route);
-    if (route == nullptr) continue;
+    const doc::Route* route = &anchored_wires.record(a);
     const RouteGeometry& g = drawn(a.route);
     const Anchors cells = cell_anchors(a);
     const std::vector<std::size_t> spikes = edit::backtracking_ordinals(route->waypoints, cells.start, cells.end);
