@@ -42,16 +42,18 @@ void RouterNGBuilder::add_routing_moat(std::int32_t xa, std::int32_t ya, std::in
 
 namespace {
 
-// Seeds and rebuilds `router` from the builder's lists, which it takes.
+// Seeds and rebuilds `router` from the builder's lists, which it takes,
+// leaving the builder the router's old lists, emptied: a builder filled
+// again for the next rebuild then reuses their memory.
 void build_into(RouterNGBuilder& b, RouterNG& router, BuildScratch& scratch) {
   router.axis_index = BlockAxisIndex::build(b.blocks);
-  router.blocks = std::move(b.blocks);
-  router.requests.seeds = std::move(b.seeds);
+  router.blocks.swap(b.blocks);
+  router.requests.seeds.swap(b.seeds);
   router.dirty = true;
   // Every seed and point at once: the channels come out merged.
   seed_all(router.blocks, router.axis_index, router.requests.seeds, b.points, scratch.row_gaps, scratch.col_gaps,
            scratch.rows, scratch.cols);
-  router.requests.points = std::move(b.points);
+  router.requests.points.swap(b.points);
   router.node_budget = b.node_budget;
   router.rebuild_merged(scratch.rows, scratch.cols, scratch.sweep);
   b.blocks.clear();

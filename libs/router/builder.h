@@ -46,7 +46,8 @@ struct RouterNGBuilder {
   ClosedRouter build_closed() &&;
   // The same into an existing router, in place of its lattice and wire
   // costs, reusing its memory: for a host that builds a router per frame.
-  // The router then answers exactly as one `build_closed` gives.
+  // The router then answers exactly as one `build_closed` gives. The
+  // builder is left the router's old lists, emptied, to fill again.
   void rebuild_closed(ClosedRouter& router) &&;
 };
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/assert.h"
+#include "router/channel.h"
 #include "router/ci_stats.h"
 
 namespace quernel::router {
@@ -77,35 +78,61 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
 // ascending, they are counted into their columns when the columns span
 // few coordinates: a column's ends then stand by row, and a row's two ends
 // at one column (a piece closing where the next opens, or a piece without
-// length) stand in either order, which the sweep takes alike. Else sorted.
+// length) stand in either order, which the sweep takes alike. Pieces that
+// no block stops end at the far limits of a line: those ends are kept
+// apart, stably sorted, before and after the counted ones. Else sorted.
 void order_events(const ChannelLines& rows, SweepScratch& s) {
   std::vector<std::uint64_t>& listed = s.by_row;
   listed.clear();
   listed.reserve(2 * rows.pieces.size());
+  const auto far = [](std::int32_t x) { return x == CHANNEL_LOW || x == CHANNEL_HIGH; };
   std::int64_t lo = std::numeric_limits<std::int64_t>::max();
   std::int64_t hi = std::numeric_limits<std::int64_t>::min();
   for (std::uint32_t r = 0; r < rows.line_count(); ++r) {
     for (const ChannelSpan& p : rows.pieces_of(r)) {
       listed.push_back(event_key(p.lo, r, false));
       listed.push_back(event_key(p.hi, r, true));
-      lo = std::min<std::int64_t>(lo, p.lo);
-      hi = std::max<std::int64_t>(hi, p.hi);
+      for (const std::int32_t x : {p.lo, p.hi}) {
+        if (far(x)) continue;
+        lo = std::min<std::int64_t>(lo, x);
+        hi = std::max<std::int64_t>(hi, x);
+      }
     }
   }
   s.events.clear();
   if (listed.empty()) return;
-  const std::int64_t span = hi - lo + 1;
-  if (span > 4 * static_cast<std::int64_t>(listed.size()) + 1024) {
+  if (lo > hi || hi - lo + 1 > 4 * static_cast<std::int64_t>(listed.size()) + 1024) {
     s.events = listed;
     std::sort(s.events.begin(), s.events.end());
     return;
   }
+  const auto span = static_cast<std::size_t>(hi - lo + 1);
   const auto column = [&](std::uint64_t key) { return static_cast<std::size_t>(std::int64_t{event_x(key)} - lo); };
-  s.column_start.assign(static_cast<std::size_t>(span) + 1, 0);
-  for (const std::uint64_t key : listed) ++s.column_start[column(key) + 1];
-  for (std::size_t c = 1; c < s.column_start.size(); ++c) s.column_start[c] += s.column_start[c - 1];
+  s.below.clear();
+  s.above.clear();
+  s.column_start.assign(span + 1, 0);
+  for (const std::uint64_t key : listed) {
+    const std::int64_t x = event_x(key);
+    if (x < lo) {
+      s.below.push_back(key);
+    } else if (x > hi) {
+      s.above.push_back(key);
+    } else {
+      ++s.column_start[column(key) + 1];
+    }
+  }
+  for (std::size_t c = 1; c <= span; ++c) s.column_start[c] += s.column_start[c - 1];
+  const auto by_column = [](std::uint64_t a, std::uint64_t b) { return event_x(a) < event_x(b); };
+  std::stable_sort(s.below.begin(), s.below.end(), by_column);
+  std::stable_sort(s.above.begin(), s.above.end(), by_column);
   s.events.resize(listed.size());
-  for (const std::uint64_t key : listed) s.events[s.column_start[column(key)]++] = key;
+  std::copy(s.below.begin(), s.below.end(), s.events.begin());
+  const std::size_t counted = s.below.size();
+  for (const std::uint64_t key : listed) {
+    const std::int64_t x = event_x(key);
+    if (lo <= x && x <= hi) s.events[counted + s.column_start[column(key)]++] = key;
+  }
+  std::copy(s.above.begin(), s.above.end(), s.events.end() - static_cast<std::ptrdiff_t>(s.above.size()));
 }
 
 }  // namespace

@@ -76,6 +76,10 @@ int candidate_rank(shape::ShapeKind kind);
 // rebuilds a router it keeps.
 router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::optional<geom::Rect> within,
                                       const PositionOverrides& overrides, std::span<const router::Point> points);
+// The same into `builder`, emptied first, whose lists keep their memory.
+void router_inputs(router::RouterNGBuilder& builder, std::span<const ShapeItem> shapes,
+                   std::optional<geom::Rect> within, const PositionOverrides& overrides,
+                   std::span<const router::Point> points);
 
 struct Drawing {
   // Shapes a preview has placed at supposed world rectangles.

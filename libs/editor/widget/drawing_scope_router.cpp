@@ -91,6 +91,23 @@ std::optional<geom::Pos2> Drawing::anchor_pos_overridden(doc::PinId pin, const P
 router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::optional<geom::Rect> within,
                                       const PositionOverrides& overrides, std::span<const router::Point> points) {
   router::RouterNGBuilder builder;
+  router_inputs(builder, shapes, within, overrides, points);
+  return builder;
+}
+
+void router_inputs(router::RouterNGBuilder& builder, std::span<const ShapeItem> shapes,
+                   std::optional<geom::Rect> within, const PositionOverrides& overrides,
+                   std::span<const router::Point> points) {
+  builder.blocks.clear();
+  builder.seeds.clear();
+  builder.points.clear();
+  // Room for every shape at most: five moat rings of eight seeds, and a
+  // seed per pin.
+  std::size_t seeds = 0;
+  for (const auto& [id, item] : shapes)
+    seeds += 5 * 8 + (item.block() != nullptr ? item.block()->pins.size() : 1);
+  builder.blocks.reserve(shapes.size());
+  builder.seeds.reserve(seeds);
   for (const auto& [id, item] : shapes) {
     const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
     if (within && !meets(r, *within)) continue;
@@ -102,10 +119,9 @@ router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::op
       builder.seeds.push_back(pin_seed(port->anchor_point_with_rect(r), r));
     }
   }
-  builder.points.reserve(builder.points.size() + points.size());
+  builder.points.reserve(points.size());
   for (const router::Point p : points)
     if (!within || inside(presentation::cell_to_world(to_grid(p)), *within)) builder.points.push_back(p);
-  return builder;
 }
 
 router::ClosedRouter Drawing::build_router_within(std::optional<geom::Rect> within,

@@ -9,6 +9,7 @@ namespace {
 struct ThreadRouter {
   std::optional<router::ClosedRouter> router;
   bool held = false;
+  router::RouterNGBuilder inputs;
 };
 
 ThreadRouter& thread_router() {
@@ -17,6 +18,8 @@ ThreadRouter& thread_router() {
 }
 
 }  // namespace
+
+router::RouterNGBuilder& KeptRouter::spare_inputs() { return thread_router().inputs; }
 
 KeptRouter::KeptRouter(router::RouterNGBuilder&& inputs) {
   ThreadRouter& kept = thread_router();

@@ -15,6 +15,9 @@ namespace quernel::editor::widget {
 class KeptRouter {
  public:
   explicit KeptRouter(router::RouterNGBuilder&& inputs);
+  // The thread's builder to fill for the next solve: building leaves it the
+  // lists of the build before, emptied, whose memory it fills again.
+  static router::RouterNGBuilder& spare_inputs();
   ~KeptRouter();
   KeptRouter(const KeptRouter&) = delete;
   KeptRouter& operator=(const KeptRouter&) = delete;

@@ -91,7 +91,9 @@ void route_deferred(const Drawing& d, const std::vector<doc::RouteId>& ids, cons
     if (const doc::Route* route = doc.route(id))
       for (const doc::Waypoint& w : route->waypoints) points.push_back(to_router(w.pos));
 
-  KeptRouter kept(d.router_builder_within(std::nullopt, {}, points));
+  router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
+  router_inputs(inputs, d.routing_shapes(), std::nullopt, {}, points);
+  KeptRouter kept(std::move(inputs));
   router::ClosedRouter& router = *kept;
   for (const doc::RouteId id : ids) {
     if (is_deferred(id)) continue;

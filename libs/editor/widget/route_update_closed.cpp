@@ -399,7 +399,9 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   std::optional<KeptRouter> kept;
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
-    kept.emplace(router_inputs(shapes, std::nullopt, none, points));
+    router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
+    router_inputs(inputs, shapes, std::nullopt, none, points);
+    kept.emplace(std::move(inputs));
   }
   router::ClosedRouter& router = **kept;
   const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), none.rects));
