@@ -21,6 +21,13 @@ ThreadRouter& thread_router() {
 
 router::RouterNGBuilder& KeptRouter::spare_inputs() { return thread_router().inputs; }
 
+void KeptRouter::drop_kept() {
+  ThreadRouter& kept = thread_router();
+  if (kept.held) return;
+  kept.router.reset();
+  kept.inputs = router::RouterNGBuilder{};
+}
+
 KeptRouter::KeptRouter(router::RouterNGBuilder&& inputs) {
   ThreadRouter& kept = thread_router();
   if (kept.held) {

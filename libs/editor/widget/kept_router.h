@@ -18,6 +18,9 @@ class KeptRouter {
   // The thread's builder to fill for the next solve: building leaves it the
   // lists of the build before, emptied, whose memory it fills again.
   static router::RouterNGBuilder& spare_inputs();
+  // Frees the thread's router and builder unless a solve holds them; the
+  // next solve builds afresh. For a thread done with big sheets.
+  static void drop_kept();
   ~KeptRouter();
   KeptRouter(const KeptRouter&) = delete;
   KeptRouter& operator=(const KeptRouter&) = delete;
