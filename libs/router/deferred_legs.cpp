@@ -62,8 +62,9 @@ void DeferredLegs::index() {
     return;
   }
   // Counted into place, each line's legs kept in the order filed.
-  row_lo_ = row_lo;
-  col_lo_ = col_lo;
+  // An axis without lines counts none; its start is then never read.
+  row_lo_ = rows > 0 ? row_lo : 0;
+  col_lo_ = cols > 0 ? col_lo : 0;
   rows_ = static_cast<std::size_t>(rows);
   line_start_.assign(static_cast<std::size_t>(rows + cols) + 1, 0);
   for (const Filed& f : raw) ++line_start_[line_of(f.key) + 1];

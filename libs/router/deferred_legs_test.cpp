@@ -124,10 +124,11 @@ TEST(RouterDeferredLegs, SearchesAnswerAsAfterLayingEveryLegAtOnce) {
   }
 }
 
-// Which legs a line lays, on sheets near the origin (counted by line) and
-// far apart (sorted).
+// Which legs a line lays, on sheets near the origin and far off (counted by
+// line), and on one spread over a billion rows (sorted).
 TEST(RouterDeferredLegs, LaysTheLegsOfARowOrColumnOnceInTheOrderAdded) {
-  for (const std::int32_t far : {0, 1'000'000'000}) {
+  for (const std::int32_t far : {0, 1'000'000'000, -1}) {
+    const bool spread = far == -1;
     const auto at = [&](std::int32_t x, std::int32_t y) { return point(x + far, y - far); };
     DeferredLegs legs;
     const std::vector<std::vector<Point>> added = {
@@ -139,6 +140,9 @@ TEST(RouterDeferredLegs, LaysTheLegsOfARowOrColumnOnceInTheOrderAdded) {
         {at(6, 0), at(8, 0), at(8, 0)},     // 4: row 0
     };
     for (const auto& leg : added) legs.add(leg, WIRE_COST);
+    // A leg a billion rows down: never on the lines asked for below.
+    const std::vector<Point> distant{point(0, 1'000'000'000), point(4, 1'000'000'000)};
+    if (spread) legs.add(distant, WIRE_COST);
     EXPECT_TRUE(legs.waiting());
     std::vector<Point> laid;
     const auto lay = [&](std::span<const Point> points, Cost) { laid.push_back(points.front()); };
@@ -157,7 +161,9 @@ TEST(RouterDeferredLegs, LaysTheLegsOfARowOrColumnOnceInTheOrderAdded) {
     EXPECT_TRUE(laid.empty()) << far;
     legs.add(std::vector<Point>{at(3, 9), at(4, 9)}, WIRE_COST);  // filed anew after an index
     legs.lay_all(lay);
-    EXPECT_EQ(laid, (std::vector<Point>{added[1].front(), at(3, 9)})) << far;
+    std::vector<Point> rest{added[1].front(), at(3, 9)};
+    if (spread) rest.insert(rest.begin() + 1, distant.front());
+    EXPECT_EQ(laid, rest) << far;
     EXPECT_FALSE(legs.waiting());
   }
 }
