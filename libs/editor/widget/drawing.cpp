@@ -23,8 +23,8 @@ template <doc::EntityKind K>
 Members<K> held(const doc::Document& document, const doc::IdSet<K>& ids) {
   Members<K> out;
   out.reserve(ids.size());
-  for (const doc::Id<K> id : ids)
-    if (const auto* record = document.get(id)) out.emplace_back(id, record);
+  edit::for_each_held(document.content().template records<K>(), ids,
+                      [&](doc::Id<K> id, const doc::record_t<K>& record) { out.emplace_back(id, &record); });
   return out;
 }
 
