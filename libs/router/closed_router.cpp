@@ -58,9 +58,9 @@ void ClosedRouter::lay_deferred_at(void* context, std::uint32_t node) {
 void ClosedRouter::defer_leg(std::span<const Point> points, Cost cost) {
   if (cost.raw == 0) return;  // lays nothing
   // Only raising costs waits: sums that stop at the top of the range come
-  // out the same in any order, which a fall in between would change.
+  // out the same in any order, which a fall in between would change. A
+  // fall is laid at once, after what waits (see `raise_along`).
   if (cost.raw < 0) {
-    lay_deferred();
     bump_leg(points, cost);
     return;
   }

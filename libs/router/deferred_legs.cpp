@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "router/bucket_order.h"
+
 namespace quernel::router {
 
 void DeferredLegs::add(std::span<const Point> points, Cost cost) {
@@ -52,12 +54,11 @@ void DeferredLegs::index() {
   }
   indexed_ = true;
   line_start_.clear();
-  filed_.clear();
   const std::int64_t rows = row_lo <= row_hi ? row_hi - row_lo + 1 : 0;
   const std::int64_t cols = col_lo <= col_hi ? col_hi - col_lo + 1 : 0;
   // A sheet spread wide over few lines is sorted instead of counted.
   if (rows + cols > 4 * static_cast<std::int64_t>(raw.size()) + 1024) {
-    filed_ = raw;
+    filed_.swap(raw);
     std::sort(filed_.begin(), filed_.end());
     return;
   }
@@ -66,27 +67,22 @@ void DeferredLegs::index() {
   row_lo_ = rows > 0 ? row_lo : 0;
   col_lo_ = cols > 0 ? col_lo : 0;
   rows_ = static_cast<std::size_t>(rows);
-  line_start_.assign(static_cast<std::size_t>(rows + cols) + 1, 0);
-  for (const Filed& f : raw) ++line_start_[line_of(f.key) + 1];
-  for (std::size_t k = 1; k < line_start_.size(); ++k) line_start_[k] += line_start_[k - 1];
-  filed_.resize(raw.size());
-  std::vector<std::uint32_t> next(line_start_.begin(), line_start_.end() - 1);
-  for (const Filed& f : raw) filed_[next[line_of(f.key)]++] = f;
+  order_by_bucket(std::span<const Filed>(raw), static_cast<std::size_t>(rows + cols),
+                  [&](const Filed& f) { return line_of(rows + cols, f.key); }, line_start_, filed_);
 }
 
-std::size_t DeferredLegs::line_of(std::uint64_t key) const {
+std::size_t DeferredLegs::line_of(std::int64_t lines, std::uint64_t key) const {
   const auto coordinate = static_cast<std::int32_t>(static_cast<std::uint32_t>(key) ^ 0x80000000u);
   const bool column = (key >> 32) != 0;
   const std::int64_t at = column ? std::int64_t{coordinate} - col_lo_ : std::int64_t{coordinate} - row_lo_;
-  const std::int64_t count = column ? static_cast<std::int64_t>(line_start_.size() - 1 - rows_)
-                                    : static_cast<std::int64_t>(rows_);
+  const std::int64_t count = column ? lines - static_cast<std::int64_t>(rows_) : static_cast<std::int64_t>(rows_);
   if (at < 0 || at >= count) return NO_LINE;
   return static_cast<std::size_t>(column ? static_cast<std::int64_t>(rows_) + at : at);
 }
 
 std::pair<std::size_t, std::size_t> DeferredLegs::filed_range(std::uint64_t key) const {
   if (!line_start_.empty()) {
-    const std::size_t line = line_of(key);
+    const std::size_t line = line_of(static_cast<std::int64_t>(line_start_.size() - 1), key);
     if (line == NO_LINE) return {0, 0};
     return {line_start_[line], line_start_[line + 1]};
   }

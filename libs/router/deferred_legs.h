@@ -17,13 +17,6 @@ namespace quernel::router {
 
 class DeferredLegs {
  public:
-  struct Leg {
-    std::uint32_t first = 0;  // into `points`
-    std::uint32_t count = 0;
-    Cost cost;
-    bool laid = false;
-  };
-
   // Files a leg; it waits until laid.
   void add(std::span<const Point> points, Cost cost);
   // Whether some leg waits.
@@ -48,6 +41,13 @@ class DeferredLegs {
   }
 
  private:
+  struct Leg {
+    std::uint32_t first = 0;  // into `points_`
+    std::uint32_t count = 0;
+    Cost cost;
+    bool laid = false;
+  };
+
   static std::uint64_t row_key(std::int32_t y) { return std::uint64_t{static_cast<std::uint32_t>(y) ^ 0x80000000u}; }
   static std::uint64_t column_key(std::int32_t x) {
     return (std::uint64_t{1} << 32) | (static_cast<std::uint32_t>(x) ^ 0x80000000u);
@@ -79,17 +79,18 @@ class DeferredLegs {
   std::vector<Point> points_;
   std::vector<Leg> legs_;
   std::vector<Filed> filed_;  // sorted by line, then leg; valid while `indexed_`
-  // When the lines span few coordinates, the start in `filed_` of each line
-  // from `first_key_` on (one past the last at the end); else empty, and
-  // lines are found by halving.
+  // When the lines span few coordinates, the start in `filed_` of each
+  // counted line (rows from `row_lo_`, then columns from `col_lo_`), and
+  // one past the last at the end; else empty, and lines are found by
+  // halving.
   std::vector<std::uint32_t> line_start_;
   std::int64_t row_lo_ = 0;  // the first row counted
   std::int64_t col_lo_ = 0;  // the first column counted
   std::size_t rows_ = 0;     // rows counted; the columns follow them
   std::vector<Filed> unsorted_;
   static constexpr std::size_t NO_LINE = SIZE_MAX;
-  // A line's place among those counted, or NO_LINE.
-  std::size_t line_of(std::uint64_t key) const;
+  // A line's place among the `lines` counted, or NO_LINE.
+  std::size_t line_of(std::int64_t lines, std::uint64_t key) const;
   std::size_t waiting_ = 0;
   bool indexed_ = false;
 };

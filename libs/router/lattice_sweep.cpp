@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/assert.h"
+#include "router/bucket_order.h"
 #include "router/channel.h"
 #include "router/ci_stats.h"
 
@@ -79,8 +80,8 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
 // few coordinates: a column's ends then stand by row, and a row's two ends
 // at one column (a piece closing where the next opens, or a piece without
 // length) stand in either order, which the sweep takes alike. Pieces that
-// no block stops end at the far limits of a line: those ends are kept
-// apart, stably sorted, before and after the counted ones. Else sorted.
+// no block stops end at the far limits of a line, which are counted into
+// buckets of their own before and after the others. Else sorted.
 void order_events(const ChannelLines& rows, SweepScratch& s) {
   std::vector<std::uint64_t>& listed = s.by_row;
   listed.clear();
@@ -106,33 +107,17 @@ void order_events(const ChannelLines& rows, SweepScratch& s) {
     std::sort(s.events.begin(), s.events.end());
     return;
   }
+  // Two buckets for the far limits below the counted columns, two above:
+  // only they lie outside, and CHANNEL_LOW comes before CHANNEL_HIGH.
   const auto span = static_cast<std::size_t>(hi - lo + 1);
-  const auto column = [&](std::uint64_t key) { return static_cast<std::size_t>(std::int64_t{event_x(key)} - lo); };
-  s.below.clear();
-  s.above.clear();
-  s.column_start.assign(span + 1, 0);
-  for (const std::uint64_t key : listed) {
+  const auto bucket = [&](std::uint64_t key) -> std::size_t {
     const std::int64_t x = event_x(key);
-    if (x < lo) {
-      s.below.push_back(key);
-    } else if (x > hi) {
-      s.above.push_back(key);
-    } else {
-      ++s.column_start[column(key) + 1];
-    }
-  }
-  for (std::size_t c = 1; c <= span; ++c) s.column_start[c] += s.column_start[c - 1];
-  const auto by_column = [](std::uint64_t a, std::uint64_t b) { return event_x(a) < event_x(b); };
-  std::stable_sort(s.below.begin(), s.below.end(), by_column);
-  std::stable_sort(s.above.begin(), s.above.end(), by_column);
-  s.events.resize(listed.size());
-  std::copy(s.below.begin(), s.below.end(), s.events.begin());
-  const std::size_t counted = s.below.size();
-  for (const std::uint64_t key : listed) {
-    const std::int64_t x = event_x(key);
-    if (lo <= x && x <= hi) s.events[counted + s.column_start[column(key)]++] = key;
-  }
-  std::copy(s.above.begin(), s.above.end(), s.events.end() - static_cast<std::ptrdiff_t>(s.above.size()));
+    const std::size_t high = x == CHANNEL_HIGH ? 1 : 0;
+    if (x < lo) return high;
+    if (x > hi) return span + 2 + high;
+    return static_cast<std::size_t>(x - lo) + 2;
+  };
+  order_by_bucket(std::span<const std::uint64_t>(listed), span + 4, bucket, s.column_start, s.events);
 }
 
 }  // namespace

@@ -33,8 +33,6 @@ struct SweepScratch {
   std::vector<std::uint64_t> events;  // row piece ends, by column then row
   std::vector<std::uint64_t> by_row;  // the same as listed, row by row
   std::vector<std::uint32_t> column_start;  // counting them into columns
-  std::vector<std::uint64_t> below;  // ends beyond the counted columns
-  std::vector<std::uint64_t> above;
   std::vector<std::uint32_t> open;    // per row, its pieces open at the sweep column
   std::vector<std::uint32_t> row_of;  // per node, the row whose piece holds it, or NO_ROW
   std::vector<std::uint32_t> piece;   // per row, the piece being joined

@@ -17,10 +17,14 @@ BlockShape block_shape(const doc::DocView& view, doc::BlockId id, const doc::Blo
     shape.pins.reserve(scope->pins.size());
     for (const doc::PinId pin : scope->pins)
       if (const doc::Pin* pin_record = view.doc.pin(pin)) shape.pins.push_back({pin, pin_record});
-    shape.has_child_block = std::any_of(scope->children.begin(), scope->children.end(),
-                                        [&](doc::BlockId child) { return view.doc.block(child) != nullptr; });
+    shape.has_child_block = holds_child_block(view, *scope);
   }
   return shape;
+}
+
+bool holds_child_block(const doc::DocView& view, const doc::BlockIndex& scope) {
+  return std::any_of(scope.children.begin(), scope.children.end(),
+                     [&](doc::BlockId child) { return view.doc.block(child) != nullptr; });
 }
 
 std::optional<PortShape> port_shape(const doc::DocView& view, doc::PinId id) {

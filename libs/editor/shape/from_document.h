@@ -19,6 +19,9 @@ namespace quernel::editor::shape {
 std::optional<BlockShape> block_shape(const doc::DocView& view, doc::BlockId id);
 // The same for a block record the caller has already looked up.
 BlockShape block_shape(const doc::DocView& view, doc::BlockId id, const doc::Block& record);
+// Whether a block's own scope holds a block the document holds: the
+// double frame of `BlockShape::has_child_block`.
+bool holds_child_block(const doc::DocView& view, const doc::BlockIndex& scope);
 
 std::optional<PortShape> port_shape(const doc::DocView& view, doc::PinId id);
 

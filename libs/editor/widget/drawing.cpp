@@ -161,11 +161,8 @@ Layer<shape::BlockShape> Drawing::blocks_layer() const {
     const doc::BlockIndex* own = view.index.scope(id);
     owns.push_back(own);
     if (own != nullptr) {
-      for (const doc::PinId pin : own->pins) {
-        asked.emplace_back(pin, static_cast<std::uint32_t>(asked.size()));
-      }
-      shape.has_child_block = std::any_of(own->children.begin(), own->children.end(),
-                                          [&](doc::BlockId child) { return view.doc.block(child) != nullptr; });
+      for (const doc::PinId pin : own->pins) asked.emplace_back(pin, static_cast<std::uint32_t>(asked.size()));
+      shape.has_child_block = shape::holds_child_block(view, *own);
     }
     out.emplace_back(ShapeId::rect(id), std::move(shape));
   });
