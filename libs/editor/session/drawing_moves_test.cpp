@@ -1,6 +1,7 @@
 // Moving shapes through a drawing, each gesture sealed and folded by the
 // session.
 
+#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -13,12 +14,15 @@
 #include "editor/shape/world_rect.h"
 #include "editor/testing/doc_print.h"
 #include "editor/testing/print.h"
+#include "editor/edit/trimmed_approach.h"
+#include "editor/widget/drawing_movement.h"
 #include "editor/widget/drawing.h"
 
 namespace quernel::editor::session {
 namespace {
 
 using editor::testing::committed;
+using editor::testing::editing;
 using editor::testing::reading;
 using shape::ShapeId;
 using widget::Drawing;
@@ -170,6 +174,65 @@ TEST(DrawingMove, ADragTrimsTheApproachOfWiresWithOneEndOnTheBlock) {
   const doc::DocStamp stamp = scene.document.stamp();
   EXPECT_EQ(committed(scene, [&](Drawing& d) { d.trim_partial_route_approaches(b1); }), Lines{});
   EXPECT_EQ(scene.document.stamp(), stamp);
+}
+
+// Against the rule stated plainly: every wire of the scope with exactly one
+// riding end loses that end's approach, and nothing else changes. Scenes
+// with wires inside a child block ending on the moved block's pins, root
+// ports, wires with both or neither end riding, and locked corners.
+TEST(DrawingMove, TrimmingFindsExactlyTheScopesWiresWithOneRidingEnd) {
+  std::mt19937 rng(7);
+  const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+  for (int round = 0; round < 40; ++round) {
+    std::vector<doc::OpCodes> ops;
+    constexpr std::uint32_t BLOCKS = 5;  // b1..b4 at the root, b5 inside b1
+    for (std::uint32_t b = 1; b <= BLOCKS; ++b) {
+      const float x = b == 5 ? 15.0f : 150.0f * static_cast<float>(b);
+      const std::optional<doc::BlockId> parent = b == 5 ? std::optional{B1} : std::nullopt;
+      ops.push_back(block_in(doc::BlockId{b}, parent, {{x, 15.0f}, {x + 60.0f, 90.0f}}));
+    }
+    // Pins 10..29: owned by a block, or a root port.
+    std::vector<std::optional<doc::BlockId>> owner_of;
+    for (std::uint32_t p = 0; p < 20; ++p) {
+      const std::uint32_t o = pick(BLOCKS + 1);
+      owner_of.push_back(o == 0 ? std::nullopt : std::optional{doc::BlockId{o}});
+      ops.push_back(pin_at(doc::PinId{10 + p}, owner_of.back(), "", p, doc::PinSide::East, {}));
+    }
+    for (std::uint32_t r = 0; r < 25; ++r) {
+      Corners corners;
+      for (std::uint32_t k = pick(4); k > 0; --k)
+        corners.push_back({{static_cast<std::int32_t>(pick(40)), static_cast<std::int32_t>(pick(10))}, pick(4) == 0});
+      ops.push_back(wire(doc::RouteId{100 + r}, doc::PinId{10 + pick(20)}, doc::PinId{10 + pick(20)}, corners));
+    }
+    Scene scene = *Scene::make(ops);
+    const bool inside = pick(3) == 0;  // the scope of b1, else the root
+    if (inside) scene.scopes = BlockPath({B1});
+    std::vector<ShapeId> moved;
+    for (std::uint32_t b = 1; b <= BLOCKS; ++b)
+      if (pick(3) == 0) moved.push_back(ShapeId::rect(doc::BlockId{b}));
+    for (std::uint32_t p = 0; p < 20; ++p)
+      if (!owner_of[p] && pick(3) == 0) moved.push_back(ShapeId::port(doc::PinId{10 + p}));
+
+    const doc::Document before = scene.document;
+    scene.index.view(before);
+    const doc::BlockIndex* members = scene.index.scope(inside ? B1 : doc::ROOT);
+    editing(scene, [&](Drawing& d) {
+      const widget::MovedSet set = widget::moved_set_and_delta(moved, 0.0f, 0.0f);
+      const auto riding = d.riding_pins(set.blocks, set.ports);
+      d.trim_partial_route_approaches(moved);
+      for (std::uint32_t r = 0; r < 25; ++r) {
+        const doc::RouteId id{100 + r};
+        const doc::Route* route = before.route(id);
+        ASSERT_NE(route, nullptr);
+        Corners expected = route->waypoints;
+        const bool from = riding.contains(route->from);
+        const bool to = riding.contains(route->to);
+        if (members != nullptr && members->routes.contains(id) && from != to)
+          expected = edit::trimmed_approach(route->waypoints, from ? edit::WireEnd::From : edit::WireEnd::To);
+        EXPECT_EQ(d.read().doc.route(id)->waypoints, expected) << "round " << round << ", wire " << id.value;
+      }
+    });
+  }
 }
 
 }  // namespace

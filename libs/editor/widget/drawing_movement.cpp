@@ -3,6 +3,7 @@
 
 #include "editor/widget/drawing_movement.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -52,13 +53,26 @@ void Drawing::trim_partial_route_approaches(std::span<const shape::ShapeId> item
   const std::unordered_set<doc::PinId> riding = riding_pins(moved.blocks, moved.ports);
   if (riding.empty()) return;
 
-  // Wires with exactly one riding end, by ascending id, and that end.
+  // Wires of the scope with exactly one riding end, by ascending id, and
+  // that end. Only wires ending on a riding pin can qualify: the index's
+  // wires per pin find them without a walk over the scope's wires.
   std::vector<std::pair<doc::RouteId, edit::WireEnd>> partial;
-  for (const doc::RouteId id : scope_route_ids()) {
-    const doc::Route* route = read().doc.route(id);
-    const bool from = riding.contains(route->from);
-    const bool to = riding.contains(route->to);
-    if (from != to) partial.emplace_back(id, from ? edit::WireEnd::From : edit::WireEnd::To);
+  {
+    const doc::DocView view = read();
+    const doc::BlockIndex* members = scope_members();
+    std::vector<doc::RouteId> ending;
+    for (const doc::PinId pin : riding)
+      if (const doc::PinIndex* at = view.index.pin(pin))
+        for (const doc::RouteId id : at->routes) ending.push_back(id);
+    std::sort(ending.begin(), ending.end());
+    ending.erase(std::unique(ending.begin(), ending.end()), ending.end());
+    for (const doc::RouteId id : ending) {
+      const doc::Route* route = members != nullptr && members->routes.contains(id) ? view.doc.route(id) : nullptr;
+      if (route == nullptr) continue;
+      const bool from = riding.contains(route->from);
+      const bool to = riding.contains(route->to);
+      if (from != to) partial.emplace_back(id, from ? edit::WireEnd::From : edit::WireEnd::To);
+    }
   }
 
   for (const auto& [id, end] : partial) {
