@@ -49,7 +49,7 @@ std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalInd
   }
   const auto line = static_cast<std::uint32_t>(lines_.size());
   const auto stop_count = static_cast<std::uint32_t>(stops_.size() - first_stop);
-  lines_.push_back(Line{coord, first_stop, stop_count, static_cast<std::uint32_t>(gaps_.size())});
+  lines_.push_back(Line{coord, first_stop, stop_count, static_cast<std::uint32_t>(gaps_.size()), 0});
   gaps_.resize(gaps_.size() + stop_count + 1);
 
   slot_coord_[s] = coord;
@@ -71,11 +71,25 @@ std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalInd
 
 void LineGaps::seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
                     Cost cost) {
-  const Line& l = lines_[line_of(blocks, index, line)];
+  Line& l = lines_[line_of(blocks, index, line)];
   const Stretch* stops = stops_.data() + l.first_stop;
-  // The first stretch that begins beyond the seed.
-  const std::size_t k = static_cast<std::size_t>(
-      std::upper_bound(stops, stops + l.stop_count, along, [](std::int64_t v, const Stretch& r) { return v < r.lo; }) - stops);
+  // The first stretch that begins beyond the seed: seeds come block by
+  // block, so a line's next seed mostly lies in its last one's gap or the
+  // next, which are tried before a search.
+  const auto holds = [&](std::size_t k) {
+    return (k == 0 || stops[k - 1].lo <= along) && (k == l.stop_count || along < stops[k].lo);
+  };
+  std::size_t k = l.last_gap;
+  if (!holds(k)) {
+    if (k < l.stop_count && holds(k + 1)) {
+      ++k;
+    } else {
+      k = static_cast<std::size_t>(
+          std::upper_bound(stops, stops + l.stop_count, along, [](std::int64_t v, const Stretch& r) { return v < r.lo; }) -
+          stops);
+    }
+  }
+  l.last_gap = static_cast<std::uint32_t>(k);
   if (k > 0 && stops[k - 1].hi >= along) return;  // a block stands on the seed's cell
   const std::int64_t lo = k > 0 ? stops[k - 1].hi : CHANNEL_LOW;
   const std::int64_t hi = k < l.stop_count ? stops[k].lo : CHANNEL_HIGH;

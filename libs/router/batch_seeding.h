@@ -42,6 +42,7 @@ class LineGaps {
     std::uint32_t first_stop;  // into stops_
     std::uint32_t stop_count;
     std::uint32_t first_gap;  // into gaps_: stop_count + 1 gaps
+    std::uint32_t last_gap = 0;  // the gap of the line's last seed: the next is often the same or the one after
   };
   struct Stretch {
     std::int64_t lo;  // closed range along the line, in 64 bits: a row's is widened by one cell

@@ -1,5 +1,6 @@
 #include "router/builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -164,6 +165,42 @@ TEST(RouterBuilder, ClearMoatSideIsStoredTwiceAndMerged) {
 // One router rebuilt in place over a run of scenes, after wire costs and
 // searches on each, answers exactly as a freshly built one: the same
 // fingerprint, statistics line and legs.
+// Seeding every channel at once gives the channels and lattice of seeding
+// them one by one and merging: on grids (seeds of a line in order along it)
+// and scattered scenes, each also with its seeds shuffled.
+TEST(RouterBuilder, SeedingAllAtOnceMatchesSeedingOneByOne) {
+  std::vector<RouterNGBuilder> scenes;
+  scenes.push_back(testing::grid_scene(5));
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) scenes.push_back(testing::random_scene(seed, 25, 50));
+  std::mt19937 rng(3);
+  for (std::size_t i = 0, n = scenes.size(); i < n; ++i) {
+    RouterNGBuilder shuffled = scenes[i];
+    std::shuffle(shuffled.seeds.begin(), shuffled.seeds.end(), rng);
+    scenes.push_back(std::move(shuffled));
+  }
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    const ClosedRouter at_once = RouterNGBuilder(scenes[i]).build_closed();
+    RouterNG one_by_one;
+    one_by_one.blocks = scenes[i].blocks;
+    one_by_one.axis_index = BlockAxisIndex::build(one_by_one.blocks);
+    for (const ChannelSeed& s : scenes[i].seeds) {
+      if (s.vertical) {
+        one_by_one.seed_vert_channel(s.x, s.y, s.cost);
+      } else {
+        one_by_one.seed_horiz_channel(s.x, s.y, s.cost);
+      }
+    }
+    for (const Point p : scenes[i].points) {
+      one_by_one.seed_horiz_channel(p.x.value, p.y.value, Cost{0});
+      one_by_one.seed_vert_channel(p.x.value, p.y.value, Cost{0});
+    }
+    one_by_one.update();
+    EXPECT_EQ(at_once.lattice().hchannels, one_by_one.hchannels) << i;
+    EXPECT_EQ(at_once.lattice().vchannels, one_by_one.vchannels) << i;
+    EXPECT_EQ(at_once.lattice().node_set(), one_by_one.node_set()) << i;
+  }
+}
+
 TEST(RouterBuilder, RebuiltRouterMatchesAFreshOne) {
   std::vector<RouterNGBuilder> scenes;
   scenes.push_back(testing::grid_scene(3));
