@@ -2,31 +2,9 @@
 
 #include <algorithm>
 
+#include "router/blocks_on_lines.h"
+
 namespace quernel::router {
-
-namespace {
-
-LegPath fallback(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir) {
-  const Direction arrival = ya < yb   ? Direction::Down
-                            : yb < ya ? Direction::Up
-                            : xa < xb ? Direction::Right
-                            : xb < xa ? Direction::Left
-                                      : dir;
-  return LegPath{{point(xa, ya), point(xb, ya), point(xb, yb)}, arrival};
-}
-
-// The axis index files every block under its rows and columns widened by
-// one cell, which holds every block these tests can find on a row or column.
-template <typename Test>
-bool any_block_on(const RouterNG& r, const IntervalIndex& index, std::int32_t line, Test&& test) {
-  bool found = false;
-  index.for_each_containing(line, [&](std::uint32_t k) { found = found || test(r.blocks[k]); });
-  return found;
-}
-
-
-
-}  // namespace
 
 void ClosedRouter::drop_bound() {
   bound_.reset();
@@ -108,7 +86,7 @@ LegPath ClosedRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
   }
   const std::optional<std::uint32_t> start = router_.node_of(point(xa, ya));
   const std::optional<std::uint32_t> goal = router_.node_of(point(xb, yb));
-  if (!start || !goal) return fallback(xa, ya, xb, yb, dir);
+  if (!start || !goal) return fallback_leg(xa, ya, xb, yb, dir);
   const TravelBound* bound = search_bound();
   NodeReached reached;
   if (deferred_.waiting()) {
@@ -118,7 +96,7 @@ LegPath ClosedRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
   }
   std::optional<FoundPath> found = search_.run(router_.graph, *start, dir, *goal, bound, reached);
   search_work_ += search_.states_reached();
-  if (!found) return fallback(xa, ya, xb, yb, dir);
+  if (!found) return fallback_leg(xa, ya, xb, yb, dir);
   LegPath leg;
   leg.arrival = found->arrival;
   leg.points.reserve(found->nodes.size());
@@ -211,27 +189,12 @@ void ClosedRouter::bump_leg(std::span<const Point> points, Cost cost) {
 
 bool ClosedRouter::is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb,
                                    std::int32_t yb) const {
-  if (ya == yb) {
-    const std::int32_t lo = std::min(xa, xb);
-    const std::int32_t hi = std::max(xa, xb);
-    return any_block_on(router_, router_.axis_index.rows, ya, [&](const Block& b) {
-      return b.y0 <= ya && ya <= b.y1 && b.x0 < hi && lo < b.x1;
-    });
-  }
-  const std::int32_t lo = std::min(ya, yb);
-  const std::int32_t hi = std::max(ya, yb);
-  return any_block_on(router_, router_.axis_index.cols, xa, [&](const Block& b) {
-    return b.x0 <= xa && xa <= b.x1 && b.y0 < hi && lo < b.y1;
-  });
+  return wire_blocked(router_.blocks, router_.axis_index, xa, ya, xb, yb);
 }
 
 bool ClosedRouter::wire_hugs_block(std::int32_t xa, std::int32_t ya, std::int32_t xb,
                                    std::int32_t yb) const {
-  // Within one cell of an edge line: on a row or column the block is filed under.
-  const auto hugs = [&](const Block& b) { return b.hugs_wire(xa, ya, xb, yb, 1); };
-  if (xa == xb) return any_block_on(router_, router_.axis_index.cols, xa, hugs);
-  if (ya == yb) return any_block_on(router_, router_.axis_index.rows, ya, hugs);
-  return false;
+  return wire_hugs(router_.blocks, router_.axis_index, xa, ya, xb, yb);
 }
 
 Fingerprint ClosedRouter::fingerprint() const {

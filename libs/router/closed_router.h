@@ -12,17 +12,13 @@
 #include "router/deferred_legs.h"
 #include "router/direction.h"
 #include "router/fingerprint.h"
+#include "router/leg_path.h"
 #include "router/point.h"
 #include "router/router_ng.h"
 #include "router/search.h"
 #include "router/travel_bound.h"
 
 namespace quernel::router {
-
-struct LegPath {
-  std::vector<Point> points;  // from the leg's start to its end
-  Direction arrival = Direction::None;  // the direction in which it reaches the end
-};
 
 class ClosedRouter {
  public:

@@ -1,0 +1,263 @@
+#include "router/window_router.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "base/assert.h"
+#include "router/blocks_on_lines.h"
+
+namespace quernel::router {
+
+namespace {
+
+constexpr std::size_t ROWS = 0;
+constexpr std::size_t COLS = 1;
+
+// Cells a window reaches beyond the leg's box, tried in turn.
+constexpr std::array<std::int64_t, 3> MARGINS{16, 64, 256};
+
+// Whether every sum of seed costs stays within 64 bits without a negative
+// term, so that no piece's cost and no edge weight is negative and the
+// search's bound holds on the whole lattice as on a window.
+bool costs_stay_whole(std::span<const ChannelSeed> seeds) {
+  std::int64_t total = 0;
+  for (const ChannelSeed& s : seeds)
+    if (s.cost.raw < 0 || __builtin_add_overflow(total, s.cost.raw, &total)) return false;
+  return true;
+}
+
+}  // namespace
+
+WindowRouter::WindowRouter(RouterNGBuilder&& inputs)
+    : blocks_(std::move(inputs.blocks)),
+      seeds_(std::move(inputs.seeds)),
+      points_(std::move(inputs.points)),
+      node_budget_(inputs.node_budget) {
+  inputs.blocks.clear();
+  inputs.seeds.clear();
+  inputs.points.clear();
+  index_ = BlockAxisIndex::build(blocks_);
+  line_seeds_[ROWS] = LineSeeds::of(seeds_, points_, false);
+  line_seeds_[COLS] = LineSeeds::of(seeds_, points_, true);
+  for (const std::size_t ax : {ROWS, COLS}) {
+    pieces_[ax].resize(line_seeds_[ax].lines.size());
+    grown_[ax].assign(line_seeds_[ax].lines.size(), false);
+  }
+  // A lattice over its budget is left empty, which only a whole build
+  // tells: windows serve only when it cannot be. Every node is a piece end
+  // (at most one used gap per seed) or a crossing of two lines with seeds.
+  std::uint64_t nodes = std::uint64_t{line_seeds_[ROWS].lines.size()} * line_seeds_[COLS].lines.size();
+  const std::uint64_t ends = 2 * (std::uint64_t{line_seeds_[ROWS].seeds.size()} + line_seeds_[COLS].seeds.size());
+  const bool within_budget = !__builtin_add_overflow(nodes, ends, &nodes) && nodes <= node_budget_;
+  windows_serve_ = within_budget && costs_stay_whole(seeds_);
+  rim_ = Box{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(),
+             std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min()};
+  const auto widen = [](std::int64_t& lo, std::int64_t& hi, std::int64_t a, std::int64_t b) {
+    lo = std::min(lo, a);
+    hi = std::max(hi, b);
+  };
+  // Rows end one cell outside a block's columns.
+  for (const Block& b : blocks_) {
+    widen(rim_.x0, rim_.x1, std::int64_t{b.x0} - 1, std::int64_t{b.x1} + 1);
+    widen(rim_.y0, rim_.y1, b.y0, b.y1);
+  }
+  if (!line_seeds_[COLS].lines.empty()) widen(rim_.x0, rim_.x1, line_seeds_[COLS].lines.front(), line_seeds_[COLS].lines.back());
+  if (!line_seeds_[ROWS].lines.empty()) widen(rim_.y0, rim_.y1, line_seeds_[ROWS].lines.front(), line_seeds_[ROWS].lines.back());
+}
+
+const WindowRouter::Pieces& WindowRouter::pieces(bool vertical, std::size_t line) {
+  const std::size_t ax = vertical ? COLS : ROWS;
+  if (!grown_[ax][line]) {
+    grown_[ax][line] = true;
+    const std::int32_t coord = line_seeds_[ax].lines[line];
+    const IntervalIndex& stops = vertical ? index_.cols : index_.rows;
+    gaps_.reset(!vertical);
+    for (const LineSeeds::Seed& s : line_seeds_[ax].on(line)) gaps_.seed(blocks_, stops, coord, s.along, s.cost);
+    gaps_.collect(grown_line_);
+    pieces_[ax][line] = grown_line_.pieces;
+  }
+  return pieces_[ax][line];
+}
+
+std::span<const ChannelSpan> WindowRouter::pieces_at(bool vertical, std::int32_t coord) {
+  const std::size_t line = line_seeds_[vertical ? COLS : ROWS].find(coord);
+  if (line == line_seeds_[vertical ? COLS : ROWS].lines.size()) return {};
+  return pieces(vertical, line);
+}
+
+bool WindowRouter::is_node(Point p) {
+  // Every piece end, and every point where a row piece and a column piece meet.
+  const auto meets = [](std::span<const ChannelSpan> line, std::int32_t along, bool& on) {
+    for (const ChannelSpan& piece : line) {
+      if (piece.lo == along || piece.hi == along) return true;
+      on = on || (piece.lo < along && along < piece.hi);
+    }
+    return false;
+  };
+  bool on_row = false;
+  bool on_col = false;
+  if (meets(pieces_at(false, p.y.value), p.x.value, on_row)) return true;
+  if (meets(pieces_at(true, p.x.value), p.y.value, on_col)) return true;
+  return on_row && on_col;
+}
+
+void WindowRouter::build_window(Box box) {
+  if (box.x0 <= rim_.x0) box.x0 = std::numeric_limits<std::int64_t>::min();
+  if (box.x1 >= rim_.x1) box.x1 = std::numeric_limits<std::int64_t>::max();
+  if (box.y0 <= rim_.y0) box.y0 = std::numeric_limits<std::int64_t>::min();
+  if (box.y1 >= rim_.y1) box.y1 = std::numeric_limits<std::int64_t>::max();
+  box_ = box;
+  for (const std::size_t ax : {ROWS, COLS}) {
+    ChannelLines& out = ax == ROWS ? rows_ : cols_;
+    out.clear();
+    const LineSeeds& lines = line_seeds_[ax];
+    const std::int64_t lo = ax == ROWS ? box.y0 : box.x0;
+    const std::int64_t hi = ax == ROWS ? box.y1 : box.x1;
+    for (std::size_t i = lines.first_from(lo); i < lines.lines.size() && lines.lines[i] <= hi; ++i) {
+      const Pieces& line = pieces(ax == COLS, i);
+      if (line.empty()) continue;
+      out.add_line(lines.lines[i]);
+      out.pieces.insert(out.pieces.end(), line.begin(), line.end());
+    }
+  }
+  sweep_lattice(rows_, cols_, graph_, lookup_, sweep_);
+
+  // Which nodes a search may reach, and each window line's nodes in the box.
+  const std::size_t count = graph_.node_count();
+  inner_.assign(count, 0);
+  for (const std::size_t ax : {ROWS, COLS}) {
+    on_line_[ax].resize((ax == ROWS ? rows_ : cols_).line_count());
+    for (std::vector<std::uint32_t>& nodes : on_line_[ax]) nodes.clear();
+  }
+  const auto line_index = [](const ChannelLines& lines, std::int32_t coord) {
+    const auto at = std::lower_bound(lines.coords.begin(), lines.coords.end(), coord);
+    return at != lines.coords.end() && *at == coord ? static_cast<std::size_t>(at - lines.coords.begin())
+                                                    : lines.line_count();
+  };
+  for (std::uint32_t n = 0; n < count; ++n) {
+    const Point p = graph_.points[n];
+    if (!box.holds(p)) continue;
+    bool inner = true;
+    for (const std::uint32_t next : graph_.nodes[n].next) inner = inner && (next == NO_NODE || box.holds(graph_.points[next]));
+    inner_[n] = inner ? 1 : 0;
+    // Nodes come by x, then y: each line's list comes out ascending along it.
+    if (const std::size_t r = line_index(rows_, p.y.value); r < rows_.line_count()) on_line_[ROWS][r].push_back(n);
+    if (const std::size_t c = line_index(cols_, p.x.value); c < cols_.line_count()) on_line_[COLS][c].push_back(n);
+  }
+  for (const Segment& s : segments_) lay(s);
+}
+
+// As the whole lattice lays it: when both ends are nodes, along the edges
+// from the first end towards the second, until the second or where the
+// line's run of touching pieces ends. Only edges with both ends in the box
+// are laid; the searches accepted read no other.
+void WindowRouter::lay(const Segment& s) {
+  const bool horizontal = s.a.y == s.b.y;
+  const std::size_t ax = horizontal ? ROWS : COLS;
+  const std::int32_t line = horizontal ? s.a.y.value : s.a.x.value;
+  if (line < (horizontal ? box_.y0 : box_.x0) || line > (horizontal ? box_.y1 : box_.x1)) return;
+  const std::int32_t from = horizontal ? s.a.x.value : s.a.y.value;
+  const std::int32_t to = horizontal ? s.b.x.value : s.b.y.value;
+  if (std::max(from, to) < (horizontal ? box_.x0 : box_.y0) || std::min(from, to) > (horizontal ? box_.x1 : box_.y1))
+    return;
+  const ChannelLines& lines = horizontal ? rows_ : cols_;
+  const auto at = std::lower_bound(lines.coords.begin(), lines.coords.end(), line);
+  if (at == lines.coords.end() || *at != line) return;
+  const auto r = static_cast<std::size_t>(at - lines.coords.begin());
+  if (!is_node(s.a) || !is_node(s.b)) return;
+  const std::span<const ChannelSpan> run = lines.pieces_of(r);
+  std::int64_t lo = 0;
+  std::int64_t hi = 0;
+  if (from < to) {
+    // The piece leaving `from` forwards, and those touching on after it.
+    auto p = std::find_if(run.begin(), run.end(), [&](const ChannelSpan& c) { return c.lo <= from && from < c.hi; });
+    if (p == run.end()) return;
+    std::int64_t reach = p->hi;
+    for (++p; p != run.end() && p->lo == reach; ++p) reach = p->hi;
+    lo = from;
+    hi = std::min<std::int64_t>(to, reach);
+  } else {
+    auto p = std::find_if(run.rbegin(), run.rend(), [&](const ChannelSpan& c) { return c.lo < from && from <= c.hi; });
+    if (p == run.rend()) return;
+    std::int64_t reach = p->lo;
+    for (++p; p != run.rend() && p->hi == reach; ++p) reach = p->lo;
+    lo = std::max<std::int64_t>(to, reach);
+    hi = from;
+  }
+  const Direction d = horizontal ? Direction::Right : Direction::Down;
+  const std::vector<std::uint32_t>& nodes = on_line_[ax][r];
+  const auto along = [&](std::uint32_t n) { return horizontal ? graph_.points[n].x.value : graph_.points[n].y.value; };
+  auto n = std::lower_bound(nodes.begin(), nodes.end(), lo, [&](std::uint32_t k, std::int64_t v) { return along(k) < v; });
+  for (; n != nodes.end() && n + 1 != nodes.end() && along(*(n + 1)) <= hi; ++n) {
+    QUERNEL_DEBUG_ASSERT(graph_.neighbour(*n, d) == *(n + 1), "a run's nodes in the box are joined");
+    graph_.raise_weight(*n, d, s.cost);
+  }
+}
+
+void WindowRouter::reached(void* router, std::uint32_t node) {
+  WindowRouter& r = *static_cast<WindowRouter*>(router);
+  if (r.inner_[node] == 0) r.escaped_ = true;
+}
+
+LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir) {
+  if (whole_ || !windows_serve_) return whole().route_leg(xa, ya, xb, yb, dir);
+  for (const std::int64_t margin : MARGINS) {
+    build_window(Box{std::int64_t{std::min(xa, xb)} - margin, std::int64_t{std::min(ya, yb)} - margin,
+                     std::int64_t{std::max(xa, xb)} + margin, std::int64_t{std::max(ya, yb)} + margin});
+    // Both ends lie in the box, where the window's nodes are the whole lattice's.
+    const std::optional<std::uint32_t> start = lookup_.find(graph_.points, point(xa, ya));
+    const std::optional<std::uint32_t> goal = lookup_.find(graph_.points, point(xb, yb));
+    if (!start || !goal) {
+      ++window_legs_;
+      return fallback_leg(xa, ya, xb, yb, dir);
+    }
+    escaped_ = false;
+    const std::optional<FoundPath> found = search_.run(graph_, *start, dir, *goal, &bound_, NodeReached{this, &WindowRouter::reached});
+    if (escaped_) continue;
+    ++window_legs_;
+    if (!found) return fallback_leg(xa, ya, xb, yb, dir);
+    LegPath leg;
+    leg.arrival = found->arrival;
+    leg.points.reserve(found->nodes.size());
+    for (const std::uint32_t n : found->nodes) leg.points.push_back(graph_.points[n]);
+    return leg;
+  }
+  return whole().route_leg(xa, ya, xb, yb, dir);
+}
+
+void WindowRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Cost cost) {
+  if (whole_ || !windows_serve_ || cost.raw < 0) {
+    whole().add_wire_cost(xa, ya, xb, yb, cost);
+    return;
+  }
+  // A slanted segment, one without length or a zero cost lays nothing.
+  if ((xa != xb && ya != yb) || (xa == xb && ya == yb) || cost.raw == 0) return;
+  segments_.push_back({point(xa, ya), point(xb, yb), cost});
+}
+
+void WindowRouter::bump_leg(std::span<const Point> points, Cost cost) {
+  for (std::size_t i = 1; i < points.size(); ++i)
+    add_wire_cost(points[i - 1].x.value, points[i - 1].y.value, points[i].x.value, points[i].y.value, cost);
+}
+
+bool WindowRouter::is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
+  if (whole_) return whole_->is_wire_blocked(xa, ya, xb, yb);
+  return wire_blocked(blocks_, index_, xa, ya, xb, yb);
+}
+
+ClosedRouter& WindowRouter::whole() {
+  if (!whole_) {
+    RouterNGBuilder inputs;
+    inputs.blocks = std::move(blocks_);
+    inputs.seeds = std::move(seeds_);
+    inputs.points = std::move(points_);
+    inputs.node_budget = node_budget_;
+    whole_.emplace(std::move(inputs).build_closed());
+    for (const Segment& s : segments_) whole_->add_wire_cost(s.a.x.value, s.a.y.value, s.b.x.value, s.b.y.value, s.cost);
+    segments_ = {};
+  }
+  return *whole_;
+}
+
+}  // namespace quernel::router

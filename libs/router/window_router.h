@@ -1,0 +1,122 @@
+#pragma once
+// A router that answers each leg on a window of the lattice around it, for
+// a scope of which one solve reads a few corners: the whole lattice is
+// built only when some window will not do.
+//
+// A window's lattice is swept from the whole channels of every row and
+// column that crosses its box, so its nodes inside the box, and the edges
+// between them, are the whole lattice's, whatever the box. Wire costs are laid on those edges
+// as the whole lattice would lay them: by the whole lattice's node set and
+// lines, looked up on the lines a segment ends on. A node whose edges all
+// stay inside is the same there as in the whole lattice; the search takes
+// the same steps on both while it reaches no other node, which it is told
+// of. A search that reaches one is run again on a wider window, and after
+// the widest, on the whole lattice, laid with every cost so far.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "router/axis_index.h"
+#include "router/batch_seeding.h"
+#include "router/block.h"
+#include "router/builder.h"
+#include "router/channel_lines.h"
+#include "router/closed_router.h"
+#include "router/cost.h"
+#include "router/direction.h"
+#include "router/lattice_graph.h"
+#include "router/lattice_sweep.h"
+#include "router/leg_path.h"
+#include "router/line_seeds.h"
+#include "router/node_lookup.h"
+#include "router/point.h"
+#include "router/search.h"
+#include "router/travel_bound.h"
+
+namespace quernel::router {
+
+class WindowRouter {
+ public:
+  // Takes the builder's lists: the router then answers as `build_closed`
+  // of the same builder.
+  explicit WindowRouter(RouterNGBuilder&& inputs);
+
+  // As `ClosedRouter`'s, with the same answers.
+  LegPath route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir);
+  void add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Cost cost);
+  void bump_leg(std::span<const Point> points, Cost cost);
+  void defer_leg(std::span<const Point> points, Cost cost) { bump_leg(points, cost); }
+  bool is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const;
+
+  // Legs answered on a window; whether the whole lattice had to be built.
+  std::size_t window_legs() const { return window_legs_; }
+  bool built_whole() const { return whole_.has_value(); }
+  // The lattice of the last window built, and whether a point lies in its
+  // box, where it equals the whole lattice: for tests.
+  const LatticeGraph& window_lattice() const { return graph_; }
+  bool in_window(Point p) const { return box_.holds(p); }
+
+ private:
+  // A closed box of cells, in 64 bits.
+  struct Box {
+    std::int64_t x0, y0, x1, y1;
+    bool holds(Point p) const { return x0 <= p.x.value && p.x.value <= x1 && y0 <= p.y.value && p.y.value <= y1; }
+  };
+  struct Segment {
+    Point a;
+    Point b;
+    Cost cost;
+  };
+  using Pieces = std::vector<ChannelSpan>;
+
+  // The merged pieces of line `line` of the axis, grown once from its seeds.
+  const Pieces& pieces(bool vertical, std::size_t line);
+  // The same by coordinate; empty when no seed lies on the line.
+  std::span<const ChannelSpan> pieces_at(bool vertical, std::int32_t coord);
+  // Whether the point is a node of the whole lattice.
+  bool is_node(Point p);
+  void build_window(Box box);
+  void lay(const Segment& s);
+  // Told of each node a window's search reaches.
+  static void reached(void* router, std::uint32_t node);
+  // The whole lattice, built and laid with every cost so far.
+  ClosedRouter& whole();
+
+  std::vector<Block> blocks_;
+  std::vector<ChannelSeed> seeds_;
+  std::vector<Point> points_;
+  std::size_t node_budget_ = LATTICE_NODE_BUDGET;
+  BlockAxisIndex index_;
+  std::array<LineSeeds, 2> line_seeds_;  // rows, then columns
+  std::array<std::vector<Pieces>, 2> pieces_;
+  std::array<std::vector<bool>, 2> grown_;
+  bool windows_serve_ = false;  // costs stay whole and the lattice within its budget
+  // Beyond these the lattice holds no line across the axis and no block:
+  // only the far ends of the lines along it. A box reaching past one
+  // reaches to the limit, which takes in those ends at no cost.
+  Box rim_{};
+  std::vector<Segment> segments_;  // every wire cost, in order
+
+  // The present window.
+  Box box_{};
+  ChannelLines rows_;
+  ChannelLines cols_;
+  LatticeGraph graph_;
+  NodeLookup lookup_;
+  SweepScratch sweep_;
+  LineGaps gaps_;
+  ChannelLines grown_line_;
+  std::vector<std::uint8_t> inner_;  // per node: it and its neighbours lie in the box
+  std::array<std::vector<std::vector<std::uint32_t>>, 2> on_line_;  // per window row (column), its nodes in the box
+  bool escaped_ = false;
+  LegSearch search_;
+  TravelBound bound_;
+  std::size_t window_legs_ = 0;
+
+  std::optional<ClosedRouter> whole_;
+};
+
+}  // namespace quernel::router

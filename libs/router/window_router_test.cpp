@@ -1,0 +1,234 @@
+// The window router against the whole lattice: the same legs, laid on the
+// same wire costs, must give the same paths, on windows and after the
+// whole lattice takes over.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "router/builder.h"
+#include "router/closed_router.h"
+#include "router/testing/scenes.h"
+#include "router/window_router.h"
+
+namespace quernel::router {
+namespace {
+
+struct Sheet {
+  std::string name;
+  RouterNGBuilder builder;
+  int steps = 100;
+};
+
+// Inside its box, the last window's lattice is the whole lattice: the same
+// nodes, and between them the same edges with the same weights.
+void expect_window_is_whole_lattice(const ClosedRouter& whole, const WindowRouter& window, const std::string& where) {
+  const RouterNG& all = whole.lattice();
+  const LatticeGraph& part = window.window_lattice();
+  std::size_t inside = 0;
+  for (const Point p : all.node_set()) inside += window.in_window(p) ? 1 : 0;
+  for (std::uint32_t n = 0; n < part.node_count(); ++n) {
+    const Point p = part.points[n];
+    if (!window.in_window(p)) continue;
+    --inside;
+    const std::optional<std::uint32_t> same = all.node_of(p);
+    ASSERT_TRUE(same) << where << ": no node " << p.x.value << "," << p.y.value;
+    for (const Direction d : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
+      const std::uint32_t m = part.neighbour(n, d);
+      if (m == NO_NODE || !window.in_window(part.points[m])) continue;
+      ASSERT_EQ(all.node_of(part.points[m]), all.graph.neighbour(*same, d)) << where;
+      ASSERT_EQ(part.weight(n, d), all.graph.weight(*same, d)) << where << " at " << p.x.value << "," << p.y.value;
+      ASSERT_EQ(part.cells(n, d), all.graph.cells(*same, d)) << where;
+    }
+  }
+  EXPECT_EQ(inside, 0u) << where << ": the window misses whole nodes in its box";
+}
+
+// Each step asks both routers the same: a leg (mostly between nearby
+// nodes, now and then from or to a point beside one, or across the sheet),
+// a drawn wire's legs, a lone segment, or a blocking test.
+void replay(Sheet& sheet, ClosedRouter& whole, WindowRouter& window, std::uint32_t seed) {
+  const LatticeGraph& g = whole.lattice().graph;
+  ASSERT_GT(g.node_count(), 1u) << sheet.name;
+  std::mt19937 rng(seed);
+  const auto uniform = [&](std::int64_t lo, std::int64_t hi) { return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng); };
+  const auto node = [&] { return static_cast<std::uint32_t>(uniform(0, static_cast<std::int64_t>(g.node_count()) - 1)); };
+  const auto near = [&](std::uint32_t n) {
+    // Nodes stand by x, then y: nearby numbers lie nearby.
+    const std::int64_t k = std::clamp<std::int64_t>(n + uniform(-80, 80), 0, static_cast<std::int64_t>(g.node_count()) - 1);
+    return static_cast<std::uint32_t>(k);
+  };
+  const auto beside = [&](Point p) { return uniform(0, 9) == 0 ? point(p.x.value + 1, p.y.value) : p; };
+  const auto cost = [&] {
+    switch (uniform(0, 99)) {
+      case 0: return Cost{std::int64_t{1} << 61};  // sums that stop at the top
+      case 1: return Cost{0};
+      case 2:
+      case 3: return Cost{uniform(1, std::int64_t{1} << 30)};
+      default: return WIRE_COST;
+    }
+  };
+  const auto wire = [&] {
+    std::uint32_t at = node();
+    std::vector<Point> points{g.points[at]};
+    for (std::int64_t run = uniform(1, 4); run > 0; --run) {
+      const auto d = static_cast<Direction>(uniform(0, 3));
+      for (std::int64_t steps = uniform(1, 6); steps > 0 && g.neighbour(at, d) != NO_NODE; --steps) at = g.neighbour(at, d);
+      points.push_back(beside(g.points[at]));
+    }
+    return points;
+  };
+  for (int step = 0; step < sheet.steps; ++step) {
+    const std::string where = fmt::format("{} step {}", sheet.name, step);
+    const std::int64_t kind = uniform(0, 9);
+    if (kind <= 4) {
+      const std::uint32_t from = node();
+      const Point a = beside(g.points[from]);
+      const Point b = beside(g.points[uniform(0, 29) == 0 ? node() : near(from)]);
+      const auto dir = static_cast<Direction>(uniform(0, 4));
+      const LegPath want = whole.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir);
+      const LegPath got = window.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir);
+      ASSERT_EQ(got.points, want.points) << where;
+      ASSERT_EQ(got.arrival, want.arrival) << where;
+      if (!window.built_whole() && step % 3 == 0) expect_window_is_whole_lattice(whole, window, where);
+      // The wire found weighs on both, as a laid wire does.
+      whole.bump_leg(want.points, WIRE_COST);
+      window.bump_leg(got.points, WIRE_COST);
+    } else if (kind <= 7) {
+      const std::vector<Point> points = wire();
+      const Cost c = cost();
+      // Laid at once on the whole lattice, so that its weights can be read.
+      whole.bump_leg(points, c);
+      window.defer_leg(points, c);
+    } else {
+      // Mostly from node to node along a line, often across a block that
+      // cuts the line short of the far end; else to a point beside.
+      const Point a = g.points[node()];
+      const bool row = uniform(0, 1) == 0;
+      std::vector<Point> on_line;
+      for (const Point p : g.points)
+        if (row ? p.y == a.y : p.x == a.x) on_line.push_back(p);
+      const std::int32_t along = static_cast<std::int32_t>(uniform(-40, 40));
+      const Point b = uniform(0, 3) > 0 ? on_line[static_cast<std::size_t>(uniform(0, static_cast<std::int64_t>(on_line.size()) - 1))]
+                      : row           ? point(a.x.value + along, a.y.value)
+                                      : point(a.x.value, a.y.value + along);
+      if (kind == 8) {
+        const Cost c = cost();
+        whole.add_wire_cost(a.x.value, a.y.value, b.x.value, b.y.value, c);
+        window.add_wire_cost(a.x.value, a.y.value, b.x.value, b.y.value, c);
+      } else {
+        ASSERT_EQ(window.is_wire_blocked(a.x.value, a.y.value, b.x.value, b.y.value),
+                  whole.is_wire_blocked(a.x.value, a.y.value, b.x.value, b.y.value))
+            << where;
+      }
+    }
+  }
+}
+
+TEST(WindowRouter, AnswersAsTheWholeLattice) {
+  std::vector<Sheet> sheets;
+  for (std::uint32_t seed = 31; seed <= 34; ++seed)
+    sheets.push_back({fmt::format("random {}", seed), testing::random_scene(seed, 40 + static_cast<int>(seed % 3) * 20, 220)});
+  sheets.push_back({"grid 20", testing::grid_scene(20)});
+  // Wider than the widest window: far legs go to the whole lattice.
+  sheets.push_back({"grid 34", testing::grid_scene(34), 30});
+  // A block far off: the lines reaching it end far beyond every window.
+  RouterNGBuilder far = testing::random_scene(36, 25, 100);
+  far.add_block(100'000'000, 3, 100'000'004, 9);
+  sheets.push_back({"far block", std::move(far)});
+  for (std::uint32_t i = 0; i < sheets.size(); ++i) {
+    Sheet& sheet = sheets[i];
+    ClosedRouter whole = RouterNGBuilder(sheet.builder).build_closed();
+    WindowRouter window{RouterNGBuilder(sheet.builder)};
+    replay(sheet, whole, window, 100 + i);
+    EXPECT_GT(window.window_legs(), 0u) << sheet.name;
+  }
+}
+
+// Wire costs laid as the whole lattice lays them: from a node towards
+// another, stopping where a block cuts the line, in either direction; not
+// at all when an end is no node.
+TEST(WindowRouter, LaysWireCostsAsTheWholeLattice) {
+  RouterNGBuilder cut;
+  cut.add_block(0, 0, 4, 4);
+  cut.add_block(20, 0, 24, 4);
+  cut.points = {point(-10, 2), point(30, 2), point(12, -9), point(12, 14)};
+  ClosedRouter whole = RouterNGBuilder(cut).build_closed();
+  WindowRouter window{std::move(cut)};
+  const std::vector<std::array<std::int32_t, 4>> segments{
+      {-10, 2, 30, 2}, {30, 2, -10, 2}, {12, -9, 12, 14}, {12, 14, 12, -9}, {-10, 3, 30, 3}, {-9, 2, 30, 2}};
+  for (const auto& [xa, ya, xb, yb] : segments) {
+    whole.add_wire_cost(xa, ya, xb, yb, WIRE_COST);
+    window.add_wire_cost(xa, ya, xb, yb, WIRE_COST);
+  }
+  const LegPath got = window.route_leg(-10, 2, 30, 2, Direction::Right);
+  EXPECT_EQ(got.points, whole.route_leg(-10, 2, 30, 2, Direction::Right).points);
+  ASSERT_FALSE(window.built_whole());
+  expect_window_is_whole_lattice(whole, window, "cut rows");
+}
+
+// Where a window cannot answer as the whole lattice would, the whole
+// lattice does, laid with every cost so far: a detour longer than the
+// widest window, a falling cost, and a lattice over its node budget.
+TEST(WindowRouter, TakesTheWholeLatticeWhenAWindowWillNotDo) {
+  RouterNGBuilder wall;
+  wall.add_block(0, -2000, 2, 2000);
+  wall.points = {point(-10, 0), point(12, 0)};
+  Sheet walled{"wall", wall, 40};
+  {
+    ClosedRouter whole = RouterNGBuilder(wall).build_closed();
+    WindowRouter window{RouterNGBuilder(wall)};
+    window.add_wire_cost(-10, 0, -10, 50, WIRE_COST);
+    whole.add_wire_cost(-10, 0, -10, 50, WIRE_COST);
+    const LegPath want = whole.route_leg(-10, 0, 12, 0, Direction::None);
+    EXPECT_FALSE(window.built_whole());
+    const LegPath got = window.route_leg(-10, 0, 12, 0, Direction::None);
+    EXPECT_EQ(got.points, want.points);
+    EXPECT_TRUE(window.built_whole());
+    replay(walled, whole, window, 7);
+  }
+  {
+    // A detour just past the first window: the second serves.
+    RouterNGBuilder short_wall;
+    short_wall.add_block(0, -30, 2, 30);
+    short_wall.points = {point(-10, 0), point(12, 0)};
+    ClosedRouter whole = RouterNGBuilder(short_wall).build_closed();
+    WindowRouter window{std::move(short_wall)};
+    const LegPath got = window.route_leg(-10, 0, 12, 0, Direction::None);
+    EXPECT_EQ(got.points, whole.route_leg(-10, 0, 12, 0, Direction::None).points);
+    EXPECT_EQ(window.window_legs(), 1u);
+    EXPECT_FALSE(window.built_whole());
+  }
+  {
+    Sheet falling{"falling", testing::random_scene(41, 30, 100), 80};
+    ClosedRouter whole = RouterNGBuilder(falling.builder).build_closed();
+    WindowRouter window{RouterNGBuilder(falling.builder)};
+    replay(falling, whole, window, 8);
+    const Point a = whole.lattice().graph.points[0];
+    const Point b = whole.lattice().graph.points[whole.lattice().graph.node_count() - 1];
+    whole.add_wire_cost(a.x.value, a.y.value, a.x.value, b.y.value, Cost{-COST_ONE.raw});
+    window.add_wire_cost(a.x.value, a.y.value, a.x.value, b.y.value, Cost{-COST_ONE.raw});
+    EXPECT_TRUE(window.built_whole());
+    replay(falling, whole, window, 9);
+  }
+  {
+    Sheet crowded{"over budget", testing::grid_scene(5), 40};
+    crowded.builder.node_budget = 50;
+    ClosedRouter whole = RouterNGBuilder(crowded.builder).build_closed();
+    WindowRouter window{RouterNGBuilder(crowded.builder)};
+    const LegPath got = window.route_leg(-4, 0, 30, 20, Direction::Right);
+    EXPECT_EQ(got.points, whole.route_leg(-4, 0, 30, 20, Direction::Right).points);
+    EXPECT_EQ(got.points.size(), 3u);  // the L fallback
+    EXPECT_TRUE(window.built_whole());
+  }
+}
+
+}  // namespace
+}  // namespace quernel::router
