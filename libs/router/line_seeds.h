@@ -21,10 +21,13 @@ struct LineSeeds {
   std::vector<std::int32_t> lines;    // the lines holding a seed, ascending
   std::vector<std::uint32_t> starts;  // per line, its first seed; then one past the last
   std::vector<Seed> seeds;            // by line, each line's in the order given
+  std::vector<std::uint32_t> counted;  // scratch: seeds per coordinate
 
-  // The vertical seeds (or the horizontal ones) and, after them, a zero-cost
-  // seed on that axis through every point: what `seed_all` seeds.
-  static LineSeeds of(std::span<const ChannelSeed> seeds, std::span<const Point> points, bool vertical);
+  // Files the horizontal seeds in `rows` and the vertical ones in `cols`,
+  // each followed by a zero-cost seed on that axis through every point:
+  // what `seed_all` seeds. Keeps their memory.
+  static void refill(std::span<const ChannelSeed> seeds, std::span<const Point> points, LineSeeds& rows,
+                     LineSeeds& cols);
 
   std::span<const Seed> on(std::size_t line) const { return {seeds.data() + starts[line], starts[line + 1] - starts[line]}; }
   // The first line at or beyond `coord`.

@@ -27,7 +27,34 @@ bool costs_stay_whole(std::span<const ChannelSeed> seeds) {
   return true;
 }
 
+// The filed seeds kept for the next router on this thread; null once the
+// thread has destroyed them at its exit.
+thread_local constinit bool kept_gone = false;
+std::array<LineSeeds, 2>* kept_lines() {
+  if (kept_gone) return nullptr;
+  struct Kept {
+    std::array<LineSeeds, 2> lines;
+    ~Kept() { kept_gone = true; }
+  };
+  thread_local Kept kept;
+  return &kept.lines;
+}
+
 }  // namespace
+
+WindowRouter::~WindowRouter() {
+  if (std::array<LineSeeds, 2>* kept = kept_lines()) line_seeds_.swap(*kept);
+}
+
+void WindowRouter::return_inputs(RouterNGBuilder& to) && {
+  if (whole_) return;
+  to.blocks.swap(blocks_);
+  to.seeds.swap(seeds_);
+  to.points.swap(points_);
+  to.blocks.clear();
+  to.seeds.clear();
+  to.points.clear();
+}
 
 WindowRouter::WindowRouter(RouterNGBuilder&& inputs)
     : blocks_(std::move(inputs.blocks)),
@@ -38,8 +65,8 @@ WindowRouter::WindowRouter(RouterNGBuilder&& inputs)
   inputs.seeds.clear();
   inputs.points.clear();
   index_ = BlockAxisIndex::build(blocks_);
-  line_seeds_[ROWS] = LineSeeds::of(seeds_, points_, false);
-  line_seeds_[COLS] = LineSeeds::of(seeds_, points_, true);
+  if (std::array<LineSeeds, 2>* kept = kept_lines()) line_seeds_.swap(*kept);
+  LineSeeds::refill(seeds_, points_, line_seeds_[ROWS], line_seeds_[COLS]);
   for (const std::size_t ax : {ROWS, COLS}) {
     pieces_[ax].resize(line_seeds_[ax].lines.size());
     grown_[ax].assign(line_seeds_[ax].lines.size(), false);

@@ -43,6 +43,15 @@ class WindowRouter {
   // Takes the builder's lists: the router then answers as `build_closed`
   // of the same builder.
   explicit WindowRouter(RouterNGBuilder&& inputs);
+  // The filed seeds' memory is kept for the next router on the thread.
+  ~WindowRouter();
+  WindowRouter(const WindowRouter&) = delete;
+  WindowRouter& operator=(const WindowRouter&) = delete;
+
+  // Hands the lists taken back to a builder, emptied, to fill again with
+  // their memory; the router is done with. Nothing is handed back once the
+  // whole lattice holds them.
+  void return_inputs(RouterNGBuilder& to) &&;
 
   // As `ClosedRouter`'s, with the same answers.
   LegPath route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir);

@@ -44,10 +44,12 @@ bool lays_without_router(std::span<const Point> chain, const Obstacles& obstacle
   return true;
 }
 
-std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc::Waypoint> waypoints,
-                                                            presentation::RouteGeometry& geometry,
-                                                            Anchors anchors, const Obstacles& obstacles,
-                                                            router::ClosedRouter* router) {
+namespace {
+
+template <class Router>
+std::optional<std::vector<doc::Waypoint>> materialize_with(std::span<const doc::Waypoint> waypoints,
+                                                           presentation::RouteGeometry& geometry, Anchors anchors,
+                                                           const Obstacles& obstacles, Router* router) {
   const std::vector<Point> chain = chain_of(waypoints, anchors, obstacles, router != nullptr);
   std::vector<Point> out{chain.front()};
   Direction heading = Direction::None;
@@ -83,6 +85,22 @@ std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc:
     }
   }
   return result;
+}
+
+}  // namespace
+
+std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc::Waypoint> waypoints,
+                                                            presentation::RouteGeometry& geometry,
+                                                            Anchors anchors, const Obstacles& obstacles,
+                                                            router::ClosedRouter* router) {
+  return materialize_with(waypoints, geometry, anchors, obstacles, router);
+}
+
+std::optional<std::vector<doc::Waypoint>> materialize_route_on_windows(std::span<const doc::Waypoint> waypoints,
+                                                                       presentation::RouteGeometry& geometry,
+                                                                       Anchors anchors, const Obstacles& obstacles,
+                                                                       router::WindowRouter& router) {
+  return materialize_with(waypoints, geometry, anchors, obstacles, &router);
 }
 
 }  // namespace quernel::editor::widget

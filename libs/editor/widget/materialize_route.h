@@ -12,6 +12,7 @@
 #include "editor/widget/anchors.h"
 #include "editor/widget/materialize_obstacles.h"
 #include "router/closed_router.h"
+#include "router/window_router.h"
 
 namespace quernel::editor::widget {
 
@@ -41,5 +42,10 @@ std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc:
                                                             presentation::RouteGeometry& geometry,
                                                             Anchors anchors, const Obstacles& obstacles,
                                                             router::ClosedRouter* router);
+// The same on a router that answers legs on windows of the lattice.
+std::optional<std::vector<doc::Waypoint>> materialize_route_on_windows(std::span<const doc::Waypoint> waypoints,
+                                                                       presentation::RouteGeometry& geometry,
+                                                                       Anchors anchors, const Obstacles& obstacles,
+                                                                       router::WindowRouter& router);
 
 }  // namespace quernel::editor::widget

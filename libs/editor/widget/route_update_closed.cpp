@@ -42,7 +42,8 @@ bool same_anchors(const RouteGeometry& g, const AnchoredRoute& a) {
   return start.x == a.from.x && start.y == a.from.y && end.x == a.to.x && end.y == a.to.y;
 }
 
-bool any_edge_blocked(const RouteGeometry& g, const router::ClosedRouter& router) {
+template <class Router>
+bool any_edge_blocked(const RouteGeometry& g, const Router& router) {
   return std::any_of(g.edges.begin(), g.edges.end(), [&](const auto& entry) {
     const presentation::RouteEdge& e = entry.second;
     return router.is_wire_blocked(e.start.x, e.start.y, e.end.x, e.end.y);
@@ -193,7 +194,8 @@ std::vector<router::Point> solve_points(const std::vector<AnchoredRoute>& anchor
 // corners it is drawn with, so it must be one the refresh lays through
 // them as they stand (a leg the moved shapes now hug would be sent to the
 // router and drawn elsewhere).
-bool still_fits(const RouteGeometry& g, const AnchoredRoute& a, const router::ClosedRouter& router, bool ripped,
+template <class Router>
+bool still_fits(const RouteGeometry& g, const AnchoredRoute& a, const Router& router, bool ripped,
                 const Obstacles& obstacles) {
   return same_anchors(g, a) && !any_edge_blocked(g, router) && !ripped &&
          lays_without_router(drawn_corners(g), obstacles);
@@ -208,14 +210,26 @@ struct Solve {
 };
 
 // Lays a wire again through its working corners on `g`; whether it was.
+std::optional<std::vector<doc::Waypoint>> materialize_on(std::span<const doc::Waypoint> waypoints, RouteGeometry& g,
+                                                         Anchors cells, const Obstacles& obstacles,
+                                                         router::ClosedRouter& router) {
+  return materialize_route(waypoints, g, cells, obstacles, &router);
+}
+std::optional<std::vector<doc::Waypoint>> materialize_on(std::span<const doc::Waypoint> waypoints, RouteGeometry& g,
+                                                         Anchors cells, const Obstacles& obstacles,
+                                                         router::WindowRouter& router) {
+  return materialize_route_on_windows(waypoints, g, cells, obstacles, router);
+}
+
+template <class Router>
 bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
-               router::ClosedRouter& router) {
-  bool laid = materialize_route(working, g, cells, obstacles, &router).has_value();
+               Router& router) {
+  bool laid = materialize_on(working, g, cells, obstacles, router).has_value();
   if (laid && !lays_without_router(drawn_corners(g), obstacles)) {
     // A leg found runs along a block: a refresh would send it to the
     // router again from the stored corners, so lay it as that would.
     const std::vector<doc::Waypoint> found = promote_corners_to_waypoints(working, g);
-    laid = materialize_route(found, g, cells, obstacles, &router).has_value();
+    laid = materialize_on(found, g, cells, obstacles, router).has_value();
   }
   return laid;
 }
@@ -396,14 +410,16 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   const std::vector<router::Point> points = solve_points(
       anchored, scope, [](doc::RouteId, std::size_t) { return true; },
       [](const doc::Route&, doc::GridPoint p) { return p; });
-  std::optional<KeptRouter> kept;
+  // A commit solves a few wires of the scope: each leg is searched on a
+  // window of the lattice around it, which answers as the whole would.
+  std::optional<router::WindowRouter> windows;
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
     router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
     router_inputs(inputs, shapes, std::nullopt, none, points);
-    kept.emplace(std::move(inputs));
+    windows.emplace(std::move(inputs));
   }
-  router::ClosedRouter& router = **kept;
+  router::WindowRouter& router = *windows;
   const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), none.rects));
 
   const auto& geometry = drawing.presentation.routes.geometry;
@@ -449,6 +465,7 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
     if (lay_again(solve.working, g, cell_anchors(*solve.wire), obstacles, router))
       out.emplace_back(id, promote_corners_to_waypoints(solve.working, g));
   }
+  std::move(router).return_inputs(KeptRouter::spare_inputs());
   return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include "editor/presentation/route.h"
 #include "router/closed_router.h"
+#include "router/window_router.h"
 #include "router/point.h"
 
 namespace quernel::editor::widget {
@@ -18,9 +19,11 @@ namespace quernel::editor::widget {
 class Weigher {
  public:
   void weigh(const presentation::RouteGeometry& g, router::ClosedRouter& router);
+  void weigh(const presentation::RouteGeometry& g, router::WindowRouter& router);
 
  private:
-  void flush(router::ClosedRouter& router);
+  template <class Router>
+  void weigh_on(const presentation::RouteGeometry& g, Router& router);
   std::vector<router::Point> chain_;
 };
 
