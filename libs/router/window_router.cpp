@@ -6,6 +6,7 @@
 
 #include "base/assert.h"
 #include "router/blocks_on_lines.h"
+#include "router/bucket_order.h"
 
 namespace quernel::router {
 
@@ -141,11 +142,19 @@ void WindowRouter::build_window(Box box) {
     const LineSeeds& lines = line_seeds_[ax];
     const std::int64_t lo = ax == ROWS ? box.y0 : box.x0;
     const std::int64_t hi = ax == ROWS ? box.y1 : box.x1;
+    // Along the line, only the pieces that meet the box: one that does not
+    // crosses no line of the box there, and holds no node in it.
+    const std::int64_t along_lo = ax == ROWS ? box.x0 : box.y0;
+    const std::int64_t along_hi = ax == ROWS ? box.x1 : box.y1;
     for (std::size_t i = lines.first_from(lo); i < lines.lines.size() && lines.lines[i] <= hi; ++i) {
       const Pieces& line = pieces(ax == COLS, i);
-      if (line.empty()) continue;
+      const auto first = std::lower_bound(line.begin(), line.end(), along_lo,
+                                          [](const ChannelSpan& p, std::int64_t v) { return p.hi < v; });
+      auto last = first;
+      while (last != line.end() && last->lo <= along_hi) ++last;
+      if (first == last) continue;
       out.add_line(lines.lines[i]);
-      out.pieces.insert(out.pieces.end(), line.begin(), line.end());
+      out.pieces.insert(out.pieces.end(), first, last);
     }
   }
   sweep_lattice(rows_, cols_, graph_, lookup_, sweep_);
@@ -172,7 +181,41 @@ void WindowRouter::build_window(Box box) {
     if (const std::size_t r = line_index(rows_, p.y.value); r < rows_.line_count()) on_line_[ROWS][r].push_back(n);
     if (const std::size_t c = line_index(cols_, p.x.value); c < cols_.line_count()) on_line_[COLS][c].push_back(n);
   }
-  for (const Segment& s : segments_) lay(s);
+  if (segments_.size() - filed_count_ > std::max<std::size_t>(1024, filed_count_ / 8)) file_segments();
+  for (const std::size_t ax : {ROWS, COLS}) {
+    const std::int64_t lo = ax == ROWS ? box.y0 : box.x0;
+    const std::int64_t hi = ax == ROWS ? box.y1 : box.x1;
+    const std::vector<Filed>& filed = filed_[ax];
+    auto f = std::lower_bound(filed.begin(), filed.end(), lo, [](const Filed& a, std::int64_t v) { return a.line < v; });
+    for (; f != filed.end() && f->line <= hi; ++f) lay(segments_[f->segment]);
+  }
+  for (std::size_t k = filed_count_; k < segments_.size(); ++k) lay(segments_[k]);
+}
+
+void WindowRouter::file_segments() {
+  for (const std::size_t ax : {ROWS, COLS}) {
+    std::vector<Filed> listed;
+    std::int64_t lo = std::numeric_limits<std::int64_t>::max();
+    std::int64_t hi = std::numeric_limits<std::int64_t>::min();
+    for (std::uint32_t k = 0; k < segments_.size(); ++k) {
+      const Segment& s = segments_[k];
+      const bool horizontal = s.a.y == s.b.y;
+      if (horizontal != (ax == ROWS)) continue;
+      const std::int32_t line = horizontal ? s.a.y.value : s.a.x.value;
+      listed.push_back({line, k});
+      lo = std::min<std::int64_t>(lo, line);
+      hi = std::max<std::int64_t>(hi, line);
+    }
+    std::vector<Filed>& out = filed_[ax];
+    if (!listed.empty() && hi - lo + 1 <= 4 * static_cast<std::int64_t>(listed.size()) + 1024) {
+      order_by_bucket(std::span<const Filed>(listed), static_cast<std::size_t>(hi - lo + 1),
+                      [&](const Filed& f) { return static_cast<std::size_t>(f.line - lo); }, bucket_starts_, out);
+    } else {
+      std::stable_sort(listed.begin(), listed.end(), [](const Filed& a, const Filed& b) { return a.line < b.line; });
+      out = std::move(listed);
+    }
+  }
+  filed_count_ = segments_.size();
 }
 
 // As the whole lattice lays it: when both ends are nodes, along the edges
@@ -193,7 +236,8 @@ void WindowRouter::lay(const Segment& s) {
   if (at == lines.coords.end() || *at != line) return;
   const auto r = static_cast<std::size_t>(at - lines.coords.begin());
   if (!is_node(s.a) || !is_node(s.b)) return;
-  const std::span<const ChannelSpan> run = lines.pieces_of(r);
+  // The whole line: the run may start outside the box.
+  const std::span<const ChannelSpan> run = pieces_at(!horizontal, line);
   std::int64_t lo = 0;
   std::int64_t hi = 0;
   if (from < to) {
@@ -283,6 +327,8 @@ ClosedRouter& WindowRouter::whole() {
     whole_.emplace(std::move(inputs).build_closed());
     for (const Segment& s : segments_) whole_->add_wire_cost(s.a.x.value, s.a.y.value, s.b.x.value, s.b.y.value, s.cost);
     segments_ = {};
+    filed_ = {};
+    filed_count_ = 0;
   }
   return *whole_;
 }

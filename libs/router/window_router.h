@@ -108,6 +108,16 @@ class WindowRouter {
   // reaches to the limit, which takes in those ends at no cost.
   Box rim_{};
   std::vector<Segment> segments_;  // every wire cost, in order
+  // The segments of each axis by line, as filed at the last count; those
+  // added since are laid from `segments_`.
+  struct Filed {
+    std::int32_t line;
+    std::uint32_t segment;
+  };
+  std::array<std::vector<Filed>, 2> filed_;
+  std::size_t filed_count_ = 0;
+  std::vector<std::uint32_t> bucket_starts_;
+  void file_segments();
 
   // The present window.
   Box box_{};

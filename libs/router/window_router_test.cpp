@@ -25,6 +25,7 @@ struct Sheet {
   std::string name;
   RouterNGBuilder builder;
   int steps = 100;
+  int wires_first = 0;  // drawn wires weighed before the first step, as a re-solve weighs a sheet's
 };
 
 // Inside its box, the last window's lattice is the whole lattice: the same
@@ -85,6 +86,11 @@ void replay(Sheet& sheet, ClosedRouter& whole, WindowRouter& window, std::uint32
     }
     return points;
   };
+  for (int i = 0; i < sheet.wires_first; ++i) {
+    const std::vector<Point> points = wire();
+    whole.bump_leg(points, WIRE_COST);
+    window.defer_leg(points, WIRE_COST);
+  }
   for (int step = 0; step < sheet.steps; ++step) {
     const std::string where = fmt::format("{} step {}", sheet.name, step);
     const std::int64_t kind = uniform(0, 9);
@@ -136,7 +142,7 @@ TEST(WindowRouter, AnswersAsTheWholeLattice) {
   std::vector<Sheet> sheets;
   for (std::uint32_t seed = 31; seed <= 34; ++seed)
     sheets.push_back({fmt::format("random {}", seed), testing::random_scene(seed, 40 + static_cast<int>(seed % 3) * 20, 220)});
-  sheets.push_back({"grid 20", testing::grid_scene(20)});
+  sheets.push_back({"grid 20", testing::grid_scene(20), 100, 2000});
   // Wider than the widest window: far legs go to the whole lattice.
   sheets.push_back({"grid 34", testing::grid_scene(34), 30});
   // A block far off: the lines reaching it end far beyond every window.
