@@ -9,6 +9,7 @@
 
 #include "editor/edit/held_records.h"
 #include "editor/shape/from_document.h"
+#include "editor/widget/blocks_layer_patch.h"
 #include "editor/widget/spatial.h"
 
 namespace quernel::editor::widget {
@@ -139,15 +140,15 @@ Members<doc::RouteKind> Drawing::scope_routes() const {
   return members == nullptr ? Members<doc::RouteKind>{} : held(read().doc, members->routes);
 }
 
+namespace {
+
 // As `shape_of_block` for every child block of the scope, ascending, with
 // the records of the blocks and of all their pins each found in one pass:
 // over a scope that holds much of the document, a walk of each record map
 // in place of a search per record.
-Layer<shape::BlockShape> Drawing::blocks_layer() const {
-  const doc::DocView view = read();
+Layer<shape::BlockShape> walk_blocks_layer(const doc::DocView& view, const doc::BlockIndex& scope_members) {
+  const doc::BlockIndex* members = &scope_members;
   Layer<shape::BlockShape> out;
-  const doc::BlockIndex* members = view.index.scope(scope_key());
-  if (members == nullptr) return out;
   out.reserve(members->children.size());
   // Each pin asked for: its id and its place among all pins asked for,
   // block after block, each block's ascending.
@@ -188,6 +189,25 @@ Layer<shape::BlockShape> Drawing::blocks_layer() const {
       if (found[k] != nullptr) shape.pins.push_back({pin, found[k]});
       ++k;
     }
+  }
+  return out;
+}
+
+}  // namespace
+
+Layer<shape::BlockShape> Drawing::blocks_layer() const {
+  const doc::DocView view = read();
+  const doc::BlockIndex* members = view.index.scope(scope_key());
+  if (members == nullptr) return {};
+  KeptBlocksLayer* kept = kept_blocks_layer();
+  std::optional<Layer<shape::BlockShape>> patched;
+  if (kept != nullptr && kept->document && kept->scope == scope_key())
+    patched = patch_blocks_layer(*kept->document, kept->layer, view, *members);
+  Layer<shape::BlockShape> out = patched ? std::move(*patched) : walk_blocks_layer(view, *members);
+  if (kept != nullptr) {
+    kept->document = view.doc;
+    kept->scope = scope_key();
+    kept->layer = out;
   }
   return out;
 }

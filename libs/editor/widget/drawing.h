@@ -119,6 +119,8 @@ struct Drawing {
   // The scope's wires with their records, ascending.
   Members<doc::RouteKind> scope_routes() const;
 
+  // Patched from the last layer this thread made where few records
+  // changed since (see blocks_layer_patch.h), else made afresh.
   Layer<shape::BlockShape> blocks_layer() const;
   Layer<shape::PortShape> ports_layer() const;
   Layer<shape::TextShape> texts_layer() const;

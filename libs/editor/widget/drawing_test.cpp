@@ -1,5 +1,8 @@
 #include "editor/widget/drawing.h"
 
+#include <algorithm>
+#include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include "editor/testing/fixture.h"
 #include "editor/path.h"
 #include "editor/testing/print.h"
+#include "editor/widget/blocks_layer_patch.h"
 #include "editor/widget/testing/drawing_view.h"
 #include "editor/widget/testing/lent.h"
 
@@ -102,6 +106,97 @@ TEST(DrawingView, BlocksLayerGivesEachBlocksOwnShape) {
       }
     }
   }
+}
+
+// After random edits (blocks moved, made, deleted and moved into another
+// block; pins made, deleted, moved to another owner or slot), the layer
+// patched from the last one is the layer made afresh, block by block: in a
+// scope for several edits running, then in another.
+TEST(DrawingView, BlocksLayerPatchedAfterEditsIsTheFreshOne) {
+  std::mt19937 rng(11);
+  const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  doc::Document d = doc::fixtures::scale::build_nested_scale(3, 4);
+  std::uint32_t next_id = 100'000;
+  std::size_t patched_steps = 0;
+  for (int step = 0; step < 80; ++step) {
+    std::vector<doc::BlockId> blocks;
+    for (const auto& [id, record] : d.content().blocks) blocks.push_back(id);
+    std::vector<doc::PinId> pins;
+    for (const auto& [id, record] : d.content().pins) pins.push_back(id);
+    const std::vector<doc::BlockId> path = (step / 20) % 2 == 0 ? std::vector<doc::BlockId>{} : std::vector{doc::BlockId{1}};
+    // Mostly blocks of the scope in view, whose shapes the layer holds.
+    const doc::DocIndex index = doc::DocIndex::of(d);
+    const doc::BlockIndex* in_view = index.scope(path.empty() ? doc::ROOT : path.back());
+    const std::vector<doc::BlockId> near =
+        in_view == nullptr ? std::vector<doc::BlockId>{} : std::vector<doc::BlockId>(in_view->children.begin(), in_view->children.end());
+    const auto any_block = [&] { return !near.empty() && pick(3) > 0 ? near[pick(near.size())] : blocks[pick(blocks.size())]; };
+    // Blocks inside those: when the last leaves, its parent's frame changes.
+    std::vector<doc::BlockId> inner;
+    for (const auto& [id, record] : d.content().blocks)
+      if (std::binary_search(near.begin(), near.end(), record->parent)) inner.push_back(id);
+    const auto any_pin = [&] { return pins[pick(pins.size())]; };
+    std::vector<doc::OpCodes> ops;
+    for (std::size_t n = 1 + pick(3); n > 0; --n) {
+      switch (pick(10)) {
+        case 8:
+        case 9:
+          if (inner.empty()) break;
+          if (pick(2) == 0) {
+            ops.push_back(doc::op::remove(inner[pick(inner.size())]));
+          } else {
+            ops.push_back(doc::op::update(inner[pick(inner.size())], doc::BlockUpdate::Parent{doc::ROOT}));
+          }
+          break;
+        case 0: {
+          doc::GridRect rect = d.block(any_block())->rect;
+          rect.top_left.x += static_cast<std::int32_t>(pick(5)) - 2;
+          ops.push_back(doc::op::update(any_block(), doc::BlockUpdate::Rect{rect}));
+          break;
+        }
+        case 1: ops.push_back(doc::op::update(any_block(), doc::BlockUpdate::Parent{pick(3) == 0 ? doc::ROOT : any_block()})); break;
+        case 2: ops.push_back(doc::op::remove(any_block())); break;
+        case 3: {
+          doc::Block block = *d.block(any_block());
+          block.parent = pick(2) == 0 ? doc::ROOT : any_block();
+          ops.push_back(doc::op::create(doc::BlockId{next_id++}, std::move(block)));
+          break;
+        }
+        case 4: {
+          doc::Pin pin = *d.pin(any_pin());
+          pin.owner = any_block();
+          ops.push_back(doc::op::create(doc::PinId{next_id++}, std::move(pin)));
+          break;
+        }
+        case 5: ops.push_back(doc::op::remove(any_pin())); break;
+        case 6: ops.push_back(doc::op::update(any_pin(), doc::PinUpdate::Owner{any_block()})); break;
+        default: ops.push_back(doc::op::update(any_pin(), doc::PinUpdate::Slot{doc::PinSlot{doc::PinSide::East, static_cast<std::uint32_t>(pick(4))}})); break;
+      }
+    }
+    // Edits the document refuses (a block inside itself, say) are skipped.
+    if (auto folded = d.try_apply(doc::Commit{"", std::move(ops)})) d = std::move(*folded);
+    editor::testing::DrawingView view(d, path);
+    const Drawing& drawing = view.drawing;
+    const doc::DocView read = drawing.read();
+    const KeptBlocksLayer* kept = kept_blocks_layer();
+    patched_steps += kept != nullptr && kept->document && kept->scope == drawing.scope_key() ? 1 : 0;
+    const auto layer = drawing.blocks_layer();
+    const std::vector<doc::BlockId> children = child_blocks(read.doc, read.index, drawing.scope());
+    ASSERT_EQ(layer.size(), children.size()) << "step " << step;
+    for (std::size_t i = 0; i < layer.size(); ++i) {
+      const shape::BlockShape want = drawing.shape_of_block(children[i], *read.doc.block(children[i]));
+      const shape::BlockShape& got = layer[i].second;
+      const std::string where = "step " + std::to_string(step) + " block " + std::to_string(children[i].value);
+      ASSERT_EQ(layer[i].first, ShapeId::rect(children[i])) << where;
+      EXPECT_EQ(got.block, want.block) << where;
+      EXPECT_EQ(got.has_child_block, want.has_child_block) << where;
+      ASSERT_EQ(got.pins.size(), want.pins.size()) << where;
+      for (std::size_t k = 0; k < got.pins.size(); ++k) {
+        EXPECT_EQ(got.pins[k].id, want.pins[k].id) << where;
+        EXPECT_EQ(got.pins[k].pin, want.pins[k].pin) << where;
+      }
+    }
+  }
+  EXPECT_GT(patched_steps, 30u);
 }
 
 TEST(DrawingView, ShapesComeInLayerOrder) {
