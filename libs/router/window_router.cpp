@@ -43,6 +43,10 @@ std::array<LineSeeds, 2>* kept_lines() {
 
 }  // namespace
 
+void WindowRouter::drop_kept() {
+  if (std::array<LineSeeds, 2>* kept = kept_lines()) *kept = {};
+}
+
 WindowRouter::~WindowRouter() {
   if (std::array<LineSeeds, 2>* kept = kept_lines()) line_seeds_.swap(*kept);
 }

@@ -53,6 +53,9 @@ class WindowRouter {
   // whole lattice holds them.
   void return_inputs(RouterNGBuilder& to) &&;
 
+  // Frees the filed seeds this thread keeps for the routers to come.
+  static void drop_kept();
+
   // As `ClosedRouter`'s, with the same answers.
   LegPath route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir);
   void add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Cost cost);

@@ -151,6 +151,7 @@ TEST(WindowRouter, AnswersAsTheWholeLattice) {
   sheets.push_back({"far block", std::move(far)});
   for (std::uint32_t i = 0; i < sheets.size(); ++i) {
     Sheet& sheet = sheets[i];
+    if (i == 3) WindowRouter::drop_kept();  // the next files its seeds in fresh memory
     ClosedRouter whole = RouterNGBuilder(sheet.builder).build_closed();
     WindowRouter window{RouterNGBuilder(sheet.builder)};
     replay(sheet, whole, window, 100 + i);

@@ -23,6 +23,10 @@ KeptBlocksLayer* kept_blocks_layer() {
   return &kept.layer;
 }
 
+void drop_kept_blocks_layer() {
+  if (KeptBlocksLayer* kept = kept_blocks_layer()) *kept = {};
+}
+
 std::optional<Layer<shape::BlockShape>> patch_blocks_layer(const doc::Document& before,
                                                            const Layer<shape::BlockShape>& layer,
                                                            const doc::DocView& view, const doc::BlockIndex& members) {

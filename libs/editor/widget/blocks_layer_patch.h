@@ -33,5 +33,7 @@ struct KeptBlocksLayer {
   Layer<shape::BlockShape> layer;
 };
 KeptBlocksLayer* kept_blocks_layer();
+// Lets go of the kept layer and the document it holds.
+void drop_kept_blocks_layer();
 
 }  // namespace quernel::editor::widget

@@ -174,6 +174,7 @@ TEST(DrawingView, BlocksLayerPatchedAfterEditsIsTheFreshOne) {
     }
     // Edits the document refuses (a block inside itself, say) are skipped.
     if (auto folded = d.try_apply(doc::Commit{"", std::move(ops)})) d = std::move(*folded);
+    if (step == 50) drop_kept_blocks_layer();  // made afresh, then patched again
     editor::testing::DrawingView view(d, path);
     const Drawing& drawing = view.drawing;
     const doc::DocView read = drawing.read();
