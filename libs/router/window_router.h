@@ -38,6 +38,10 @@
 
 namespace quernel::router {
 
+// Below this many blocks a scope's whole lattice costs less to build than
+// windows around a handful of legs (measured: even at 25 x 25 blocks).
+inline constexpr std::size_t WINDOWS_FROM_BLOCKS = 400;
+
 class WindowRouter {
  public:
   // Takes the builder's lists: the router then answers as `build_closed`

@@ -410,16 +410,21 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   const std::vector<router::Point> points = solve_points(
       anchored, scope, [](doc::RouteId, std::size_t) { return true; },
       [](const doc::Route&, doc::GridPoint p) { return p; });
-  // A commit solves a few wires of the scope: each leg is searched on a
-  // window of the lattice around it, which answers as the whole would.
+  // A commit solves a few wires of the scope: on a big sheet each leg is
+  // searched on a window of the lattice around it, which answers as the
+  // whole would; a small sheet's whole lattice costs less.
   std::optional<router::WindowRouter> windows;
+  std::optional<KeptRouter> kept;
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
     router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
     router_inputs(inputs, shapes, std::nullopt, none, points);
-    windows.emplace(std::move(inputs));
+    if (inputs.blocks.size() >= router::WINDOWS_FROM_BLOCKS) {
+      windows.emplace(std::move(inputs));
+    } else {
+      kept.emplace(std::move(inputs));
+    }
   }
-  router::WindowRouter& router = *windows;
   const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), none.rects));
 
   const auto& geometry = drawing.presentation.routes.geometry;
@@ -430,42 +435,47 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   };
   const auto solved_here = [&](doc::RouteId id) { return foreground == nullptr || foreground->routes.contains(id); };
 
-  std::vector<Solve> solves;
-  std::vector<edit::SolvedRoute> out;
-  Weigher weigher;
-  trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
-  for (const AnchoredRoute& a : anchored) {
-    if (solved_here(a.route)) continue;
-    if (const auto it = geometry.find(a.route); it != geometry.end()) weigher.weigh(it->second, router);
-  }
-  for (const AnchoredRoute& a : anchored) {
-    if (!solved_here(a.route)) continue;
-    const doc::Route* route = &anchored_wires.record(a);
-    const RouteGeometry& g = drawn(a.route);
-    const Anchors cells = cell_anchors(a);
-    const std::vector<std::size_t> spikes = edit::backtracking_ordinals(route->waypoints, cells.start, cells.end);
-    if (spikes.empty() && still_fits(g, a, router, false, obstacles)) {
-      // Weighed as drawn from the corners it stores, as a refresh will.
-      RouteGeometry stored = g;
-      std::vector<doc::Waypoint> corners = promote_corners_to_waypoints(route->waypoints, stored);
-      weigher.weigh(stored, router);
-      solves.push_back({&a, std::move(corners), {}});
-    } else {
-      solves.push_back({&a, std::nullopt, spikes.empty() ? route->waypoints : without(route->waypoints, spikes)});
+  const auto solve_wires = [&](auto& router) {
+    std::vector<Solve> solves;
+    std::vector<edit::SolvedRoute> out;
+    Weigher weigher;
+    trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
+    for (const AnchoredRoute& a : anchored) {
+      if (solved_here(a.route)) continue;
+      if (const auto it = geometry.find(a.route); it != geometry.end()) weigher.weigh(it->second, router);
     }
-  }
-  for (Solve& solve : solves) {
-    const doc::RouteId id = solve.wire->route;
-    if (solve.kept) {
-      out.emplace_back(id, std::move(*solve.kept));
-      continue;
+    for (const AnchoredRoute& a : anchored) {
+      if (!solved_here(a.route)) continue;
+      const doc::Route* route = &anchored_wires.record(a);
+      const RouteGeometry& g = drawn(a.route);
+      const Anchors cells = cell_anchors(a);
+      const std::vector<std::size_t> spikes = edit::backtracking_ordinals(route->waypoints, cells.start, cells.end);
+      if (spikes.empty() && still_fits(g, a, router, false, obstacles)) {
+        // Weighed as drawn from the corners it stores, as a refresh will.
+        RouteGeometry stored = g;
+        std::vector<doc::Waypoint> corners = promote_corners_to_waypoints(route->waypoints, stored);
+        weigher.weigh(stored, router);
+        solves.push_back({&a, std::move(corners), {}});
+      } else {
+        solves.push_back({&a, std::nullopt, spikes.empty() ? route->waypoints : without(route->waypoints, spikes)});
+      }
     }
-    // Laying overwrites every part of the geometry the answer reads.
-    RouteGeometry g;
-    if (lay_again(solve.working, g, cell_anchors(*solve.wire), obstacles, router))
-      out.emplace_back(id, promote_corners_to_waypoints(solve.working, g));
-  }
-  std::move(router).return_inputs(KeptRouter::spare_inputs());
+    for (Solve& solve : solves) {
+      const doc::RouteId id = solve.wire->route;
+      if (solve.kept) {
+        out.emplace_back(id, std::move(*solve.kept));
+        continue;
+      }
+      // Laying overwrites every part of the geometry the answer reads.
+      RouteGeometry g;
+      if (lay_again(solve.working, g, cell_anchors(*solve.wire), obstacles, router))
+        out.emplace_back(id, promote_corners_to_waypoints(solve.working, g));
+    }
+    return out;
+  };
+  if (kept) return solve_wires(**kept);
+  std::vector<edit::SolvedRoute> out = solve_wires(*windows);
+  std::move(*windows).return_inputs(KeptRouter::spare_inputs());
   return out;
 }
 

@@ -22,6 +22,7 @@
 #include "editor/widget/refresh_routes.h"
 #include "editor/widget/testing/drawing_view.h"
 #include "editor/widget/testing/route_validity.h"
+#include "router/window_router.h"
 #include "trace/recording_subscriber.h"
 
 namespace quernel::editor::widget {
@@ -252,12 +253,14 @@ TEST(RouteUpdateClosed, PinAnchorsAreTheDrawingsAnchorsGatheredAtOnce) {
 // on scopes of a deep document, with drawn geometry dropped for some wires,
 // and a foreground of the authored op-codes, of random wires or of every
 // wire. One thread solves scope after scope, so the router it keeps is
-// rebuilt for lattices larger and smaller than the last.
+// rebuilt for lattices larger and smaller than the last. The largest sheet
+// is solved on windows of its lattice.
 TEST(SolveForCommit, AnswersAsTheCommitModeAndLeavesThePresentation) {
   // Every scope that owns a wire, of each document, in ascending key.
   std::vector<std::pair<doc::Document, std::vector<doc::BlockId>>> samples;
   for (const doc::Document& document : {*doc::fixtures::scale::build_scale(4), *doc::fixtures::scale::build_scale(2),
-                                        doc::fixtures::scale::build_nested_scale(3, 3)}) {
+                                        doc::fixtures::scale::build_nested_scale(3, 3),
+                                        *doc::fixtures::scale::build_scale(21)}) {
     std::vector<doc::BlockId> keys;
     for (const auto& [key, members] : doc::DocIndex::of(document).blocks)
       if (!members.routes.empty()) keys.push_back(key);
@@ -276,8 +279,11 @@ TEST(SolveForCommit, AnswersAsTheCommitModeAndLeavesThePresentation) {
       ASSERT_FALSE(ids.empty());
       for (std::size_t k = pick(3); k > 0; --k) v.presentation.routes.geometry.erase(ids[pick(ids.size())]);
       std::vector<ShapeId> moved;
-      for (const auto& [id, block] : v.drawing.blocks_layer())
-        if (pick(4) == 0) moved.push_back(id);
+      // On the sheet big enough for windows, a few blocks.
+      const auto layer = v.drawing.blocks_layer();
+      const std::size_t odds = layer.size() >= router::WINDOWS_FROM_BLOCKS ? layer.size() / 3 : 4;
+      for (const auto& [id, block] : layer)
+        if (pick(odds) == 0) moved.push_back(id);
       for (const ShapeId id : moved) {
         const auto cell = [&] { return static_cast<float>(static_cast<int>(pick(7)) - 3) * 15.0f; };
         v.drawing.move_shape(id, {cell(), cell()});
