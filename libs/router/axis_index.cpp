@@ -2,17 +2,47 @@
 
 #include <algorithm>
 
+#include "router/bucket_order.h"
+
 namespace quernel::router {
 
 IntervalIndex::IntervalIndex(std::span<const std::pair<std::int64_t, std::int64_t>> intervals) {
-  bounds_.reserve(intervals.size() * 2);
+  std::int64_t least = 0;
+  std::int64_t most = -1;
+  std::size_t valid = 0;
   for (const auto& [lo, hi] : intervals) {
     if (lo > hi) continue;
-    bounds_.push_back(lo);
-    bounds_.push_back(hi + 1);  // values are within 32 bits widened by one: no overflow
+    least = valid == 0 ? lo : std::min(least, lo);
+    most = valid == 0 ? hi + 1 : std::max(most, hi + 1);  // values are within 32 bits widened by one: no overflow
+    ++valid;
   }
-  std::sort(bounds_.begin(), bounds_.end());
-  bounds_.erase(std::unique(bounds_.begin(), bounds_.end()), bounds_.end());
+  // Bounds spanning few values (the blocks of one sheet) are ranked by a
+  // table over the span, in place of a sort and a search per bound.
+  const bool dense = valid > 0 && few_enough_buckets(least, most, valid);
+  std::vector<std::uint32_t> rank;  // per value of the span, the number of bounds below it
+  if (dense) {
+    const auto span = static_cast<std::size_t>(most - least + 1);
+    std::vector<std::uint8_t> present(span, 0);
+    for (const auto& [lo, hi] : intervals) {
+      if (lo > hi) continue;
+      present[static_cast<std::size_t>(lo - least)] = 1;
+      present[static_cast<std::size_t>(hi + 1 - least)] = 1;
+    }
+    rank.resize(span);
+    for (std::size_t v = 0; v < span; ++v) {
+      rank[v] = static_cast<std::uint32_t>(bounds_.size());
+      if (present[v] != 0) bounds_.push_back(least + static_cast<std::int64_t>(v));
+    }
+  } else {
+    bounds_.reserve(valid * 2);
+    for (const auto& [lo, hi] : intervals) {
+      if (lo > hi) continue;
+      bounds_.push_back(lo);
+      bounds_.push_back(hi + 1);
+    }
+    std::sort(bounds_.begin(), bounds_.end());
+    bounds_.erase(std::unique(bounds_.begin(), bounds_.end()), bounds_.end());
+  }
   if (bounds_.size() < 2) {
     bounds_.clear();
     return;
@@ -23,6 +53,8 @@ IntervalIndex::IntervalIndex(std::span<const std::pair<std::int64_t, std::int64_
   // Each interval covers the leaves [l, r); it is stored in the tree nodes of
   // the range's canonical cover. Two passes: count, then fill.
   const auto leaf_range = [&](std::int64_t lo, std::int64_t hi) {
+    if (dense) return std::pair<std::size_t, std::size_t>(rank[static_cast<std::size_t>(lo - least)],
+                                                          rank[static_cast<std::size_t>(hi + 1 - least)]);
     const auto l = std::lower_bound(bounds_.begin(), bounds_.end(), lo) - bounds_.begin();
     const auto r = std::lower_bound(bounds_.begin(), bounds_.end(), hi + 1) - bounds_.begin();
     return std::pair<std::size_t, std::size_t>(static_cast<std::size_t>(l), static_cast<std::size_t>(r));

@@ -11,6 +11,13 @@
 
 namespace quernel::router {
 
+// Whether `items` keys spanning [lo, hi] are few enough values to count
+// into a bucket each: a table of the span costs no more than a few passes
+// over the items. False for an empty span (lo > hi).
+constexpr bool few_enough_buckets(std::int64_t lo, std::int64_t hi, std::size_t items) {
+  return lo <= hi && hi - lo + 1 <= 4 * static_cast<std::int64_t>(items) + 1024;
+}
+
 // `out` gets the items by bucket; `starts` each bucket's first place in
 // `out`, and one past the last at the end. Every `bucket_of` must be below
 // `buckets`.

@@ -57,7 +57,7 @@ void DeferredLegs::index() {
   const std::int64_t rows = row_lo <= row_hi ? row_hi - row_lo + 1 : 0;
   const std::int64_t cols = col_lo <= col_hi ? col_hi - col_lo + 1 : 0;
   // A sheet spread wide over few lines is sorted instead of counted.
-  if (rows + cols > 4 * static_cast<std::int64_t>(raw.size()) + 1024) {
+  if (!few_enough_buckets(0, rows + cols - 1, raw.size())) {
     filed_.swap(raw);
     std::sort(filed_.begin(), filed_.end());
     return;

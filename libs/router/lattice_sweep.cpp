@@ -102,7 +102,7 @@ void order_events(const ChannelLines& rows, SweepScratch& s) {
   }
   s.events.clear();
   if (listed.empty()) return;
-  if (lo > hi || hi - lo + 1 > 4 * static_cast<std::int64_t>(listed.size()) + 1024) {
+  if (!few_enough_buckets(lo, hi, listed.size())) {
     s.events = listed;
     std::sort(s.events.begin(), s.events.end());
     return;

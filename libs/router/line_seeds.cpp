@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "router/bucket_order.h"
 
 namespace quernel::router {
 
@@ -37,7 +38,7 @@ struct Extent {
   std::int64_t hi = std::numeric_limits<std::int64_t>::min();
   std::size_t count = 0;
   // Lines spanning few coordinates are counted into place; else sorted.
-  bool counted() const { return count > 0 && hi - lo + 1 <= 4 * static_cast<std::int64_t>(count) + 1024; }
+  bool counted() const { return count > 0 && few_enough_buckets(lo, hi, count); }
 };
 
 }  // namespace

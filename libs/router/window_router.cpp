@@ -211,7 +211,7 @@ void WindowRouter::file_segments() {
       hi = std::max<std::int64_t>(hi, line);
     }
     std::vector<Filed>& out = filed_[ax];
-    if (!listed.empty() && hi - lo + 1 <= 4 * static_cast<std::int64_t>(listed.size()) + 1024) {
+    if (!listed.empty() && few_enough_buckets(lo, hi, listed.size())) {
       order_by_bucket(std::span<const Filed>(listed), static_cast<std::size_t>(hi - lo + 1),
                       [&](const Filed& f) { return static_cast<std::size_t>(f.line - lo); }, bucket_starts_, out);
     } else {
