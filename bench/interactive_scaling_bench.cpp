@@ -140,6 +140,13 @@ void BM_Commit(benchmark::State& state) {
   const ShapeId block = middle_block(1, static_cast<std::uint32_t>(n));
   double mine = 0.0;
   float step = 15.0f;
+  // A session's first commit also sizes the memory the thread keeps for the
+  // commits after it: reported apart (`first_ms`), left out of the mean.
+  (void)scene.drawing();
+  const auto first = Clock::now();
+  drag_commit(scene, block, step);
+  state.counters["first_ms"] = seconds_since(first) * 1e3;
+  step = -step;
   for (auto _ : state) {
     (void)scene.drawing();
     const auto start = Clock::now();
