@@ -56,10 +56,7 @@ struct LegMaker {
   }
 };
 
-struct Board {
-  std::string name;
-  RouterNGBuilder builder;
-};
+using Board = testing::NamedScene;
 
 std::vector<Board> boards() {
   std::vector<Board> out;

@@ -22,10 +22,7 @@
 namespace quernel::router {
 namespace {
 
-struct Board {
-  std::string name;
-  RouterNGBuilder builder;
-};
+using Board = testing::NamedScene;
 
 std::vector<Board> boards() {
   std::vector<Board> out;

@@ -200,12 +200,11 @@ Layer<shape::BlockShape> Drawing::blocks_layer() const {
   const doc::BlockIndex* members = view.index.scope(scope_key());
   if (members == nullptr) return {};
   KeptBlocksLayer* kept = kept_blocks_layer();
+  const bool this_scope = kept != nullptr && kept->document && kept->scope == scope_key();
   // Asked again of the same document (frame after frame): the kept layer.
-  if (kept != nullptr && kept->document && kept->scope == scope_key() && kept->document->stamp() == view.doc.stamp())
-    return kept->layer;
+  if (this_scope && kept->document->stamp() == view.doc.stamp()) return kept->layer;
   std::optional<Layer<shape::BlockShape>> patched;
-  if (kept != nullptr && kept->document && kept->scope == scope_key())
-    patched = patch_blocks_layer(*kept->document, kept->layer, view, *members);
+  if (this_scope) patched = patch_blocks_layer(*kept->document, kept->layer, view, *members);
   Layer<shape::BlockShape> out = patched ? std::move(*patched) : walk_blocks_layer(view, *members);
   if (kept != nullptr) {
     kept->document = view.doc;

@@ -209,7 +209,7 @@ struct Solve {
   std::vector<doc::Waypoint> working;
 };
 
-// Lays a wire again through its working corners on `g`; whether it was.
+// `materialize_route` on either kind of router.
 std::optional<std::vector<doc::Waypoint>> materialize_on(std::span<const doc::Waypoint> waypoints, RouteGeometry& g,
                                                          Anchors cells, const Obstacles& obstacles,
                                                          router::ClosedRouter& router) {
@@ -221,6 +221,7 @@ std::optional<std::vector<doc::Waypoint>> materialize_on(std::span<const doc::Wa
   return materialize_route_on_windows(waypoints, g, cells, obstacles, router);
 }
 
+// Lays a wire again through its working corners on `g`; whether it was.
 template <class Router>
 bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
                Router& router) {

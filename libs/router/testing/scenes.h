@@ -3,12 +3,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "router/builder.h"
 #include "router/point.h"
 
 namespace quernel::router::testing {
+
+// A routing problem with the name a failing test prints.
+struct NamedScene {
+  std::string name;
+  RouterNGBuilder builder;
+};
 
 // A reproducible scatter of blocks (some touching or overlapping), pin-like
 // zero-cost seeds beside them and a few extra points, within a field of
