@@ -10,7 +10,7 @@
 namespace quernel::editor::gesture {
 
 std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index, const BlockPath& scopes,
-                                const presentation::Presentation& presentation, Gesture& gesture) {
+                                presentation::Presentation& presentation, Gesture& gesture) {
   if (gesture.builder.ops.empty()) return std::nullopt;
   const doc::DocView view = index.view(base);
   std::string label = gesture.title.describing(view, gesture.builder.ops);

@@ -21,8 +21,9 @@ namespace quernel::editor::gesture {
 // read-only, "declined" when no corner changed, else "authored" and
 // restaged) re-solves the wires the op-codes and the vacated rectangles of
 // their blocks disturbed in the scope; then the gesture is sealed under the
-// label, the rider's op-codes following its own.
+// label, the rider's op-codes following its own. The presentation's wire
+// geometry is lent to the rider and comes back unchanged.
 std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index, const BlockPath& scopes,
-                                const presentation::Presentation& presentation, Gesture& gesture);
+                                presentation::Presentation& presentation, Gesture& gesture);
 
 }  // namespace quernel::editor::gesture

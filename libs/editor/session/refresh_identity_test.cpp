@@ -118,25 +118,27 @@ class Replay {
     check(what);
   }
 
-  // The rider's op-codes for the gesture as it stands, solved on a copy of
-  // the scope's wire geometry and on a copy of every wire's: the same.
+  // The rider's op-codes for the gesture as it stands, solved on the lent
+  // geometry and on a copy of every wire's: the same, and the lent geometry
+  // comes back as it was.
   static void same_ride(const widget::Drawing& d, const std::string& what) {
     const std::vector<doc::OpCodes>& ops = d.gesture.builder.ops;
     if (ops.empty()) return;
     const std::vector<geom::Rect> vacated = gesture::vacated_rects(ops, d.document);
     const doc::DocView read = d.gesture.read_view({d.document, d.index});
-    doc::CommitBuilder scope;
-    doc::CommitBuilder whole;
-    using widget::routing::Copy;
-    widget::routing::ride(read, d.scopes, d.presentation, widget::routing::Trigger{ops, vacated}, scope, Copy::Scope);
-    widget::routing::ride(read, d.scopes, d.presentation, widget::routing::Trigger{ops, vacated}, whole, Copy::Whole);
-    EXPECT_TRUE(scope.ops == whole.ops) << what << ": the rider on the scope's geometry differs";
-    // The settling pass's ride, with no trigger: every wire of the scope.
-    doc::CommitBuilder settle_scope;
-    doc::CommitBuilder settle_whole;
-    widget::routing::ride(read, d.scopes, d.presentation, std::nullopt, settle_scope, Copy::Scope);
-    widget::routing::ride(read, d.scopes, d.presentation, std::nullopt, settle_whole, Copy::Whole);
-    EXPECT_TRUE(settle_scope.ops == settle_whole.ops) << what << ": the settling ride on the scope's geometry differs";
+    const auto before = d.presentation.routes.geometry;
+    for (const bool triggered : {true, false}) {
+      // Without a trigger: the settling pass's ride, every wire of the scope.
+      std::optional<widget::routing::Trigger> trigger;
+      if (triggered) trigger = widget::routing::Trigger{ops, vacated};
+      doc::CommitBuilder lent;
+      doc::CommitBuilder copied;
+      widget::routing::ride(read, d.scopes, d.presentation, trigger, lent);
+      EXPECT_TRUE(d.presentation.routes.geometry == before) << what << ": the lent geometry came back changed";
+      widget::routing::ride_on_copy(read, d.scopes, d.presentation, trigger, copied);
+      EXPECT_TRUE(lent.ops == copied.ops) << what << ": the rider on the lent geometry differs (trigger " << triggered
+                                          << ")";
+    }
   }
 
   std::vector<doc::BlockId> child_blocks() {

@@ -11,25 +11,17 @@
 
 namespace quernel::editor::widget::routing {
 
-void ride(doc::DocView view, const BlockPath& scopes, const presentation::Presentation& presentation,
-          std::optional<Trigger> trigger, doc::CommitBuilder& builder, Copy copy) {
+namespace {
+
+// Solves on `own`, whose wire geometry the caller has filled.
+void ride_on(doc::DocView view, const BlockPath& scopes, presentation::Presentation& own,
+             std::optional<Trigger> trigger, doc::CommitBuilder& builder) {
   // The geometry the caller last drew, declared current for the document
   // being solved, so that nothing is materialized again. Accents play no
-  // part in a solve and are left out. A solve looks up only the wires of
-  // its scope, so the other scopes' geometry is not copied.
-  presentation::Presentation own;
+  // part in a solve and are left out.
   own.routes.stamp = view.doc.stamp();
   gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
-  Drawing drawing{.document = view.doc, .index = view.index, .scopes = scopes, .presentation = own, .gesture = idle};
-  const auto& caller = presentation.routes.geometry;
-  if (copy == Copy::Whole) {
-    own.routes.geometry = caller;
-  } else if (const doc::BlockIndex* members = view.index.scope(drawing.scope_key())) {
-    own.routes.geometry.reserve(members->routes.size());
-    for (const doc::RouteId id : members->routes)
-      if (const auto it = caller.find(id); it != caller.end()) own.routes.geometry.emplace(id, it->second);
-  }
-
+  const Drawing drawing{.document = view.doc, .index = view.index, .scopes = scopes, .presentation = own, .gesture = idle};
   std::vector<edit::SolvedRoute> solved;
   if (trigger) {
     Foreground foreground = Foreground::written(trigger->ops, drawing);
@@ -40,6 +32,28 @@ void ride(doc::DocView view, const BlockPath& scopes, const presentation::Presen
   }
   for (auto& [route, corners] : solved)
     edit::commit_route_edit(view.doc, edit::RouteEdit{std::move(corners), {}, route}, builder);
+}
+
+}  // namespace
+
+void ride(doc::DocView view, const BlockPath& scopes, presentation::Presentation& presentation,
+          std::optional<Trigger> trigger, doc::CommitBuilder& builder) {
+  presentation::Presentation own;
+  own.routes.geometry.swap(presentation.routes.geometry);
+  // Handed back however the solve ends.
+  struct Back {
+    presentation::Presentation& from;
+    presentation::Presentation& to;
+    ~Back() { to.routes.geometry.swap(from.routes.geometry); }
+  } back{own, presentation};
+  ride_on(view, scopes, own, trigger, builder);
+}
+
+void ride_on_copy(doc::DocView view, const BlockPath& scopes, const presentation::Presentation& presentation,
+                  std::optional<Trigger> trigger, doc::CommitBuilder& builder) {
+  presentation::Presentation own;
+  own.routes.geometry = presentation.routes.geometry;
+  ride_on(view, scopes, own, trigger, builder);
 }
 
 }  // namespace quernel::editor::widget::routing

@@ -3,7 +3,6 @@
 // that re-solves the wires of the current scope the op-codes disturbed and
 // writes their new corners. Only corners that change become op-codes.
 
-#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -23,18 +22,20 @@ struct Trigger {
   std::span<const geom::Rect> vacated;
 };
 
-// What of the caller's wire geometry the private copy takes: the current
-// scope's wires (all a solve reads), or every wire, the reference path.
-enum class Copy : std::uint8_t { Scope, Whole };
-
-// Re-solves the scope's wires on a private copy of the presentation's wire
-// geometry (the caller's is only read) and pushes a route update for each
-// wire whose solved corners differ from its stored ones. With a trigger only
-// its foreground is solved: the wires it wrote or anchored on a raised
-// shape, and those the raised or vacated rectangles disturb, measured where
-// the presentation drew them. Without one, every wire of the scope whose
-// ends have anchors. Emits nothing.
-void ride(doc::DocView view, const BlockPath& scopes, const presentation::Presentation& presentation,
-          std::optional<Trigger> trigger, doc::CommitBuilder& builder, Copy copy = Copy::Scope);
+// Re-solves the scope's wires on the presentation's wire geometry, as the
+// caller last drew it, and pushes a route update for each wire whose solved
+// corners differ from its stored ones. With a trigger only its foreground is
+// solved: the wires it wrote or anchored on a raised shape, and those the
+// raised or vacated rectangles disturb, measured where the presentation drew
+// them. Without one, every wire of the scope whose ends have anchors. Emits
+// nothing.
+//
+// The geometry is lent to the solve, which only reads it, and handed back
+// unchanged: a copy would cost as much as the wires of the sheet.
+void ride(doc::DocView view, const BlockPath& scopes, presentation::Presentation& presentation,
+          std::optional<Trigger> trigger, doc::CommitBuilder& builder);
+// The same on a copy of the caller's geometry: the reference path.
+void ride_on_copy(doc::DocView view, const BlockPath& scopes, const presentation::Presentation& presentation,
+                  std::optional<Trigger> trigger, doc::CommitBuilder& builder);
 
 }  // namespace quernel::editor::widget::routing
