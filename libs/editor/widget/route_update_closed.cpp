@@ -152,16 +152,16 @@ struct Anchored {
   const doc::Route& record(const AnchoredRoute& a) const { return *records[static_cast<std::size_t>(&a - wires.data())]; }
 };
 
-Anchored anchored_routes(const ScopeWires& scope, const std::unordered_map<doc::PinId, geom::Pos2>& anchors) {
+Anchored anchored_routes(const ScopeWires& scope, const PinAnchorTable& anchors) {
   Anchored out;
   out.wires.reserve(scope.ids.size());
   out.records.reserve(scope.ids.size());
   for (std::size_t i = 0; i < scope.ids.size(); ++i) {
     const doc::Route* route = scope.records[i];
-    const auto from = anchors.find(route->from);
-    const auto to = anchors.find(route->to);
-    if (from == anchors.end() || to == anchors.end()) continue;
-    out.wires.push_back({from->second, scope.ids[i], to->second});
+    const std::optional<geom::Pos2> from = anchors.find(route->from);
+    const std::optional<geom::Pos2> to = anchors.find(route->to);
+    if (!from || !to) continue;
+    out.wires.push_back({*from, scope.ids[i], *to});
     out.records.push_back(route);
   }
   return out;
@@ -237,22 +237,21 @@ bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors
 
 }  // namespace
 
-std::unordered_map<doc::PinId, geom::Pos2> pin_anchors(const std::vector<ShapeItem>& shapes,
-                                                       const PositionOverrides& overrides) {
+PinAnchorTable pin_anchors(const std::vector<ShapeItem>& shapes, const PositionOverrides& overrides) {
   std::size_t pins = 0;
   for (const auto& [id, item] : shapes) pins += item.block() != nullptr ? item.block()->pins.size() : 1;
-  std::unordered_map<doc::PinId, geom::Pos2> out;
+  std::vector<std::pair<doc::PinId, geom::Pos2>> out;
   out.reserve(pins);
   for (const auto& [id, item] : shapes) {
     const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
     if (const shape::BlockShape* block = item.block()) {
       for (const shape::BlockPin& pin : block->pins)
-        out.emplace(pin.id, block->anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot)));
+        out.emplace_back(pin.id, block->anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot)));
     } else if (const shape::PortShape* port = item.port()) {
-      out.emplace(port->id, port->anchor_point_with_rect(r));
+      out.emplace_back(port->id, port->anchor_point_with_rect(r));
     }
   }
-  return out;
+  return PinAnchorTable(std::move(out));
 }
 
 std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc::RouteId> ripup,
@@ -265,7 +264,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   const doc::Document& doc = read().doc;
 
   std::vector<ShapeItem> shapes = routing_shapes();
-  const std::unordered_map<doc::PinId, geom::Pos2> anchors = pin_anchors(shapes, overrides);
+  const PinAnchorTable anchors = pin_anchors(shapes, overrides);
   const Anchored anchored_wires = anchored_routes(scope, anchors);
   const std::vector<AnchoredRoute>& anchored = anchored_wires.wires;
 

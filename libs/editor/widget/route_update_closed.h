@@ -16,6 +16,7 @@
 #include "editor/edit/route_edit.h"
 #include "editor/shape/shape_id.h"
 #include "editor/shape/shape_ref.h"
+#include "editor/widget/pin_anchor_table.h"
 #include "geom/pos2.h"
 
 namespace quernel::editor::widget {
@@ -49,7 +50,7 @@ struct Foreground;
 // scope's routing shapes (child blocks with their pins, then the scope's
 // ports) and the overrides: what `Drawing::anchor_pos_overridden` answers
 // pin by pin, gathered in one pass instead of one shape lookup per wire end.
-std::unordered_map<doc::PinId, geom::Pos2> pin_anchors(
+PinAnchorTable pin_anchors(
     const std::vector<std::pair<shape::ShapeId, shape::ShapeRef>>& shapes, const PositionOverrides& overrides);
 
 // The answer `route_update_closed({}, {}, nullptr, foreground)` gives (the

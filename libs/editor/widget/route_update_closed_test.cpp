@@ -239,11 +239,7 @@ TEST(RouteUpdateClosed, PinAnchorsAreTheDrawingsAnchorsGatheredAtOnce) {
     const auto table = pin_anchors(v.drawing.routing_shapes(), overrides);
     for (std::uint32_t pin = 10; pin <= 22; ++pin) {
       const auto one = v.drawing.anchor_pos_overridden(doc::PinId{pin}, overrides);
-      const auto found = table.find(doc::PinId{pin});
-      ASSERT_EQ(one.has_value(), found != table.end()) << "p" << pin;
-      if (one) {
-        EXPECT_EQ(*one, found->second) << "p" << pin;
-      }
+      EXPECT_EQ(one, table.find(doc::PinId{pin})) << "p" << pin;
     }
   }
 }
