@@ -18,6 +18,13 @@ bool any_under(const router::IntervalIndex& index, std::int64_t v, F&& f) {
   return found;
 }
 
+// Each test asks the tiles, when they serve, what the intervals answer: a
+// rectangle found through a row (column) interval is one whose interval is
+// not inverted and holds the line, which the tiles' answers are tested for.
+bool holds(std::int64_t lo, std::int64_t hi, std::int64_t v) { return lo <= v && v <= hi; }
+// Whether the interval [lo, hi] holds one of v - 1, v and v + 1.
+bool holds_near(std::int64_t lo, std::int64_t hi, std::int64_t v) { return lo <= hi && lo <= v + 1 && v - 1 <= hi; }
+
 }  // namespace
 
 Obstacles::Obstacles(std::vector<router::Block> rects) : rects_(std::move(rects)) {
@@ -33,20 +40,52 @@ Obstacles::Obstacles(std::vector<router::Block> rects) : rects_(std::move(rects)
   cols_ = router::IntervalIndex(cols);
 }
 
+const RectTiles* Obstacles::tiles() const {
+  if (!tiles_tried_) {
+    // Questions worth a pass over the rectangles before the tiles pay.
+    constexpr std::size_t ASKED_BEFORE = 64;
+    constexpr std::size_t RECTS_PER_QUESTION = 8;
+    if (++asked_ < std::max(ASKED_BEFORE, rects_.size() / RECTS_PER_QUESTION)) return nullptr;
+    tiles_tried_ = true;
+    tiles_ = RectTiles::of(rects_);
+  }
+  return tiles_ ? &*tiles_ : nullptr;
+}
+
 bool Obstacles::covers(router::Point p) const {
   const std::int32_t x = p.x.value;
-  return any_under(rows_, p.y.value, [&](std::uint32_t k) { return rects_[k].x0 <= x && x <= rects_[k].x1; });
+  const std::int32_t y = p.y.value;
+  if (const RectTiles* t = tiles()) {
+    const auto answer = t->any_near(x, y, x, y, [&](std::uint32_t k) {
+      const router::Block& r = rects_[k];
+      return holds(r.y0, r.y1, y) && r.x0 <= x && x <= r.x1;
+    });
+    if (answer) return *answer;
+  }
+  return any_under(rows_, y, [&](std::uint32_t k) { return rects_[k].x0 <= x && x <= rects_[k].x1; });
 }
 
 bool Obstacles::blocks(router::Point a, router::Point b) const {
   const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
   if (ya == yb && xa != xb) {
     const std::int32_t lo = std::min(xa, xb), hi = std::max(xa, xb);
-    return any_under(rows_, ya, [&](std::uint32_t k) { return lo < rects_[k].x1 && rects_[k].x0 < hi; });
+    const auto across = [&](std::uint32_t k) { return lo < rects_[k].x1 && rects_[k].x0 < hi; };
+    if (const RectTiles* t = tiles()) {
+      const auto answer =
+          t->any_near(lo, ya, hi, ya, [&](std::uint32_t k) { return holds(rects_[k].y0, rects_[k].y1, ya) && across(k); });
+      if (answer) return *answer;
+    }
+    return any_under(rows_, ya, across);
   }
   if (xa == xb && ya != yb) {
     const std::int32_t lo = std::min(ya, yb), hi = std::max(ya, yb);
-    return any_under(cols_, xa, [&](std::uint32_t k) { return lo < rects_[k].y1 && rects_[k].y0 < hi; });
+    const auto across = [&](std::uint32_t k) { return lo < rects_[k].y1 && rects_[k].y0 < hi; };
+    if (const RectTiles* t = tiles()) {
+      const auto answer =
+          t->any_near(xa, lo, xa, hi, [&](std::uint32_t k) { return holds(rects_[k].x0, rects_[k].x1, xa) && across(k); });
+      if (answer) return *answer;
+    }
+    return any_under(cols_, xa, across);
   }
   return false;
 }
@@ -56,9 +95,17 @@ bool Obstacles::hugs(router::Point a, router::Point b) const {
   const bool horizontal = ya == yb && xa != xb;
   const bool vertical = xa == xb && ya != yb;
   if (!horizontal && !vertical) return false;
+  const auto hug = [&](std::uint32_t k) { return rects_[k].hugs_wire(xa, ya, xb, yb, 1); };
+  if (const RectTiles* t = tiles()) {
+    const auto near_line = [&](std::uint32_t k) {
+      const router::Block& r = rects_[k];
+      return (horizontal ? holds_near(r.y0, r.y1, ya) : holds_near(r.x0, r.x1, xa)) && hug(k);
+    };
+    const auto answer = t->any_near(std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb), near_line);
+    if (answer) return *answer;
+  }
   const router::IntervalIndex& index = horizontal ? rows_ : cols_;
   const std::int64_t line = horizontal ? ya : xa;
-  const auto hug = [&](std::uint32_t k) { return rects_[k].hugs_wire(xa, ya, xb, yb, 1); };
   // Every rectangle with an edge line within one cell of the leg is filed
   // under one of these three lines.
   return any_under(index, line - 1, hug) || any_under(index, line, hug) || any_under(index, line + 1, hug);

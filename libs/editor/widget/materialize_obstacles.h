@@ -3,9 +3,12 @@
 // they cover, so that a straight leg of a wire is tested only against the
 // rectangles on its own line (or within one line of it, for hugging).
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "editor/widget/rect_tiles.h"
 #include "router/axis_index.h"
 #include "router/block.h"
 #include "router/point.h"
@@ -16,6 +19,8 @@ namespace quernel::editor::widget {
 // covers, no fringe; one with y0 > y1 (or x0 > x1) lies in no row (column).
 // The rows and columns are kept as intervals, so a tall or wide rectangle
 // costs no more than a small one; the answers are those of a per-cell map.
+// Once many cells and legs have been asked about, the rectangles are also
+// filed by tiles, which hand a short leg only those near it.
 class Obstacles {
  public:
   explicit Obstacles(std::vector<router::Block> rects);
@@ -46,6 +51,14 @@ class Obstacles {
   std::vector<router::Block> rects_;
   router::IntervalIndex rows_;  // y0..y1 of each rectangle
   router::IntervalIndex cols_;  // x0..x1 of each rectangle
+
+  // The tiles, once the questions asked would have walked about an eighth
+  // of the rectangles each; none while they are not worth making or cannot
+  // be made. Made on a const object: each solve holds its own obstacles.
+  const RectTiles* tiles() const;
+  mutable std::size_t asked_ = 0;
+  mutable bool tiles_tried_ = false;
+  mutable std::optional<RectTiles> tiles_;
 };
 
 }  // namespace quernel::editor::widget

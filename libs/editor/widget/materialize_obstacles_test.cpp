@@ -87,9 +87,10 @@ struct PerCell {
 };
 
 // Rectangles of every shape in a small field, some inverted (x0 > x1 or
-// y0 > y1, as obstacle rectangles written unsorted can be), plus a few at
-// the ends of the 32-bit range.
-std::vector<Block> scatter(std::uint32_t seed) {
+// y0 > y1, as obstacle rectangles written unsorted can be), a few reaching
+// far over it, plus, with `ends`, a few at the ends of the 32-bit range
+// (which leave the obstacles no table of tiles).
+std::vector<Block> scatter(std::uint32_t seed, bool ends) {
   std::mt19937 rng(seed);
   const auto in = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
   std::vector<Block> rects;
@@ -100,6 +101,9 @@ std::vector<Block> scatter(std::uint32_t seed) {
     if (i % 11 == 0) std::swap(b.y0, b.y1);
     rects.push_back(b);
   }
+  rects.push_back(Block{-300, in(-20, 20), 300, in(-20, 20) + 40});
+  rects.push_back(Block{in(-20, 20), 300, in(-20, 20) + 3, -300});
+  if (!ends) return rects;
   constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
   rects.push_back(Block{lo, lo, lo + 3, lo + 2});
@@ -107,11 +111,13 @@ std::vector<Block> scatter(std::uint32_t seed) {
   return rects;
 }
 
+// Both before and after the obstacles file their rectangles by tiles (the
+// first questions go to the intervals alone), and with no tiles at all.
 TEST(Obstacles, AnswersAsThePerCellRowsAndColumnsDo) {
   constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
-  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-    const std::vector<Block> rects = scatter(seed);
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    const std::vector<Block> rects = scatter(seed, seed % 2 == 0);
     const PerCell reference(rects);
     const Obstacles obstacles(rects);
     ASSERT_EQ(obstacles.rects(), rects);
