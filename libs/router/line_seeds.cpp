@@ -32,13 +32,50 @@ void each_filed(std::span<const ChannelSeed> seeds, std::span<const Point> point
   }
 }
 
-// What the first pass finds of one axis.
-struct Extent {
-  std::int64_t lo = std::numeric_limits<std::int64_t>::max();
-  std::int64_t hi = std::numeric_limits<std::int64_t>::min();
+// The seeds of one axis counted per line, in a table over the lines met so
+// far that grows to take in each line beyond it. Given up (`spread`) once
+// the lines span more values than a table is worth: that axis is sorted.
+struct LineCounts {
+  std::vector<std::uint32_t>& table;  // per line from `lo`; memory kept between fillings
+  std::size_t most;                   // the seeds the axis may get, which sets the span worth a table
+  std::int64_t lo = 0;
   std::size_t count = 0;
-  // Lines spanning few coordinates are counted into place; else sorted.
-  bool counted() const { return count > 0 && few_enough_buckets(lo, hi, count); }
+  bool spread = false;
+
+  void add(std::int32_t line) {
+    ++count;
+    if (spread) return;
+    if (count == 1) {
+      lo = line;
+      table.assign(1, 0);
+    } else if (line < lo || line - lo >= static_cast<std::int64_t>(table.size())) {
+      grow(line);
+      if (spread) return;
+    }
+    ++table[static_cast<std::size_t>(line - lo)];
+  }
+
+  void grow(std::int64_t line) {
+    const std::int64_t hi = lo + static_cast<std::int64_t>(table.size()) - 1;
+    const std::int64_t want_lo = std::min(lo, line);
+    const std::int64_t want_hi = std::max(hi, line);
+    if (!few_enough_buckets(want_lo, want_hi, most)) {
+      spread = true;
+      return;
+    }
+    // Room to spare on the side that grew, so that lines coming one by one
+    // outwards grow the table only now and then.
+    std::int64_t size = std::max(want_hi - want_lo + 1, 2 * static_cast<std::int64_t>(table.size()));
+    std::int64_t new_lo = line < lo ? want_hi - size + 1 : want_lo;
+    if (!few_enough_buckets(new_lo, new_lo + size - 1, most)) {
+      size = want_hi - want_lo + 1;
+      new_lo = want_lo;
+    }
+    std::vector<std::uint32_t> grown(static_cast<std::size_t>(size), 0);
+    std::copy(table.begin(), table.end(), grown.begin() + (lo - new_lo));
+    table.swap(grown);
+    lo = new_lo;
+  }
 };
 
 }  // namespace
@@ -46,50 +83,43 @@ struct Extent {
 void LineSeeds::refill(std::span<const ChannelSeed> all, std::span<const Point> points, LineSeeds& rows,
                        LineSeeds& cols) {
   std::array<LineSeeds*, 2> out{&rows, &cols};
-  std::array<Extent, 2> extent;
-  each_filed(all, points, [&](bool vertical, std::int32_t line, Seed) {
-    Extent& e = extent[vertical ? 1 : 0];
-    e.lo = std::min<std::int64_t>(e.lo, line);
-    e.hi = std::max<std::int64_t>(e.hi, line);
-    ++e.count;
-  });
+  // An axis gets at most every seed of both lists.
+  const std::size_t most = all.size() + points.size();
+  std::array<LineCounts, 2> counts{LineCounts{rows.counted, most}, LineCounts{cols.counted, most}};
+  each_filed(all, points, [&](bool vertical, std::int32_t line, Seed) { counts[vertical ? 1 : 0].add(line); });
   for (std::size_t ax = 0; ax < 2; ++ax) {
     LineSeeds& o = *out[ax];
+    LineCounts& c = counts[ax];
     o.lines.clear();
     o.starts.clear();
     // Every seed is written below: no need to clear them first.
-    o.seeds.resize(extent[ax].count);
-    if (extent[ax].counted()) o.counted.assign(static_cast<std::size_t>(extent[ax].hi - extent[ax].lo + 2), 0);
-  }
-  // Counted into place by line: one pass to count, one to place.
-  const auto bucket = [&](bool vertical, std::int32_t line) {
-    return static_cast<std::size_t>(line - extent[vertical ? 1 : 0].lo);
-  };
-  each_filed(all, points, [&](bool vertical, std::int32_t line, Seed) {
-    if (extent[vertical ? 1 : 0].counted()) ++out[vertical ? 1 : 0]->counted[bucket(vertical, line) + 1];
-  });
-  for (std::size_t ax = 0; ax < 2; ++ax) {
-    if (!extent[ax].counted()) continue;
-    LineSeeds& o = *out[ax];
-    const std::size_t span = o.counted.size() - 1;
-    for (std::size_t b = 0; b < span; ++b) o.counted[b + 1] += o.counted[b];
-    for (std::size_t b = 0; b < span; ++b) {
-      if (o.counted[b + 1] == o.counted[b]) continue;
-      o.lines.push_back(static_cast<std::int32_t>(extent[ax].lo + static_cast<std::int64_t>(b)));
-      o.starts.push_back(o.counted[b]);
+    o.seeds.resize(c.count);
+    if (c.count == 0 || c.spread) continue;
+    // Each line's count becomes where its seeds begin.
+    std::uint32_t at = 0;
+    for (std::size_t b = 0; b < c.table.size(); ++b) {
+      const std::uint32_t here = c.table[b];
+      if (here == 0) continue;
+      o.lines.push_back(static_cast<std::int32_t>(c.lo + static_cast<std::int64_t>(b)));
+      o.starts.push_back(at);
+      c.table[b] = at;
+      at += here;
     }
   }
-  each_filed(all, points, [&](bool vertical, std::int32_t line, Seed seed) {
-    if (!extent[vertical ? 1 : 0].counted()) return;
-    LineSeeds& o = *out[vertical ? 1 : 0];
-    o.seeds[o.counted[bucket(vertical, line)]++] = seed;
-  });
+  const bool any_counted = std::any_of(counts.begin(), counts.end(), [](const LineCounts& c) { return c.count > 0 && !c.spread; });
+  if (any_counted) {
+    each_filed(all, points, [&](bool vertical, std::int32_t line, Seed seed) {
+      LineCounts& c = counts[vertical ? 1 : 0];
+      if (c.spread) return;
+      out[vertical ? 1 : 0]->seeds[c.table[static_cast<std::size_t>(line - c.lo)]++] = seed;
+    });
+  }
   for (std::size_t ax = 0; ax < 2; ++ax) {
     LineSeeds& o = *out[ax];
-    if (extent[ax].count > 0 && !extent[ax].counted()) {
+    if (counts[ax].spread) {
       // Lines far apart: sorted.
       std::vector<Filed> listed;
-      listed.reserve(extent[ax].count);
+      listed.reserve(counts[ax].count);
       each_filed(all, points, [&](bool vertical, std::int32_t line, Seed seed) {
         if (vertical == (ax == 1)) listed.push_back({line, seed});
       });
@@ -102,7 +132,7 @@ void LineSeeds::refill(std::span<const ChannelSeed> all, std::span<const Point> 
         o.seeds[i] = listed[i].seed;
       }
     }
-    o.starts.push_back(static_cast<std::uint32_t>(extent[ax].count));
+    o.starts.push_back(static_cast<std::uint32_t>(counts[ax].count));
   }
 }
 
