@@ -76,10 +76,17 @@ int candidate_rank(shape::ShapeKind kind);
 // rebuilds a router it keeps.
 router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::optional<geom::Rect> within,
                                       const PositionOverrides& overrides, std::span<const router::Point> points);
-// The same into `builder`, emptied first, whose lists keep their memory.
+// Each pin's anchor on the routing shapes under the overrides, in the
+// shapes' order (a block's pins in its order, a port's own): where wires
+// end and where the lattice seeds each pin.
+using PinAnchors = std::vector<std::pair<doc::PinId, geom::Pos2>>;
+PinAnchors shape_pin_anchors(std::span<const ShapeItem> shapes, const PositionOverrides& overrides);
+// The same into `builder`, emptied first, whose lists keep their memory;
+// with `anchors`, those `shape_pin_anchors` gives for the same shapes and
+// overrides, which are then not worked out again.
 void router_inputs(router::RouterNGBuilder& builder, std::span<const ShapeItem> shapes,
                    std::optional<geom::Rect> within, const PositionOverrides& overrides,
-                   std::span<const router::Point> points);
+                   std::span<const router::Point> points, const PinAnchors* anchors = nullptr);
 
 struct Drawing {
   // Shapes a preview has placed at supposed world rectangles.

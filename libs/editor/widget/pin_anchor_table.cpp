@@ -14,7 +14,7 @@ constexpr std::uint64_t SLOTS_ALWAYS = 1024;
 
 }  // namespace
 
-PinAnchorTable::PinAnchorTable(std::vector<std::pair<doc::PinId, geom::Pos2>> anchors) {
+PinAnchorTable::PinAnchorTable(std::span<const std::pair<doc::PinId, geom::Pos2>> anchors) {
   std::uint64_t largest = 0;
   for (const auto& [id, pos] : anchors) largest = std::max<std::uint64_t>(largest, id.value);
   if (largest >= SLOTS_PER_ANCHOR * anchors.size() + SLOTS_ALWAYS) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,7 +18,7 @@ namespace quernel::editor::widget {
 class PinAnchorTable {
  public:
   // From the anchors in the order given.
-  explicit PinAnchorTable(std::vector<std::pair<doc::PinId, geom::Pos2>> anchors);
+  explicit PinAnchorTable(std::span<const std::pair<doc::PinId, geom::Pos2>> anchors);
 
   std::optional<geom::Pos2> find(doc::PinId id) const;
 

@@ -238,20 +238,7 @@ bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors
 }  // namespace
 
 PinAnchorTable pin_anchors(const std::vector<ShapeItem>& shapes, const PositionOverrides& overrides) {
-  std::size_t pins = 0;
-  for (const auto& [id, item] : shapes) pins += item.block() != nullptr ? item.block()->pins.size() : 1;
-  std::vector<std::pair<doc::PinId, geom::Pos2>> out;
-  out.reserve(pins);
-  for (const auto& [id, item] : shapes) {
-    const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
-    if (const shape::BlockShape* block = item.block()) {
-      for (const shape::BlockPin& pin : block->pins)
-        out.emplace_back(pin.id, block->anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot)));
-    } else if (const shape::PortShape* port = item.port()) {
-      out.emplace_back(port->id, port->anchor_point_with_rect(r));
-    }
-  }
-  return PinAnchorTable(std::move(out));
+  return PinAnchorTable(shape_pin_anchors(shapes, overrides));
 }
 
 std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc::RouteId> ripup,
@@ -405,7 +392,8 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   const PositionOverrides none{};
 
   std::vector<ShapeItem> shapes = drawing.routing_shapes();
-  const Anchored anchored_wires = anchored_routes(scope, pin_anchors(shapes, none));
+  const PinAnchors listed = shape_pin_anchors(shapes, none);
+  const Anchored anchored_wires = anchored_routes(scope, PinAnchorTable(listed));
   const std::vector<AnchoredRoute>& anchored = anchored_wires.wires;
   const std::vector<router::Point> points = solve_points(
       anchored, scope, [](doc::RouteId, std::size_t) { return true; },
@@ -418,7 +406,7 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
     router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
-    router_inputs(inputs, shapes, std::nullopt, none, points);
+    router_inputs(inputs, shapes, std::nullopt, none, points, &listed);
     if (inputs.blocks.size() >= router::WINDOWS_FROM_BLOCKS) {
       windows.emplace(std::move(inputs));
     } else {

@@ -241,6 +241,20 @@ TEST(RouteUpdateClosed, PinAnchorsAreTheDrawingsAnchorsGatheredAtOnce) {
       const auto one = v.drawing.anchor_pos_overridden(doc::PinId{pin}, overrides);
       EXPECT_EQ(one, table.find(doc::PinId{pin})) << "p" << pin;
     }
+    // The lattice's inputs taken from those anchors are those worked out
+    // afresh, with a window that leaves shapes out and without.
+    const std::vector<ShapeItem> shapes = v.drawing.routing_shapes();
+    const PinAnchors listed = shape_pin_anchors(shapes, overrides);
+    for (const std::optional<geom::Rect> within :
+         {std::optional<geom::Rect>{}, std::optional<geom::Rect>{geom::Rect{{500.0f, 100.0f}, {1000.0f, 700.0f}}}}) {
+      router::RouterNGBuilder plain;
+      router::RouterNGBuilder given;
+      router_inputs(plain, shapes, within, overrides, {});
+      router_inputs(given, shapes, within, overrides, {}, &listed);
+      EXPECT_EQ(plain.blocks, given.blocks) << within.has_value();
+      EXPECT_EQ(plain.seeds, given.seeds) << within.has_value();
+      EXPECT_LT(given.blocks.size(), shapes.size() + (within ? 0 : 1)) << "the window leaves a shape out";
+    }
   }
 }
 
