@@ -92,7 +92,9 @@ void LineSeeds::refill(std::span<const ChannelSeed> all, std::span<const Point> 
     LineCounts& c = counts[ax];
     o.lines.clear();
     o.starts.clear();
-    // Every seed is written below: no need to clear them first.
+    // Every seed is written below: emptied first so that a list grown here
+    // does not copy the last filling's seeds over.
+    o.seeds.clear();
     o.seeds.resize(c.count);
     if (c.count == 0 || c.spread) continue;
     // Each line's count becomes where its seeds begin.
