@@ -3,21 +3,16 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "router/bucket_order.h"
+
 namespace quernel::editor::widget {
-
-namespace {
-
-// An array up to the largest id costs at most this many slots per anchor
-// (and a few to start with) before a hash map serves.
-constexpr std::uint64_t SLOTS_PER_ANCHOR = 4;
-constexpr std::uint64_t SLOTS_ALWAYS = 1024;
-
-}  // namespace
 
 PinAnchorTable::PinAnchorTable(std::span<const std::pair<doc::PinId, geom::Pos2>> anchors) {
   std::uint64_t largest = 0;
   for (const auto& [id, pos] : anchors) largest = std::max<std::uint64_t>(largest, id.value);
-  if (largest >= SLOTS_PER_ANCHOR * anchors.size() + SLOTS_ALWAYS) {
+  // An array up to the largest id, as long as ids are few enough to count
+  // into a slot each; else a hash map.
+  if (!router::few_enough_buckets(0, static_cast<std::int64_t>(largest), anchors.size())) {
     dense_ = false;
     map_.reserve(anchors.size());
     for (const auto& [id, pos] : anchors) map_.emplace(id, pos);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "router/bucket_order.h"
+
 namespace quernel::editor::widget {
 
 namespace {
@@ -51,7 +53,7 @@ std::optional<RectTiles> RectTiles::of(std::span<const router::Block> rects) {
   out.height_ = hi_y - lo_y + 1;
   // Each side spans at most 2^28 + 1 tiles: the product fits.
   const std::int64_t tiles = out.width_ * out.height_;
-  if (tiles > 4 * static_cast<std::int64_t>(filed_count) + 4096) return std::nullopt;
+  if (!router::few_enough_buckets(0, tiles - 1, filed_count)) return std::nullopt;
 
   const std::size_t count = static_cast<std::size_t>(tiles);
   out.starts_.assign(count + 1, 0);
