@@ -1,6 +1,7 @@
 #include "editor/widget/materialize_obstacles.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace quernel::editor::widget {
@@ -24,6 +25,15 @@ bool any_under(const router::IntervalIndex& index, std::int64_t v, F&& f) {
 bool holds(std::int64_t lo, std::int64_t hi, std::int64_t v) { return lo <= v && v <= hi; }
 // Whether the interval [lo, hi] holds one of v - 1, v and v + 1.
 bool holds_near(std::int64_t lo, std::int64_t hi, std::int64_t v) { return lo <= hi && lo <= v + 1 && v - 1 <= hi; }
+
+// What the tiles, when there are any and they serve, answer of the
+// rectangles near the box of the leg from a to b.
+template <class F>
+std::optional<bool> ask_tiles(const RectTiles* tiles, router::Point a, router::Point b, F&& f) {
+  if (tiles == nullptr) return std::nullopt;
+  return tiles->any_near(std::min(a.x.value, b.x.value), std::min(a.y.value, b.y.value), std::max(a.x.value, b.x.value),
+                         std::max(a.y.value, b.y.value), f);
+}
 
 }  // namespace
 
@@ -55,39 +65,32 @@ const RectTiles* Obstacles::tiles() const {
 bool Obstacles::covers(router::Point p) const {
   const std::int32_t x = p.x.value;
   const std::int32_t y = p.y.value;
-  if (const RectTiles* t = tiles()) {
-    const auto answer = t->any_near(x, y, x, y, [&](std::uint32_t k) {
-      const router::Block& r = rects_[k];
-      return holds(r.y0, r.y1, y) && r.x0 <= x && x <= r.x1;
-    });
-    if (answer) return *answer;
-  }
+  const auto answer = ask_tiles(tiles(), p, p, [&](std::uint32_t k) {
+    const router::Block& r = rects_[k];
+    return holds(r.y0, r.y1, y) && r.x0 <= x && x <= r.x1;
+  });
+  if (answer) return *answer;
   return any_under(rows_, y, [&](std::uint32_t k) { return rects_[k].x0 <= x && x <= rects_[k].x1; });
 }
 
 bool Obstacles::blocks(router::Point a, router::Point b) const {
   const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
-  if (ya == yb && xa != xb) {
-    const std::int32_t lo = std::min(xa, xb), hi = std::max(xa, xb);
-    const auto across = [&](std::uint32_t k) { return lo < rects_[k].x1 && rects_[k].x0 < hi; };
-    if (const RectTiles* t = tiles()) {
-      const auto answer =
-          t->any_near(lo, ya, hi, ya, [&](std::uint32_t k) { return holds(rects_[k].y0, rects_[k].y1, ya) && across(k); });
-      if (answer) return *answer;
-    }
-    return any_under(rows_, ya, across);
-  }
-  if (xa == xb && ya != yb) {
-    const std::int32_t lo = std::min(ya, yb), hi = std::max(ya, yb);
-    const auto across = [&](std::uint32_t k) { return lo < rects_[k].y1 && rects_[k].y0 < hi; };
-    if (const RectTiles* t = tiles()) {
-      const auto answer =
-          t->any_near(xa, lo, xa, hi, [&](std::uint32_t k) { return holds(rects_[k].x0, rects_[k].x1, xa) && across(k); });
-      if (answer) return *answer;
-    }
-    return any_under(cols_, xa, across);
-  }
-  return false;
+  const bool horizontal = ya == yb && xa != xb;
+  const bool vertical = xa == xb && ya != yb;
+  if (!horizontal && !vertical) return false;
+  const std::int32_t line = horizontal ? ya : xa;
+  const std::int32_t lo = horizontal ? std::min(xa, xb) : std::min(ya, yb);
+  const std::int32_t hi = horizontal ? std::max(xa, xb) : std::max(ya, yb);
+  const auto across = [&](std::uint32_t k) {
+    const router::Block& r = rects_[k];
+    return horizontal ? lo < r.x1 && r.x0 < hi : lo < r.y1 && r.y0 < hi;
+  };
+  const auto answer = ask_tiles(tiles(), a, b, [&](std::uint32_t k) {
+    const router::Block& r = rects_[k];
+    return (horizontal ? holds(r.y0, r.y1, line) : holds(r.x0, r.x1, line)) && across(k);
+  });
+  if (answer) return *answer;
+  return any_under(horizontal ? rows_ : cols_, line, across);
 }
 
 bool Obstacles::hugs(router::Point a, router::Point b) const {
@@ -96,14 +99,11 @@ bool Obstacles::hugs(router::Point a, router::Point b) const {
   const bool vertical = xa == xb && ya != yb;
   if (!horizontal && !vertical) return false;
   const auto hug = [&](std::uint32_t k) { return rects_[k].hugs_wire(xa, ya, xb, yb, 1); };
-  if (const RectTiles* t = tiles()) {
-    const auto near_line = [&](std::uint32_t k) {
-      const router::Block& r = rects_[k];
-      return (horizontal ? holds_near(r.y0, r.y1, ya) : holds_near(r.x0, r.x1, xa)) && hug(k);
-    };
-    const auto answer = t->any_near(std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb), near_line);
-    if (answer) return *answer;
-  }
+  const auto answer = ask_tiles(tiles(), a, b, [&](std::uint32_t k) {
+    const router::Block& r = rects_[k];
+    return (horizontal ? holds_near(r.y0, r.y1, ya) : holds_near(r.x0, r.x1, xa)) && hug(k);
+  });
+  if (answer) return *answer;
   const router::IntervalIndex& index = horizontal ? rows_ : cols_;
   const std::int64_t line = horizontal ? ya : xa;
   // Every rectangle with an edge line within one cell of the leg is filed
