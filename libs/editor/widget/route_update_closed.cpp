@@ -276,12 +276,16 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
       anchored, scope, [&](doc::RouteId id, std::size_t i) { return !exclusion(id).ordinals.contains(i); },
       [&](const doc::Route& route, doc::GridPoint p) { return rides_whole(route) ? moved(p, preview->delta) : p; });
 
-  std::optional<router::ClosedRouter> built;
+  // The thread's router, rebuilt in the memory of the last: frames come
+  // one after another, each as large as the one before.
+  std::optional<KeptRouter> built;
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
-    built.emplace(build_router_within(std::nullopt, overrides, points));
+    router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
+    router_inputs(inputs, routing_shapes(), std::nullopt, overrides, points);
+    built.emplace(std::move(inputs));
   }
-  router::ClosedRouter& router = *built;
+  router::ClosedRouter& router = **built;
   const auto ripped = [&](doc::RouteId id) { return std::find(ripup.begin(), ripup.end(), id) != ripup.end(); };
   const auto keeps = [&](const RouteGeometry& g, const AnchoredRoute& a) {
     return still_fits(g, a, router, ripped(a.route), obstacles);
