@@ -1,9 +1,9 @@
 #pragma once
 // The thread's router for whole-scope solves (a commit's re-solve, the
-// wires a refresh routes): rebuilt in place for each solve, it answers as a
-// fresh build does and spares allocating and first touching a whole
-// lattice every time. A solve that starts while another holds it builds a
-// router of its own.
+// wires a refresh routes, a preview frame): rebuilt in place for each
+// solve, it answers as a fresh build does and spares allocating and first
+// touching a whole lattice every time. A solve that starts while another
+// holds it builds a router of its own.
 
 #include <optional>
 
