@@ -22,6 +22,7 @@
 #include "editor/widget/align_snap.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/scene.h"
+#include "editor/widget/settle_corners.h"
 #include "paint/font.h"
 #include "paint/recording.h"
 #include "paint/theme.h"
@@ -113,6 +114,16 @@ std::vector<std::string> undo(editor::session::Scene& scene, std::vector<doc::Do
     scene.document = undo_list.back();
   }
   return lines;
+}
+
+// Step 12: a document's wires settled on their corners, as one step of the
+// history.
+bool settle(editor::session::Scene& scene, std::vector<doc::Document>& undo_list) {
+  auto settled = editor::widget::settle_corners(scene.document);
+  if (!settled) return false;
+  scene.document = std::move(*settled);
+  undo_list.push_back(scene.document);
+  return true;
 }
 
 }  // namespace example::guide
