@@ -129,10 +129,19 @@ TEST(ForegroundOnAGrid, DeriveMatchesThePlainWalk) {
   };
   for (const auto& [id, shape] : blocks) cases.push_back({id});
   for (const auto& [id, shape] : ports) cases.push_back({id});
+  // Extra rectangles given at once raise what each, added after, raises.
+  const std::vector<geom::Rect> extra = rectangles(d);
+  std::size_t taken = 0;
   for (const auto& shapes : cases) {
     EXPECT_EQ(Foreground::derive(shapes, {}, d), walked_derive(shapes, {}, d)) << shapes.size();
     const std::set<doc::RouteId> given = {doc::RouteId{999999}, d.scope_route_ids().front()};
     EXPECT_EQ(Foreground::derive(shapes, given, d), walked_derive(shapes, given, d)) << shapes.size();
+    const std::span<const geom::Rect> also(extra.data() + taken % extra.size(),
+                                           std::min<std::size_t>(taken % 5, extra.size() - taken % extra.size()));
+    taken += 37;
+    Foreground one_by_one = Foreground::derive(shapes, given, d);
+    for (const geom::Rect& rect : also) one_by_one.also_disturbed_by(rect, d);
+    EXPECT_EQ(Foreground::derive(shapes, given, d, also), one_by_one) << shapes.size() << " and " << also.size();
   }
 }
 

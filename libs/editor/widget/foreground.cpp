@@ -156,7 +156,8 @@ bool disturbs(const router::Block& cells, const presentation::RouteGeometry& geo
   });
 }
 
-Foreground Foreground::written(std::span<const doc::OpCodes> ops, const Drawing& drawing) {
+Foreground Foreground::written(std::span<const doc::OpCodes> ops, const Drawing& drawing,
+                               std::span<const geom::Rect> vacated) {
   std::set<ShapeId> shapes;
   std::set<doc::RouteId> routes;
   for (const doc::OpCodes& op : ops) {
@@ -169,16 +170,18 @@ Foreground Foreground::written(std::span<const doc::OpCodes> ops, const Drawing&
       routes.insert(*route);
     }
   }
-  return derive(std::move(shapes), std::move(routes), drawing);
+  return derive(std::move(shapes), std::move(routes), drawing, vacated);
 }
 
-Foreground Foreground::derive(std::set<ShapeId> shapes, std::set<doc::RouteId> routes, const Drawing& drawing) {
+Foreground Foreground::derive(std::set<ShapeId> shapes, std::set<doc::RouteId> routes, const Drawing& drawing,
+                              std::span<const geom::Rect> also) {
   Foreground out{std::move(shapes), std::move(routes)};
   raise_anchored(out, drawing);
   const DrawnWires wires = drawn_wires(drawing);
   const doc::Document& document = drawing.read().doc;
   for (const ShapeId id : out.shapes)
     if (const auto found = drawing.shape(id)) raise_disturbed(out.routes, found->gui_rect(), wires, document);
+  for (const geom::Rect& rect : also) raise_disturbed(out.routes, rect, wires, document);
   return out;
 }
 

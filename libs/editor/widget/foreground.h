@@ -35,13 +35,18 @@ struct Foreground {
   // The foreground of authored op-codes: a block op-code raises the block,
   // a pin op-code the shape the pin stands on (nothing for a pin the read
   // document lacks), a route op-code its route whatever its scope; other
-  // op-codes raise nothing. Then closed over the wires as `derive` does.
-  static Foreground written(std::span<const doc::OpCodes> ops, const Drawing& drawing);
+  // op-codes raise nothing. Then closed over the wires as `derive` does,
+  // with the wires the `vacated` rectangles disturb added as
+  // `also_disturbed_by` adds them.
+  static Foreground written(std::span<const doc::OpCodes> ops, const Drawing& drawing,
+                            std::span<const geom::Rect> vacated = {});
 
   // The raised shapes with the raised routes widened by every scope wire
   // with an end on a raised shape, then by every wire the rectangle of a
-  // raised shape disturbs (shapes in set order).
-  static Foreground derive(std::set<shape::ShapeId> shapes, std::set<doc::RouteId> routes, const Drawing& drawing);
+  // raised shape disturbs (shapes in set order), then by every wire one of
+  // the `also` rectangles disturbs. The wires are measured once for all.
+  static Foreground derive(std::set<shape::ShapeId> shapes, std::set<doc::RouteId> routes, const Drawing& drawing,
+                           std::span<const geom::Rect> also = {});
 
   // Raises every scope wire the world rectangle disturbs; the rectangle
   // need not be any shape's (a vacated place, a destination).

@@ -24,8 +24,7 @@ void ride_on(doc::DocView view, const BlockPath& scopes, presentation::Presentat
   const Drawing drawing{.document = view.doc, .index = view.index, .scopes = scopes, .presentation = own, .gesture = idle};
   std::vector<edit::SolvedRoute> solved;
   if (trigger) {
-    Foreground foreground = Foreground::written(trigger->ops, drawing);
-    for (const geom::Rect& rect : trigger->vacated) foreground.also_disturbed_by(rect, drawing);
+    const Foreground foreground = Foreground::written(trigger->ops, drawing, trigger->vacated);
     solved = solve_for_commit(drawing, &foreground);
   } else {
     solved = solve_for_commit(drawing, nullptr);
