@@ -92,9 +92,10 @@ void LineSeeds::refill(std::span<const ChannelSeed> all, std::span<const Point> 
     LineCounts& c = counts[ax];
     o.lines.clear();
     o.starts.clear();
-    // Every seed is written below: emptied first so that a list grown here
-    // does not copy the last filling's seeds over.
-    o.seeds.clear();
+    // Every seed is written below. A list that must grow is emptied first,
+    // so that the last filling's seeds are not copied over; one that has
+    // room keeps its seeds, which are only overwritten.
+    if (o.seeds.capacity() < c.count) o.seeds.clear();
     o.seeds.resize(c.count);
     if (c.count == 0 || c.spread) continue;
     // Each line's count becomes where its seeds begin.
