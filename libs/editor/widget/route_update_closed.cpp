@@ -23,6 +23,7 @@
 #include "editor/widget/materialize_document.h"
 #include "editor/widget/materialize_promote.h"
 #include "editor/widget/materialize_route.h"
+#include "editor/widget/pin_anchor_table.h"
 #include "editor/widget/position_overrides.h"
 #include "editor/widget/wire_weigher.h"
 #include "router/builder.h"
@@ -237,10 +238,6 @@ bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors
 
 }  // namespace
 
-PinAnchorTable pin_anchors(const std::vector<ShapeItem>& shapes, const PositionOverrides& overrides) {
-  return PinAnchorTable(shape_pin_anchors(shapes, overrides));
-}
-
 std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc::RouteId> ripup,
                                                             const PositionOverrides& overrides,
                                                             const RidingMotion* preview, const Foreground* foreground) {
@@ -251,12 +248,10 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   const doc::Document& doc = read().doc;
 
   std::vector<ShapeItem> shapes = routing_shapes();
-  const PinAnchorTable anchors = pin_anchors(shapes, overrides);
-  const Anchored anchored_wires = anchored_routes(scope, anchors);
+  const PinAnchors listed = shape_pin_anchors(shapes, overrides);
+  const Anchored anchored_wires = anchored_routes(scope, PinAnchorTable(listed));
   const std::vector<AnchoredRoute>& anchored = anchored_wires.wires;
 
-  // Both modes ask of a kept wire what the refresh after a commit asks.
-  const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), overrides.rects));
   std::unordered_map<doc::RouteId, Exclusion> exclusions;
   if (preview != nullptr) {
     for (const AnchoredRoute& a : anchored)
@@ -282,10 +277,12 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
     router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
-    router_inputs(inputs, routing_shapes(), std::nullopt, overrides, points);
+    router_inputs(inputs, shapes, std::nullopt, overrides, points, &listed);
     built.emplace(std::move(inputs));
   }
   router::ClosedRouter& router = **built;
+  // Both modes ask of a kept wire what the refresh after a commit asks.
+  const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), overrides.rects));
   const auto ripped = [&](doc::RouteId id) { return std::find(ripup.begin(), ripup.end(), id) != ripup.end(); };
   const auto keeps = [&](const RouteGeometry& g, const AnchoredRoute& a) {
     return still_fits(g, a, router, ripped(a.route), obstacles);

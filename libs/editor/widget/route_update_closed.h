@@ -14,9 +14,6 @@
 #include "doc/grid.h"
 #include "doc/id.h"
 #include "editor/edit/route_edit.h"
-#include "editor/shape/shape_id.h"
-#include "editor/shape/shape_ref.h"
-#include "editor/widget/pin_anchor_table.h"
 #include "geom/pos2.h"
 
 namespace quernel::editor::widget {
@@ -45,13 +42,6 @@ struct Exclusion {
 struct PositionOverrides;
 struct Drawing;
 struct Foreground;
-
-// Where each pin a wire of the scope can end on takes its wires, given the
-// scope's routing shapes (child blocks with their pins, then the scope's
-// ports) and the overrides: what `Drawing::anchor_pos_overridden` answers
-// pin by pin, gathered in one pass instead of one shape lookup per wire end.
-PinAnchorTable pin_anchors(
-    const std::vector<std::pair<shape::ShapeId, shape::ShapeRef>>& shapes, const PositionOverrides& overrides);
 
 // The answer `route_update_closed({}, {}, nullptr, foreground)` gives (the
 // commit-mode solve a gesture's rider asks for), worked out without writing

@@ -18,6 +18,7 @@
 #include "editor/widget/drawing.h"
 #include "editor/widget/foreground.h"
 #include "editor/widget/materialize_document.h"
+#include "editor/widget/pin_anchor_table.h"
 #include "editor/widget/position_overrides.h"
 #include "editor/widget/refresh_routes.h"
 #include "editor/widget/testing/drawing_view.h"
@@ -236,15 +237,15 @@ TEST(RouteUpdateClosed, PinAnchorsAreTheDrawingsAnchorsGatheredAtOnce) {
                                                        {doc::PinId{20}, {doc::PinSide::East, 4}}};
   for (const PositionOverrides& overrides :
        {PositionOverrides{}, PositionOverrides{.rects = rects, .slots = slots}}) {
-    const auto table = pin_anchors(v.drawing.routing_shapes(), overrides);
+    const std::vector<ShapeItem> shapes = v.drawing.routing_shapes();
+    const PinAnchors listed = shape_pin_anchors(shapes, overrides);
+    const PinAnchorTable table(listed);
     for (std::uint32_t pin = 10; pin <= 22; ++pin) {
       const auto one = v.drawing.anchor_pos_overridden(doc::PinId{pin}, overrides);
       EXPECT_EQ(one, table.find(doc::PinId{pin})) << "p" << pin;
     }
     // The lattice's inputs taken from those anchors are those worked out
     // afresh, with a window that leaves shapes out and without.
-    const std::vector<ShapeItem> shapes = v.drawing.routing_shapes();
-    const PinAnchors listed = shape_pin_anchors(shapes, overrides);
     for (const std::optional<geom::Rect> within :
          {std::optional<geom::Rect>{}, std::optional<geom::Rect>{geom::Rect{{500.0f, 100.0f}, {1000.0f, 700.0f}}}}) {
       router::RouterNGBuilder plain;
