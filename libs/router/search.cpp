@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/thread_kept.h"
+
 namespace quernel::router {
 
 namespace {
@@ -32,21 +34,10 @@ constexpr std::uint8_t REPLAYED = 4;
 
 // The scratch kept per thread: a few, for the routers alive at once.
 constexpr std::size_t KEPT_SCRATCH = 3;
-// Set once the thread's kept scratch is destroyed at its exit: a search
-// that ends later (one held by a static) frees its own.
-thread_local constinit bool kept_gone = false;
 
 }  // namespace
 
-std::vector<LegSearch::Scratch>* LegSearch::kept_scratch() {
-  if (kept_gone) return nullptr;
-  struct Kept {
-    std::vector<Scratch> list;
-    ~Kept() { kept_gone = true; }
-  };
-  thread_local Kept kept;
-  return &kept.list;
-}
+std::vector<LegSearch::Scratch>* LegSearch::kept_scratch() { return base::thread_kept<std::vector<Scratch>>(); }
 
 void LegSearch::drop_kept_scratch() {
   if (std::vector<Scratch>* kept = kept_scratch()) std::vector<Scratch>().swap(*kept);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/assert.h"
+#include "base/thread_kept.h"
 #include "router/blocks_on_lines.h"
 #include "router/bucket_order.h"
 
@@ -28,18 +29,8 @@ bool costs_stay_whole(std::span<const ChannelSeed> seeds) {
   return true;
 }
 
-// The filed seeds kept for the next router on this thread; null once the
-// thread has destroyed them at its exit.
-thread_local constinit bool kept_gone = false;
-std::array<LineSeeds, 2>* kept_lines() {
-  if (kept_gone) return nullptr;
-  struct Kept {
-    std::array<LineSeeds, 2> lines;
-    ~Kept() { kept_gone = true; }
-  };
-  thread_local Kept kept;
-  return &kept.lines;
-}
+// The filed seeds kept for the next router on this thread.
+std::array<LineSeeds, 2>* kept_lines() { return base::thread_kept<std::array<LineSeeds, 2>>(); }
 
 }  // namespace
 

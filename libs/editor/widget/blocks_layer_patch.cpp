@@ -3,25 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/thread_kept.h"
 #include "editor/shape/from_document.h"
 
 namespace quernel::editor::widget {
 
-namespace {
-
-thread_local constinit bool kept_gone = false;
-
-}  // namespace
-
-KeptBlocksLayer* kept_blocks_layer() {
-  if (kept_gone) return nullptr;
-  struct Kept {
-    KeptBlocksLayer layer;
-    ~Kept() { kept_gone = true; }
-  };
-  thread_local Kept kept;
-  return &kept.layer;
-}
+KeptBlocksLayer* kept_blocks_layer() { return base::thread_kept<KeptBlocksLayer>(); }
 
 void drop_kept_blocks_layer() {
   if (KeptBlocksLayer* kept = kept_blocks_layer()) *kept = {};
