@@ -161,11 +161,6 @@ void WindowRouter::build_window(Box box) {
     on_line_[ax].resize((ax == ROWS ? rows_ : cols_).line_count());
     for (std::vector<std::uint32_t>& nodes : on_line_[ax]) nodes.clear();
   }
-  const auto line_index = [](const ChannelLines& lines, std::int32_t coord) {
-    const auto at = std::lower_bound(lines.coords.begin(), lines.coords.end(), coord);
-    return at != lines.coords.end() && *at == coord ? static_cast<std::size_t>(at - lines.coords.begin())
-                                                    : lines.line_count();
-  };
   for (std::uint32_t n = 0; n < count; ++n) {
     const Point p = graph_.points[n];
     if (!box.holds(p)) continue;
@@ -173,8 +168,8 @@ void WindowRouter::build_window(Box box) {
     for (const std::uint32_t next : graph_.nodes[n].next) inner = inner && (next == NO_NODE || box.holds(graph_.points[next]));
     inner_[n] = inner ? 1 : 0;
     // Nodes come by x, then y: each line's list comes out ascending along it.
-    if (const std::size_t r = line_index(rows_, p.y.value); r < rows_.line_count()) on_line_[ROWS][r].push_back(n);
-    if (const std::size_t c = line_index(cols_, p.x.value); c < cols_.line_count()) on_line_[COLS][c].push_back(n);
+    if (const std::size_t r = rows_.find(p.y.value); r < rows_.line_count()) on_line_[ROWS][r].push_back(n);
+    if (const std::size_t c = cols_.find(p.x.value); c < cols_.line_count()) on_line_[COLS][c].push_back(n);
   }
   if (segments_.size() - filed_count_ > std::max<std::size_t>(1024, filed_count_ / 8)) file_segments();
   for (const std::size_t ax : {ROWS, COLS}) {
@@ -227,9 +222,8 @@ void WindowRouter::lay(const Segment& s) {
   if (std::max(from, to) < (horizontal ? box_.x0 : box_.y0) || std::min(from, to) > (horizontal ? box_.x1 : box_.y1))
     return;
   const ChannelLines& lines = horizontal ? rows_ : cols_;
-  const auto at = std::lower_bound(lines.coords.begin(), lines.coords.end(), line);
-  if (at == lines.coords.end() || *at != line) return;
-  const auto r = static_cast<std::size_t>(at - lines.coords.begin());
+  const std::size_t r = lines.find(line);
+  if (r == lines.line_count()) return;
   if (!is_node(s.a) || !is_node(s.b)) return;
   // The whole line: the run may start outside the box.
   const std::span<const ChannelSpan> run = pieces_at(!horizontal, line);
