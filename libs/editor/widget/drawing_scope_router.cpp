@@ -95,15 +95,6 @@ router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::op
   return builder;
 }
 
-namespace {
-
-geom::Pos2 block_pin_anchor(const shape::BlockShape& block, const shape::BlockPin& pin, const geom::Rect& r,
-                            const PositionOverrides& overrides) {
-  return block.anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot));
-}
-
-}  // namespace
-
 PinAnchors shape_pin_anchors(std::span<const ShapeItem> shapes, const PositionOverrides& overrides) {
   std::size_t pins = 0;
   for (const auto& [id, item] : shapes) pins += item.block() != nullptr ? item.block()->pins.size() : 1;
@@ -112,7 +103,8 @@ PinAnchors shape_pin_anchors(std::span<const ShapeItem> shapes, const PositionOv
   for (const auto& [id, item] : shapes) {
     const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
     if (const shape::BlockShape* block = item.block()) {
-      for (const shape::BlockPin& pin : block->pins) out.emplace_back(pin.id, block_pin_anchor(*block, pin, r, overrides));
+      for (const shape::BlockPin& pin : block->pins)
+        out.emplace_back(pin.id, block->anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot)));
     } else if (const shape::PortShape* port = item.port()) {
       out.emplace_back(port->id, port->anchor_point_with_rect(r));
     }
@@ -123,6 +115,11 @@ PinAnchors shape_pin_anchors(std::span<const ShapeItem> shapes, const PositionOv
 void router_inputs(router::RouterNGBuilder& builder, std::span<const ShapeItem> shapes,
                    std::optional<geom::Rect> within, const PositionOverrides& overrides,
                    std::span<const router::Point> points, const PinAnchors* anchors) {
+  PinAnchors own;
+  if (anchors == nullptr) {
+    own = shape_pin_anchors(shapes, overrides);
+    anchors = &own;
+  }
   builder.blocks.clear();
   builder.seeds.clear();
   builder.points.clear();
@@ -133,24 +130,14 @@ void router_inputs(router::RouterNGBuilder& builder, std::span<const ShapeItem> 
     seeds += 5 * 8 + (item.block() != nullptr ? item.block()->pins.size() : 1);
   builder.blocks.reserve(shapes.size());
   builder.seeds.reserve(seeds);
-  std::size_t next = 0;  // into `anchors`
+  std::size_t next = 0;  // into `anchors`, which lists each shape's pins in turn
   for (const auto& [id, item] : shapes) {
-    const shape::BlockShape* block = item.block();
-    const shape::PortShape* port = block == nullptr ? item.port() : nullptr;
     const std::size_t first = next;
-    if (anchors != nullptr) next += block != nullptr ? block->pins.size() : port != nullptr ? 1 : 0;
+    next += item.block() != nullptr ? item.block()->pins.size() : item.port() != nullptr ? 1 : 0;
     const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
     if (within && !meets(r, *within)) continue;
     builder.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
-    if (block != nullptr) {
-      for (std::size_t i = 0; i < block->pins.size(); ++i) {
-        const geom::Pos2 at =
-            anchors != nullptr ? (*anchors)[first + i].second : block_pin_anchor(*block, block->pins[i], r, overrides);
-        builder.seeds.push_back(pin_seed(at, r));
-      }
-    } else if (port != nullptr) {
-      builder.seeds.push_back(pin_seed(anchors != nullptr ? (*anchors)[first].second : port->anchor_point_with_rect(r), r));
-    }
+    for (std::size_t i = first; i < next; ++i) builder.seeds.push_back(pin_seed((*anchors)[i].second, r));
   }
   builder.points.reserve(points.size());
   for (const router::Point p : points)

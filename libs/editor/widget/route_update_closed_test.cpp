@@ -255,6 +255,19 @@ TEST(RouteUpdateClosed, PinAnchorsAreTheDrawingsAnchorsGatheredAtOnce) {
       EXPECT_EQ(plain.blocks, given.blocks) << within.has_value();
       EXPECT_EQ(plain.seeds, given.seeds) << within.has_value();
       EXPECT_LT(given.blocks.size(), shapes.size() + (within ? 0 : 1)) << "the window leaves a shape out";
+      if (!within) continue;
+      // A window's inputs are those of the shapes it meets, given alone.
+      std::vector<ShapeItem> met;
+      for (const ShapeItem& item : shapes) {
+        const geom::Rect r = overrides.rect(item.first).value_or(item.second.gui_rect());
+        if (r.min.x <= within->max.x && within->min.x <= r.max.x && r.min.y <= within->max.y &&
+            within->min.y <= r.max.y)
+          met.push_back(item);
+      }
+      router::RouterNGBuilder alone;
+      router_inputs(alone, met, std::nullopt, overrides, {});
+      EXPECT_EQ(alone.blocks, given.blocks);
+      EXPECT_EQ(alone.seeds, given.seeds);
     }
   }
 }
