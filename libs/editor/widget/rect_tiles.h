@@ -1,7 +1,9 @@
 #pragma once
 // Rectangles filed by the square tiles of cells they come within one cell
 // of, so that the rectangles near a short leg are found without a pass over
-// every rectangle of its row or column.
+// every rectangle of its row or column. Made once for a solve's fixed set of
+// rectangles, in flat arrays: the presentation's `TileIndex` files items one
+// by one for a refresh to move them, which costs more to fill.
 
 #include <cstddef>
 #include <cstdint>
