@@ -175,7 +175,11 @@ template <class Kept, class Place>
 std::vector<router::Point> solve_points(const std::vector<AnchoredRoute>& anchored, const ScopeWires& scope,
                                         Kept&& kept, Place&& place) {
   std::vector<router::Point> points;
-  points.reserve(2 * anchored.size());
+  // At most every corner: counted first, which spares growing the list
+  // over a sheet's worth of corners.
+  std::size_t most = 2 * anchored.size();
+  for (const doc::Route* route : scope.records) most += route->waypoints.size();
+  points.reserve(most);
   for (const AnchoredRoute& a : anchored) {
     const Anchors cells = cell_anchors(a);
     points.push_back(to_router(cells.start));
