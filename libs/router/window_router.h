@@ -74,6 +74,12 @@ class WindowRouter {
   // box, where it equals the whole lattice: for tests.
   const LatticeGraph& window_lattice() const { return graph_; }
   bool in_window(Point p) const { return box_.holds(p); }
+  // Per node of that lattice, whether a search may reach it without the
+  // window being widened: for tests, which check that each such node has
+  // every edge as the whole lattice has it. The search as it stands also
+  // reaches the far end of every edge it reads, so no leg's answer shows
+  // a node counted inner wrongly.
+  std::span<const std::uint8_t> window_inner() const { return inner_; }
 
  private:
   // A closed box of cells, in 64 bits.

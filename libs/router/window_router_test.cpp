@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,24 +30,39 @@ struct Sheet {
 };
 
 // Inside its box, the last window's lattice is the whole lattice: the same
-// nodes, and between them the same edges with the same weights.
+// nodes, and between them the same edges with the same weights. A node it
+// counts inner, which a search may step out of without the window being
+// widened, has all its edges as the whole lattice has them: none leaves
+// the box.
 void expect_window_is_whole_lattice(const ClosedRouter& whole, const WindowRouter& window, const std::string& where) {
   const RouterNG& all = whole.lattice();
   const LatticeGraph& part = window.window_lattice();
+  const std::span<const std::uint8_t> inner = window.window_inner();
+  ASSERT_EQ(inner.size(), part.node_count()) << where;
   std::size_t inside = 0;
   for (const Point p : all.node_set()) inside += window.in_window(p) ? 1 : 0;
   for (std::uint32_t n = 0; n < part.node_count(); ++n) {
     const Point p = part.points[n];
-    if (!window.in_window(p)) continue;
+    if (!window.in_window(p)) {
+      ASSERT_EQ(inner[n], 0) << where << ": a node outside the box counts inner";
+      continue;
+    }
     --inside;
     const std::optional<std::uint32_t> same = all.node_of(p);
     ASSERT_TRUE(same) << where << ": no node " << p.x.value << "," << p.y.value;
     for (const Direction d : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
       const std::uint32_t m = part.neighbour(n, d);
-      if (m == NO_NODE || !window.in_window(part.points[m])) continue;
-      ASSERT_EQ(all.node_of(part.points[m]), all.graph.neighbour(*same, d)) << where;
-      ASSERT_EQ(part.weight(n, d), all.graph.weight(*same, d)) << where << " at " << p.x.value << "," << p.y.value;
-      ASSERT_EQ(part.cells(n, d), all.graph.cells(*same, d)) << where;
+      const std::uint32_t whole_m = all.graph.neighbour(*same, d);
+      if (inner[n] == 0 && (m == NO_NODE || !window.in_window(part.points[m]))) continue;
+      const auto at = [&] {
+        return fmt::format("{}: {} node {},{} towards {}", where, inner[n] != 0 ? "inner" : "box", p.x.value, p.y.value,
+                           static_cast<int>(d));
+      };
+      ASSERT_EQ(m == NO_NODE, whole_m == NO_NODE) << at();
+      if (m == NO_NODE) continue;
+      ASSERT_EQ(part.points[m], all.graph.points[whole_m]) << at();
+      ASSERT_EQ(part.weight(n, d), all.graph.weight(*same, d)) << at();
+      ASSERT_EQ(part.cells(n, d), all.graph.cells(*same, d)) << at();
     }
   }
   EXPECT_EQ(inside, 0u) << where << ": the window misses whole nodes in its box";
@@ -179,6 +195,72 @@ TEST(WindowRouter, LaysWireCostsAsTheWholeLattice) {
   EXPECT_EQ(got.points, whole.route_leg(-10, 2, 30, 2, Direction::Right).points);
   ASSERT_FALSE(window.built_whole());
   expect_window_is_whole_lattice(whole, window, "cut rows");
+}
+
+// Edges from nodes in the last window's box to nodes beyond it that weigh
+// less there than on the whole lattice.
+std::size_t lighter_edges_out(const ClosedRouter& whole, const WindowRouter& window) {
+  const LatticeGraph& part = window.window_lattice();
+  std::size_t count = 0;
+  for (std::uint32_t n = 0; n < part.node_count(); ++n) {
+    const std::optional<std::uint32_t> same = whole.lattice().node_of(part.points[n]);
+    if (!window.in_window(part.points[n]) || !same) continue;
+    for (const Direction d : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
+      const std::uint32_t m = part.neighbour(n, d);
+      if (m == NO_NODE || window.in_window(part.points[m])) continue;
+      count += part.weight(n, d) < whole.lattice().graph.weight(*same, d) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// Legs that double back, on a board of crossing lines every 8 cells that
+// wires weigh everywhere, so that every window's edges fall on its lines. A
+// step out of a node reads all its edges, and doubling back there also
+// reads the larger weight of the line crossing it; an edge leaving the box
+// ends elsewhere on the window's lattice and carries none of the wire costs
+// laid beyond the box, so the nodes on the box's rim must not count inner.
+// The search as it stands also reaches the far end of every edge it reads,
+// so without that rule the answers here would still agree: the window's
+// edges show it.
+TEST(WindowRouter, CountsInnerOnlyNodesWithEveryEdgeWhole) {
+  constexpr std::int32_t PITCH = 8;
+  constexpr std::int32_t REACH = 160;  // well beyond the second window, so that its box is not widened to the rim
+  constexpr Cost HEAVY{1000 * COST_ONE.raw};  // a step costs more than doubling back
+  RouterNGBuilder board;
+  for (std::int32_t v = -REACH; v <= REACH; v += PITCH) board.points.push_back(point(v, v));
+  ClosedRouter whole = RouterNGBuilder(board).build_closed();
+  WindowRouter window{std::move(board)};
+  for (std::int32_t v = -REACH; v <= REACH; v += PITCH) {
+    for (const auto& [xa, ya, xb, yb] : {std::array{-REACH, v, REACH, v}, std::array{v, -REACH, v, REACH}}) {
+      whole.add_wire_cost(xa, ya, xb, yb, HEAVY);
+      window.add_wire_cost(xa, ya, xb, yb, HEAVY);
+    }
+  }
+  std::size_t legs = 0;
+  for (const Point a : {point(0, 0), point(8, -16), point(-24, 40)}) {
+    for (const Direction dir : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
+      for (const std::int32_t behind : {PITCH, 2 * PITCH}) {
+        // The goal lies straight behind the direction the start is entered in.
+        const std::int32_t dx = dir == Direction::Right ? -behind : dir == Direction::Left ? behind : 0;
+        const std::int32_t dy = dir == Direction::Down ? -behind : dir == Direction::Up ? behind : 0;
+        const Point b = point(a.x.value + dx, a.y.value + dy);
+        const std::string where = fmt::format("{},{} entered {} to {},{}", a.x.value, a.y.value, static_cast<int>(dir),
+                                              b.x.value, b.y.value);
+        const LegPath want = whole.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir);
+        const LegPath got = window.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir);
+        ASSERT_EQ(got.points, want.points) << where;
+        ASSERT_EQ(got.arrival, want.arrival) << where;
+        EXPECT_EQ(got.arrival, opposite(dir)) << where << ": the leg doubles back";
+        ++legs;
+        ASSERT_EQ(window.window_legs(), legs) << where << ": a window answers";
+        expect_window_is_whole_lattice(whole, window, where);
+        EXPECT_GT(lighter_edges_out(whole, window), 0u) << where << ": the rim's edges out weigh less on the window";
+        whole.bump_leg(want.points, WIRE_COST);
+        window.bump_leg(got.points, WIRE_COST);
+      }
+    }
+  }
 }
 
 // Where a window cannot answer as the whole lattice would, the whole
