@@ -62,6 +62,13 @@ router::ChannelSeed pin_seed(geom::Pos2 anchor, const geom::Rect& r) {
   return router::ChannelSeed{cell.x, cell.y, router::Cost{0}, false};
 }
 
+// The anchors `shape_pin_anchors` lists for a shape: a block's pins, a
+// port's own.
+std::size_t anchors_listed(const ShapeItem& shape) {
+  const auto& item = shape.second;
+  return item.block() != nullptr ? item.block()->pins.size() : item.port() != nullptr ? 1 : 0;
+}
+
 }  // namespace
 
 std::vector<ShapeItem> Drawing::routing_shapes() const {
@@ -97,7 +104,7 @@ router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::op
 
 PinAnchors shape_pin_anchors(std::span<const ShapeItem> shapes, const PositionOverrides& overrides) {
   std::size_t pins = 0;
-  for (const auto& [id, item] : shapes) pins += item.block() != nullptr ? item.block()->pins.size() : 1;
+  for (const ShapeItem& shape : shapes) pins += anchors_listed(shape);
   PinAnchors out;
   out.reserve(pins);
   for (const auto& [id, item] : shapes) {
@@ -126,14 +133,14 @@ void router_inputs(router::RouterNGBuilder& builder, std::span<const ShapeItem> 
   // Room for every shape at most: five moat rings of eight seeds, and a
   // seed per pin.
   std::size_t seeds = 0;
-  for (const auto& [id, item] : shapes)
-    seeds += 5 * 8 + (item.block() != nullptr ? item.block()->pins.size() : 1);
+  for (const ShapeItem& shape : shapes) seeds += 5 * 8 + anchors_listed(shape);
   builder.blocks.reserve(shapes.size());
   builder.seeds.reserve(seeds);
   std::size_t next = 0;  // into `anchors`, which lists each shape's pins in turn
-  for (const auto& [id, item] : shapes) {
+  for (const ShapeItem& shape : shapes) {
+    const auto& [id, item] = shape;
     const std::size_t first = next;
-    next += item.block() != nullptr ? item.block()->pins.size() : item.port() != nullptr ? 1 : 0;
+    next += anchors_listed(shape);
     const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
     if (within && !meets(r, *within)) continue;
     builder.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
