@@ -3,12 +3,12 @@
 // reads them: the lines in ascending order, each with its pieces, ascending
 // and disjoint but for shared ends.
 
-#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "router/channel.h"
+#include "router/line_lookup.h"
 
 namespace quernel::router {
 
@@ -24,10 +24,7 @@ struct ChannelLines {
   }
   std::size_t line_count() const { return coords.size(); }
   // The line at `coord`, or line_count() when there is none.
-  std::size_t find(std::int32_t coord) const {
-    const auto at = std::lower_bound(coords.begin(), coords.end(), coord);
-    return at != coords.end() && *at == coord ? static_cast<std::size_t>(at - coords.begin()) : line_count();
-  }
+  std::size_t find(std::int32_t coord) const { return find_line(coords, coord); }
   // Opens a line above every line so far; its pieces are pushed after it.
   void add_line(std::int32_t coord) {
     coords.push_back(coord);

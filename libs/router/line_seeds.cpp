@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "router/bucket_order.h"
+#include "router/line_lookup.h"
 
 namespace quernel::router {
 
@@ -139,15 +140,8 @@ void LineSeeds::refill(std::span<const ChannelSeed> all, std::span<const Point> 
   }
 }
 
-std::size_t LineSeeds::first_from(std::int64_t coord) const {
-  return static_cast<std::size_t>(std::lower_bound(lines.begin(), lines.end(), coord,
-                                                   [](std::int32_t line, std::int64_t c) { return line < c; }) -
-                                  lines.begin());
-}
+std::size_t LineSeeds::first_from(std::int64_t coord) const { return first_line_from(lines, coord); }
 
-std::size_t LineSeeds::find(std::int32_t coord) const {
-  const std::size_t at = first_from(coord);
-  return at < lines.size() && lines[at] == coord ? at : lines.size();
-}
+std::size_t LineSeeds::find(std::int32_t coord) const { return find_line(lines, coord); }
 
 }  // namespace quernel::router
