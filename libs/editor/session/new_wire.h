@@ -53,9 +53,11 @@ struct AddedWire {
 // pin's anchor to the head (world pixels, snapped to its cell) takes on the
 // scope's scratch router (Drawing::scratch_closed_router), old wires
 // weighing on it, as corners in world pixels from the anchor to the head.
-// Empty when the pin has no anchor in the scope. Draws nothing and changes
-// neither the drawing nor the router; a host over a pin passes its anchor
-// (Drawing::anchor) as the head.
+// Empty when the pin has no anchor in the scope. A head on or inside a
+// block has no way to it: the frame is then the router's fallback, two
+// straight legs. Draws nothing and changes neither the drawing nor the
+// router; a host over a pin passes its anchor (Drawing::anchor) as the
+// head.
 std::vector<geom::Pos2> wire_tool_frame(const widget::Drawing& view, doc::PinId from, geom::Pos2 head);
 
 }  // namespace quernel::editor::session
