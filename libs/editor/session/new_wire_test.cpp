@@ -31,7 +31,8 @@ constexpr doc::PinSlot WEST1{doc::PinSide::West, 1};
 
 // At the root: b1 with p3 on its East edge, and b2 lower and to the right
 // with p4 on its West edge, so that a wire between them bends; b6 locked,
-// with p5; b7 holding b8 with p9, a pin of another scope.
+// with its port p5 and b11 inside it with p12; b7 holding b8 with p9, a
+// pin of another scope.
 doc::Document sheet() {
   return DocBuilder()
       .block(1, 0, cells(0, 0, 4, 8))
@@ -40,6 +41,8 @@ doc::Document sheet() {
       .pin(4, 2, WEST0)
       .locked_block(6, 0, cells(40, 0, 4, 8))
       .pin(5, 6, WEST0)
+      .block(11, 6, cells(41, 1, 2, 4))
+      .pin(12, 11, EAST0)
       .block(7, 0, cells(0, 30, 20, 20))
       .block(8, 7, cells(2, 32, 4, 8))
       .pin(9, 8, EAST0)
@@ -76,18 +79,18 @@ TEST(AddWire, AFreeSlotGetsANewPinInTheSameCommit) {
   Scene scene = scene_over(sheet());
   const auto added = add_wire(scene, doc::PinId{3}, FreeSlot{doc::BlockId{2}, WEST1});
   ASSERT_TRUE(added.has_value() && added->has_value());
-  EXPECT_EQ(**added, (AddedWire{doc::RouteId{1}, doc::PinId{10}}));
-  const doc::Pin* pin = scene.document.pin(doc::PinId{10});
+  EXPECT_EQ(**added, (AddedWire{doc::RouteId{1}, doc::PinId{13}}));
+  const doc::Pin* pin = scene.document.pin(doc::PinId{13});
   ASSERT_NE(pin, nullptr);
   EXPECT_EQ(pin->owner, doc::BlockId{2});
   EXPECT_EQ(pin->slot, WEST1);
-  EXPECT_EQ(scene.document.route(doc::RouteId{1})->to, doc::PinId{10});
+  EXPECT_EQ(scene.document.route(doc::RouteId{1})->to, doc::PinId{13});
   EXPECT_EQ(scene.last_ops.size(), 3u) << "the pin, the wire and the rider's corners, one commit";
 
   // The next wire mints ids above those.
   const auto again = add_wire(scene, doc::PinId{4}, FreeSlot{doc::BlockId{1}, WEST0});
   ASSERT_TRUE(again.has_value() && again->has_value());
-  EXPECT_EQ(**again, (AddedWire{doc::RouteId{2}, doc::PinId{11}}));
+  EXPECT_EQ(**again, (AddedWire{doc::RouteId{2}, doc::PinId{14}}));
 }
 
 TEST(AddWire, RefusalsAddNothingAndKeepTheDocument) {
@@ -130,6 +133,13 @@ TEST(AddWire, RefusalsAddNothingAndKeepTheDocument) {
   const auto outside = add_wire(inside, doc::PinId{9}, doc::PinId{4});
   ASSERT_TRUE(outside.has_value());
   EXPECT_EQ(*outside, std::nullopt);
+
+  // A locked scope takes no wire, even between its own pins.
+  Scene locked = scene_over(sheet(), {doc::BlockId{6}});
+  const auto in_locked = add_wire(locked, doc::PinId{5}, doc::PinId{12});
+  ASSERT_TRUE(in_locked.has_value());
+  EXPECT_EQ(*in_locked, std::nullopt);
+  EXPECT_TRUE(locked.document.content().routes.empty());
 }
 
 // Consecutive corners differ in exactly one coordinate.
