@@ -1,129 +1,199 @@
-// The calls docs/host-guide.md shows that the scripted session in main.cpp
-// does not make, compiled with the example so the guide cannot name a call
-// the package lacks. Nothing here runs.
+// Every C++ snippet of docs/host-guide.md, as the page shows it, each in a
+// function of guide_snippets.h. Compiled with the example host against the
+// installed package, so the guide cannot name a call the package lacks,
+// and with the session's tests, which hold the page to this file.
+
+#include "guide_snippets.h"
 
 #include <cstdio>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "doc/commit.h"
-#include "doc/document.h"
 #include "editor/content_path.h"
 #include "editor/edit/naming.h"
-#include "editor/gesture/narrations.h"
 #include "editor/session/clipboard_text.h"
 #include "editor/session/run_edit.h"
-#include "editor/session/scene.h"
-#include "editor/widget/align_guides.h"
+#include "editor/session/scene_builders.h"
 #include "editor/widget/align_snap.h"
-#include "editor/widget/drawing.h"
+#include "editor/widget/hit_resolve.h"
+#include "editor/widget/hit_target.h"
 #include "editor/widget/scene.h"
 #include "editor/widget/settle_corners.h"
-#include "paint/font.h"
-#include "paint/recording.h"
+#include "paint/draw_op.h"
 #include "paint/theme.h"
-#include "text/shaper.h"
+#include "store/diagnostic.h"
+#include "store/document_file.h"
 #include "trace/subscriber.h"
 
 namespace example::guide {
 
 using namespace quernel;
 
-// Step 2: entering a block and naming the path.
-std::string enter(editor::session::Scene& scene, doc::BlockId block) {
-  scene.scopes.push(block);
-  const std::vector<doc::BlockId> ids(scene.scopes.ids().begin(), scene.scopes.ids().end());
-  const std::string path = editor::content_path::to_string(scene.document, ids);
-  scene.scopes.pop();
-  return path;
+namespace {
+
+// The host's own code that snippets call with no callable to take it from.
+void paint_op(const paint::DrawOp&) {}
+void fit_view(const geom::Rect&) {}
+void show(trace::Level, std::string_view target, std::string_view message) {
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(target.size()), target.data(),
+               static_cast<int>(message.size()), message.data());
 }
 
-// Step 4: a snapped drag preview, then its commit.
-bool snapped_drag(editor::session::Scene& scene, editor::shape::ShapeId block, geom::Vec2 pointer_offset) {
-  geom::Vec2 offset = pointer_offset;
+}  // namespace
+
+void open(std::string_view text, std::optional<editor::session::Scene>& out) {
+  auto parsed = store::document_file::parse(text, "drawing.json");
+  if (!parsed) {                        // a store::ParseFailure
+    std::fputs(store::render_diagnostic(parsed.error()).c_str(), stderr);
+    return;
+  }
+  auto opened = editor::session::lowered_scene(*parsed);
+  if (!opened) {                        // a doc::FoldError
+    std::fputs(fmt::format("{}\n", opened.error()).c_str(), stderr);
+    return;
+  }
+  editor::session::Scene scene = std::move(*opened);
+  const store::DocumentNonce nonce = store::DocumentNonce::mint();
+  (void)nonce;
+  out.emplace(std::move(scene));
+}
+
+std::string enter_and_name(editor::session::Scene& scene) {
+  scene.scopes.push(doc::BlockId{2});   // enter block b2
+  const std::string breadcrumb = editor::content_path::to_string(scene.document, scene.scopes.ids());
+  scene.scopes.pop();                   // back out
+  return breadcrumb;
+}
+
+bool move_block(editor::session::Scene& scene) {
+  const auto block = editor::shape::ShapeId::rect(doc::BlockId{2});
+  const editor::shape::ShapeId moved[] = {block};
+  auto done = scene.commit([&](editor::widget::Drawing& d) {
+    d.move_shapes(moved, geom::Vec2{45.0f, 30.0f});   // world pixels
+  });
+  if (!done) { /* doc::FoldError; the document is unchanged */ }
+  return done.has_value();
+}
+
+std::expected<void, doc::FoldError> drag(editor::session::Scene& scene, editor::shape::ShapeId block,
+                                         geom::Pos2 pressed_at, std::span<const geom::Pos2> pointer_moves,
+                                         const PaintFrame& paint_frame) {
+  const editor::shape::ShapeId ids[] = {block};
+  geom::Vec2 offset{};
   {
     editor::widget::Drawing view = scene.drawing();
-    const editor::shape::ShapeId ids[] = {block};
-    offset = editor::widget::snap_drag_offset(view, ids, offset);
-    const editor::widget::Move moves[] = {{block, offset}};
-    view.suppose_drag(moves);
-    const auto guides = editor::widget::shape_drag_guides(view, ids, offset);
-    (void)guides;
-  }
-  return scene.commit([&](editor::widget::Drawing& d) { d.move_shape(block, offset); }).has_value();
+    for (const geom::Pos2 pointer : pointer_moves) {
+      offset = pointer - pressed_at;
+      offset = editor::widget::snap_drag_offset(view, ids, offset);     // optional
+      const editor::widget::Move moves[] = {{block, offset}};
+      view.suppose_drag(moves);
+      const auto guides = editor::widget::shape_drag_guides(view, ids, offset);
+      paint_frame(view, moves, guides);   // draw_drag_frame into a recording
+    }
+  }  // drop the drawing before committing
+  auto dropped = scene.commit([&](editor::widget::Drawing& d) { d.move_shapes(ids, offset); });
+  return dropped;
 }
 
-// Step 5: a recording at a zoom and pan, and the face its text is measured in.
-std::size_t record(editor::session::Scene& scene, const text::Shaper& shaper, float scale, geom::Vec2 pan) {
+std::optional<editor::session::AddedWire> wire(editor::session::Scene& scene, doc::PinId from, doc::PinId to,
+                                               std::span<const geom::Pos2> pointer_moves,
+                                               const PaintWirePreview& paint_wire_preview,
+                                               const SelectWire& select_wire) {
+  {
+    const editor::widget::Drawing view = scene.drawing();
+    for (const geom::Pos2 pointer : pointer_moves) {
+      const std::vector<geom::Pos2> way = editor::session::wire_tool_frame(view, from, pointer);
+      paint_wire_preview(way);   // a polyline over the scene
+    }
+  }  // drop the drawing before committing
+  auto joined = editor::session::add_wire(scene, from, to);   // a second pin
+  auto slotted = editor::session::add_wire(
+      scene, from, editor::session::FreeSlot{doc::BlockId{2}, doc::PinSlot{doc::PinSide::West, 1}});
+  if (joined && *joined) select_wire((*joined)->route);
+  (void)slotted;
+  return joined ? *joined : std::nullopt;
+}
+
+void record(editor::session::Scene& scene, std::size_t& ops) {
   const paint::Theme theme = paint::Theme::stock();
+  auto shaper = text::Shaper::create(0);   // face 0: Roboto
+  if (!shaper) return;                     // a text::UnknownFace
+  const geom::Vec2 origin{0.0f, 0.0f};     // the canvas's top left on the device; paint::View{} is (0, 0)
+  const float scale = 1.0f;                // device pixels per world pixel; 1 unless given
+  const geom::Vec2 pan{0.0f, 0.0f};        // in device pixels; (0, 0) unless given
   editor::widget::Drawing view = scene.drawing();
-  const auto recording = editor::widget::record_scene(view, theme, shaper, paint::View{{0, 0}}, scale, pan);
-  const auto face = paint::font::face(shaper.face_index());
-  return recording.ops().size() + (face ? face->size() : 0);
+
+  paint::Recording<text::Shaper> recording(*shaper, theme.palette, paint::View{origin}, scale, pan);
+  const editor::render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
+  view.refresh_text_extents(ctx);            // measure changed text boxes first
+  editor::widget::draw_scene(view, ctx);     // or: record_scene(view, theme, *shaper, ...)
+  for (const paint::DrawOp& op : recording.ops()) paint_op(op);
+  if (const std::optional<geom::Rect> bounds = view.content_bounds(ctx)) fit_view(*bounds);
+  ops = recording.ops().size();
 }
 
-// Step 7: a cut, its text, and a paste of it.
-bool cut_and_paste(editor::session::Scene& scene, store::DocumentNonce nonce) {
-  const editor::edit::Target selection[] = {doc::BlockId{4}};
-  auto cut = editor::session::cut_selection(scene, selection, nonce);
-  if (!cut || !*cut) return false;
-  const std::optional<std::string> text = (*cut)->to_json();
-  if (!text) return false;
-  auto pasted = editor::session::paste_text(scene, *text, doc::GridVec{2, 2}, nonce);
-  if (!pasted) fmt::print("{}\n", pasted.error());
+std::string hit_at(editor::session::Scene& scene, geom::Pos2 world_point, const Context& ctx) {
+  editor::widget::Drawing view = scene.drawing();
+  const auto hit = editor::widget::resolve_at_pos(view, world_point, ctx);
+  return hit ? editor::widget::debug_text(*hit) : "nothing";
+}
+
+bool cut_and_paste(editor::session::Scene& scene, store::DocumentNonce nonce, const PutOnClipboard& put_on_clipboard,
+                   const ClipboardText& clipboard_text, const SelectShapes& select_shapes) {
+  const editor::edit::Target selection[] = {doc::BlockId{4}};   // blocks, pins, texts, areas, images, routes
+  std::optional<std::string> copied = editor::session::copy_selection(scene, selection).to_json();
+
+  auto cut = editor::session::cut_selection(scene, selection, nonce);   // one commit
+  // cut: expected<optional<Clipboard>, FoldError>; none while read-only
+  if (cut && *cut) put_on_clipboard((*cut)->to_json());
+
+  auto pasted = editor::session::paste_text(scene, clipboard_text(), doc::GridVec{2, 2}, nonce);
+  if (!pasted) fmt::print("{}\n", pasted.error());   // not an envelope, or a fold refusal
+  else select_shapes(*pasted);                       // the roots it landed
+  (void)copied;
   return pasted.has_value();
 }
 
-// Step 8: an edit of editor/edit run as a gesture.
-bool edit_text(editor::session::Scene& scene) {
-  auto edited = editor::session::run_edit(scene, "edit_text", [&](doc::DocView view, doc::CommitBuilder& builder) {
-    editor::edit::edit_text(view.doc, doc::TextId{1}, "new words", builder);
-  });
-  return edited.has_value();
+bool rename_and_edit(editor::session::Scene& scene) {
+  auto renamed = editor::session::rename_title(scene, doc::BlockId{2}, "lowpass");
+
+  auto edited = editor::session::run_edit(scene, "edit_text",
+      [&](doc::DocView view, doc::CommitBuilder& builder) {
+        editor::edit::edit_text(view.doc, doc::TextId{1}, "new words", builder);
+      });
+  return renamed.has_value() && edited.has_value();
 }
 
-// Step 9: a subscriber of the warnings, for this thread.
-class Log final : public trace::Subscriber {
- public:
-  bool enabled(trace::Level level, std::string_view) const override { return level >= trace::Level::Warn; }
-  void on_event(const trace::Event& e) override {
-    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(e.target.size()), e.target.data(),
-                 static_cast<int>(e.message.size()), e.message.data());
-  }
-  void on_enter(const trace::SpanInfo&) override {}
-  void on_exit(const trace::SpanInfo&) override {}
-};
-
-bool with_log(editor::session::Scene& scene) {
-  Log log;
-  const trace::ScopedSubscriber on(log);
-  return edit_text(scene);
+void install_log() {
+  class Log final : public trace::Subscriber {
+   public:
+    bool enabled(trace::Level level, std::string_view) const override { return level >= trace::Level::Warn; }
+    void on_event(const trace::Event& e) override { show(e.level, e.target, e.message); }
+    void on_enter(const trace::SpanInfo&) override {}
+    void on_exit(const trace::SpanInfo&) override {}
+  };
+  Log warnings;
+  trace::set_global_subscriber(&warnings);   // or trace::ScopedSubscriber on(warnings); for one thread
+  trace::set_global_subscriber(nullptr);
 }
 
-// Step 10: undo and redo over document values, and the last commit narrated.
-std::vector<std::string> undo(editor::session::Scene& scene, std::vector<doc::Document>& undo_list,
-                              std::vector<doc::Document>& redo_list) {
-  const std::vector<std::string> lines = editor::gesture::narrations(scene.last_ops);
-  if (undo_list.size() > 1) {
-    redo_list.push_back(undo_list.back());
-    undo_list.pop_back();
-    scene.document = undo_list.back();
-  }
-  return lines;
+std::size_t undo_once(editor::session::Scene& scene) {
+  std::vector<doc::Document> undo{scene.document};
+  std::vector<doc::Document> redo;
+  // after each successful commit:
+  undo.push_back(scene.document);
+  // undo:
+  redo.push_back(undo.back()); undo.pop_back();
+  scene.document = undo.back();
+  return redo.size();
 }
 
-// Step 12: a document's wires settled on their corners, as one step of the
-// history.
-bool settle(editor::session::Scene& scene, std::vector<doc::Document>& undo_list) {
+bool settle(editor::session::Scene& scene) {
   auto settled = editor::widget::settle_corners(scene.document);
-  if (!settled) return false;
-  scene.document = std::move(*settled);
-  undo_list.push_back(scene.document);
-  return true;
+  if (settled) scene.document = std::move(*settled);   // an undoable step, as in step 11
+  return settled.has_value();
 }
 
 }  // namespace example::guide

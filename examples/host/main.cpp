@@ -8,9 +8,13 @@
 //   02-drag-frame-N.svg   three preview frames of a block dragged, with guides
 //   03-dragged.svg        the drag committed (wires solved again)
 //   04-renamed.svg        the dragged block renamed
-//   05-pasted.svg         the last block copied and pasted below
-//   06-hit.svg            a hit test at the dragged block's middle, marked
-//   07-undone.svg         the paste undone
+//   05-wire-frame-N.svg   three route-tool frames: the way a new wire would
+//                         take from the dragged block's first pin
+//   06-wired.svg          that wire made, to a new pin on a free slot of
+//                         the last block
+//   07-pasted.svg         the last block copied and pasted below
+//   08-hit.svg            a hit test at the dragged block's middle, marked
+//   09-undone.svg         the paste undone
 //
 // Warnings the engine reports (a paste that left wires out) are printed.
 
@@ -27,11 +31,14 @@
 
 #include "doc/document.h"
 #include "doc/grid.h"
+#include "editor/edit/create_pin.h"
 #include "editor/edit/delete.h"
+#include "editor/edit/scope.h"
 #include "editor/render/draw_context.h"
 #include "editor/render/roles.h"
 #include "editor/session/clipboard_text.h"
 #include "editor/session/drag_frame.h"
+#include "editor/session/new_wire.h"
 #include "editor/session/run_edit.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
@@ -40,6 +47,7 @@
 #include "editor/widget/drawing.h"
 #include "editor/widget/hit_resolve.h"
 #include "editor/widget/scene.h"
+#include "geom/grid.h"
 #include "geom/rect.h"
 #include "paint/recording.h"
 #include "paint/theme.h"
@@ -87,17 +95,17 @@ struct Painter {
   text::Shaper shaper;
   std::filesystem::path out_dir;
 
-  // Records the drawing with `draw` and writes it, framed around what was
-  // drawn, as OUT_DIR/<name>.svg.
-  template <class Draw>
-  bool write(std::string_view name, editor::widget::Drawing& drawing, Draw&& draw,
+  // Records the drawing with `draw` and writes it as OUT_DIR/<name>.svg,
+  // framed around the world rectangle `bounds` gives for what was drawn.
+  template <class Draw, class Bounds>
+  bool write(std::string_view name, editor::widget::Drawing& drawing, Draw&& draw, Bounds&& bounds,
              const example::Overlay& overlay = {}) const {
     Recording recording(shaper, theme.palette);
     const Context ctx{theme, recording, 1.0f};
     // Text boxes are measured before anything draws or tests them.
     drawing.refresh_text_extents(ctx);
     draw(ctx);
-    geom::Rect area = drawing.content_bounds(ctx).value_or(geom::Rect{{0, 0}, {300, 200}});
+    geom::Rect area = bounds(ctx).value_or(geom::Rect{{0, 0}, {300, 200}});
     constexpr float MARGIN = 60.0f;
     area = geom::Rect{{area.min.x - MARGIN, area.min.y - MARGIN}, {area.max.x + MARGIN, area.max.y + MARGIN}};
     const example::SvgPage page{area, theme.resolve(editor::render::look::UNDERLAY), std::string(name)};
@@ -108,7 +116,9 @@ struct Painter {
 
   // The scope at rest, as the engine's scene passes draw it.
   bool write_scene(std::string_view name, editor::widget::Drawing drawing, const example::Overlay& overlay = {}) const {
-    return write(name, drawing, [&](const Context& ctx) { editor::widget::draw_scene(drawing, ctx); }, overlay);
+    return write(
+        name, drawing, [&](const Context& ctx) { editor::widget::draw_scene(drawing, ctx); },
+        [&](const Context& ctx) { return drawing.content_bounds(ctx); }, overlay);
   }
 };
 
@@ -117,6 +127,25 @@ example::Overlay guide_overlay(std::span<const editor::widget::Guide> guides, co
   for (const editor::widget::Guide& guide : guides)
     overlay.paths.push_back({{guide.from, guide.to}, 1.0f, theme.resolve(editor::render::look::GUIDE)});
   return overlay;
+}
+
+// The route tool's way for a new wire, drawn over the scene.
+example::Overlay wire_overlay(std::vector<geom::Pos2> way, const paint::Theme& theme) {
+  example::Overlay overlay;
+  if (way.size() >= 2) overlay.paths.push_back({std::move(way), 2.0f, theme.resolve(editor::render::look::GUIDE)});
+  return overlay;
+}
+
+// The first slot no pin holds on the block's boundary, when the block's
+// height offers it: where the example's new wire ends.
+std::optional<doc::PinSlot> free_slot(const editor::widget::Drawing& view, doc::BlockId block) {
+  const auto shape = view.shape(ShapeId::rect(block));
+  if (!shape) return std::nullopt;
+  const doc::PinSlot slot =
+      editor::edit::first_free_slot(editor::edit::taken_slots(view.read(), editor::edit::Scope::of_block(block)));
+  const std::int32_t highest = geom::grid::max_pin_slot(shape->gui_rect().height());
+  if (static_cast<std::int64_t>(slot.offset) > highest) return std::nullopt;
+  return slot;
 }
 
 int fail(std::string_view what) {
@@ -191,10 +220,14 @@ int main(int argc, char** argv) {
       painter.write(
           fmt::format("02-drag-frame-{}", frame), view,
           [&](const Context& ctx) { editor::session::draw_drag_frame(view, moves, ctx); },
+          [&](const Context& ctx) { return editor::session::drag_frame_bounds(view, moves, ctx); },
           guide_overlay(guides, painter.theme));
     }
   }  // the preview's drawing is dropped before the commit
-  auto moved = scene.commit([&](editor::widget::Drawing& d) { d.move_shape(dragged_shape, release); });
+  // The release commits the edit the preview showed: move_shapes carries
+  // the wires as the frames laid them.
+  const ShapeId released[] = {dragged_shape};
+  auto moved = scene.commit([&](editor::widget::Drawing& d) { d.move_shapes(released, release); });
   if (!moved) return fail(fmt::format("the drag did not fold: {}", moved.error()));
   history.push_back(scene.document);
   painter.write_scene("03-dragged", scene.drawing());
@@ -205,7 +238,50 @@ int main(int argc, char** argv) {
   history.push_back(scene.document);
   painter.write_scene("04-renamed", scene.drawing());
 
-  // 4. Copy the last block into envelope text (what a host puts on the
+  // 4. A new wire: route-tool frames from the dragged block's first pin
+  //    towards a free slot of the last block, then the click there, which
+  //    makes the pin and the wire in one commit.
+  std::optional<doc::PinId> from;
+  std::optional<doc::PinSlot> slot;
+  geom::Pos2 start{};
+  geom::Pos2 target{};
+  {
+    const editor::widget::Drawing view = scene.drawing();
+    const auto pins = view.block_pins(dragged);
+    if (!pins.empty()) from = pins.front().first;
+    slot = free_slot(view, blocks.back());
+    if (from && slot && view.anchor(*from)) {
+      start = *view.anchor(*from);
+      const geom::Rect r = view.shape(ShapeId::rect(blocks.back()))->gui_rect();
+      // The pointer ends a cell beyond the block's edge, on the slot's row.
+      const float beside =
+          slot->side == doc::PinSide::East ? r.max.x + geom::grid::GRID_SIZE : r.min.x - geom::grid::GRID_SIZE;
+      target = {beside, geom::grid::pin_row(r.min.y, slot->offset)};
+    } else {
+      from.reset();
+    }
+  }
+  if (from) {
+    for (int frame = 1; frame <= 3; ++frame) {
+      const float part = static_cast<float>(frame) / 3.0f;
+      const geom::Pos2 pointer{start.x + (target.x - start.x) * part, start.y + (target.y - start.y) * part};
+      editor::widget::Drawing view = scene.drawing();
+      auto way = editor::session::wire_tool_frame(view, *from, pointer);
+      painter.write_scene(fmt::format("05-wire-frame-{}", frame), std::move(view),
+                          wire_overlay(std::move(way), painter.theme));
+    }
+    auto wired = editor::session::add_wire(scene, *from, editor::session::FreeSlot{blocks.back(), *slot});
+    if (!wired) return fail(fmt::format("the wire did not fold: {}", wired.error()));
+    if (!*wired) return fail("the wire was refused");
+    history.push_back(scene.document);
+    painter.write_scene("06-wired", scene.drawing());
+    std::printf("quernel_host: wire r%u from p%u to the new pin p%u\n", (*wired)->route.value, from->value,
+                (*wired)->pin->value);
+  } else {
+    std::printf("quernel_host: no pin to start a wire from, or no free slot to end it on\n");
+  }
+
+  // 5. Copy the last block into envelope text (what a host puts on the
   //    system clipboard) and paste that text back, 9 cells lower.
   const editor::edit::Target copied[] = {blocks.back()};
   const auto envelope = editor::session::copy_selection(scene, copied).to_json();
@@ -214,12 +290,12 @@ int main(int argc, char** argv) {
   auto pasted = editor::session::paste_text(scene, *envelope, doc::GridVec{-12, 9}, nonce);
   if (!pasted) return fail(fmt::format("the paste failed: {}", pasted.error()));
   history.push_back(scene.document);
-  painter.write_scene("05-pasted", scene.drawing());
+  painter.write_scene("07-pasted", scene.drawing());
   std::printf("quernel_host: pasted %zu shape(s):", pasted->size());
   for (const auto& root : *pasted) std::printf(" %s", editor::edit::debug_text(root).c_str());
   std::printf("\n");
 
-  // 5. A hit test at the dragged block's middle.
+  // 6. A hit test at the dragged block's middle.
   {
     editor::widget::Drawing view = scene.drawing();
     const auto shape = view.shape(dragged_shape);
@@ -232,13 +308,13 @@ int main(int argc, char** argv) {
                 hit ? editor::widget::debug_text(*hit).c_str() : "nothing");
     example::Overlay marker;
     marker.discs.push_back({middle, 4.0f, painter.theme.resolve(editor::render::look::GUIDE), 0.0f, 0});
-    painter.write_scene("06-hit", view, marker);
+    painter.write_scene("08-hit", view, marker);
   }
 
-  // 6. Undo: the session takes an earlier document value back.
+  // 7. Undo: the session takes an earlier document value back.
   history.pop_back();
   scene.document = history.back();
-  painter.write_scene("07-undone", scene.drawing());
+  painter.write_scene("09-undone", scene.drawing());
 
   std::printf("quernel_host: wrote the stages of %s to %s\n", name.c_str(), out_dir.c_str());
   trace::set_global_subscriber(nullptr);

@@ -7,6 +7,7 @@
 // (Drawing::suppose_drag) left the ones it laid again.
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "doc/id.h"
@@ -17,6 +18,8 @@
 #include "editor/shape/shape_id.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/wire_ref.h"
+#include "geom/rect.h"
+#include "paint/extent.h"
 
 namespace quernel::editor::session {
 
@@ -53,6 +56,19 @@ void draw_drag_frame(const widget::Drawing& drawing, std::span<const widget::Mov
                            render::LabelFilter::show_all());
   }
   for (const auto& [id, text] : drawing.texts_layer()) text.render_ng(mode_in_drag(moves, id), ctx);
+}
+
+// The smallest world rectangle holding what the frame draws (the dragged
+// shapes where the pointer has them, the wires the preview laid), measured
+// through the context's renderer; none when it draws nothing. What a host
+// fits its view to during a drag: Drawing::content_bounds draws every shape
+// at rest.
+template <class R>
+std::optional<geom::Rect> drag_frame_bounds(const widget::Drawing& drawing, std::span<const widget::Move> moves,
+                                            const render::DrawContext<R>& ctx) {
+  paint::Extent<R> extent(ctx.renderer);
+  draw_drag_frame(drawing, moves, render::DrawContext<paint::Extent<R>>{ctx.theme, extent, 1.0f});
+  return extent.bounds().rect();
 }
 
 }  // namespace quernel::editor::session

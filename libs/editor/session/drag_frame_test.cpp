@@ -44,5 +44,28 @@ TEST(DragFrame, DrawsTheDraggedBlockWhereThePointerHasItAndNotWhereItStood) {
   EXPECT_EQ(still.ops(), scene_pass.ops());
 }
 
+TEST(DragFrame, BoundsHoldTheDraggedShapesWhereTheSceneAtRestDoesNot) {
+  Scene scene = two_blocks_with_a_routed_waypoint();
+  const shape::ShapeId b1 = shape::ShapeId::rect(doc::BlockId{1});
+  const geom::Vec2 offset{-600.0f, 300.0f};
+  widget::Drawing view = scene.drawing();
+  const geom::Rect moved = view.shape(b1)->gui_rect().translate(offset);
+  const widget::Move moves[] = {{b1, offset}};
+  view.suppose_drag(moves);
+
+  testing::DrawFixture fixture;
+  const std::optional<geom::Rect> frame = drag_frame_bounds(view, moves, fixture.ctx());
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_LE(frame->min.x, moved.min.x);
+  EXPECT_GE(frame->max.y, moved.max.y);
+  const std::optional<geom::Rect> at_rest = view.content_bounds(fixture.ctx());
+  ASSERT_TRUE(at_rest.has_value());
+  EXPECT_GT(at_rest->min.x, moved.max.x) << "the scene at rest leaves the dragged block out";
+
+  // With nothing dragged the frame is the scene, whose blocks do not overlap.
+  const widget::Drawing rest = scene.drawing();
+  EXPECT_EQ(drag_frame_bounds(rest, {}, fixture.ctx()), rest.content_bounds(fixture.ctx()));
+}
+
 }  // namespace
 }  // namespace quernel::editor::session

@@ -19,6 +19,7 @@
 #include "router/builder.h"
 #include "router/closed_router.h"
 #include "router/point.h"
+#include "router/waypoint_route.h"
 
 namespace quernel::editor::presentation {
 
@@ -71,6 +72,16 @@ class ScratchRouter {
   }
   bool wire_hugs_block(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
     return router_->wire_hugs_block(xa, ya, xb, yb);
+  }
+  // The route tool's legs through the waypoints placed, and a frame's leg
+  // on from them to the head (router/waypoint_route.h); neither weighs.
+  router::FixedLegs route_fixed_legs(const router::WaypointPositions& positions, std::int32_t start_x,
+                                     std::int32_t start_y, std::span<const std::uint64_t> ids) {
+    return router::route_fixed_legs(*router_, positions, start_x, start_y, ids);
+  }
+  std::vector<router::LegPoint> route_to_head(const router::FixedLegs& fixed, std::int32_t head_x,
+                                              std::int32_t head_y) {
+    return router::route_to_head(*router_, fixed, head_x, head_y);
   }
   router::Fingerprint fingerprint() const { return router_->fingerprint(); }
   const router::RouterNG& lattice() const { return router_->lattice(); }

@@ -1,0 +1,90 @@
+#pragma once
+// The snippets of docs/host-guide.md, each wrapped in a function that takes
+// what the snippet takes from the host: its variables, and the host's own
+// code it calls (painting, selecting, the system clipboard) as callables.
+// The session's tests run some of them.
+
+#include <expected>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "doc/document.h"
+#include "doc/fold_error.h"
+#include "doc/id.h"
+#include "editor/edit/clipboard_paste_root.h"
+#include "editor/render/draw_context.h"
+#include "editor/session/new_wire.h"
+#include "editor/session/scene.h"
+#include "editor/shape/shape_id.h"
+#include "editor/widget/align_guides.h"
+#include "editor/widget/drawing.h"
+#include "geom/pos2.h"
+#include "paint/recording.h"
+#include "store/document_nonce.h"
+#include "text/shaper.h"
+
+namespace example::guide {
+
+namespace q = quernel;
+using Context = q::editor::render::DrawContext<q::paint::Recording<q::text::Shaper>>;
+
+// Step 1: the document text opened into a session, handed to `out`.
+void open(std::string_view text, std::optional<q::editor::session::Scene>& out);
+
+// Step 2: the breadcrumb of block b2 of the current scope.
+std::string enter_and_name(q::editor::session::Scene& scene);
+
+// Step 3: block b2 moved by (45, 30) px as one commit.
+bool move_block(q::editor::session::Scene& scene);
+
+// Step 4: a drag of `block` through the pointer's moves, each frame handed
+// to `paint_frame`, then its commit.
+using PaintFrame = std::function<void(q::editor::widget::Drawing&, std::span<const q::editor::widget::Move>,
+                                      std::span<const q::editor::widget::Guide>)>;
+std::expected<void, q::doc::FoldError> drag(q::editor::session::Scene& scene, q::editor::shape::ShapeId block,
+                                            q::geom::Pos2 pressed_at, std::span<const q::geom::Pos2> pointer_moves,
+                                            const PaintFrame& paint_frame);
+
+// Step 5: the route tool's frames from `from`, then wires to the pin `to`
+// (handed to `select_wire`) and to slot 1 on the West side of block b2.
+using PaintWirePreview = std::function<void(const std::vector<q::geom::Pos2>&)>;
+using SelectWire = std::function<void(q::doc::RouteId)>;
+std::optional<q::editor::session::AddedWire> wire(q::editor::session::Scene& scene, q::doc::PinId from,
+                                                  q::doc::PinId to, std::span<const q::geom::Pos2> pointer_moves,
+                                                  const PaintWirePreview& paint_wire_preview,
+                                                  const SelectWire& select_wire);
+
+// Step 6: the scene recorded and fitted; the number of ops in `ops`.
+void record(q::editor::session::Scene& scene, std::size_t& ops);
+
+// Step 7: what lies at a world point.
+std::string hit_at(q::editor::session::Scene& scene, q::geom::Pos2 world_point, const Context& ctx);
+
+// Step 8: block b4 copied, cut (its envelope handed to `put_on_clipboard`)
+// and `clipboard_text()` pasted two cells down and right, the roots it
+// landed handed to `select_shapes`; whether the paste landed.
+using PutOnClipboard = std::function<void(std::optional<std::string>)>;
+using ClipboardText = std::function<std::string()>;
+using SelectShapes = std::function<void(std::span<const q::editor::edit::PasteRoot>)>;
+bool cut_and_paste(q::editor::session::Scene& scene, q::store::DocumentNonce nonce,
+                   const PutOnClipboard& put_on_clipboard, const ClipboardText& clipboard_text,
+                   const SelectShapes& select_shapes);
+
+// Step 9: block b2 renamed and text box t1 edited.
+bool rename_and_edit(q::editor::session::Scene& scene);
+
+// Step 10: a subscriber of the warnings installed, then removed.
+void install_log();
+
+// Step 11: a history kept over one commit, which is then undone; the
+// documents left to redo.
+std::size_t undo_once(q::editor::session::Scene& scene);
+
+// Step 13: the document's wires settled on their corners.
+bool settle(q::editor::session::Scene& scene);
+
+}  // namespace example::guide
