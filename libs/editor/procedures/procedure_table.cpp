@@ -32,7 +32,13 @@ struct Timed {
   Count count;
   // The warm goal; the benchmarks measure the same warm calls.
   double warm_goal_ms;
+  // The first call's goal where twice the warm figure says nothing: the
+  // route tool's later frames reuse the router its first frame built.
+  std::optional<double> first_goal_ms = std::nullopt;
 };
+
+// One frame at 60 Hz.
+constexpr double FRAME_MS = 1000.0 / 60.0;
 
 // Frame times are held to a quarter of a 60 Hz frame, the router figures
 // to the router's goals.
@@ -42,7 +48,7 @@ constexpr Timed TIMED[] = {
     {"25x25 drag frame", "one frame dragging a block, wires re-solved", DRAG_FIRST_FRAME_LINE, DRAG_FRAME_LINE,
      Count::DragFrames, 4.0},
     {"25x25 route-tool frame", "one route-tool frame: a router for the sheet", ROUTE_TOOL_FIRST_FRAME_LINE,
-     ROUTE_TOOL_FRAME_LINE, Count::Frames, 2.6},
+     ROUTE_TOOL_FRAME_LINE, Count::Frames, 2.6, FRAME_MS},
     {"50x50 sheet router", "build a router around every block", WHOLE_SHEET_LINE, WHOLE_SHEET_WARM_LINE,
      Count::MeanOfCalls, 10.0},
     {"50x50 raise one block", "find the wires a dragged block disturbs", RAISE_LINE, RAISE_WARM_LINE,
@@ -114,10 +120,15 @@ TableRow first_row(const Timed& t, std::span<const std::string> lines, std::opti
   const bool frames = t.count != Count::MeanOfCalls;
   TableRow row{std::string(t.figure), frames ? "first frame" : "first call", std::string(t.what),
                fmt::format("< {:g}x warm", FIRST_CALL_FACTOR), "not printed", Verdict::NotPrinted};
+  if (t.first_goal_ms) row.goal = fmt::format("< {:.1f} ms", *t.first_goal_ms);
   const auto found = find_timed(lines, t.first_opening);
   if (!found) return row;
   const double ms = milliseconds(found->took);
   row.measured = ms_text(ms);
+  if (t.first_goal_ms) {
+    row.verdict = judged(ms, *t.first_goal_ms);
+    return row;
+  }
   // Without the warm figure there is nothing to hold it to.
   if (!warm_ms) return row;
   const double goal = FIRST_CALL_FACTOR * *warm_ms;

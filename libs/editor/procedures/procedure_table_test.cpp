@@ -81,6 +81,9 @@ TEST(ProcedureTable, JudgesWarmFiguresByTheirGoalAndFirstCallsByTwiceTheWarm) {
   EXPECT_EQ(row_of(met, "25x25 drag frame", "first").kind, "first frame");
   EXPECT_EQ(row_of(met, "25x25 drag frame", "warm").kind, "warm, mean of 5 frames");
   EXPECT_EQ(row_of(met, "25x25 route-tool frame", "warm").goal, "< 2.6 ms");
+  // Its later frames reuse the router the first built: the first is held
+  // to a 60 Hz frame.
+  EXPECT_EQ(row_of(met, "25x25 route-tool frame", "first").goal, "< 16.7 ms");
   EXPECT_EQ(row_of(met, "50x50 region router", "first").measured, "0.900 ms");
 
   // Each goal on its own side of the line: twice the warm figure is not
@@ -89,15 +92,15 @@ TEST(ProcedureTable, JudgesWarmFiguresByTheirGoalAndFirstCallsByTwiceTheWarm) {
   run.load_first = milliseconds(6);
   run.sheet_warm = milliseconds(10);
   run.tool_frames = 7;
-  run.tool_first = microseconds(1999);
+  run.tool_first = microseconds(16'667);
   const ProcedureTable missed = procedure_table(run.lines());
   EXPECT_EQ(row_of(missed, "10x10 load", "first").verdict, Verdict::Missed);
   EXPECT_EQ(row_of(missed, "50x50 sheet router", "warm").verdict, Verdict::Missed);
   // 12 ms against twice 10 ms.
   EXPECT_EQ(row_of(missed, "50x50 sheet router", "first").verdict, Verdict::Met);
   EXPECT_EQ(row_of(missed, "25x25 route-tool frame", "warm").kind, "warm, mean of 7 frames");
-  EXPECT_EQ(row_of(missed, "25x25 route-tool frame", "first").verdict, Verdict::Met);
-  EXPECT_EQ(missed.goals_met(), 12u);
+  EXPECT_EQ(row_of(missed, "25x25 route-tool frame", "first").verdict, Verdict::Missed);
+  EXPECT_EQ(missed.goals_met(), 11u);
 }
 
 TEST(ProcedureTable, AFigureNotPrintedMeetsNoGoal) {
@@ -120,7 +123,9 @@ TEST(ProcedureTable, AFigureNotPrintedMeetsNoGoal) {
   EXPECT_EQ(row_of(table, "10x10 load", "warm").measured, "not printed");
   EXPECT_EQ(row_of(table, "50x50 sheet router", "warm").verdict, Verdict::NotPrinted);
   EXPECT_EQ(row_of(table, "25x25 route-tool frame", "warm").verdict, Verdict::NotPrinted);
-  EXPECT_EQ(table.goals_met(), 8u);
+  // Its own goal needs no warm figure.
+  EXPECT_EQ(row_of(table, "25x25 route-tool frame", "first").verdict, Verdict::Met);
+  EXPECT_EQ(table.goals_met(), 9u);
 
   const ProcedureTable empty = procedure_table({});
   EXPECT_EQ(empty.rows.size(), 14u);

@@ -52,25 +52,27 @@ Outcome region_lattice(const Print& print) {
                     foreground.routes.size(), view.scope_route_ids().size()));
   print(fmt::format("{}{}, {} nodes\n", REGION_LINE, duration_text(region_took), within.fingerprint().points.size()));
 
-  // Each result dropped outside the clock, as the first ones were.
+  // The three again in the order of the first ones, each result dropped
+  // outside the clock as theirs were: a call leaves the view's caches to
+  // the next, so each warm call follows what its first one followed.
   std::chrono::nanoseconds whole_warm{0};
   std::chrono::nanoseconds raise_warm{0};
   std::chrono::nanoseconds region_warm{0};
   for (int i = 0; i < WARM_CALLS; ++i) {
-    start = Clock::now();
-    const router::ClosedRouter again = view.build_router_within(std::nullopt, none, points);
-    whole_warm += since(start);
-  }
-  for (int i = 0; i < WARM_CALLS; ++i) {
+    {
+      start = Clock::now();
+      const router::ClosedRouter again = view.build_router_within(std::nullopt, none, points);
+      whole_warm += since(start);
+    }
+    {
+      start = Clock::now();
+      const router::ClosedRouter again = view.build_router_within(region, none, points);
+      region_warm += since(start);
+    }
     shapes = raised;
     start = Clock::now();
     const widget::Foreground again = widget::Foreground::derive(std::move(shapes), {}, view);
     raise_warm += since(start);
-  }
-  for (int i = 0; i < WARM_CALLS; ++i) {
-    start = Clock::now();
-    const router::ClosedRouter again = view.build_router_within(region, none, points);
-    region_warm += since(start);
   }
   print(warm_line(WHOLE_SHEET_WARM_LINE, whole_warm, WARM_CALLS));
   print(warm_line(RAISE_WARM_LINE, raise_warm, WARM_CALLS));
