@@ -45,11 +45,14 @@ void usage() {
 
 // Memory a procedure frees stays in the process for its next call, as it
 // would in a host that has been running a while, instead of going back to
-// the system only to be faulted in and zeroed again: the heap's top is
-// never trimmed, blocks up to 32 MiB (the most glibc allows) come from the
-// heap rather than a mapping of their own, and the heap grows 16 MiB at a
-// time. Figures a host tunes its own allocator for; the libraries set none.
+// the system only to be faulted in and zeroed again: the workers, one at a
+// time, share the main heap rather than each starting an arena of its
+// own; its top is never trimmed; blocks up to 32 MiB (the most glibc
+// allows) come from it rather than a mapping of their own; and it grows
+// 16 MiB at a time. Figures a host tunes its own allocator for; the
+// libraries set none.
 void keep_freed_memory() {
+  mallopt(M_ARENA_MAX, 1);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TOP_PAD, 16 << 20);
