@@ -32,8 +32,9 @@ struct Timed {
   Count count;
   // The warm goal; the benchmarks measure the same warm calls.
   double warm_goal_ms;
-  // The first call's goal where twice the warm figure says nothing: the
-  // route tool's later frames reuse the router its first frame built.
+  // The first call's goal where twice the warm figure says nothing: a
+  // drag's later frames, asked from the same geometry, replay what the
+  // first solved, and the route tool's reuse the router its first built.
   std::optional<double> first_goal_ms = std::nullopt;
 };
 
@@ -46,7 +47,7 @@ constexpr Timed TIMED[] = {
     {"10x10 load", "open a 10x10 sheet and lay its 310 wires", GRID_LOAD_LINE, GRID_LOAD_WARM_LINE,
      Count::MeanOfCalls, 4.0},
     {"25x25 drag frame", "one frame dragging a block, wires re-solved", DRAG_FIRST_FRAME_LINE, DRAG_FRAME_LINE,
-     Count::DragFrames, 4.0},
+     Count::DragFrames, 4.0, FRAME_MS},
     {"25x25 route-tool frame", "one route-tool frame: a router for the sheet", ROUTE_TOOL_FIRST_FRAME_LINE,
      ROUTE_TOOL_FRAME_LINE, Count::Frames, 2.6, FRAME_MS},
     {"50x50 sheet router", "build a router around every block", WHOLE_SHEET_LINE, WHOLE_SHEET_WARM_LINE,

@@ -14,8 +14,8 @@
 namespace quernel::editor::procedures {
 
 // A first call is held to this many times the warm figure of the same
-// operation measured in the same run (the route tool's first frame, whose
-// later frames reuse what it built, to one frame at 60 Hz).
+// operation measured in the same run; the first frame of a drag or of the
+// route tool, whose later frames reuse what it built, to one frame at 60 Hz.
 inline constexpr double FIRST_CALL_FACTOR = 2.0;
 
 enum class Verdict { Met, Missed, NotPrinted };

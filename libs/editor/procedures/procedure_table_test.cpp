@@ -81,9 +81,10 @@ TEST(ProcedureTable, JudgesWarmFiguresByTheirGoalAndFirstCallsByTwiceTheWarm) {
   EXPECT_EQ(row_of(met, "25x25 drag frame", "first").kind, "first frame");
   EXPECT_EQ(row_of(met, "25x25 drag frame", "warm").kind, "warm, mean of 5 frames");
   EXPECT_EQ(row_of(met, "25x25 route-tool frame", "warm").goal, "< 2.6 ms");
-  // Its later frames reuse the router the first built: the first is held
-  // to a 60 Hz frame.
+  // Their later frames reuse what the first built: the first is held to a
+  // 60 Hz frame.
   EXPECT_EQ(row_of(met, "25x25 route-tool frame", "first").goal, "< 16.7 ms");
+  EXPECT_EQ(row_of(met, "25x25 drag frame", "first").goal, "< 16.7 ms");
   EXPECT_EQ(row_of(met, "50x50 region router", "first").measured, "0.900 ms");
 
   // Each goal on its own side of the line: twice the warm figure is not
