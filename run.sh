@@ -2,8 +2,10 @@
 # The engine's main job: installs what is missing, builds the runner of the
 # named procedures in the release preset (only it and the libraries under
 # it), runs every procedure one after the other, printing their lines, then
-# a table of their figures against the goals (scripts/procedure_table.py)
-# and whether every procedure ran. Exits non-zero when one stopped.
+# a table of their figures against the goals (the runner's --table, from
+# libs/editor/procedures/procedure_table.h) and, last, whether every
+# procedure ran and how many goals were met. Exits non-zero when one
+# stopped; a missed goal is reported, not a failure.
 #
 #   ./run.sh          the procedures
 #   ./run.sh bench    builds and runs the benchmarks instead, each for
@@ -49,12 +51,15 @@ case "${1:-}" in
       fi
     done
     echo
-    python3 scripts/procedure_table.py "$lines"
+    # The table ends with its "goals met: N of M" line, which goes last.
+    table=$("$runner" --table "$lines")
+    printf '%s\n' "${table%$'\n'*}"
+    goals=${table##*$'\n'}
     echo
     if [ ${#stopped[@]} -eq 0 ]; then
-      echo "every procedure ran: ${ran} of ${#names[@]}"
+      echo "every procedure ran: ${ran} of ${#names[@]}; ${goals}"
     else
-      echo "not every procedure ran: ${ran} of ${#names[@]}; stopped: ${stopped[*]}"
+      echo "not every procedure ran: ${ran} of ${#names[@]}; stopped: ${stopped[*]}; ${goals}"
       exit 1
     fi
     ;;

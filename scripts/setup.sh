@@ -24,7 +24,7 @@ missing() {
 }
 
 need=($(missing "${required[@]}"))
-# ./run.sh's table and the example's SVG check run python3; any python3 on
+# The example's SVG check runs python3; any python3 on
 # the path serves, Debian's when there is none.
 command -v python3 >/dev/null || need+=(python3)
 want=($(missing "${optional[@]}"))

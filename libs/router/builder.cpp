@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/numeric.h"
+#include "base/thread_kept.h"
 #include "geom/grid.h"
 #include "router/batch_seeding.h"
 #include "router/build_scratch.h"
@@ -65,8 +66,12 @@ void build_into(RouterNGBuilder& b, RouterNG& router, BuildScratch& scratch) {
 
 ClosedRouter RouterNGBuilder::build_closed() && {
   RouterNG router;
-  BuildScratch scratch;
-  build_into(*this, router, scratch);
+  if (BuildScratch* kept = base::thread_kept<BuildScratch>()) {
+    build_into(*this, router, *kept);
+  } else {
+    BuildScratch scratch;
+    build_into(*this, router, scratch);
+  }
   return ClosedRouter(std::move(router));
 }
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -241,6 +243,31 @@ TEST(RouterBuilder, RebuiltRouterMatchesAFreshOne) {
       fresh.bump_leg(want.points, WIRE_COST);
     }
     EXPECT_EQ(reused.fingerprint(), fresh.fingerprint()) << i;
+  }
+}
+
+// A fresh build reuses the working memory its thread kept from the builds
+// before it, whatever their size; a build on a new thread starts from none.
+TEST(RouterBuilder, BuildOnKeptScratchMatchesOneOnANewThread) {
+  std::vector<RouterNGBuilder> scenes;
+  for (std::uint32_t seed = 1; seed <= 4; ++seed) scenes.push_back(testing::random_scene(seed, 10 + 15 * (seed % 3), 60));
+  scenes.push_back(testing::grid_scene(6));
+  scenes.push_back(RouterNGBuilder{});
+  scenes.push_back(testing::grid_scene(2));
+  std::mt19937 rng(11);
+  for (RouterNGBuilder& scene : scenes) {
+    std::uniform_int_distribution<std::int32_t> at(-10, 80);
+    for (int i = 0; i < 6; ++i) scene.points.push_back(point(at(rng), at(rng)));
+  }
+
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    const ClosedRouter kept = RouterNGBuilder(scenes[i]).build_closed();
+    std::optional<ClosedRouter> plain;
+    std::thread([&] { plain = RouterNGBuilder(scenes[i]).build_closed(); }).join();
+    EXPECT_EQ(kept.fingerprint(), plain->fingerprint()) << i;
+    EXPECT_EQ(kept.lattice().hchannels, plain->lattice().hchannels) << i;
+    EXPECT_EQ(kept.lattice().vchannels, plain->lattice().vchannels) << i;
+    EXPECT_EQ(kept.lattice().node_set(), plain->lattice().node_set()) << i;
   }
 }
 

@@ -29,15 +29,15 @@ std::span<const Procedure> catalog();
 const Procedure* find_procedure(std::string_view name);
 
 // "grid-load": the wire refresh of a freshly lowered 10 x 10 grid; stops
-// when it takes 12 s or more.
+// when it takes 12 s or more. Then the mean of warm refreshes.
 [[nodiscard]] Outcome grid_load(const Print& print);
 
 // "drag-preview": the mean of five drag-preview frames of one block of a
-// 25 x 25 grid, after two untimed ones.
+// 25 x 25 grid, after two untimed ones; then the first of those alone.
 [[nodiscard]] Outcome drag_preview(const Print& print);
 
 // "route-tool": the route tool's scratch router on a 25 x 25 grid, as many
-// frames as BENCH_FRAMES says (bench_frames.h).
+// frames as BENCH_FRAMES says (bench_frames.h); then the first frame alone.
 [[nodiscard]] Outcome route_tool(const Print& print);
 // The same for a given number of frames.
 [[nodiscard]] Outcome route_tool_frames(std::uint32_t frames, const Print& print);
@@ -45,7 +45,8 @@ const Procedure* find_procedure(std::string_view name);
 std::string route_tool_line(std::chrono::nanoseconds elapsed, std::uint32_t frames);
 
 // "region-lattice": on a 50 x 50 grid, the whole-scope router, the
-// raising of one block and a router limited to a region.
+// raising of one block and a router limited to a region; then the mean of
+// each warm.
 [[nodiscard]] Outcome region_lattice(const Print& print);
 
 // "fingerprints": the routed-geometry fingerprints of a 10 x 10 grid and

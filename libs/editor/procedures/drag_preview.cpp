@@ -1,23 +1,17 @@
 // "drag-preview": the mean time of one drag-preview frame of a child block
-// of the 25 x 25 grid, dragged one cell down and right.
+// of the 25 x 25 grid, dragged one cell down and right, after untimed
+// ones; the first of those is timed on its own, the first-frame figure.
 
 #include <fmt/format.h>
 
 #include "editor/procedures/catalog.h"
-#include "editor/procedures/duration_text.h"
+#include "editor/procedures/figure_lines.h"
 #include "editor/procedures/scene_queries.h"
 #include "editor/procedures/sessions.h"
 #include "editor/procedures/stopwatch.h"
 #include "editor/widget/drawing.h"
 
 namespace quernel::editor::procedures {
-namespace {
-
-constexpr int WARM_UP_FRAMES = 2;
-constexpr int TIMED_FRAMES = 5;
-
-}  // namespace
-
 Outcome drag_preview(const Print& print) {
   auto scene = grid_session(25);
   if (!scene) return std::unexpected(std::move(scene.error()));
@@ -26,11 +20,15 @@ Outcome drag_preview(const Print& print) {
   widget::Drawing view = scene->drawing();
 
   const widget::Move drag[] = {{shape::ShapeId::rect(*block), geom::Vec2{15.0f, 15.0f}}};
-  for (int i = 0; i < WARM_UP_FRAMES; ++i) view.suppose_drag(drag);
-  const auto start = Clock::now();
-  for (int i = 0; i < TIMED_FRAMES; ++i) view.suppose_drag(drag);
+  auto start = Clock::now();
+  view.suppose_drag(drag);
+  const auto first = since(start);
+  for (int i = 1; i < DRAG_WARM_UP_FRAMES; ++i) view.suppose_drag(drag);
+  start = Clock::now();
+  for (int i = 0; i < DRAG_TIMED_FRAMES; ++i) view.suppose_drag(drag);
   const auto took = since(start);
-  print(fmt::format("N=25 drag-preview frame time: {}\n", duration_text(took / TIMED_FRAMES)));
+  print(timed_line(DRAG_FRAME_LINE, took / DRAG_TIMED_FRAMES));
+  print(timed_line(DRAG_FIRST_FRAME_LINE, first));
   return {};
 }
 

@@ -5,10 +5,22 @@
 // not rounded, so the text never claims more than was measured.
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace quernel::editor::procedures {
 
 std::string duration_text(std::chrono::nanoseconds d);
+
+// A duration so printed at the start of a text, and the text after it.
+struct ReadDuration {
+  std::chrono::nanoseconds value;
+  std::string_view rest;
+};
+
+// Null when the text does not start with one (a sign, a missing digit, an
+// unknown unit, or more than the nanoseconds hold).
+std::optional<ReadDuration> read_duration_text(std::string_view text);
 
 }  // namespace quernel::editor::procedures

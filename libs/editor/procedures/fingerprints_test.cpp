@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "doc/op_codes.h"
+#include "editor/procedures/pinned_fingerprints.h"
 #include "editor/procedures/sessions.h"
+#include "editor/widget/refresh_routes.h"
 
 namespace quernel::editor::procedures {
 namespace {
@@ -77,6 +79,20 @@ TEST(Fingerprints, TheSameForEveryFreshLoad) {
   EXPECT_EQ(crossings_fingerprint(*one), crossings_fingerprint(*two));
   EXPECT_GT(routed_geometry_fingerprint(*one).count, 0u);
   EXPECT_GT(crossings_fingerprint(*one).count, 0u);
+}
+
+// The fingerprints the main job's table holds every build to.
+TEST(Fingerprints, TheGridAndTheSampleGiveThePinnedOnes) {
+  const auto grid = grid_session(10);
+  ASSERT_TRUE(grid);
+  auto demo = demo_session("demo.json parses");
+  ASSERT_TRUE(demo) << demo.error().message;
+  widget::refresh_routes(demo->presentation, demo->index.view(demo->document));
+  for (const PinnedFingerprint& pinned : PINNED_FINGERPRINTS) {
+    const Fingerprint got = routed_geometry_fingerprint(pinned.sheet == GRID_SHEET ? *grid : *demo);
+    EXPECT_EQ(got, pinned.fingerprint) << pinned.sheet << ": 0x" << std::hex << got.hash << std::dec << " ("
+                                       << got.count << " edges)";
+  }
 }
 
 }  // namespace

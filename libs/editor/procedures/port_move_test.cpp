@@ -73,7 +73,10 @@ TEST(Catalog, SixNamedProceduresFoundByName) {
 TEST(RouteTool, ZeroFramesPrintsNotAvailable) {
   Printed out;
   ASSERT_TRUE(route_tool_frames(0, out.print));
-  EXPECT_EQ(out.text, "N=25 RouteTool preview frame (scratch_closed_router): n/a (0 frames)\n");
+  // The first of the untimed frames is still timed on its own.
+  EXPECT_TRUE(out.text.starts_with("N=25 RouteTool preview frame (scratch_closed_router): n/a (0 frames)\n"
+                                   "N=25 RouteTool preview first frame: "))
+      << out.text;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // "route-tool": the mean time of building the route tool's scratch router
-// on the 25 x 25 grid, the frame count read from BENCH_FRAMES.
+// on the 25 x 25 grid, the frame count read from BENCH_FRAMES, after
+// untimed frames; the first of those is timed on its own.
 
 #include <vector>
 
@@ -8,23 +9,17 @@
 #include "editor/procedures/bench_frames.h"
 #include "editor/procedures/catalog.h"
 #include "editor/procedures/duration_text.h"
+#include "editor/procedures/figure_lines.h"
 #include "editor/procedures/sessions.h"
 #include "editor/procedures/stopwatch.h"
 #include "editor/widget/drawing.h"
 #include "router/point.h"
 
 namespace quernel::editor::procedures {
-namespace {
-
-constexpr int WARM_UP_FRAMES = 2;
-
-}  // namespace
-
 std::string route_tool_line(std::chrono::nanoseconds elapsed, std::uint32_t frames) {
   // With no frame timed there is no mean to give.
-  if (frames == 0) return "N=25 RouteTool preview frame (scratch_closed_router): n/a (0 frames)\n";
-  return fmt::format("N=25 RouteTool preview frame (scratch_closed_router): {} ({} frames)\n",
-                     duration_text(elapsed / frames), frames);
+  if (frames == 0) return fmt::format("{}n/a (0 frames)\n", ROUTE_TOOL_FRAME_LINE);
+  return fmt::format("{}{} ({} frames)\n", ROUTE_TOOL_FRAME_LINE, duration_text(elapsed / frames), frames);
 }
 
 Outcome route_tool(const Print& print) { return route_tool_frames(bench_frames_from_environment(), print); }
@@ -36,10 +31,14 @@ Outcome route_tool_frames(std::uint32_t frames, const Print& print) {
 
   const std::vector<router::Point> points = {router::point(4, 4), router::point(360, 360)};
   const auto frame = [&] { static_cast<void>(view.scratch_closed_router(points)); };
-  for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-  const auto start = Clock::now();
+  auto start = Clock::now();
+  frame();
+  const auto first = since(start);
+  for (int i = 1; i < ROUTE_TOOL_WARM_UP_FRAMES; ++i) frame();
+  start = Clock::now();
   for (std::uint32_t i = 0; i < frames; ++i) frame();
   print(route_tool_line(since(start), frames));
+  print(timed_line(ROUTE_TOOL_FIRST_FRAME_LINE, first));
   return {};
 }
 
