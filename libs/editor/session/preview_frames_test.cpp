@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <random>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +21,7 @@
 #include "editor/path.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_scale.h"
+#include "editor/session/testing/drawn_lines.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/settle_corners.h"
 #include "geom/grid.h"
@@ -89,32 +89,8 @@ std::string cells_of(const presentation::RouteGeometry& g) {
   return out;
 }
 
-// The lines a wire covers: its edges as maximal runs on each line, so that
-// two wires drawing one picture compare equal wherever their edges split.
-using Stroke = std::tuple<bool, std::int64_t, std::int64_t, std::int64_t>;
-std::vector<Stroke> drawn_lines(const presentation::RouteGeometry& g) {
-  std::vector<Stroke> runs;
-  for (const auto& [id, e] : g.edges) {
-    const bool vertical = e.start.x == e.end.x;
-    const std::int64_t line = vertical ? e.start.x : e.start.y;
-    const std::int64_t a = vertical ? e.start.y : e.start.x;
-    const std::int64_t b = vertical ? e.end.y : e.end.x;
-    runs.emplace_back(vertical, line, std::min(a, b), std::max(a, b));
-  }
-  std::sort(runs.begin(), runs.end());
-  std::vector<Stroke> out;
-  for (const Stroke& r : runs) {
-    if (!out.empty()) {
-      auto& [vertical, line, lo, hi] = out.back();
-      if (vertical == std::get<0>(r) && line == std::get<1>(r) && std::get<2>(r) <= hi) {
-        hi = std::max(hi, std::get<3>(r));
-        continue;
-      }
-    }
-    out.push_back(r);
-  }
-  return out;
-}
+using editor::testing::drawn_lines;
+using editor::testing::Stroke;
 
 Scene settled_grid(std::uint64_t side) {
   Scene scene = *scale_scene(side);
