@@ -46,7 +46,7 @@ constexpr double FRAME_MS = 1000.0 / 60.0;
 constexpr Timed TIMED[] = {
     {"10x10 load", "open a 10x10 sheet and lay its 310 wires", GRID_LOAD_LINE, GRID_LOAD_WARM_LINE,
      Count::MeanOfCalls, 4.0},
-    {"25x25 drag frame", "one frame dragging a block, wires re-solved", DRAG_FIRST_FRAME_LINE, DRAG_FRAME_LINE,
+    {"25x25 drag frame", "a frame dragging a block; repeats of its offset replay the first", DRAG_FIRST_FRAME_LINE, DRAG_FRAME_LINE,
      Count::DragFrames, 4.0, FRAME_MS},
     {"25x25 route-tool frame", "one route-tool frame: a router for the sheet", ROUTE_TOOL_FIRST_FRAME_LINE,
      ROUTE_TOOL_FRAME_LINE, Count::Frames, 2.6, FRAME_MS},
