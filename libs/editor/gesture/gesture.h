@@ -83,8 +83,9 @@ struct Gesture {
   void restage(doc::DocView base);
 
   // The fold of every op-code so far onto the base document; none, with the
-  // refusal reported, when it does not fold. The prediction is untouched.
-  std::optional<doc::Document> refold(const doc::Document& base) const;
+  // refusal reported, when it does not fold. The prediction and the
+  // op-codes are left as they were.
+  std::optional<doc::Document> refold(const doc::Document& base);
 
   // The commit of everything authored, under the label; none when nothing
   // was. Either way the gesture is left idle ("Idle"), its read-only flag

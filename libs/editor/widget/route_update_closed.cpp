@@ -391,6 +391,9 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
 }
 
 std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground) {
+  // No wire raised, none solved: a commit of bare blocks (a big paste, say)
+  // builds no router over the whole sheet.
+  if (foreground != nullptr && foreground->routes.empty()) return {};
   const ScopeWires scope = scope_wires(drawing);
   trace::Span whole(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
                     {{"routes", scope.ids.size()}, {"ripup", std::size_t{0}}});
