@@ -43,6 +43,9 @@ void Gesture::settle(doc::DocView base, std::string_view edit, std::size_t befor
   if (restage_as == Restage::Indexed) {
     restage(base);
   } else {
+    // Nothing reads the prediction again: it goes before the fold, which
+    // would otherwise hold two whole documents at once.
+    stage.reset();
     refold(base.doc);
   }
 }

@@ -61,8 +61,8 @@ struct Gesture {
 
   // What an authored edit does with the prediction: rebuild it with its
   // index, or (`FoldOnly`, for the last edit before the gesture is sealed,
-  // which drops the prediction unread) only fold the op-codes so that a
-  // refusal is reported all the same.
+  // which drops the prediction unread) drop it and only fold the op-codes
+  // so that a refusal is reported all the same.
   enum class Restage : std::uint8_t { Indexed, FoldOnly };
 
   // Runs one edit: the closure reads the read view and pushes onto
