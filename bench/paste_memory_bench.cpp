@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -67,34 +69,40 @@ void records(Shape shape, std::uint32_t n, char kind, Entry&& entry) {
     for (std::uint32_t i = 1; i <= n; ++i) entry(id('r', i), std::string(kWire));
 }
 
-// {"version":3,"blocks":{"b1":{..},..},"pins":{..},"routes":{..}}
-std::string file_text(Shape shape, std::uint32_t n) {
-  std::string text = "{\"version\":3";
+// How a text spells its lists of records: the document file keys records
+// by id in an object, the envelope lists [id, record] pairs in an array.
+struct Form {
+  std::string_view open_list, close_list, open_entry, between, close_entry;
+};
+constexpr Form kFileForm{"{", "}", "\"", "\":", ""};
+constexpr Form kEnvelopeForm{"[", "]", "[\"", "\",", "]"};
+
+// ,"blocks":..,"pins":..,"routes":.. in the form's spelling.
+std::string record_lists(Shape shape, std::uint32_t n, const Form& form) {
+  std::string text;
   for (const auto& [kind, key] : {std::pair{'b', "blocks"}, {'p', "pins"}, {'r', "routes"}}) {
-    text += std::string(",\"") + key + "\":{";
+    ((text += ",\"") += key) += "\":";
+    text += form.open_list;
     bool first = true;
     records(shape, n, kind, [&](const std::string& name, const std::string& record) {
-      text += (first ? "\"" : ",\"") + name + "\":" + record;
+      if (!first) text += ',';
       first = false;
+      ((((text += form.open_entry) += name) += form.between) += record) += form.close_entry;
     });
-    text += '}';
+    text += form.close_list;
   }
-  return text + '}';
+  return text;
 }
 
-// {"V2":{"snapshot":{"blocks":[["b1",{..}],..],..},"origin":"Copy"}}
+// {"version":3,"blocks":{"b1":{..},..},"pins":{..},"routes":{..}}
+std::string file_text(Shape shape, std::uint32_t n) {
+  return "{\"version\":3" + record_lists(shape, n, kFileForm) + "}";
+}
+
+// {"V2":{"snapshot":{..,"blocks":[["b1",{..}],..],..},"origin":"Copy"}}
 std::string envelope_text(Shape shape, std::uint32_t n) {
-  std::string text = "{\"V2\":{\"snapshot\":{";
-  for (const auto& [kind, key] : {std::pair{'b', "blocks"}, {'p', "pins"}, {'r', "routes"}}) {
-    text += std::string("\"") + key + "\":[";
-    bool first = true;
-    records(shape, n, kind, [&](const std::string& name, const std::string& record) {
-      text += (first ? "[\"" : ",[\"") + name + "\"," + record + ']';
-      first = false;
-    });
-    text += "],";
-  }
-  return text + R"("labels":[],"texts":[],"areas":[],"images":[],"assets":[]},"origin":"Copy"}})";
+  return R"({"V2":{"snapshot":{"labels":[],"texts":[],"areas":[],"images":[],"assets":[])" +
+         record_lists(shape, n, kEnvelopeForm) + R"(},"origin":"Copy"}})";
 }
 
 double status_mb(const char* field) {
