@@ -36,7 +36,7 @@ namespace {
 
 using namespace quernel;
 
-enum Shape : std::int64_t { Blocks, Wires };
+enum Shape : std::int64_t { Blocks, Wires, FacingWires };
 enum Side : std::uint8_t { Open, Paste };
 
 std::string id(char kind, std::uint32_t n) {
@@ -52,20 +52,24 @@ std::string block_record(std::uint32_t i) {
   return "{\"rect\":{\"top_left\":{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
          "},\"size\":{\"w\":8,\"h\":7}},\"title\":{\"name\":\"Block " + std::to_string(i) + "\"}}";
 }
-std::string pin_record(bool east) {
-  return east ? R"({"owner":"b1","name":"y","slot":{"side":"East"},"dir":"Output"})" : R"({"owner":"b1","name":"x"})";
+// Around one block: p1 on b1's West side, p2 on its East side. Facing
+// blocks: p1 on b1's East side, p2 on b2's West side, on the same row.
+std::string pin_record(Shape shape, bool second) {
+  if (shape == FacingWires)
+    return second ? R"({"owner":"b2","name":"x"})" : R"({"owner":"b1","name":"y","slot":{"side":"East"},"dir":"Output"})";
+  return second ? R"({"owner":"b1","name":"y","slot":{"side":"East"},"dir":"Output"})" : R"({"owner":"b1","name":"x"})";
 }
 constexpr std::string_view kWire = R"({"from":"p1","to":"p2"})";
 
 // Calls `entry(id, record)` for every record of a kind, in id order.
 template <class Entry>
 void records(Shape shape, std::uint32_t n, char kind, Entry&& entry) {
-  const std::uint32_t blocks = shape == Blocks ? n : 1;
+  const std::uint32_t blocks = shape == Blocks ? n : shape == FacingWires ? 2 : 1;
   if (kind == 'b')
     for (std::uint32_t i = 1; i <= blocks; ++i) entry(id('b', i), block_record(i));
-  if (kind == 'p' && shape == Wires)
-    for (std::uint32_t i = 1; i <= 2; ++i) entry(id('p', i), pin_record(i == 2));
-  if (kind == 'r' && shape == Wires)
+  if (kind == 'p' && shape != Blocks)
+    for (std::uint32_t i = 1; i <= 2; ++i) entry(id('p', i), pin_record(shape, i == 2));
+  if (kind == 'r' && shape != Blocks)
     for (std::uint32_t i = 1; i <= n; ++i) entry(id('r', i), std::string(kWire));
 }
 
@@ -194,13 +198,15 @@ void BM_PastePeakMemory(benchmark::State& state) {
   state.counters["open_s"] = open.seconds;
   state.counters["paste_s"] = paste.seconds;
   state.counters["paste_x_open"] = ratio;
-  state.SetLabel(std::string(shape == Blocks ? "blocks" : "wires") + "; goal: paste peak <= 2x open: " +
+  const char* names[] = {"blocks", "wires around a block", "straight wires between facing blocks"};
+  state.SetLabel(std::string(names[shape]) + "; goal: paste peak <= 2x open: " +
                  (ratio <= kGoalRatio ? "met" : "MISSED"));
 }
 BENCHMARK(BM_PastePeakMemory)
     ->ArgNames({"shape", "n"})
     ->Args({Blocks, 100000})
     ->Args({Wires, 100000})
+    ->Args({FacingWires, 100000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -434,6 +434,8 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   const auto solve_wires = [&](auto& router) {
     std::vector<Solve> solves;
     std::vector<edit::SolvedRoute> out;
+    // Sized once: a paste may raise every wire of a big sheet.
+    solves.reserve(foreground == nullptr ? anchored.size() : std::min(anchored.size(), foreground->routes.size()));
     Weigher weigher;
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
     for (const AnchoredRoute& a : anchored) {
@@ -456,6 +458,7 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
         solves.push_back({&a, std::nullopt, spikes.empty() ? route->waypoints : without(route->waypoints, spikes)});
       }
     }
+    out.reserve(solves.size());
     for (Solve& solve : solves) {
       const doc::RouteId id = solve.wire->route;
       if (solve.kept) {
