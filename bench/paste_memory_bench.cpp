@@ -1,16 +1,20 @@
 // Peak memory of a big paste beside opening the same content as a
 // document, as a host does each: the document file parsed and lowered into
 // a session, against the clipboard envelope of the same records pasted
-// with session::paste_text into an empty session. Two shapes:
+// with session::paste_text into an empty session. Three shapes:
 //   - blocks: n titled blocks side by side at the root;
-//   - wires: one block with two pins and n wires between them.
+//   - wires around a block: one block with a pin on each side and n wires
+//     between them, without corners: the seal lays each again and adds a
+//     route update for it, so the commit holds every wire twice;
+//   - straight wires between facing blocks: n wires the seal keeps.
 // Each side runs in a child process of its own, its text made first; the
 // figure is the rise of the resident peak over what the process held with
 // the text in hand, so the text itself (which the host owns) is not
 // counted.
 //
-// Goal: a paste's peak at most 2x the open's. Both grow linearly with n:
-// 10^5 runs in about a second; multiply the figures by 10 for 10^6.
+// Goal: a paste's peak at most 2x the open's. Both grow linearly with n
+// (10^5 takes a few seconds, the wires around a block the most, since the
+// seal lays each again): the figures at 10^6 are about ten times these.
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
