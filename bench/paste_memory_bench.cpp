@@ -59,9 +59,11 @@ std::string block_record(std::uint32_t i) {
 // Around one block: p1 on b1's West side, p2 on its East side. Facing
 // blocks: p1 on b1's East side, p2 on b2's West side, on the same row.
 std::string pin_record(Shape shape, bool second) {
-  if (shape == FacingWires)
-    return second ? R"({"owner":"b2","name":"x"})" : R"({"owner":"b1","name":"y","slot":{"side":"East"},"dir":"Output"})";
-  return second ? R"({"owner":"b1","name":"y","slot":{"side":"East"},"dir":"Output"})" : R"({"owner":"b1","name":"x"})";
+  const bool east = shape == FacingWires ? !second : second;
+  std::string record = R"({"owner":"b)";
+  record += shape == FacingWires && second ? '2' : '1';
+  record += east ? R"(","name":"y","slot":{"side":"East"},"dir":"Output"})" : R"(","name":"x"})";
+  return record;
 }
 constexpr std::string_view kWire = R"({"from":"p1","to":"p2"})";
 

@@ -348,7 +348,8 @@ std::expected<std::vector<PasteRoot>, Refusal> land_all(const doc::Document& doc
 void report_refusal(const Snapshot& snapshot, Refusal why) {
   if (!trace::enabled(trace::Level::Warn, kTarget)) return;
   const std::string message = fmt::format(
-      "paste landed 0 of {} blocks, 0 of {} pins, 0 of {} wires, 0 of {} texts, 0 of {} areas and 0 of {} images: {}",
+      "paste landed 0 of {} blocks, 0 of {} pins, 0 of {} wires, 0 of {} texts, 0 of {} areas and 0 of {} "
+      "images: {}",
       snapshot.blocks.size(), snapshot.pins.size(), snapshot.routes.size(), snapshot.texts.size(),
       snapshot.areas.size(), snapshot.images.size(),
       why == Refusal::NoIds ? "the document has no ids left for them"
