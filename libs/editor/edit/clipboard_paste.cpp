@@ -1,6 +1,8 @@
 #include "editor/edit/clipboard_paste.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <expected>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -327,6 +329,34 @@ class Landing {
   std::vector<PasteRoot> roots_;
 };
 
+// Why a landing pushed nothing.
+enum class Refusal : std::uint8_t { NoIds, OutOfExtent };
+
+std::expected<std::vector<PasteRoot>, Refusal> land_all(const doc::Document& document, Scope scope,
+                                                        doc::GridVec drop, const Snapshot& snapshot,
+                                                        doc::Allocator* allocator, Boundary boundary,
+                                                        doc::CommitBuilder& builder) {
+  // Ids never wrap: a counter at its top would mint 0, the root.
+  if (allocator != nullptr && !has_room(*allocator, snapshot)) return std::unexpected(Refusal::NoIds);
+  Landing landing(document, scope, drop, snapshot, allocator, boundary);
+  if (!landing.run()) return std::unexpected(Refusal::OutOfExtent);
+  return std::move(landing).commit(allocator, builder);
+}
+
+// A paste refused whole lands nothing at all, blocks and texts included:
+// the host hears of it as of any paste that left something out.
+void report_refusal(const Snapshot& snapshot, Refusal why) {
+  if (!trace::enabled(trace::Level::Warn, kTarget)) return;
+  const std::string message = fmt::format(
+      "paste landed 0 of {} blocks, 0 of {} pins, 0 of {} wires, 0 of {} texts, 0 of {} areas and 0 of {} "
+      "images: {}",
+      snapshot.blocks.size(), snapshot.pins.size(), snapshot.routes.size(), snapshot.texts.size(),
+      snapshot.areas.size(), snapshot.images.size(),
+      why == Refusal::NoIds ? "the document has no ids left for them"
+                            : "a place, size or picture box would leave the grid's extent");
+  trace::event(trace::Level::Warn, kTarget, message);
+}
+
 }  // namespace
 
 bool is_move(const doc::Document& document, const Clipboard& clipboard, store::DocumentNonce nonce) {
@@ -358,19 +388,18 @@ std::vector<PasteRoot> paste(const doc::DocView& view, const PasteRequest& reque
 std::vector<PasteRoot> insert(const doc::Document& document, Scope scope, doc::GridVec drop,
                               const Clipboard& clipboard, doc::Allocator* allocator, Boundary boundary,
                               doc::CommitBuilder& builder) {
-  auto roots = try_insert(document, scope, drop, clipboard, allocator, std::move(boundary), builder);
-  return roots ? std::move(*roots) : std::vector<PasteRoot>{};
+  auto roots = land_all(document, scope, drop, clipboard.snapshot(), allocator, std::move(boundary), builder);
+  if (roots) return std::move(*roots);
+  report_refusal(clipboard.snapshot(), roots.error());
+  return {};
 }
 
 std::optional<std::vector<PasteRoot>> try_insert(const doc::Document& document, Scope scope, doc::GridVec drop,
                                                  const Clipboard& clipboard, doc::Allocator* allocator,
                                                  Boundary boundary, doc::CommitBuilder& builder) {
-  const Snapshot& snapshot = clipboard.snapshot();
-  // Ids never wrap: a counter at its top would mint 0, the root.
-  if (allocator != nullptr && !has_room(*allocator, snapshot)) return std::nullopt;
-  Landing landing(document, scope, drop, snapshot, allocator, boundary);
-  if (!landing.run()) return std::nullopt;
-  return std::move(landing).commit(allocator, builder);
+  auto roots = land_all(document, scope, drop, clipboard.snapshot(), allocator, std::move(boundary), builder);
+  if (!roots) return std::nullopt;
+  return std::move(*roots);
 }
 
 }  // namespace quernel::editor::edit

@@ -64,9 +64,10 @@ std::vector<PasteRoot> paste(const doc::DocView& view, const PasteRequest& reque
 // repeated id (after its first entry) are skipped. Icon and image boxes
 // pass through 32-bit float pixels, shifted for roots.
 //
-// Pushes nothing, emits nothing and leaves the allocator as it was when a
-// counter has no room for its snapshot list, or when any landed grid
-// value, slot, grown height or picture box would leave the extent. SVG
+// Pushes nothing and leaves the allocator as it was when a counter has no
+// room for its snapshot list, or when any landed grid value, slot, grown
+// height or picture box would leave the extent; the WARN event then says
+// that nothing of the snapshot landed, and why. SVG
 // payloads that are not UTF-8 and payloads over the asset limit are not
 // filed. Returns the roots: blocks, then ports, texts, areas, images, each
 // in snapshot order.
@@ -75,7 +76,8 @@ std::vector<PasteRoot> insert(const doc::Document& document, Scope scope, doc::G
                               doc::CommitBuilder& builder);
 
 // insert, telling a refusal (none: nothing pushed, the allocator as it
-// was) from a paste that landed nothing.
+// was, and no event: the caller reports it) from a paste that landed
+// nothing.
 std::optional<std::vector<PasteRoot>> try_insert(const doc::Document& document, Scope scope, doc::GridVec drop,
                                                  const Clipboard& clipboard, doc::Allocator* allocator,
                                                  Boundary boundary, doc::CommitBuilder& builder);

@@ -78,6 +78,16 @@ std::string omissions(std::size_t pins, std::size_t of_pins, std::size_t wires, 
          std::to_string(wires) + " of " + std::to_string(of_wires) + " wires: " + kOmitted;
 }
 
+const std::string kNoIds = "the document has no ids left for them";
+const std::string kPastExtent = "a place, size or picture box would leave the grid's extent";
+
+std::string refusal(const Snapshot& s, const std::string& why) {
+  const auto n = [](std::size_t count) { return std::to_string(count); };
+  return "paste landed 0 of " + n(s.blocks.size()) + " blocks, 0 of " + n(s.pins.size()) + " pins, 0 of " +
+         n(s.routes.size()) + " wires, 0 of " + n(s.texts.size()) + " texts, 0 of " + n(s.areas.size()) +
+         " areas and 0 of " + n(s.images.size()) + " images: " + why;
+}
+
 doc::Asset svg(std::string_view text) { return doc::Asset::svg(doc::SharedBytes::copy_of(text)); }
 
 doc::ScreenRect px_box(float x, float y, float w, float h) {
@@ -506,13 +516,15 @@ TEST(PasteRefusal, NothingMovesWhenIdsOrTheExtentRunOut) {
     Clipboard clipboard;
     doc::GridVec drop;
     doc::Allocator ids;
+    std::string why;
   };
   const std::vector<Case> cases = {
-      {"no room for two blocks", clipboard, {}, with([](doc::Allocator& a) { a.blocks = UINT32_MAX - 1; })},
-      {"no room for four labels", clipboard, {}, with([](doc::Allocator& a) { a.route_labels = UINT32_MAX - 3; })},
-      {"the root block past the extent", clipboard, {1048577, 0}, marks},
-      {"wire corners past the extent", Clipboard::V2{wired, Origin::Copy{}}, {0, -7}, marks},
-      {"an image past the screen range", Clipboard::V2{picture, Origin::Copy{}}, {2, 0}, marks},
+      {"no room for two blocks", clipboard, {}, with([](doc::Allocator& a) { a.blocks = UINT32_MAX - 1; }), kNoIds},
+      {"no room for four labels", clipboard, {}, with([](doc::Allocator& a) { a.route_labels = UINT32_MAX - 3; }),
+       kNoIds},
+      {"the root block past the extent", clipboard, {1048577, 0}, marks, kPastExtent},
+      {"wire corners past the extent", Clipboard::V2{wired, Origin::Copy{}}, {0, -7}, marks, kPastExtent},
+      {"an image past the screen range", Clipboard::V2{picture, Origin::Copy{}}, {2, 0}, marks, kPastExtent},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -522,7 +534,11 @@ TEST(PasteRefusal, NothingMovesWhenIdsOrTheExtentRunOut) {
     ASSERT_TRUE(folded(pasted.ops));
     EXPECT_TRUE(pasted.ops->empty());
     EXPECT_TRUE(pasted.roots.empty());
-    EXPECT_TRUE(pasted.events.empty());
+    // Nothing landed, not even what stood well inside: the host hears so.
+    ASSERT_EQ(pasted.events.size(), 1u);
+    EXPECT_EQ(pasted.events[0].level, trace::Level::Warn);
+    EXPECT_EQ(pasted.events[0].target, "quernel_editor::edit::clipboard");
+    EXPECT_EQ(pasted.events[0].text, refusal(c.clipboard.snapshot(), c.why));
     EXPECT_EQ(ids, c.ids);
   }
   // The last ids below the top are still handed out.

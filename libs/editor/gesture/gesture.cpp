@@ -43,6 +43,9 @@ void Gesture::settle(doc::DocView base, std::string_view edit, std::size_t befor
   if (restage_as == Restage::Indexed) {
     restage(base);
   } else {
+    // Nothing reads the prediction again: it goes before the fold, which
+    // would otherwise hold two whole documents at once.
+    stage.reset();
     refold(base.doc);
   }
 }
@@ -62,11 +65,12 @@ void Gesture::restage(doc::DocView base) {
   stage->folded = ops.size();
 }
 
-std::optional<doc::Document> Gesture::refold(const doc::Document& base) const {
+std::optional<doc::Document> Gesture::refold(const doc::Document& base) {
   // Always the base plus everything: a prediction is never built on the
-  // previous one.
-  const doc::Commit all{"", builder.ops};
+  // previous one. The op-codes are lent to the commit, not copied.
+  doc::Commit all{"", std::move(builder.ops)};
   auto folded = base.try_apply(all);
+  builder.ops = std::move(all.ops);
   if (!folded) {
     if (trace::enabled(trace::Level::Error, TARGET)) {
       const std::string message =

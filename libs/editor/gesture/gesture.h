@@ -61,8 +61,8 @@ struct Gesture {
 
   // What an authored edit does with the prediction: rebuild it with its
   // index, or (`FoldOnly`, for the last edit before the gesture is sealed,
-  // which drops the prediction unread) only fold the op-codes so that a
-  // refusal is reported all the same.
+  // which drops the prediction unread) drop it and only fold the op-codes
+  // so that a refusal is reported all the same.
   enum class Restage : std::uint8_t { Indexed, FoldOnly };
 
   // Runs one edit: the closure reads the read view and pushes onto
@@ -83,8 +83,9 @@ struct Gesture {
   void restage(doc::DocView base);
 
   // The fold of every op-code so far onto the base document; none, with the
-  // refusal reported, when it does not fold. The prediction is untouched.
-  std::optional<doc::Document> refold(const doc::Document& base) const;
+  // refusal reported, when it does not fold. The prediction and the
+  // op-codes are left as they were.
+  std::optional<doc::Document> refold(const doc::Document& base);
 
   // The commit of everything authored, under the label; none when nothing
   // was. Either way the gesture is left idle ("Idle"), its read-only flag

@@ -35,7 +35,7 @@ std::string display_text(const PasteFailure& failure) {
 
 std::expected<std::vector<edit::PasteRoot>, PasteFailure> paste_text(Scene& scene, std::string_view text,
                                                                      doc::GridVec drop, store::DocumentNonce nonce) {
-  const std::optional<edit::Clipboard> clipboard = edit::Clipboard::from_json(text);
+  std::optional<edit::Clipboard> clipboard = edit::Clipboard::from_json(text);
   if (!clipboard) return std::unexpected(PasteFailure{PasteFailure::NotAnEnvelope{}});
   const auto scope = scene.scopes.last();
   const edit::Scope into = scope ? edit::Scope::of_block(*scope) : edit::Scope::root();
@@ -47,6 +47,9 @@ std::expected<std::vector<edit::PasteRoot>, PasteFailure> paste_text(Scene& scen
       gesture.allocator.raise_to(view.doc.ids());
       const edit::PasteRequest request{.scope = into, .drop = drop, .clipboard = *clipboard, .nonce = nonce};
       roots = edit::paste(view, request, &gesture.allocator, builder);
+      // The op-codes hold their own records now: the snapshot goes before
+      // the gesture folds them, which on a big paste is the peak.
+      clipboard.reset();
     });
   });
   if (!folded) return std::unexpected(PasteFailure{std::move(folded.error())});

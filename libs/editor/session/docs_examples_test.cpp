@@ -24,6 +24,7 @@
 #include "guide_snippets.h"
 #include "store/diagnostic.h"
 #include "store/document_file.h"
+#include "trace/recording_subscriber.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -229,6 +230,39 @@ TEST(GuideSnippets, TheOtherStepsRunOnTheGrid) {
   std::optional<Scene> opened;
   example::guide::open("{", opened);
   EXPECT_FALSE(opened.has_value()) << "a text that does not parse opens nothing";
+}
+
+TEST(DocsExamples, APastePastTheExtentLandsNothingAndSaysSo) {
+  const std::vector<std::string> blocks = json_blocks(QUERNEL_DOCS_DIR "/file-format.md");
+  ASSERT_EQ(blocks.size(), 2u);
+  auto parsed = store::document_file::parse(blocks[0], "file-format.md");
+  ASSERT_TRUE(parsed.has_value());
+  auto opened = lowered_scene(*parsed);
+  ASSERT_TRUE(opened.has_value());
+  Scene& scene = *opened;
+  // The text box at the extent's edge: the reader takes it, but the drop
+  // carries it past, so the paste refuses everything, block b2 too.
+  std::string envelope = blocks[1];
+  const std::string at = "\"pos\": {\"x\": 4,";
+  const auto found = envelope.find(at);
+  ASSERT_NE(found, std::string::npos);
+  envelope.replace(found, at.size(), "\"pos\": {\"x\": 1048576,");
+  ASSERT_TRUE(edit::Clipboard::from_json(envelope).has_value());
+
+  const doc::DocStamp before = scene.document.stamp();
+  trace::RecordingSubscriber events;
+  const trace::ScopedSubscriber on(events);
+  const auto pasted = paste_text(scene, envelope, doc::GridVec{2, 2}, store::DocumentNonce::mint());
+  ASSERT_TRUE(pasted.has_value());
+  EXPECT_TRUE(pasted->empty());
+  EXPECT_EQ(scene.document.stamp(), before);
+  std::vector<std::string> warnings;
+  for (const trace::Record& event : events.events())
+    if (event.level == trace::Level::Warn && event.target == "quernel_editor::edit::clipboard")
+      warnings.push_back(event.text);
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "paste landed 0 of 1 blocks, 0 of 2 pins, 0 of 0 wires, 0 of 1 texts, 0 of 0 areas and 0 "
+                          "of 0 images: a place, size or picture box would leave the grid's extent"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editor/session/gesture_seal.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,19 @@ std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index,
   if (gesture.builder.ops.empty()) return std::nullopt;
   const doc::DocView view = index.view(base);
   std::string label = gesture.title.describing(view, gesture.builder.ops);
-  const std::vector<doc::OpCodes> ops = gesture.builder.ops;
-  const std::vector<geom::Rect> vacated = vacated_rects(ops, base);
+  const std::vector<geom::Rect> vacated = vacated_rects(gesture.builder.ops, base);
   // Sealing drops the prediction unread, so the rider's op-codes are only
   // folded for the refusal it would report, not indexed.
   gesture.author(
       view, edit_name::SOLVE_RIDER,
       [&](doc::DocView read, doc::CommitBuilder& builder) {
-        widget::routing::ride(read, scopes, presentation, widget::routing::Trigger{ops, vacated}, builder);
+        // The rider reads the gesture's own op-codes while it solves, so it
+        // pushes onto a builder of its own, appended after: the gesture's
+        // op-codes are not copied (a big paste holds millions).
+        doc::CommitBuilder rider;
+        widget::routing::ride(read, scopes, presentation, widget::routing::Trigger{builder.ops, vacated}, rider);
+        builder.ops.insert(builder.ops.end(), std::make_move_iterator(rider.ops.begin()),
+                           std::make_move_iterator(rider.ops.end()));
       },
       Gesture::Restage::FoldOnly);
   return gesture.seal(std::move(label));

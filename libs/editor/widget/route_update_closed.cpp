@@ -391,6 +391,9 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
 }
 
 std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground) {
+  // No wire raised, none solved: a commit of bare blocks (a big paste, say)
+  // builds no router over the whole sheet.
+  if (foreground != nullptr && foreground->routes.empty()) return {};
   const ScopeWires scope = scope_wires(drawing);
   trace::Span whole(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
                     {{"routes", scope.ids.size()}, {"ripup", std::size_t{0}}});
@@ -429,8 +432,20 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   const auto solved_here = [&](doc::RouteId id) { return foreground == nullptr || foreground->routes.contains(id); };
 
   const auto solve_wires = [&](auto& router) {
-    std::vector<Solve> solves;
+    // Kept wires go straight into the answer; the others hold their place
+    // in it until every kept one is weighed and they are laid, in order.
+    // (A paste raises every wire it lands: one list, not two.)
     std::vector<edit::SolvedRoute> out;
+    struct Pending {
+      std::size_t at;
+      const AnchoredRoute* wire;
+      std::vector<doc::Waypoint> working;
+    };
+    std::vector<Pending> pending;
+    const std::size_t raised =
+        foreground == nullptr ? anchored.size() : std::min(anchored.size(), foreground->routes.size());
+    out.reserve(raised);
+    pending.reserve(raised);
     Weigher weigher;
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
     for (const AnchoredRoute& a : anchored) {
@@ -448,22 +463,33 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
         RouteGeometry stored = g;
         std::vector<doc::Waypoint> corners = promote_corners_to_waypoints(route->waypoints, stored);
         weigher.weigh(stored, router);
-        solves.push_back({&a, std::move(corners), {}});
+        out.emplace_back(a.route, std::move(corners));
       } else {
-        solves.push_back({&a, std::nullopt, spikes.empty() ? route->waypoints : without(route->waypoints, spikes)});
+        pending.push_back({out.size(), &a, spikes.empty() ? route->waypoints : without(route->waypoints, spikes)});
+        out.emplace_back(a.route, std::vector<doc::Waypoint>{});
       }
     }
-    for (Solve& solve : solves) {
-      const doc::RouteId id = solve.wire->route;
-      if (solve.kept) {
-        out.emplace_back(id, std::move(*solve.kept));
-        continue;
-      }
+    std::vector<std::size_t> unlaid;
+    for (Pending& p : pending) {
       // Laying overwrites every part of the geometry the answer reads.
       RouteGeometry g;
-      if (lay_again(solve.working, g, cell_anchors(*solve.wire), obstacles, router))
-        out.emplace_back(id, promote_corners_to_waypoints(solve.working, g));
+      if (lay_again(p.working, g, cell_anchors(*p.wire), obstacles, router)) {
+        out[p.at].second = promote_corners_to_waypoints(p.working, g);
+      } else {
+        unlaid.push_back(p.at);
+      }
     }
+    // A wire that could not be laid has no answer (`unlaid` ascends).
+    std::size_t kept_so_far = 0;
+    for (std::size_t read = 0, next = 0; read < out.size(); ++read) {
+      if (next < unlaid.size() && unlaid[next] == read) {
+        ++next;
+        continue;
+      }
+      if (kept_so_far != read) out[kept_so_far] = std::move(out[read]);
+      ++kept_so_far;
+    }
+    out.resize(kept_so_far);
     return out;
   };
   if (kept) return solve_wires(**kept);

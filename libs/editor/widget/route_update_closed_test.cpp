@@ -315,12 +315,17 @@ TEST(SolveForCommit, AnswersAsTheCommitModeAndLeavesThePresentation) {
       if (pick(2) == 0) v.drawing.trim_partial_route_approaches(moved);
 
       std::optional<Foreground> foreground;
-      if (const std::size_t kind = pick(3); kind == 0) {
+      if (const std::size_t kind = pick(4); kind == 0) {
         foreground = Foreground::written(v.gesture.builder.ops, v.drawing);
       } else if (kind == 1) {
         foreground.emplace();
         for (const doc::RouteId id : ids)
           if (pick(3) == 0) foreground->routes.insert(id);
+      } else if (kind == 2) {
+        // Shapes raised but no wire: nothing to solve, no router built.
+        foreground.emplace();
+        for (const auto& [id, block] : layer)
+          if (pick(2) == 0) foreground->shapes.insert(id);
       }
       const Foreground* fg = foreground ? &*foreground : nullptr;
       const auto before = v.presentation.routes.geometry;
