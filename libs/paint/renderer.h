@@ -8,6 +8,7 @@
 // Text is placed by an anchor (paint/anchor.h) and returns its placed box.
 
 #include <concepts>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ template <class R>
 concept Renderer = requires(R& r, const R& cr, Anchor anchor, std::string owned,
                             std::string_view text, const FontSpec& font, Color color,
                             geom::Pos2 pos, float length, const geom::Rect& rect, Stroke stroke,
-                            std::span<const geom::Pos2> points, const Picture& picture) {
+                            std::span<const geom::Pos2> points, const Picture& picture, std::size_t rows) {
   // One text, unwrapped (its own line feeds still start lines); the placed box.
   { r.text(anchor, std::move(owned), font, color, pos) } -> std::same_as<geom::Rect>;
   // One text wrapped within a width (WorldPx::UNBOUNDED: never); the placed box.
@@ -38,6 +39,8 @@ concept Renderer = requires(R& r, const R& cr, Anchor anchor, std::string owned,
   { r.text_size_wrapped(text, font, length) } -> std::same_as<geom::Vec2>;
   // The layout at device scale, and that scale (device px per world px).
   { r.laid_out(text, font, length) } -> std::same_as<Layout>;
+  // Its first rows only (the whole layout when it has no more).
+  { r.laid_out_head(text, font, length, rows) } -> std::same_as<HeadLayout>;
   { cr.scale() } -> std::same_as<float>;
 
   // A rectangle outline.
