@@ -26,7 +26,7 @@ template <class R>
 concept Renderer = requires(R& r, const R& cr, Anchor anchor, std::string owned,
                             std::string_view text, const FontSpec& font, Color color,
                             geom::Pos2 pos, float length, const geom::Rect& rect, Stroke stroke,
-                            std::span<const geom::Pos2> points, const Picture& picture, std::size_t rows) {
+                            std::span<const geom::Pos2> points, const Picture& picture) {
   // One text, unwrapped (its own line feeds still start lines); the placed box.
   { r.text(anchor, std::move(owned), font, color, pos) } -> std::same_as<geom::Rect>;
   // One text wrapped within a width (WorldPx::UNBOUNDED: never); the placed box.
@@ -39,8 +39,6 @@ concept Renderer = requires(R& r, const R& cr, Anchor anchor, std::string owned,
   { r.text_size_wrapped(text, font, length) } -> std::same_as<geom::Vec2>;
   // The layout at device scale, and that scale (device px per world px).
   { r.laid_out(text, font, length) } -> std::same_as<Layout>;
-  // Its first rows only (the whole layout when it has no more).
-  { r.laid_out_head(text, font, length, rows) } -> std::same_as<HeadLayout>;
   { cr.scale() } -> std::same_as<float>;
 
   // A rectangle outline.
@@ -56,5 +54,17 @@ concept Renderer = requires(R& r, const R& cr, Anchor anchor, std::string owned,
   // A picture stretched into a rectangle.
   { r.image(picture, rect) } -> std::same_as<void>;
 };
+
+// The first `rows` rows of a text's layout through a renderer (device
+// scale): from the renderer's own head when it has one, which shapes only
+// those rows, else cut from the whole layout.
+template <Renderer R>
+HeadLayout laid_out_head(R& renderer, std::string_view text, const FontSpec& font, float wrap,
+                         std::size_t rows) {
+  if constexpr (requires { { renderer.laid_out_head(text, font, wrap, rows) } -> std::same_as<HeadLayout>; })
+    return renderer.laid_out_head(text, font, wrap, rows);
+  else
+    return head_of(renderer.laid_out(text, font, wrap), rows);
+}
 
 }  // namespace quernel::paint

@@ -17,6 +17,7 @@
 #include "editor/render/draw_context.h"
 #include "geom/grid.h"
 #include "geom/rect.h"
+#include "paint/renderer.h"
 #include "paint/text.h"
 
 namespace quernel::editor::render {
@@ -76,7 +77,7 @@ struct ShownText {
     shown.original = text;
     shown.wrap = box_wrap_width(font, renderer, width);
     // Only the rows a box shows and one more, which tells whether it cuts.
-    paint::HeadLayout head = renderer.laid_out_head(text, font, shown.wrap, ROW_CAP + 1);
+    paint::HeadLayout head = paint::laid_out_head(renderer, text, font, shown.wrap, ROW_CAP + 1);
     paint::Layout& layout = head.layout;
     const float scale = renderer.scale();
     if (scale != 1.0f) {
