@@ -59,6 +59,12 @@ class Shaper {
   // fit `wrap` (paint::WorldPx::UNBOUNDED: never). A cached layout is copied.
   paint::Layout layout(std::string_view text, const paint::FontSpec& font, float wrap) const;
 
+  // A paragraph's head is shaped from this many bytes, doubled until its
+  // rows are found; its glyphs are kept up to a safe break at least
+  // HEAD_MARGIN bytes short of its end, past any lookup of the faces.
+  static constexpr std::size_t HEAD_START = 4096;
+  static constexpr std::size_t HEAD_MARGIN = 256;
+
   // The layout's first `rows` rows, exactly as `layout` gives them, shaping
   // only as much of each paragraph as those rows need; the whole layout when
   // it has no more rows than that. A head that is not whole is cached apart.
@@ -74,12 +80,6 @@ class Shaper {
   }
 
  private:
-  // A paragraph's head is shaped from this many bytes, doubled until its
-  // rows are found; its glyphs are kept up to a safe break at least
-  // HEAD_MARGIN bytes short of its end, past any lookup of the faces.
-  static constexpr std::size_t HEAD_START = 4096;
-  static constexpr std::size_t HEAD_MARGIN = 256;
-
   struct Handles;
   // The glyphs of a paragraph's head, as shaping the whole paragraph gives
   // them, and the byte index they end at (see head.cpp).
