@@ -24,14 +24,11 @@
 // unbudgeted lattice takes gigabytes); the unbudgeted lines, at the same
 // sizes, are its baseline.
 #include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +40,7 @@
 #include "doc/creating_commit.h"
 #include "doc/document.h"
 #include "json/reader.h"
+#include "measuring_child.h"
 #include "router/builder.h"
 #include "store/document_file.h"
 
@@ -95,14 +93,7 @@ double heap_bytes() {
   return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
-double status_kb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line))
-    if (line.starts_with(prefix)) return std::strtod(line.c_str() + prefix.size(), nullptr);
-  return 0;
-}
+using quernel::bench_sample::status_kb;
 
 struct LoadMemory {
   double base_mb = 0;   // resident before the load, the text included
@@ -119,7 +110,7 @@ LoadMemory measure_load(Shape shape, std::uint32_t n) {
   LoadMemory out;
   const std::string text = shape_text(shape, n);
   malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
+  quernel::bench_sample::reset_peak();
   out.base_mb = status_kb("VmRSS") / 1024.0;
   const double before = heap_bytes();
   std::optional<Document> folded;
@@ -142,21 +133,9 @@ void BM_LoadPeakMemory(benchmark::State& state) {
   const auto n = static_cast<std::uint32_t>(state.range(1));
   LoadMemory memory;
   for (auto _ : state) {
-    int fds[2];
-    const bool piped = pipe(fds) == 0;
-    QUERNEL_ASSERT(piped, "a pipe to the measuring child");
-    const pid_t child = fork();
-    if (child == 0) {
-      const LoadMemory measured = measure_load(shape, n);
-      if (write(fds[1], &measured, sizeof measured) != static_cast<ssize_t>(sizeof measured)) _exit(1);
-      _exit(0);
-    }
-    close(fds[1]);
-    if (read(fds[0], &memory, sizeof memory) != static_cast<ssize_t>(sizeof memory))
-      state.SkipWithError("the measuring child failed");
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const auto measured = quernel::bench_sample::measured_in_child([&] { return measure_load(shape, n); });
+    if (measured) memory = *measured;
+    else state.SkipWithError("the measuring child failed");
   }
   state.counters["base_MB"] = memory.base_mb;
   state.counters["peak_MB"] = memory.peak_mb;

@@ -1,7 +1,8 @@
 // fuzz-seconds: 20
 // Texts come from documents and are untrusted: laying any bytes out in any
-// face at any wrap width must neither crash nor read out of bounds, and the
-// rows must account for every paragraph.
+// face at any wrap width must neither crash nor read out of bounds, the
+// rows must account for every paragraph, and the head of a layout must be
+// its first rows.
 
 #include <algorithm>
 #include <array>
@@ -9,9 +10,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "base/assert.h"
+#include "base/utf8.h"
 #include "paint/text.h"
 #include "text/shaper.h"
 
@@ -52,5 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A second request is served from the cache, unchanged.
   QUERNEL_ASSERT(s.layout(text, {quernel::paint::MonospaceFamily{}, 15.0f}, wrap) == layout,
                  "a cached layout is unchanged");
+
+  // The head of a layout is its first rows, also when the text repeats into
+  // paragraphs long enough to be shaped a head at a time. Any bytes lay out
+  // without a fault; the rows must agree for text as documents hold it.
+  const std::size_t rows = data[0] >> 2;
+  std::string repeated(text);
+  if (!text.empty() && (data[1] & 1) != 0)
+    while (repeated.size() < 3 * Shaper::HEAD_START) repeated += text;
+  const quernel::paint::FontSpec font{quernel::paint::ProportionalFamily{}, 15.0f};
+  s.clear_cache();
+  const quernel::paint::HeadLayout head = s.layout_head(repeated, font, wrap, rows);
+  if (!quernel::base::validate_utf8(repeated)) {
+    s.clear_cache();
+    QUERNEL_ASSERT(head == quernel::paint::head_of(s.layout(repeated, font, wrap), rows),
+                   "the head is the whole layout's first rows");
+  }
   return 0;
 }

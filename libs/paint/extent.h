@@ -3,6 +3,7 @@
 // pass would draw, in world pixels. Text is measured through the inner
 // renderer, so the bounds match what that renderer would record.
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ class Extent {
 
   Layout laid_out(std::string_view text, const FontSpec& font, float wrap) const {
     return inner_->laid_out(text, font, wrap);
+  }
+
+  HeadLayout laid_out_head(std::string_view text, const FontSpec& font, float wrap, std::size_t rows) const {
+    return inner_->laid_out_head(text, font, wrap, rows);
   }
 
   geom::Rect text(Anchor anchor, std::string text, const FontSpec& font, Color,

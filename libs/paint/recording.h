@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <concepts>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +57,17 @@ class Recording {
   // max(wrap x scale, 0) (a NaN product gives 0).
   Layout laid_out(std::string_view text, const FontSpec& font, float wrap) const {
     return layout_->layout(text, with_size(font, font.size * scale_), std::fmax(wrap * scale_, 0.0f));
+  }
+
+  // The first `rows` rows of that layout, from a service that can stop
+  // early (it then shapes only what those rows hold), else cut from the whole.
+  HeadLayout laid_out_head(std::string_view text, const FontSpec& font, float wrap, std::size_t rows) const {
+    const FontSpec sized = with_size(font, font.size * scale_);
+    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
+    if constexpr (requires { { layout_->layout_head(text, sized, device_wrap, rows) } -> std::same_as<HeadLayout>; })
+      return layout_->layout_head(text, sized, device_wrap, rows);
+    else
+      return head_of(layout_->layout(text, sized, device_wrap), rows);
   }
 
   geom::Rect text(Anchor anchor, std::string text, const FontSpec& font, Color color,

@@ -8,6 +8,7 @@
 // Text is placed by an anchor (paint/anchor.h) and returns its placed box.
 
 #include <concepts>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,5 +54,17 @@ concept Renderer = requires(R& r, const R& cr, Anchor anchor, std::string owned,
   // A picture stretched into a rectangle.
   { r.image(picture, rect) } -> std::same_as<void>;
 };
+
+// The first `rows` rows of a text's layout through a renderer (device
+// scale): from the renderer's own head when it has one, which shapes only
+// those rows, else cut from the whole layout.
+template <Renderer R>
+HeadLayout laid_out_head(R& renderer, std::string_view text, const FontSpec& font, float wrap,
+                         std::size_t rows) {
+  if constexpr (requires { { renderer.laid_out_head(text, font, wrap, rows) } -> std::same_as<HeadLayout>; })
+    return renderer.laid_out_head(text, font, wrap, rows);
+  else
+    return head_of(renderer.laid_out(text, font, wrap), rows);
+}
 
 }  // namespace quernel::paint

@@ -3,7 +3,9 @@
 // text out. The text library's shaper implements the service; recordings
 // take it as a template parameter, so paint does not depend on text.
 
+#include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -49,6 +51,26 @@ struct Layout {
   geom::Vec2 size;  // the widest row by the sum of the row heights
   friend bool operator==(const Layout&, const Layout&) = default;
 };
+
+// The first rows of a layout. When the text lays out in no more rows than
+// were asked for, `layout` is the whole layout and `whole` is true; else
+// `layout` holds exactly the layout's first rows as asked, its size theirs.
+struct HeadLayout {
+  Layout layout;
+  bool whole = true;
+  friend bool operator==(const HeadLayout&, const HeadLayout&) = default;
+};
+
+// The head of a whole layout: its first `rows` rows.
+inline HeadLayout head_of(const Layout& whole, std::size_t rows) {
+  if (whole.rows.size() <= rows) return {whole, true};
+  HeadLayout head{{{whole.rows.begin(), whole.rows.begin() + static_cast<std::ptrdiff_t>(rows)}, {}}, false};
+  float width = 0.0f;
+  for (const Row& row : head.layout.rows) width = std::fmax(width, row.width());
+  const float height = head.layout.rows.empty() ? 0.0f : head.layout.rows.back().pos.y + head.layout.rows.back().height;
+  head.layout.size = {width, height};
+  return head;
+}
 
 // Lays out a text (which may hold line feeds) at a font size and wrap
 // width, in pixels of that size.

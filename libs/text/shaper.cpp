@@ -3,10 +3,12 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <climits>
 #include <fmt/format.h>
 
 #include "base/assert.h"
+#include "base/utf8.h"
 #include "paint/font.h"
 #include "text/place.h"
 #include "text/rows.h"
@@ -69,6 +71,36 @@ std::expected<Shaper, UnknownFace> Shaper::create(std::size_t face_index) {
   return Shaper(std::move(h), metrics, static_cast<std::uint8_t>(face_index));
 }
 
+namespace {
+
+// The script HarfBuzz guesses for a whole paragraph: that of its first
+// character with a script of its own.
+hb_script_t paragraph_script(std::string_view paragraph) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  for (std::size_t at = 0; at < paragraph.size();) {
+    const base::Decoded d = base::decode_utf8(paragraph, at);
+    const hb_script_t script = hb_unicode_script(unicode, d.ch);
+    if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN) return script;
+    at += d.length;
+  }
+  return HB_SCRIPT_INVALID;
+}
+
+// The first `count` glyphs of a shaping run, advances in font units.
+std::vector<ShapedGlyph> glyphs_of(const hb_glyph_info_t* infos, const hb_glyph_position_t* positions, unsigned count) {
+  std::vector<ShapedGlyph> glyphs;
+  glyphs.reserve(count);
+  for (unsigned i = 0; i < count; ++i) {
+    glyphs.push_back({infos[i].cluster, static_cast<float>(positions[i].x_advance),
+                      static_cast<std::uint16_t>(infos[i].codepoint)});
+  }
+  return glyphs;
+}
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
 std::vector<ShapedGlyph> Shaper::shape(std::string_view paragraph) const {
   hb_buffer_t* buffer = handles_->buffer;
   hb_buffer_clear_contents(buffer);
@@ -81,13 +113,45 @@ std::vector<ShapedGlyph> Shaper::shape(std::string_view paragraph) const {
   unsigned count = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-  std::vector<ShapedGlyph> glyphs;
-  glyphs.reserve(count);
-  for (unsigned i = 0; i < count; ++i) {
-    glyphs.push_back({infos[i].cluster, static_cast<float>(positions[i].x_advance),
-                      static_cast<std::uint16_t>(infos[i].codepoint)});
+  return glyphs_of(infos, positions, count);
+}
+
+std::optional<Shaper::ShapedHead> Shaper::shape_head(std::string_view paragraph, std::size_t length) const {
+  // The head is shaped within the whole paragraph as its context, in the
+  // direction and script the whole would get. Right-to-left glyphs come
+  // last character first: their pens depend on the paragraph's end.
+  const hb_script_t script = paragraph_script(paragraph);
+  hb_direction_t direction = hb_script_get_horizontal_direction(script);
+  if (direction == HB_DIRECTION_INVALID) direction = HB_DIRECTION_LTR;
+  if (direction != HB_DIRECTION_LTR) return std::nullopt;
+
+  const int whole = static_cast<int>(std::min<std::size_t>(paragraph.size(), INT_MAX));
+  std::size_t item = std::min<std::size_t>(length, static_cast<std::size_t>(whole));
+  while (item > 0 && item < paragraph.size() && is_continuation(paragraph[item])) --item;
+  if (item <= HEAD_MARGIN) return std::nullopt;
+
+  hb_buffer_t* buffer = handles_->buffer;
+  hb_buffer_clear_contents(buffer);
+  hb_buffer_add_utf8(buffer, paragraph.data(), whole, 0, static_cast<int>(item));
+  hb_buffer_set_script(buffer, script);
+  hb_buffer_set_direction(buffer, direction);
+  hb_buffer_set_language(buffer, hb_language_get_default());
+  hb_shape(handles_->font, buffer, nullptr, 0);
+
+  unsigned count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  // Keep the glyphs before the last cluster that starts a margin short of
+  // the head's end and is safe to break at: up to there, shaping the whole
+  // paragraph gives the same glyphs.
+  const std::size_t limit = item - HEAD_MARGIN;
+  std::optional<unsigned> cut;
+  for (unsigned i = 1; i < count && infos[i].cluster <= limit; ++i) {
+    const bool starts_cluster = infos[i].cluster != infos[i - 1].cluster;
+    if (starts_cluster && !(hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK)) cut = i;
   }
-  return glyphs;
+  if (!cut) return std::nullopt;
+  return ShapedHead{glyphs_of(infos, positions, *cut), infos[*cut].cluster};
 }
 
 paint::Layout Shaper::layout(std::string_view text, const paint::FontSpec& font, float wrap) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,13 +59,39 @@ class Shaper {
   // fit `wrap` (paint::WorldPx::UNBOUNDED: never). A cached layout is copied.
   paint::Layout layout(std::string_view text, const paint::FontSpec& font, float wrap) const;
 
+  // A paragraph's head is shaped from this many bytes, doubled until its
+  // rows are found; its glyphs are kept up to a safe break at least
+  // HEAD_MARGIN bytes short of its end, past any lookup of the faces.
+  static constexpr std::size_t HEAD_START = 4096;
+  static constexpr std::size_t HEAD_MARGIN = 256;
+
+  // The layout's first `rows` rows, exactly as `layout` gives them, shaping
+  // only as much of each paragraph as those rows need; the whole layout when
+  // it has no more rows than that. A head that is not whole is cached apart.
+  paint::HeadLayout layout_head(std::string_view text, const paint::FontSpec& font, float wrap,
+                                std::size_t rows) const;
+
   const FaceMetrics& metrics() const { return metrics_; }
   std::uint8_t face_index() const { return face_index_; }
   const LayoutCache& cache() const { return cache_; }
-  void clear_cache() const { cache_.clear(); }
+  void clear_cache() const {
+    cache_.clear();
+    head_cache_.clear();
+  }
 
  private:
   struct Handles;
+  // The glyphs of a paragraph's head, as shaping the whole paragraph gives
+  // them, and the byte index they end at (see head.cpp).
+  struct ShapedHead {
+    std::vector<ShapedGlyph> glyphs;
+    std::size_t end = 0;
+  };
+  struct ParagraphHead;
+  std::optional<ShapedHead> shape_head(std::string_view paragraph, std::size_t length) const;
+  ParagraphHead paragraph_head(std::string_view paragraph, const paint::FontSpec& font, float wrap,
+                               std::size_t rows) const;
+
   Shaper(std::unique_ptr<Handles> handles, FaceMetrics metrics, std::uint8_t face_index);
 
   std::unique_ptr<Handles> handles_;
@@ -73,6 +100,7 @@ class Shaper {
   // Layout works through a const shaper, as measuring does; the engine is
   // single-threaded, so a shaper is not shared across threads.
   mutable LayoutCache cache_;
+  mutable LayoutCache head_cache_;  // heads that are not whole, keyed as whole layouts are
 };
 
 }  // namespace quernel::text

@@ -14,6 +14,7 @@
 #include "editor/render/label.h"
 #include "editor/render/resize_mode.h"
 #include "editor/render/roles.h"
+#include "editor/render/title_text.h"
 #include "geom/grid.h"
 #include "geom/rect.h"
 
@@ -54,15 +55,17 @@ inline geom::Rect snapped_block_resize(const geom::Rect& live, ResizeMode corner
 
 // A title centred over the rectangle (font 0), its offset clamped so that it
 // stays within the width, above the top edge, across the middle or below
-// the bottom edge by its side. Also used for area titles.
+// the bottom edge by its side; a long one cut as shown_title says. Also
+// used for area titles.
 template <class R>
 void draw_block_title(const geom::Rect& r, const LabelView& label, const DrawContext<R>& ctx) {
   if (label.hidden) return;
   const paint::FontSpec& font = ctx.font(paint::FONT_TITLE);
+  const ShownTitle shown = shown_title(label.name);
   // An offset of zero lies within any clamp range: no need to measure.
   float offset = label.offset;
   if (offset != 0.0f) {
-    const geom::Vec2 size = ctx.renderer.text_size(label.name, font);
+    const geom::Vec2 size = ctx.renderer.text_size(shown.text(), font);
     const float free = std::fmax(0.0f, (r.max.x - r.min.x) - size.x);
     offset = clamp_keep_nan(offset, -free / 2.0f, free / 2.0f);
   }
@@ -70,7 +73,7 @@ void draw_block_title(const geom::Rect& r, const LabelView& label, const DrawCon
   paint::Anchor anchor = paint::BOTTOM_CENTER;
   if (label.side == doc::LabelSide::Center) anchor = paint::CENTER;
   if (label.side == doc::LabelSide::Bottom) anchor = paint::TOP_CENTER;
-  ctx.renderer.text_wrapped(anchor, label.name, font, ctx.color(look::TITLE), {x, label_anchor_y(r, label.side)},
+  ctx.renderer.text_wrapped(anchor, shown.text(), font, ctx.color(look::TITLE), {x, label_anchor_y(r, label.side)},
                             paint::WorldPx::UNBOUNDED);
 }
 

@@ -16,7 +16,12 @@ std::uint64_t char_count(std::string_view text) {
   return n;
 }
 
-// The byte length of the first `chars` characters.
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+  return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+}  // namespace
+
 std::size_t prefix_bytes(std::string_view text, std::uint64_t chars) {
   std::size_t at = 0;
   for (std::uint64_t seen = 0; at < text.size(); ++at) {
@@ -26,12 +31,6 @@ std::size_t prefix_bytes(std::string_view text, std::uint64_t chars) {
   }
   return at;
 }
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-  return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
-}
-
-}  // namespace
 
 geom::Rect box_rect(std::optional<doc::GridSize> extent, std::string_view text, BoxWidth width,
                     geom::Pos2 top_left) {

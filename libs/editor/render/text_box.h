@@ -10,12 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/assert.h"
 #include "base/numeric.h"
 #include "doc/grid.h"
 #include "doc/non_zero.h"
 #include "editor/render/draw_context.h"
 #include "geom/grid.h"
 #include "geom/rect.h"
+#include "paint/renderer.h"
 #include "paint/text.h"
 
 namespace quernel::editor::render {
@@ -34,6 +36,9 @@ using BoxWidth = std::optional<doc::NonZeroU32>;
 // 19.5 px per row.
 geom::Rect box_rect(std::optional<doc::GridSize> extent, std::string_view text, BoxWidth width,
                     geom::Pos2 top_left);
+
+// The byte length of the first `chars` characters (all of a shorter text).
+std::size_t prefix_bytes(std::string_view text, std::uint64_t chars);
 
 // The shown part of a text laid out in `rows`: nothing (the text itself)
 // up to 512 rows; else the characters of the first 511 rows with their line
@@ -71,7 +76,9 @@ struct ShownText {
     ShownText shown;
     shown.original = text;
     shown.wrap = box_wrap_width(font, renderer, width);
-    paint::Layout layout = renderer.laid_out(text, font, shown.wrap);
+    // Only the rows a box shows and one more, which tells whether it cuts.
+    paint::HeadLayout head = paint::laid_out_head(renderer, text, font, shown.wrap, ROW_CAP + 1);
+    paint::Layout& layout = head.layout;
     const float scale = renderer.scale();
     if (scale != 1.0f) {
       layout.size = {layout.size.x / scale, layout.size.y / scale};
@@ -89,6 +96,7 @@ struct ShownText {
     const float ellipsis = renderer.text_size(ELLIPSIS, font).x;
     const float budget = std::fmax(shown.wrap - std::fmax(ellipsis, 0.0f), 0.0f);
     shown.cut = elided(text, layout.rows, budget);
+    QUERNEL_ASSERT(head.whole || shown.cut, "a text with rows past the cap is cut");
     shown.size = shown.cut ? renderer.text_size_wrapped(*shown.cut, font, shown.wrap) : layout.size;
     return shown;
   }

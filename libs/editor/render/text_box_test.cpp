@@ -1,6 +1,9 @@
 #include "editor/render/text_box.h"
 
+#include <cmath>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -116,6 +119,86 @@ TEST_F(TextBoxMeasure, UnwidthedBoxGrowsWithItsText) {
   const doc::GridSize empty = render::measure_box_size(font(), f.recording, "", std::nullopt);
   EXPECT_EQ(empty.w, 1u);
   EXPECT_GE(empty.h, 1u);
+}
+
+// The shown text as laid out from the whole layout: every row shaped, then
+// cut. The box's own path lays out only the rows it shows and must agree.
+render::ShownText shown_from_whole(const paint::FontSpec& font, testing::Rec& renderer, std::string_view text,
+                                   BoxWidth width) {
+  render::ShownText shown;
+  shown.original = text;
+  shown.wrap = render::box_wrap_width(font, renderer, width);
+  paint::Layout layout = renderer.laid_out(text, font, shown.wrap);
+  const float scale = renderer.scale();
+  for (paint::Row& row : layout.rows)
+    for (paint::Glyph& g : row.glyphs) {
+      g.x /= scale;
+      g.advance /= scale;
+    }
+  const float budget = std::fmax(shown.wrap - std::fmax(renderer.text_size(render::ELLIPSIS, font).x, 0.0f), 0.0f);
+  shown.cut = render::elided(text, layout.rows, budget);
+  shown.size = shown.cut ? renderer.text_size_wrapped(*shown.cut, font, shown.wrap)
+                         : geom::Vec2{layout.size.x / scale, layout.size.y / scale};
+  return shown;
+}
+
+std::string random_text(std::mt19937& rng, std::size_t bytes, double feeds) {
+  static const std::vector<std::string> pieces = {"a", "word", "office", " ", "-", ",", "\u00e9", "e\u0301",
+                                                  "\u6f22\u5b57", "\u3002", "\U0001F600", "\u00a0", "0"};
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::bernoulli_distribution feed(feeds);
+  std::string text;
+  while (text.size() < bytes) {
+    text += pieces[pick(rng)];
+    if (feed(rng)) text += '\n';
+  }
+  return text;
+}
+
+TEST_F(TextBoxMeasure, ShownTextIsTheWholeLayoutCut) {
+  struct Case {
+    std::size_t bytes;
+    double feeds;
+    BoxWidth width;
+    float scale;
+  };
+  const std::vector<Case> cases = {
+      {500, 0.0, cells(1), 1.0f},      {900, 0.0, cells(1), 1.0f},     {3000, 0.2, cells(1), 1.0f},
+      {6000, 0.0, cells(3), 2.0f},     {40000, 0.01, cells(10), 1.0f}, {90000, 0.0, std::nullopt, 1.0f},
+      {20000, 0.3, std::nullopt, 0.5f}, {1500, 0.5, cells(2), 1.0f},
+  };
+  std::mt19937 rng(512);
+  std::vector<std::pair<std::string, Case>> texts;
+  for (const Case& c : cases) texts.emplace_back(random_text(rng, c.bytes, c.feeds), c);
+  // Lines about the row cap, with and without a final line feed.
+  for (const int n : {511, 512, 513, 514}) {
+    std::string lines;
+    for (int i = 0; i < n; ++i) lines += "abc\n";
+    texts.emplace_back(lines, Case{0, 0, std::nullopt, 1.0f});
+    lines.pop_back();
+    texts.emplace_back(lines, Case{0, 0, cells(3), 1.0f});
+  }
+  std::size_t cut = 0;
+  for (const auto& [text, c] : texts) {
+    // A fresh shaper for each path, so neither reads what the other cached.
+    const auto bounded_face = text::Shaper::create(0);
+    const auto plain_face = text::Shaper::create(0);
+    testing::Rec bounded(*bounded_face, f.theme.palette, {}, c.scale);
+    testing::Rec plain(*plain_face, f.theme.palette, {}, c.scale);
+    const render::ShownText got = render::ShownText::lay_out(font(), bounded, text, c.width);
+    const render::ShownText want = shown_from_whole(font(), plain, text, c.width);
+    const std::string what = std::to_string(text.size()) + " bytes, scale " + std::to_string(c.scale);
+    if (want.cut) ++cut;
+    EXPECT_EQ(got.cut, want.cut) << what;
+    EXPECT_EQ(got.size, want.size) << what;
+    EXPECT_EQ(got.wrap, want.wrap) << what;
+    EXPECT_EQ(render::measure_box_size(font(), bounded, text, c.width),
+              render::box_extent(want.size, render::zero_width(font(), plain), c.width))
+        << what;
+  }
+  // Both sides of the row cap are met.
+  EXPECT_GT(cut, 0u);
+  EXPECT_LT(cut, texts.size());
 }
 
 }  // namespace

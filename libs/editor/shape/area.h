@@ -6,6 +6,7 @@
 #include "editor/render/draw_context.h"
 #include "editor/render/label.h"
 #include "editor/render/selection.h"
+#include "editor/render/title_text.h"
 #include "editor/shape/mode.h"
 #include "editor/shape/resize.h"
 #include "editor/shape/world_rect.h"
@@ -44,7 +45,7 @@ struct AreaShape {
       draw_at(r, title, ctx);
       render::draw_selection_frame(r, std::nullopt, ctx);
     } else if (const auto* dragged = mode.as<ShapeMode::TitleDragged>()) {
-      const geom::Vec2 size = ctx.renderer.text_size(title.name, ctx.font(paint::FONT_TITLE));
+      const geom::Vec2 size = ctx.renderer.text_size(render::shown_title(title.name).text(), ctx.font(paint::FONT_TITLE));
       const float free = std::fmax(0.0f, r.width() - size.x);
       render::LabelView placed = title;
       placed.side = render::side_by_thirds(r, render::label_anchor_y(r, title.side) + dragged->offset.y);

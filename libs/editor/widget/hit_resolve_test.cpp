@@ -10,6 +10,7 @@
 
 #include "doc/asset.h"
 #include "editor/render/testing/draw_fixture.h"
+#include "editor/render/title_text.h"
 #include "editor/shape/mode.h"
 #include "editor/testing/fixture.h"
 #include "editor/testing/print.h"
@@ -309,6 +310,27 @@ TEST(HitResolve, TitleAndTypeBoxesFollowTheirLabels) {
     EXPECT_EQ(at({60, 480 - 7.5f - 4.5f}), (H{H::Shape{ShapeId::rect({4})}}));
     EXPECT_EQ(at({360, 510 + 15 + 4}), (H{H::Title{ShapeId::rect({5})}}));
     EXPECT_EQ(at({360, 510 + 15 + 4.5f}), std::nullopt);
+  });
+}
+
+TEST(HitResolve, ALongTitleIsHitWhereItsShownPartIsDrawn) {
+  // A title of 20,000 words is cut to its first characters: its box is
+  // the cut text's, centred on the block, and nothing past it is a title.
+  std::string name;
+  while (name.size() < 100'000) name += "word ";
+  doc::Block b1;
+  b1.rect = cells(0, 10, 4, 4);
+  b1.title = label(name, doc::LabelSide::Top, 300.0f);
+  HitScene scene(DocBuilder().put(doc::BlockId{1}, b1).build());
+  DrawFixture fx;
+  const render::ShownTitle cut = render::shown_title(name);
+  const std::string shown(cut.text());
+  const float w = fx.recording.text_size(shown, fx.theme.fonts[paint::FONT_TITLE]).x;
+  ASSERT_LT(shown.size(), name.size());
+  both_ways(scene, [&](const Drawing& d) {
+    const float right = 30.0f + hit_detail::label_box_width(w) / 2.0f + TEXT_HIT_SLACK;
+    EXPECT_EQ(title_at_pos(d, {right - 0.5f, 140}, fx.ctx()), ShapeId::rect({1}));
+    EXPECT_EQ(title_at_pos(d, {right + 0.5f, 140}, fx.ctx()), std::nullopt);
   });
 }
 

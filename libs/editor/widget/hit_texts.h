@@ -21,6 +21,7 @@
 #include "editor/render/port.h"
 #include "editor/render/route.h"
 #include "editor/render/text.h"
+#include "editor/render/title_text.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/hit_sites.h"
 #include "editor/widget/hit_target.h"
@@ -61,7 +62,7 @@ geom::Vec2 measured(std::string_view text, std::size_t font, const render::DrawC
 template <class R>
 bool title_holds(const geom::Rect& r, const doc::Label& title, geom::Pos2 pos, const render::DrawContext<R>& painter) {
   if (title.hidden) return false;
-  const float w = measured(title.name, paint::FONT_TITLE, painter).x;
+  const float w = measured(render::shown_title(title.name).text(), paint::FONT_TITLE, painter).x;
   const float bw = label_box_width(w);
   const float free = std::fmax(r.width() - w, 0.0f);
   const float centre = (r.min.x + r.max.x) / 2.0f +

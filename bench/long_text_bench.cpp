@@ -1,0 +1,150 @@
+// Drawing one very long text. A document holds one text of 10 MB of words:
+// a block's title, a text box 10 cells wide, or a text box without a
+// width. In a child process of its own, so that no other benchmark's heap
+// counts, the file is opened as a host opens it (read, lowered into a
+// session), then its first frame is drawn as a host draws it (text extents
+// refreshed, the scene recorded), then the text is hit at a point on it.
+//
+// Reported: the open, the first draw and the hit test in ms; the resident
+// peak of the draw alone (reset once the document is open: it holds the
+// document); and the peak over the whole run above what the process held
+// before the text was made, in multiples of the text's bytes.
+// Goals: the title's first draw under 100 ms and 100 MB; the text box
+// without a width at most 10 times its bytes at peak.
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "base/assert.h"
+#include "editor/render/draw_context.h"
+#include "editor/session/scene.h"
+#include "editor/session/scene_builders.h"
+#include "editor/widget/hit_resolve.h"
+#include "editor/widget/scene.h"
+#include "measuring_child.h"
+#include "paint/recording.h"
+#include "paint/theme.h"
+#include "store/document_file.h"
+#include "text/shaper.h"
+
+namespace {
+
+using namespace quernel;
+using Clock = std::chrono::steady_clock;
+
+enum Kind : int64_t { Title, WidthBox, WidthlessBox };
+
+constexpr std::size_t TEXT_BYTES = 10'000'000;
+
+std::string words(std::size_t bytes) {
+  static constexpr std::string_view PIECES[] = {"signal ", "path ", "filter-bank ", "gain, ", "x ", "cut-off "};
+  std::string out;
+  out.reserve(bytes + 16);
+  for (std::size_t i = 0; out.size() < bytes; ++i) out += PIECES[i * 7 % std::size(PIECES)];
+  return out;
+}
+
+// The document file, and a point on its long text.
+std::string document_text(Kind kind, const std::string& body) {
+  std::string out = "{\"version\":3,";
+  switch (kind) {
+    case Title:
+      out += R"("blocks":{"b1":{"rect":{"pos":{"x":2,"y":4},"size":{"w":8,"h":4}},"title":{"name":")" + body + "\"}}}}";
+      break;
+    case WidthBox:
+      out += R"("texts":{"t1":{"text":")" + body + R"(","pos":{"x":4,"y":22},"width":10}}})";
+      break;
+    case WidthlessBox:
+      out += R"("texts":{"t1":{"text":")" + body + R"(","pos":{"x":4,"y":22}}}})";
+      break;
+  }
+  return out;
+}
+
+geom::Pos2 point_on(Kind kind) { return kind == Title ? geom::Pos2{90, 50} : geom::Pos2{70, 340}; }
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+struct Figures {
+  double open_ms = 0;
+  double draw_ms = 0;
+  double hit_ms = 0;
+  double draw_peak_mb = 0;
+  double peak_x_bytes = 0;
+  bool hit = false;
+};
+
+Figures measure(Kind kind) {
+  Figures out;
+  malloc_trim(0);
+  bench_sample::reset_peak();
+  const double base_kb = bench_sample::status_kb("VmRSS");
+  const std::string body = words(TEXT_BYTES);
+  const std::string file = document_text(kind, body);
+
+  auto start = Clock::now();
+  const auto parsed = store::document_file::parse(file, "long_text.json");
+  QUERNEL_ASSERT(parsed.has_value(), "the long-text document reads");
+  auto opened = editor::session::lowered_scene(*parsed);
+  QUERNEL_ASSERT(opened.has_value(), "the long-text document opens");
+  editor::session::Scene& scene = *opened;
+  out.open_ms = ms_since(start);
+  const double open_peak_kb = bench_sample::status_kb("VmHWM");
+
+  const paint::Theme theme = paint::Theme::stock();
+  const auto shaper = text::Shaper::create(0);
+  bench_sample::reset_peak();
+  start = Clock::now();
+  editor::widget::Drawing view = scene.drawing();
+  paint::Recording<text::Shaper> recording(*shaper, theme.palette);
+  const editor::render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
+  view.refresh_text_extents(ctx);
+  editor::widget::draw_scene(view, ctx);
+  out.draw_ms = ms_since(start);
+  benchmark::DoNotOptimize(recording.ops().data());
+  out.draw_peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
+
+  start = Clock::now();
+  out.hit = editor::widget::resolve_at_pos(view, point_on(kind), ctx).has_value();
+  out.hit_ms = ms_since(start);
+  const double peak_kb = std::max(open_peak_kb, bench_sample::status_kb("VmHWM"));
+  out.peak_x_bytes = (peak_kb - base_kb) * 1024.0 / static_cast<double>(body.size());
+  return out;
+}
+
+void BM_LongTextFirstDraw(benchmark::State& state) {
+  const auto kind = static_cast<Kind>(state.range(0));
+  Figures figures;
+  for (auto _ : state) {
+    const auto measured = bench_sample::measured_in_child([&] { return measure(kind); });
+    if (measured) figures = *measured;
+    else state.SkipWithError("the measuring child failed");
+    state.SetIterationTime(figures.draw_ms / 1000.0);
+  }
+  if (!figures.hit) state.SkipWithError("the point on the text hit nothing");
+  state.counters["open_ms"] = figures.open_ms;
+  state.counters["draw_ms"] = figures.draw_ms;
+  state.counters["hit_ms"] = figures.hit_ms;
+  state.counters["draw_peak_MB"] = figures.draw_peak_mb;
+  state.counters["peak_x_bytes"] = figures.peak_x_bytes;
+  switch (kind) {
+    case Title: state.SetLabel("title; goal: draw_ms < 100, draw_peak_MB < 100"); break;
+    case WidthBox: state.SetLabel("text box 10 cells wide; no goal of its own"); break;
+    case WidthlessBox: state.SetLabel("text box without width; goal: peak_x_bytes <= 10"); break;
+  }
+}
+BENCHMARK(BM_LongTextFirstDraw)
+    ->ArgName("kind")
+    ->Arg(Title)
+    ->Arg(WidthBox)
+    ->Arg(WidthlessBox)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
