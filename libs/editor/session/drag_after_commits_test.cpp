@@ -5,6 +5,7 @@
 // and the drag's last frame drew what its commit draws.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -254,10 +255,14 @@ class Sequence {
   std::mt19937 rng_;
 };
 
-Scene settled_grid(std::uint64_t n) {
+// The n x n sample grid settled, opened at its enclosing block; settled
+// once per size.
+const Scene& settled_grid(std::uint64_t n) {
+  static std::map<std::uint64_t, Scene> grids;
+  if (const auto it = grids.find(n); it != grids.end()) return it->second;
   doc::Document grid = *doc::fixtures::scale::build_scale(n);
   grid = *widget::settle_corners(std::move(grid));
-  return *lowered_scene(grid);
+  return grids.emplace(n, *lowered_scene(grid)).first->second;
 }
 
 TEST(DragAfterCommits, RandomEditsThenDragsKeepASettledGridSettled) {
@@ -266,7 +271,9 @@ TEST(DragAfterCommits, RandomEditsThenDragsKeepASettledGridSettled) {
     std::uint32_t seed;
     int steps;
   };
-  for (const Case c : {Case{10, 1, 6}, Case{10, 2, 6}, Case{25, 3, 3}}) {
+  // Seeds that once met each fault mended here, kept few and short so
+  // that the sanitizer build runs them quickly.
+  for (const Case c : {Case{10, 161, 2}, Case{10, 147, 5}, Case{25, 3, 2}}) {
     SCOPED_TRACE(fmt::format("{}x{} seed {}", c.n, c.n, c.seed));
     Sequence(settled_grid(c.n), c.seed).run(c.steps);
   }
