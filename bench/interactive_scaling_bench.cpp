@@ -1,7 +1,8 @@
 // What one edit costs as the sheet grows: the session's commit of a
 // one-block drag, the refresh after it (on the generated grid and on the
 // same grid settled), drag-preview frames made the way a host makes them
-// (a fresh drawing per frame, the same delta or a moving one), the
+// (a fresh drawing per frame, the same delta or a moving one; moving ones
+// on one drawing), the
 // route-tool frame, the refresh that ends a cancelled drag and the load,
 // over grids of 10, 25, 50, 75 and 100, and on a deep document of 40
 // scopes, each a 10 x 10 grid. Every path the session makes cheaper is
@@ -233,6 +234,32 @@ void preview_frames(benchmark::State& state, bool moving) {
 void BM_PreviewFrameSame(benchmark::State& state) { preview_frames(state, false); }
 void BM_PreviewFrameMoving(benchmark::State& state) { preview_frames(state, true); }
 
+// Moving drag-preview frames sent one after another to one drawing, each
+// starting from the wires laid for the document (no full path).
+void BM_PreviewFrameMovingOneView(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  Scene scene = session_over(grid(n, false));
+  const ShapeId block = middle_block(1, static_cast<std::uint32_t>(n));
+  editor::widget::Drawing view = scene.drawing();
+  const auto frame = [&](int k) {
+    const float by = 15.0f * static_cast<float>(k);
+    const editor::widget::Move drag[] = {{block, {by, by}}};
+    view.suppose_drag(drag);
+  };
+  frame(1);
+  double mine = 0.0;
+  int k = 0;
+  for (auto _ : state) {
+    k = k % 8 + 1;
+    const auto start = Clock::now();
+    frame(k);
+    const double took = seconds_since(start);
+    state.SetIterationTime(took);
+    mine += took;
+  }
+  record(state, "preview moving, one view", n, mine, 0.0);
+}
+
 // The route tool's lattice against a bare build of the same lattice
 // (`moved_ms`: frames whose points move, on a second session).
 void BM_RouteToolFrame(benchmark::State& state) {
@@ -338,6 +365,7 @@ int iterations(int n) { return n <= 10 ? 30 : n <= 25 ? 12 : n <= 50 ? 6 : 3; }
       {"BM_RefreshAfterCommitSettled", BM_RefreshAfterCommitSettled},
       {"BM_PreviewFrameSame", BM_PreviewFrameSame},
       {"BM_PreviewFrameMoving", BM_PreviewFrameMoving},
+      {"BM_PreviewFrameMovingOneView", BM_PreviewFrameMovingOneView},
       {"BM_RouteToolFrame", BM_RouteToolFrame},
       {"BM_CancelledDrag", BM_CancelledDrag},
   };

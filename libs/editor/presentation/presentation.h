@@ -29,15 +29,15 @@ struct Presentation {
     std::optional<doc::DocStamp> stamp;
     AccentTable table;
   };
-  // What a preview wrote over: each wire's geometry as it stood before the
-  // first frame touched it (none: the wire had no entry), for the document
-  // under `stamp`.
+  // What a preview frame wrote over: each wire's geometry as laid for the
+  // document under `stamp` (none: the wire had no entry), which the next
+  // frame or refresh puts back.
   struct Overwritten {
     doc::DocStamp stamp;
     std::vector<std::pair<doc::RouteId, std::optional<RouteGeometry>>> saved;
     std::unordered_set<doc::RouteId> seen;
 
-    // Keeps the entry as it stands unless an earlier frame kept it already.
+    // Keeps the entry as it stands unless it was kept already.
     void keep(doc::RouteId id, const std::unordered_map<doc::RouteId, RouteGeometry>& geometry) {
       if (!seen.insert(id).second) return;
       const auto it = geometry.find(id);

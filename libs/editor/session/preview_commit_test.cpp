@@ -23,6 +23,7 @@
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
 #include "editor/session/scene_scale.h"
+#include "editor/session/testing/drawn_lines.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/settle_corners.h"
@@ -32,34 +33,8 @@ namespace {
 
 using shape::ShapeId;
 
-// The lines a wire covers: its edges as maximal runs, each (vertical,
-// the line it lies on, from, to), overlapping and touching runs on one
-// line merged. Two wires that draw the same picture give the same lines,
-// wherever their edges are split.
-using Stroke = std::tuple<bool, std::int64_t, std::int64_t, std::int64_t>;
-std::vector<Stroke> drawn_lines(const presentation::RouteGeometry& g) {
-  std::vector<Stroke> runs;
-  for (const auto& [id, e] : g.edges) {
-    const bool vertical = e.start.x == e.end.x;
-    const std::int64_t line = vertical ? e.start.x : e.start.y;
-    const std::int64_t a = vertical ? e.start.y : e.start.x;
-    const std::int64_t b = vertical ? e.end.y : e.end.x;
-    runs.emplace_back(vertical, line, std::min(a, b), std::max(a, b));
-  }
-  std::sort(runs.begin(), runs.end());
-  std::vector<Stroke> out;
-  for (const Stroke& r : runs) {
-    if (!out.empty()) {
-      auto& [vertical, line, lo, hi] = out.back();
-      if (vertical == std::get<0>(r) && line == std::get<1>(r) && std::get<2>(r) <= hi) {
-        hi = std::max(hi, std::get<3>(r));
-        continue;
-      }
-    }
-    out.push_back(r);
-  }
-  return out;
-}
+using editor::testing::drawn_lines;
+using editor::testing::Stroke;
 
 // Whole-cell drags of the child blocks of a settled grid, up to three
 // cells each way (sampled with strides that start each block on another

@@ -307,7 +307,9 @@ struct Drawing {
   // Each frame supposes the change and re-solves the scope's wires in
   // preview mode (`route_update_closed` with a riding motion), leaving the
   // result in the presentation until its next refresh. A frame carries the
-  // whole change since the gesture began, not an increment.
+  // whole change since the gesture began, not an increment, and starts
+  // from the wires laid for the read document (what earlier frames wrote
+  // put back first): it draws what it would draw as the view's first.
 
   // The moved shapes supposed at their translated rectangles (shapes not
   // in the scope skipped); the wires re-solved only when a block or a port

@@ -1,7 +1,9 @@
 // The previews of a drag, a resize and pin drags: each supposes the change
 // and re-solves the scope's wires in preview mode, so that only the
 // presentation (and the view's two preview lists) changes; nothing is
-// authored and no document value is made.
+// authored and no document value is made. Every frame starts from the
+// wires laid for the read document, so that what it draws depends on its
+// own suppositions alone, never on the frames before it.
 
 #include <algorithm>
 #include <bit>
@@ -12,6 +14,7 @@
 
 #include "editor/widget/drawing.h"
 #include "editor/widget/drawing_movement.h"
+#include "editor/widget/refresh_routes.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -36,9 +39,15 @@ std::vector<std::uint64_t> frame_key(doc::BlockId scope, std::span<const Move> m
   return key;
 }
 
+// Puts back the geometry earlier frames wrote over (only what they wrote),
+// so that the frame about to be solved sees the wires as laid for the read
+// document: a wire an earlier frame laid around a block keeps no detour.
+void from_laid_wires(Drawing& d) { refresh_routes(d.presentation, d.read()); }
+
 }  // namespace
 
 void Drawing::suppose_drag(std::span<const Move> moves) {
+  from_laid_wires(*this);
   std::vector<Supposed> supposed_rects;
   supposed_rects.reserve(moves.size());
   for (const auto& [id, delta] : moves)
@@ -50,9 +59,8 @@ void Drawing::suppose_drag(std::span<const Move> moves) {
   // from the same geometry writes what it wrote before.
   auto& routes = presentation.routes;
   const doc::DocStamp stamp = read().doc.stamp();
-  const bool from_laid = routes.stamp == stamp;
   const std::vector<std::uint64_t> key = frame_key(scope_key(), moves);
-  if (from_laid && routes.frame && routes.frame->stamp == stamp && routes.frame->key == key) {
+  if (routes.frame && routes.frame->stamp == stamp && routes.frame->key == key) {
     replay_frame();
     return;
   }
@@ -65,7 +73,7 @@ void Drawing::suppose_drag(std::span<const Move> moves) {
   const std::unordered_set<doc::PinId> riding = riding_pins(moved.blocks, moved.ports);
   const RidingMotion motion{[&riding](doc::PinId pin) { return riding.contains(pin); }, moved.delta};
   route_update_closed({}, PositionOverrides{.rects = supposed_rects}, &motion, nullptr);
-  if (!from_laid || !routes.overwritten || routes.overwritten->stamp != stamp) return;
+  if (!routes.overwritten || routes.overwritten->stamp != stamp) return;
   presentation::Presentation::Frame frame{stamp, key, {}, resolved_routes};
   frame.wrote.reserve(routes.overwritten->saved.size());
   for (const auto& [id, was] : routes.overwritten->saved) frame.wrote.emplace_back(id, routes.geometry.at(id));
@@ -85,6 +93,7 @@ void Drawing::replay_frame() {
 }
 
 void Drawing::suppose_resize(std::span<const Supposed> resizes) {
+  from_laid_wires(*this);
   suppose_shapes(resizes);
   if (std::none_of(resizes.begin(), resizes.end(), [](const Supposed& r) { return moves_wires(r.first); })) return;
   const RidingMotion motion{no_pin_rides, {0, 0}};
@@ -92,12 +101,14 @@ void Drawing::suppose_resize(std::span<const Supposed> resizes) {
 }
 
 void Drawing::suppose_pin_drag(doc::PinId pin, doc::PinSlot slot) {
+  from_laid_wires(*this);
   const std::pair<doc::PinId, doc::PinSlot> placed[] = {{pin, slot}};
   const RidingMotion motion{[pin](doc::PinId p) { return p == pin; }, {0, 0}};
   route_update_closed({}, PositionOverrides{.slots = placed}, &motion, nullptr);
 }
 
 void Drawing::suppose_pin_drags(std::span<const std::pair<doc::PinId, doc::PinSlot>> slots) {
+  from_laid_wires(*this);
   const RidingMotion motion{no_pin_rides, {0, 0}};
   route_update_closed({}, PositionOverrides{.slots = slots}, &motion, nullptr);
 }
