@@ -36,7 +36,7 @@ namespace {
 using shape::ShapeId;
 
 // How many frames a drag sends before its release.
-constexpr int DRAG_FRAMES = 1;
+constexpr int DRAG_FRAMES = 3;
 
 // The cells a wire is drawn through: its start anchor, then each edge's
 // end, repeated points dropped and the middle of three points that run on
