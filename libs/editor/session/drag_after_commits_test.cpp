@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <random>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,12 +16,12 @@
 #include <gtest/gtest.h>
 
 #include "doc/fixtures/scale.h"
-#include "editor/edit/create_route.h"
 #include "editor/edit/resize.h"
-#include "editor/edit/scope.h"
 #include "editor/path.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
+#include "editor/session/testing/author_wire.h"
+#include "editor/session/testing/random_picks.h"
 #include "editor/shape/world_rect.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/cell_point.h"
@@ -87,9 +87,11 @@ std::vector<std::pair<doc::RouteId, std::vector<doc::GridPoint>>> drawn_wires(Sc
   return out;
 }
 
-class Sequence {
- public:
-  Sequence(Scene scene, std::uint32_t seed) : scene_(std::move(scene)), rng_(seed) {}
+// One seeded sequence of edits and drags on a session, checked after every
+// commit.
+struct Sequence {
+  Scene scene_;
+  editor::testing::RandomPicks picks_;
 
   void run(int steps) {
     settled("the start");
@@ -99,13 +101,8 @@ class Sequence {
     }
   }
 
- private:
-  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-  float cells(int lo, int hi) { return geom::grid::cells_to_px(std::uniform_int_distribution<int>(lo, hi)(rng_)); }
-  template <class T>
-  T one_of(const std::vector<T>& items) {
-    return items[static_cast<std::size_t>(pick(static_cast<int>(items.size())))];
-  }
+  int pick(int n) { return picks_.pick(n); }
+  float cells(int lo, int hi) { return picks_.cells(lo, hi); }
 
   std::vector<doc::BlockId> blocks() {
     const widget::Drawing d = scene_.drawing();
@@ -123,7 +120,7 @@ class Sequence {
   // A few distinct blocks of the scope.
   std::vector<ShapeId> some_blocks(int most) {
     std::vector<doc::BlockId> all = blocks();
-    std::shuffle(all.begin(), all.end(), rng_);
+    std::shuffle(all.begin(), all.end(), picks_.engine());
     std::vector<ShapeId> out;
     for (int i = 0; i < most && i < static_cast<int>(all.size()); ++i)
       out.push_back(ShapeId::rect(all[static_cast<std::size_t>(i)]));
@@ -181,19 +178,11 @@ class Sequence {
       case 2: {
         const std::vector<doc::PinId> all = pins();
         if (all.size() < 2) return;
-        const doc::PinId from = one_of(all);
-        const doc::PinId to = one_of(all);
+        const doc::PinId from = picks_.one_of(all);
+        const doc::PinId to = picks_.one_of(all);
         const doc::RouteId id{scene_.document.ids().routes + 1};
-        const std::optional<doc::BlockId> scope = scene_.scopes.last();
-        commit(at + fmt::format(" new wire p{} to p{}", from.value, to.value), [&](widget::Drawing& d) {
-          d.gesture.author({d.document, d.index}, "route", [&](doc::DocView view, doc::CommitBuilder& builder) {
-            const edit::Scope where = scope ? edit::Scope::of_block(*scope) : edit::Scope::root();
-            const auto proof = edit::UnlockedScope::of(view.doc, where);
-            if (!proof) return;
-            edit::route(view, edit::RouteStamp{{}, *proof, edit::RouteEnd::Pin{to}, doc::PinId{0}, id, from},
-                        builder);
-          });
-        });
+        commit(at + fmt::format(" new wire p{} to p{}", from.value, to.value),
+               [&](widget::Drawing& d) { editor::testing::author_wire(d, from, to, id); });
         return;
       }
       case 3:
@@ -203,7 +192,7 @@ class Sequence {
       default: {
         const std::vector<doc::RouteId> wires = scene_.drawing().scope_route_ids();
         if (wires.empty()) return;
-        const doc::RouteId r = one_of(wires);
+        const doc::RouteId r = picks_.one_of(wires);
         commit(at + fmt::format(" delete of r{}", r.value),
                [&](widget::Drawing& d) { d.remove(widget::DeleteRequest::Route{r}); });
         return;
@@ -251,8 +240,6 @@ class Sequence {
     }
   }
 
-  Scene scene_;
-  std::mt19937 rng_;
 };
 
 // The n x n sample grid settled, opened at its enclosing block; settled
@@ -275,7 +262,7 @@ TEST(DragAfterCommits, RandomEditsThenDragsKeepASettledGridSettled) {
   // that the sanitizer build runs them quickly.
   for (const Case c : {Case{10, 161, 2}, Case{10, 147, 5}, Case{25, 3, 2}}) {
     SCOPED_TRACE(fmt::format("{}x{} seed {}", c.n, c.n, c.seed));
-    Sequence(settled_grid(c.n), c.seed).run(c.steps);
+    Sequence{settled_grid(c.n), editor::testing::RandomPicks(c.seed)}.run(c.steps);
   }
 }
 
