@@ -201,12 +201,14 @@ std::vector<router::Point> solve_points(const std::vector<AnchoredRoute>& anchor
 // path, and its elbow becomes a stored corner. A refresh searches the leg
 // after it from that corner, which is a node of its lattice, as every
 // stored corner is: the elbow is made a node of the solve's lattice too, so
-// that the solve lays that leg as the refresh then lays it.
-template <class IsNode, class Kept, class Place>
-std::vector<router::Point> off_lattice_elbows(const Anchored& anchored, IsNode&& is_node, Kept&& kept,
+// that the solve lays that leg as the refresh then lays it. Only the wires
+// `asked` may be laid again.
+template <class Asked, class IsNode, class Kept, class Place>
+std::vector<router::Point> off_lattice_elbows(const Anchored& anchored, Asked&& asked, IsNode&& is_node, Kept&& kept,
                                               Place&& place) {
   std::vector<router::Point> out;
   for (const AnchoredRoute& a : anchored.wires) {
+    if (!asked(a)) continue;
     const Anchors cells = cell_anchors(a);
     const bool start = !is_node(to_router(cells.start));
     const bool end = !is_node(to_router(cells.end));
@@ -319,6 +321,12 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
     return rides_whole(route) ? moved(p, preview->delta) : p;
   };
   std::vector<router::Point> points = solve_points(anchored, scope, kept_corner, placed);
+  // Both modes ask of a kept wire what the refresh after a commit asks.
+  const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, overrides.rects));
+  auto& geometry = presentation.routes.geometry;
+  const auto solved = [&](const AnchoredRoute& a) {
+    return preview != nullptr || solved_by_commit(foreground, a, geometry, obstacles);
+  };
 
   // The thread's router, rebuilt in the memory of the last: frames come
   // one after another, each as large as the one before.
@@ -332,15 +340,12 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   };
   build();
   const std::vector<router::Point> elbows = off_lattice_elbows(
-      anchored_wires, [&](router::Point p) { return (*built)->lattice().node_of(p).has_value(); }, kept_corner,
-      placed);
+      anchored_wires, solved, [&](router::Point p) { return (*built)->lattice().node_of(p).has_value(); }, kept_corner, placed);
   if (!elbows.empty()) {
     points.insert(points.end(), elbows.begin(), elbows.end());
     build();
   }
   router::ClosedRouter& router = **built;
-  // Both modes ask of a kept wire what the refresh after a commit asks.
-  const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), overrides.rects));
   const auto ripped = [&](doc::RouteId id) { return std::find(ripup.begin(), ripup.end(), id) != ripup.end(); };
   const auto keeps = [&](const RouteGeometry& g, const AnchoredRoute& a) {
     return still_fits(g, a, router, ripped(a.route), obstacles);
@@ -351,7 +356,6 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   std::vector<doc::RouteId> resolved;
   Weigher weigher;
   const auto weigh = [&](const RouteGeometry& g) { weigher.weigh(g, router); };
-  auto& geometry = presentation.routes.geometry;
   // A preview keeps what it writes over, so that the next refresh for this
   // document puts it back; any other write leaves nothing to reuse.
   presentation::Presentation::Overwritten* overwritten = nullptr;
@@ -373,9 +377,6 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   };
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
-    const auto solved = [&](const AnchoredRoute& a) {
-      return preview != nullptr || solved_by_commit(foreground, a, geometry, obstacles);
-    };
     if (preview == nullptr && foreground != nullptr) {
       for (const AnchoredRoute& a : anchored) {
         if (solved(a)) continue;
@@ -460,6 +461,9 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   const auto every_corner = [](doc::RouteId, std::size_t) { return true; };
   const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
   std::vector<router::Point> points = solve_points(anchored, scope, every_corner, in_place);
+  const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, none.rects));
+  const auto& geometry = drawing.presentation.routes.geometry;
+  const auto solved_here = [&](const AnchoredRoute& a) { return solved_by_commit(foreground, a, geometry, obstacles); };
   // A commit solves a few wires of the scope: on a big sheet each leg is
   // searched on a window of the lattice around it, which answers as the
   // whole would; a small sheet's whole lattice costs less.
@@ -480,22 +484,19 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   };
   build();
   const std::vector<router::Point> elbows = off_lattice_elbows(
-      anchored_wires,
+      anchored_wires, solved_here,
       [&](router::Point p) { return kept ? (*kept)->lattice().node_of(p).has_value() : windows->is_node(p); },
       every_corner, in_place);
   if (!elbows.empty()) {
     points.insert(points.end(), elbows.begin(), elbows.end());
     build();
   }
-  const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), none.rects));
 
-  const auto& geometry = drawing.presentation.routes.geometry;
   static const RouteGeometry undrawn{};
   const auto drawn = [&](doc::RouteId id) -> const RouteGeometry& {
     const auto it = geometry.find(id);
     return it == geometry.end() ? undrawn : it->second;
   };
-  const auto solved_here = [&](const AnchoredRoute& a) { return solved_by_commit(foreground, a, geometry, obstacles); };
 
   const auto solve_wires = [&](auto& router) {
     std::vector<Solve> solves;
