@@ -226,7 +226,7 @@ TEST(PreviewFrames, RandomFramesOnOneViewDrawWhatEachDrawsAlone) {
     std::uint64_t side;
     int sequences;
   };
-  for (const Run run : {Run{3, 12}, Run{10, 4}}) {
+  for (const Run run : {Run{3, 12}, Run{10, 8}}) {
     const Scene grid = settled_grid(run.side);
     std::vector<doc::BlockId> blocks;
     std::vector<doc::PinId> pins;
