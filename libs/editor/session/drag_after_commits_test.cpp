@@ -213,13 +213,15 @@ struct Sequence {
       widget::Drawing view = scene_.drawing();
       for (int f = 1; f <= DRAG_FRAMES; ++f) {
         // Every frame carries the whole offset so far, in whole cells.
-        const geom::Vec2 by{geom::grid::cells_to_px(dx * f / DRAG_FRAMES), geom::grid::cells_to_px(dy * f / DRAG_FRAMES)};
+        const geom::Vec2 by{geom::grid::cells_to_px(dx * f / DRAG_FRAMES),
+                            geom::grid::cells_to_px(dy * f / DRAG_FRAMES)};
         std::vector<widget::Move> moves;
         for (const ShapeId s : dragged) moves.emplace_back(s, by);
         view.suppose_drag(moves);
       }
       for (const doc::RouteId id : view.scope_route_ids())
-        if (const presentation::RouteGeometry* g = view.presentation.route(id)) previewed.emplace_back(id, drawn_path(*g));
+        if (const presentation::RouteGeometry* g = view.presentation.route(id))
+          previewed.emplace_back(id, drawn_path(*g));
     }
     const geom::Vec2 by{geom::grid::cells_to_px(dx), geom::grid::cells_to_px(dy)};
     std::vector<doc::GridRect> before;

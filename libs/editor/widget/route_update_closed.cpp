@@ -238,17 +238,25 @@ bool still_fits(const RouteGeometry& g, const AnchoredRoute& a, const Router& ro
          lays_without_router(drawn_corners(g), obstacles);
 }
 
-// Whether a commit solves the wire: every wire without a foreground, else
-// those the gesture raised, and with them each wire a refresh would not lay
-// through its corners as drawn. A preview lays such a wire again wherever
-// it stands; the commit lays it in the same turn, so that the wires laid
-// after it meet the same costs.
+// Whether a commit solves each anchored wire, in their order: every wire
+// without a foreground, else those the gesture raised, and with them each
+// wire a refresh would not lay through its corners as drawn. A preview lays
+// such a wire again wherever it stands; the commit lays it in the same
+// turn, so that the wires laid after it meet the same costs.
 template <class Geometry>
-bool solved_by_commit(const Foreground* foreground, const AnchoredRoute& a, const Geometry& geometry,
-                      const Obstacles& obstacles) {
-  if (foreground == nullptr || foreground->routes.contains(a.route)) return true;
-  const auto it = geometry.find(a.route);
-  return it != geometry.end() && !lays_without_router(drawn_corners(it->second), obstacles);
+std::vector<bool> solved_by_commit(const Foreground* foreground, const std::vector<AnchoredRoute>& anchored,
+                                   const Geometry& geometry, const Obstacles& obstacles) {
+  std::vector<bool> out;
+  out.reserve(anchored.size());
+  for (const AnchoredRoute& a : anchored) {
+    if (foreground == nullptr || foreground->routes.contains(a.route)) {
+      out.push_back(true);
+      continue;
+    }
+    const auto it = geometry.find(a.route);
+    out.push_back(it != geometry.end() && !lays_without_router(drawn_corners(it->second), obstacles));
+  }
+  return out;
 }
 
 // What a solve does with each wire it solves: kept with these corners
@@ -324,8 +332,11 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   // Both modes ask of a kept wire what the refresh after a commit asks.
   const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, overrides.rects));
   auto& geometry = presentation.routes.geometry;
+  // A preview may lay any wire again.
+  const std::vector<bool> commit_solves =
+      preview == nullptr ? solved_by_commit(foreground, anchored, geometry, obstacles) : std::vector<bool>{};
   const auto solved = [&](const AnchoredRoute& a) {
-    return preview != nullptr || solved_by_commit(foreground, a, geometry, obstacles);
+    return preview != nullptr || commit_solves[static_cast<std::size_t>(&a - anchored.data())];
   };
 
   // The thread's router, rebuilt in the memory of the last: frames come
@@ -340,7 +351,8 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   };
   build();
   const std::vector<router::Point> elbows = off_lattice_elbows(
-      anchored_wires, solved, [&](router::Point p) { return (*built)->lattice().node_of(p).has_value(); }, kept_corner, placed);
+      anchored_wires, solved, [&](router::Point p) { return (*built)->lattice().node_of(p).has_value(); },
+      kept_corner, placed);
   if (!elbows.empty()) {
     points.insert(points.end(), elbows.begin(), elbows.end());
     build();
@@ -463,7 +475,10 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   std::vector<router::Point> points = solve_points(anchored, scope, every_corner, in_place);
   const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, none.rects));
   const auto& geometry = drawing.presentation.routes.geometry;
-  const auto solved_here = [&](const AnchoredRoute& a) { return solved_by_commit(foreground, a, geometry, obstacles); };
+  const std::vector<bool> commit_solves = solved_by_commit(foreground, anchored, geometry, obstacles);
+  const auto solved_here = [&](const AnchoredRoute& a) {
+    return commit_solves[static_cast<std::size_t>(&a - anchored.data())];
+  };
   // A commit solves a few wires of the scope: on a big sheet each leg is
   // searched on a window of the lattice around it, which answers as the
   // whole would; a small sheet's whole lattice costs less.
