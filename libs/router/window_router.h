@@ -66,6 +66,8 @@ class WindowRouter {
   void bump_leg(std::span<const Point> points, Cost cost);
   void defer_leg(std::span<const Point> points, Cost cost) { bump_leg(points, cost); }
   bool is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const;
+  // Whether the point is a node of the whole lattice.
+  bool is_node(Point p);
 
   // Legs answered on a window; whether the whole lattice had to be built.
   std::size_t window_legs() const { return window_legs_; }
@@ -98,8 +100,6 @@ class WindowRouter {
   const Pieces& pieces(bool vertical, std::size_t line);
   // The same by coordinate; empty when no seed lies on the line.
   std::span<const ChannelSpan> pieces_at(bool vertical, std::int32_t coord);
-  // Whether the point is a node of the whole lattice.
-  bool is_node(Point p);
   void build_window(Box box);
   void lay(const Segment& s);
   // Told of each node a window's search reaches.

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <random>
 #include <span>
 #include <string>
 #include <utility>
@@ -21,13 +20,14 @@
 #include "editor/edit/clipboard.h"
 #include "editor/edit/clipboard_paste.h"
 #include "editor/edit/clipboard_snapshot.h"
-#include "editor/edit/create_route.h"
 #include "editor/edit/delete.h"
 #include "editor/edit/resize.h"
 #include "editor/edit/scope.h"
 #include "editor/gesture/vacated_rects.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
+#include "editor/session/testing/author_wire.h"
+#include "editor/session/testing/random_picks.h"
 #include "editor/widget/materialize_document.h"
 #include "editor/widget/routing_ride.h"
 #include "editor/widget/settle_corners.h"
@@ -85,7 +85,7 @@ Scene fresh_over(const doc::Document& document, const BlockPath& scopes) {
 
 class Replay {
  public:
-  Replay(Scene scene, std::uint32_t seed) : scene_(std::move(scene)), rng_(seed) {}
+  Replay(Scene scene, std::uint32_t seed) : scene_(std::move(scene)), picks_(seed) {}
 
   // Runs `steps` random steps; every difference from the full path fails.
   void run(int steps) {
@@ -94,10 +94,8 @@ class Replay {
   }
 
  private:
-  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-  float cells(int lo, int hi) {
-    return geom::grid::cells_to_px(std::uniform_int_distribution<int>(lo, hi)(rng_));
-  }
+  int pick(int n) { return picks_.pick(n); }
+  float cells(int lo, int hi) { return picks_.cells(lo, hi); }
 
   void check(const std::string& what) {
     const std::vector<std::string> diffs = geometry_differences(scene_);
@@ -247,16 +245,7 @@ class Replay {
         const doc::PinId from = pins[static_cast<std::size_t>(pick(static_cast<int>(pins.size())))];
         const doc::PinId to = pins[static_cast<std::size_t>(pick(static_cast<int>(pins.size())))];
         const doc::RouteId id{scene_.document.ids().routes + 1};
-        const std::optional<doc::BlockId> scope = scene_.scopes.last();
-        commit(at + " new wire", [&](widget::Drawing& d) {
-          d.gesture.author({d.document, d.index}, "route", [&](doc::DocView view, doc::CommitBuilder& builder) {
-            const edit::Scope where = scope ? edit::Scope::of_block(*scope) : edit::Scope::root();
-            const auto proof = edit::UnlockedScope::of(view.doc, where);
-            if (!proof) return;
-            edit::route(view, edit::RouteStamp{{}, *proof, edit::RouteEnd::Pin{to}, doc::PinId{0}, id, from},
-                        builder);
-          });
-        });
+        commit(at + " new wire", [&](widget::Drawing& d) { editor::testing::author_wire(d, from, to, id); });
         return;
       }
       case 5: {
@@ -320,7 +309,7 @@ class Replay {
   }
 
   Scene scene_;
-  std::mt19937 rng_;
+  editor::testing::RandomPicks picks_;
 };
 
 Scene grid_scene(std::uint64_t n, bool settled) {

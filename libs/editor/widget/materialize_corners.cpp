@@ -33,6 +33,10 @@ std::vector<router::Point> corners_of(std::span<const router::Point> points) {
       out.push_back(n);
     } else if (collinear(out[out.size() - 2], out.back(), n)) {
       out.back() = n;
+      // A run that came back to the corner before it ends there: the
+      // repeat would read as collinear with whatever follows and leave a
+      // spike or a point in the middle of a run.
+      if (out.back() == out[out.size() - 2]) out.pop_back();
     } else {
       out.push_back(n);
     }

@@ -12,9 +12,8 @@ namespace quernel::editor::widget {
 
 // Drops repeated points and collapses straight runs to their two ends and a
 // reversal spike to where it turns back: (0,0), (10,0), (5,0) gives (0,0),
-// (5,0). A replacement is not examined again, so a run that comes back to
-// the point before it leaves that point twice; a following point replaces
-// the repeat, and at the very end of the list it stays.
+// (5,0). A run that comes back exactly to the corner before it ends there,
+// so that the corner is met again by what follows, never repeated.
 std::vector<router::Point> corners_of(std::span<const router::Point> points);
 
 // One edge per consecutive pair of corners, keyed 1, 2, 3 ... in order; a

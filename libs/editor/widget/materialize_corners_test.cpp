@@ -32,12 +32,14 @@ TEST(CornersOf, CollapsesRepeatsRunsAndSpikes) {
       {"spike", {point(0, 0), point(10, 0), point(5, 0)}, {point(0, 0), point(5, 0)}},
       {"nothing", {}, {}},
       {"one point", {point(4, 4)}, {point(4, 4)}},
-      // Back exactly to the point before: the repeat stays at the end ...
-      {"return at the end", {point(0, 0), point(0, 5), point(3, 5), point(0, 5)},
-       {point(0, 0), point(0, 5), point(0, 5)}},
-      // ... and the next point replaces it.
+      // Back exactly to the corner before: the spike ends there, once ...
+      {"return at the end", {point(0, 0), point(0, 5), point(3, 5), point(0, 5)}, {point(0, 0), point(0, 5)}},
+      // ... and what follows is weighed against that corner: on along the
+      // run before the spike, or back along it.
       {"return then on", {point(0, 0), point(0, 5), point(3, 5), point(0, 5), point(0, 9)},
-       {point(0, 0), point(0, 5), point(0, 9)}},
+       {point(0, 0), point(0, 9)}},
+      {"return then back", {point(0, 0), point(0, 5), point(1, 5), point(0, 5), point(0, 4), point(1, 4)},
+       {point(0, 0), point(0, 4), point(1, 4)}},
       // Differences wrap in 32 bits: (-1, 1) and (-2, 2) read as collinear.
       {"wrapping", {point(MIN, 0), point(MAX, 1), point(MAX - 1, 2)}, {point(MIN, 0), point(MAX - 1, 2)}},
   };

@@ -195,6 +195,38 @@ std::vector<router::Point> solve_points(const std::vector<AnchoredRoute>& anchor
   return points;
 }
 
+// The elbows of the L paths that legs from an end off the lattice take.
+// Where a wire's end is no lattice node (it stands on a shape, or too near
+// one), the leg between it and the next corner takes the router's plain L
+// path, and its elbow becomes a stored corner. A refresh searches the leg
+// after it from that corner, which is a node of its lattice, as every
+// stored corner is: the elbow is made a node of the solve's lattice too, so
+// that the solve lays that leg as the refresh then lays it. Only the wires
+// `asked` may be laid again.
+template <class Asked, class IsNode, class Kept, class Place>
+std::vector<router::Point> off_lattice_elbows(const Anchored& anchored, Asked&& asked, IsNode&& is_node, Kept&& kept,
+                                              Place&& place) {
+  std::vector<router::Point> out;
+  for (const AnchoredRoute& a : anchored.wires) {
+    if (!asked(a)) continue;
+    const Anchors cells = cell_anchors(a);
+    const bool start = !is_node(to_router(cells.start));
+    const bool end = !is_node(to_router(cells.end));
+    if (!start && !end) continue;
+    const doc::Route& route = anchored.record(a);
+    std::optional<doc::GridPoint> first;
+    std::optional<doc::GridPoint> last;
+    for (std::size_t i = 0; i < route.waypoints.size(); ++i) {
+      if (!kept(a.route, i)) continue;
+      last = place(route, route.waypoints[i].pos);
+      if (!first) first = last;
+    }
+    if (start) out.push_back(router::point(first.value_or(cells.end).x, cells.start.y));
+    if (end) out.push_back(router::point(cells.end.x, last.value_or(cells.start).y));
+  }
+  return out;
+}
+
 // Whether a drawn wire can keep its geometry: a kept wire stores the
 // corners it is drawn with, so it must be one the refresh lays through
 // them as they stand (a leg the moved shapes now hug would be sent to the
@@ -204,6 +236,27 @@ bool still_fits(const RouteGeometry& g, const AnchoredRoute& a, const Router& ro
                 const Obstacles& obstacles) {
   return same_anchors(g, a) && !any_edge_blocked(g, router) && !ripped &&
          lays_without_router(drawn_corners(g), obstacles);
+}
+
+// Whether a commit solves each anchored wire, in their order: every wire
+// without a foreground, else those the gesture raised, and with them each
+// wire a refresh would not lay through its corners as drawn. A preview lays
+// such a wire again wherever it stands; the commit lays it in the same
+// turn, so that the wires laid after it meet the same costs.
+template <class Geometry>
+std::vector<bool> solved_by_commit(const Foreground* foreground, const std::vector<AnchoredRoute>& anchored,
+                                   const Geometry& geometry, const Obstacles& obstacles) {
+  std::vector<bool> out;
+  out.reserve(anchored.size());
+  for (const AnchoredRoute& a : anchored) {
+    if (foreground == nullptr || foreground->routes.contains(a.route)) {
+      out.push_back(true);
+      continue;
+    }
+    const auto it = geometry.find(a.route);
+    out.push_back(it != geometry.end() && !lays_without_router(drawn_corners(it->second), obstacles));
+  }
+  return out;
 }
 
 // What a solve does with each wire it solves: kept with these corners
@@ -271,22 +324,40 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
     return preview != nullptr && preview->rides(route.from) && preview->rides(route.to);
   };
 
-  const std::vector<router::Point> points = solve_points(
-      anchored, scope, [&](doc::RouteId id, std::size_t i) { return !exclusion(id).ordinals.contains(i); },
-      [&](const doc::Route& route, doc::GridPoint p) { return rides_whole(route) ? moved(p, preview->delta) : p; });
+  const auto kept_corner = [&](doc::RouteId id, std::size_t i) { return !exclusion(id).ordinals.contains(i); };
+  const auto placed = [&](const doc::Route& route, doc::GridPoint p) {
+    return rides_whole(route) ? moved(p, preview->delta) : p;
+  };
+  std::vector<router::Point> points = solve_points(anchored, scope, kept_corner, placed);
+  // Both modes ask of a kept wire what the refresh after a commit asks.
+  const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, overrides.rects));
+  auto& geometry = presentation.routes.geometry;
+  // A preview may lay any wire again.
+  const std::vector<bool> commit_solves =
+      preview == nullptr ? solved_by_commit(foreground, anchored, geometry, obstacles) : std::vector<bool>{};
+  const auto solved = [&](const AnchoredRoute& a) {
+    return preview != nullptr || commit_solves[static_cast<std::size_t>(&a - anchored.data())];
+  };
 
   // The thread's router, rebuilt in the memory of the last: frames come
   // one after another, each as large as the one before.
   std::optional<KeptRouter> built;
-  {
+  const auto build = [&] {
+    built.reset();
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
     router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
     router_inputs(inputs, shapes, std::nullopt, overrides, points, &listed);
     built.emplace(std::move(inputs));
+  };
+  build();
+  const std::vector<router::Point> elbows = off_lattice_elbows(
+      anchored_wires, solved, [&](router::Point p) { return (*built)->lattice().node_of(p).has_value(); },
+      kept_corner, placed);
+  if (!elbows.empty()) {
+    points.insert(points.end(), elbows.begin(), elbows.end());
+    build();
   }
   router::ClosedRouter& router = **built;
-  // Both modes ask of a kept wire what the refresh after a commit asks.
-  const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), overrides.rects));
   const auto ripped = [&](doc::RouteId id) { return std::find(ripup.begin(), ripup.end(), id) != ripup.end(); };
   const auto keeps = [&](const RouteGeometry& g, const AnchoredRoute& a) {
     return still_fits(g, a, router, ripped(a.route), obstacles);
@@ -297,7 +368,6 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   std::vector<doc::RouteId> resolved;
   Weigher weigher;
   const auto weigh = [&](const RouteGeometry& g) { weigher.weigh(g, router); };
-  auto& geometry = presentation.routes.geometry;
   // A preview keeps what it writes over, so that the next refresh for this
   // document puts it back; any other write leaves nothing to reuse.
   presentation::Presentation::Overwritten* overwritten = nullptr;
@@ -321,7 +391,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
     if (preview == nullptr && foreground != nullptr) {
       for (const AnchoredRoute& a : anchored) {
-        if (foreground->routes.contains(a.route)) continue;
+        if (solved(a)) continue;
         if (const auto it = geometry.find(a.route); it != geometry.end()) weigh(it->second);
       }
     }
@@ -329,7 +399,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
     // so that a preview and the commit after it lay each wire on the same
     // costs whatever the ids of the wires kept around it.
     for (const AnchoredRoute& a : anchored) {
-      if (preview == nullptr && foreground != nullptr && !foreground->routes.contains(a.route)) continue;
+      if (!solved(a)) continue;
       const doc::Route* route = &anchored_wires.record(a);
       // An entry the first lookup creates did not stand before the frame.
       if (!geometry.contains(a.route)) keep(a.route);
@@ -403,15 +473,24 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   const PinAnchors listed = shape_pin_anchors(shapes, none);
   const Anchored anchored_wires = anchored_routes(scope, PinAnchorTable(listed));
   const std::vector<AnchoredRoute>& anchored = anchored_wires.wires;
-  const std::vector<router::Point> points = solve_points(
-      anchored, scope, [](doc::RouteId, std::size_t) { return true; },
-      [](const doc::Route&, doc::GridPoint p) { return p; });
+  const auto every_corner = [](doc::RouteId, std::size_t) { return true; };
+  const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
+  std::vector<router::Point> points = solve_points(anchored, scope, every_corner, in_place);
+  const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, none.rects));
+  const auto& geometry = drawing.presentation.routes.geometry;
+  const std::vector<bool> commit_solves = solved_by_commit(foreground, anchored, geometry, obstacles);
+  const auto solved_here = [&](const AnchoredRoute& a) {
+    return commit_solves[static_cast<std::size_t>(&a - anchored.data())];
+  };
   // A commit solves a few wires of the scope: on a big sheet each leg is
   // searched on a window of the lattice around it, which answers as the
   // whole would; a small sheet's whole lattice costs less.
   std::optional<router::WindowRouter> windows;
   std::optional<KeptRouter> kept;
-  {
+  const auto build = [&] {
+    if (windows) std::move(*windows).return_inputs(KeptRouter::spare_inputs());
+    windows.reset();
+    kept.reset();
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
     router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
     router_inputs(inputs, shapes, std::nullopt, none, points, &listed);
@@ -420,16 +499,22 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
     } else {
       kept.emplace(std::move(inputs));
     }
+  };
+  build();
+  const std::vector<router::Point> elbows = off_lattice_elbows(
+      anchored_wires, solved_here,
+      [&](router::Point p) { return kept ? (*kept)->lattice().node_of(p).has_value() : windows->is_node(p); },
+      every_corner, in_place);
+  if (!elbows.empty()) {
+    points.insert(points.end(), elbows.begin(), elbows.end());
+    build();
   }
-  const Obstacles obstacles(shape::obstacle_rects_overridden(std::move(shapes), none.rects));
 
-  const auto& geometry = drawing.presentation.routes.geometry;
   static const RouteGeometry undrawn{};
   const auto drawn = [&](doc::RouteId id) -> const RouteGeometry& {
     const auto it = geometry.find(id);
     return it == geometry.end() ? undrawn : it->second;
   };
-  const auto solved_here = [&](doc::RouteId id) { return foreground == nullptr || foreground->routes.contains(id); };
 
   const auto solve_wires = [&](auto& router) {
     // Kept wires go straight into the answer; the others hold their place
@@ -449,11 +534,11 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
     Weigher weigher;
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
     for (const AnchoredRoute& a : anchored) {
-      if (solved_here(a.route)) continue;
+      if (solved_here(a)) continue;
       if (const auto it = geometry.find(a.route); it != geometry.end()) weigher.weigh(it->second, router);
     }
     for (const AnchoredRoute& a : anchored) {
-      if (!solved_here(a.route)) continue;
+      if (!solved_here(a)) continue;
       const doc::Route* route = &anchored_wires.record(a);
       const RouteGeometry& g = drawn(a.route);
       const Anchors cells = cell_anchors(a);

@@ -1,0 +1,310 @@
+// Sequences of committed edits on settled grids, each followed by a drag
+// previewed over several frames and then committed: after every commit the
+// sheet is still settled (a settling pass has nothing to write), every
+// wire stores the corners it is drawn with and none runs back over itself,
+// and the drag's last frame drew what its commit draws.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "doc/fixtures/scale.h"
+#include "editor/edit/resize.h"
+#include "editor/path.h"
+#include "editor/session/scene.h"
+#include "editor/session/scene_builders.h"
+#include "editor/session/testing/author_wire.h"
+#include "editor/session/testing/random_picks.h"
+#include "editor/shape/world_rect.h"
+#include "editor/testing/fixture.h"
+#include "editor/widget/cell_point.h"
+#include "editor/widget/drawing.h"
+#include "editor/widget/materialize_promote.h"
+#include "editor/widget/settle_corners.h"
+#include "geom/grid.h"
+
+namespace quernel::editor::session {
+namespace {
+
+using shape::ShapeId;
+
+// How many frames a drag sends before its release.
+constexpr int DRAG_FRAMES = 3;
+
+// The cells a wire is drawn through: its start anchor, then each edge's
+// end, repeated points dropped and the middle of three points that run on
+// in one direction left out. A point where the wire turns back along its
+// line stays, so that a wire doubling back differs from one that does not.
+std::vector<doc::GridPoint> drawn_path(const presentation::RouteGeometry& g) {
+  std::vector<doc::GridPoint> out;
+  const auto push = [&](doc::GridPoint p) {
+    if (!out.empty() && out.back() == p) return;
+    if (out.size() >= 2) {
+      const doc::GridPoint a = out[out.size() - 2];
+      const doc::GridPoint b = out.back();
+      const bool on_row = a.y == b.y && b.y == p.y && (b.x - a.x > 0) == (p.x - b.x > 0);
+      const bool on_column = a.x == b.x && b.x == p.x && (b.y - a.y > 0) == (p.y - b.y > 0);
+      if (on_row || on_column) {
+        out.back() = p;
+        return;
+      }
+    }
+    out.push_back(p);
+  };
+  push(g.start);
+  for (const auto& [id, e] : g.edges) push(e.end);
+  return out;
+}
+
+std::string cells_text(const std::vector<doc::GridPoint>& points) {
+  std::string out;
+  for (const doc::GridPoint p : points) out += fmt::format("({},{})", p.x, p.y);
+  return out;
+}
+
+// Whether the path turns back along the line it runs on.
+bool runs_back(const std::vector<doc::GridPoint>& path) {
+  for (std::size_t i = 2; i < path.size(); ++i) {
+    const doc::GridPoint a = path[i - 2], b = path[i - 1], c = path[i];
+    if ((a.y == b.y && b.y == c.y) || (a.x == b.x && b.x == c.x)) return true;
+  }
+  return false;
+}
+
+// Every wire of the scope as drawn now, by id.
+std::vector<std::pair<doc::RouteId, std::vector<doc::GridPoint>>> drawn_wires(Scene& scene) {
+  const widget::Drawing d = scene.drawing();
+  std::vector<std::pair<doc::RouteId, std::vector<doc::GridPoint>>> out;
+  for (const doc::RouteId id : d.scope_route_ids())
+    if (const presentation::RouteGeometry* g = d.presentation.route(id)) out.emplace_back(id, drawn_path(*g));
+  return out;
+}
+
+// One seeded sequence of edits and drags on a session, checked after every
+// commit.
+struct Sequence {
+  Scene scene_;
+  editor::testing::RandomPicks picks_;
+
+  void run(int steps) {
+    settled("the start");
+    for (int i = 0; i < steps; ++i) {
+      edit(fmt::format("step {}", i));
+      drag(fmt::format("step {} drag", i));
+    }
+  }
+
+  int pick(int n) { return picks_.pick(n); }
+  float cells(int lo, int hi) { return picks_.cells(lo, hi); }
+
+  std::vector<doc::BlockId> blocks() {
+    const widget::Drawing d = scene_.drawing();
+    const doc::DocView read = d.read();
+    return child_blocks(read.doc, read.index, d.scope());
+  }
+  std::vector<doc::PinId> pins() {
+    const widget::Drawing d = scene_.drawing();
+    std::vector<doc::PinId> out;
+    const doc::DocView read = d.read();
+    for (const doc::BlockId b : child_blocks(read.doc, read.index, d.scope()))
+      for (const auto& [id, pin] : d.block_pins(b)) out.push_back(id);
+    return out;
+  }
+  // A few distinct blocks of the scope.
+  std::vector<ShapeId> some_blocks(int most) {
+    std::vector<doc::BlockId> all = blocks();
+    std::shuffle(all.begin(), all.end(), picks_.engine());
+    std::vector<ShapeId> out;
+    for (int i = 0; i < most && i < static_cast<int>(all.size()); ++i)
+      out.push_back(ShapeId::rect(all[static_cast<std::size_t>(i)]));
+    return out;
+  }
+
+  // The invariants of a settled sheet after a commit.
+  void settled(const std::string& what) {
+    const auto again = widget::settling_pass(scene_.document);
+    EXPECT_FALSE(again) << what << ": a settling pass still writes "
+                        << ::testing::PrintToString(editor::testing::narrate(again->ops));
+    const widget::Drawing d = scene_.drawing();
+    for (const doc::RouteId id : d.scope_route_ids()) {
+      const presentation::RouteGeometry* g = d.presentation.route(id);
+      const doc::Route* route = d.read().doc.route(id);
+      if (g == nullptr || route == nullptr) continue;
+      const std::vector<doc::GridPoint> path = drawn_path(*g);
+      EXPECT_FALSE(runs_back(path)) << what << ": r" << id.value << " runs back over itself: " << cells_text(path);
+      std::vector<doc::GridPoint> stored;
+      for (const doc::Waypoint& w : route->waypoints) stored.push_back(w.pos);
+      std::vector<doc::GridPoint> corners;
+      const std::vector<router::Point> drawn = widget::drawn_corners(*g);
+      for (std::size_t i = 1; i + 1 < drawn.size(); ++i) corners.push_back(widget::to_grid(drawn[i]));
+      EXPECT_EQ(cells_text(stored), cells_text(corners))
+          << what << ": r" << id.value << " is drawn through other corners than it stores";
+    }
+  }
+
+  template <class Operation>
+  void commit(const std::string& what, Operation&& op) {
+    ASSERT_TRUE(scene_.commit(std::forward<Operation>(op))) << what;
+    settled(what);
+  }
+
+  void edit(const std::string& at) {
+    const std::vector<ShapeId> some = some_blocks(1 + pick(3));
+    if (some.empty()) return;
+    const geom::Vec2 by{cells(-8, 8), cells(-8, 8)};
+    switch (pick(5)) {
+      case 0:
+        commit(at + fmt::format(" move of {} blocks by ({}, {})", some.size(), by.x, by.y),
+               [&](widget::Drawing& d) { d.move_shapes(some, by); });
+        return;
+      case 1: {
+        const doc::BlockId b = *some.front().block();
+        const geom::Rect was = shape::world_rect(scene_.document.block(b)->rect);
+        const geom::Rect box{was.min, {was.max.x + cells(-1, 3), was.max.y + cells(0, 3)}};
+        commit(at + fmt::format(" resize of b{}", b.value), [&](widget::Drawing& d) {
+          d.gesture.author({d.document, d.index}, "resize", [&](doc::DocView view, doc::CommitBuilder& builder) {
+            edit::resize(view, edit::ResizeTarget::block(b), box, builder);
+          });
+        });
+        return;
+      }
+      case 2: {
+        const std::vector<doc::PinId> all = pins();
+        if (all.size() < 2) return;
+        const doc::PinId from = picks_.one_of(all);
+        const doc::PinId to = picks_.one_of(all);
+        const doc::RouteId id{scene_.document.ids().routes + 1};
+        commit(at + fmt::format(" new wire p{} to p{}", from.value, to.value),
+               [&](widget::Drawing& d) { editor::testing::author_wire(d, from, to, id); });
+        return;
+      }
+      case 3:
+        commit(at + fmt::format(" delete of b{}", some.front().number()),
+               [&](widget::Drawing& d) { d.remove(widget::DeleteRequest::Shape{some.front()}); });
+        return;
+      default: {
+        const std::vector<doc::RouteId> wires = scene_.drawing().scope_route_ids();
+        if (wires.empty()) return;
+        const doc::RouteId r = picks_.one_of(wires);
+        commit(at + fmt::format(" delete of r{}", r.value),
+               [&](widget::Drawing& d) { d.remove(widget::DeleteRequest::Route{r}); });
+        return;
+      }
+    }
+  }
+
+  // A drag of one or two blocks by whole cells, previewed frame by frame on
+  // one view and then released.
+  void drag(const std::string& at) {
+    const std::vector<ShapeId> dragged = some_blocks(1 + pick(2));
+    if (dragged.empty()) return;
+    const int dx = pick(7) - 3;
+    const int dy = pick(7) - 3;
+    const std::string what = at + fmt::format(" of {} blocks by ({}, {}) cells", dragged.size(), dx, dy);
+    std::vector<std::pair<doc::RouteId, std::vector<doc::GridPoint>>> previewed;
+    {
+      widget::Drawing view = scene_.drawing();
+      for (int f = 1; f <= DRAG_FRAMES; ++f) {
+        // Every frame carries the whole offset so far, in whole cells.
+        const geom::Vec2 by{geom::grid::cells_to_px(dx * f / DRAG_FRAMES),
+                            geom::grid::cells_to_px(dy * f / DRAG_FRAMES)};
+        std::vector<widget::Move> moves;
+        for (const ShapeId s : dragged) moves.emplace_back(s, by);
+        view.suppose_drag(moves);
+      }
+      for (const doc::RouteId id : view.scope_route_ids())
+        if (const presentation::RouteGeometry* g = view.presentation.route(id))
+          previewed.emplace_back(id, drawn_path(*g));
+    }
+    const geom::Vec2 by{geom::grid::cells_to_px(dx), geom::grid::cells_to_px(dy)};
+    std::vector<doc::GridRect> before;
+    for (const ShapeId s : dragged) before.push_back(scene_.document.block(*s.block())->rect);
+    commit(what, [&](widget::Drawing& d) { d.move_shapes(dragged, by); });
+    // A move the edit refuses (it would stack blocks) lands nothing, while
+    // the frames showed it: only a drag that landed is compared.
+    for (std::size_t i = 0; i < dragged.size(); ++i) {
+      const doc::GridRect now = scene_.document.block(*dragged[i].block())->rect;
+      if (now.top_left.x != before[i].top_left.x + dx || now.top_left.y != before[i].top_left.y + dy) return;
+    }
+    const auto committed = drawn_wires(scene_);
+    for (const auto& [id, path] : previewed) {
+      const auto it = std::find_if(committed.begin(), committed.end(), [&](const auto& w) { return w.first == id; });
+      if (it == committed.end()) continue;
+      EXPECT_EQ(cells_text(it->second), cells_text(path))
+          << what << ": r" << id.value << " is committed elsewhere than its last frame drew it";
+    }
+  }
+
+};
+
+// The n x n sample grid settled, opened at its enclosing block; settled
+// once per size.
+const Scene& settled_grid(std::uint64_t n) {
+  static std::map<std::uint64_t, Scene> grids;
+  if (const auto it = grids.find(n); it != grids.end()) return it->second;
+  doc::Document grid = *doc::fixtures::scale::build_scale(n);
+  grid = *widget::settle_corners(std::move(grid));
+  return grids.emplace(n, *lowered_scene(grid)).first->second;
+}
+
+TEST(DragAfterCommits, RandomEditsThenDragsKeepASettledGridSettled) {
+  struct Case {
+    std::uint64_t n;
+    std::uint32_t seed;
+    int steps;
+  };
+  // Seeds that once met each fault mended here, kept few and short so
+  // that the sanitizer build runs them quickly.
+  for (const Case c : {Case{10, 161, 1}, Case{10, 147, 5}, Case{25, 3, 1}}) {
+    SCOPED_TRACE(fmt::format("{}x{} seed {}", c.n, c.n, c.seed));
+    Sequence{settled_grid(c.n), editor::testing::RandomPicks(c.seed)}.run(c.steps);
+  }
+}
+
+// The sequences the random test first met: an earlier commit, then a
+// one-frame drag and its commit.
+TEST(DragAfterCommits, ADragAfterAnEarlierMoveDrawsWhatItCommits) {
+  struct Case {
+    doc::BlockId first;
+    geom::Vec2 first_by;
+    doc::BlockId dragged;
+    geom::Vec2 by;
+  };
+  const Scene start = settled_grid(10);
+  for (const Case c : {Case{doc::BlockId{19}, {120, 0}, doc::BlockId{19}, {0, 15}},
+                       Case{doc::BlockId{73}, {-90, 0}, doc::BlockId{62}, {-15, 0}}}) {
+    SCOPED_TRACE(fmt::format("b{} by ({}, {}), then b{} by ({}, {})", c.first.value, c.first_by.x, c.first_by.y,
+                             c.dragged.value, c.by.x, c.by.y));
+    Scene scene = start;
+    const ShapeId first[] = {ShapeId::rect(c.first)};
+    ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_shapes(first, c.first_by); }));
+    ASSERT_FALSE(widget::settling_pass(scene.document));
+    const ShapeId dragged[] = {ShapeId::rect(c.dragged)};
+    std::vector<std::pair<doc::RouteId, std::vector<doc::GridPoint>>> previewed;
+    {
+      widget::Drawing view = scene.drawing();
+      const widget::Move moves[] = {{dragged[0], c.by}};
+      view.suppose_drag(moves);
+      for (const doc::RouteId id : view.scope_route_ids())
+        previewed.emplace_back(id, drawn_path(*view.presentation.route(id)));
+    }
+    ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_shapes(dragged, c.by); }));
+    const auto committed = drawn_wires(scene);
+    ASSERT_EQ(committed.size(), previewed.size());
+    for (std::size_t i = 0; i < committed.size(); ++i)
+      EXPECT_EQ(cells_text(committed[i].second), cells_text(previewed[i].second))
+          << "r" << committed[i].first.value << " is committed elsewhere than its frame drew it";
+    const auto again = widget::settling_pass(scene.document);
+    EXPECT_FALSE(again) << ::testing::PrintToString(editor::testing::narrate(again->ops));
+  }
+}
+
+}  // namespace
+}  // namespace quernel::editor::session
