@@ -461,9 +461,6 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
 }
 
 std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground) {
-  // No wire raised, none solved: a commit of bare blocks (a big paste, say)
-  // builds no router over the whole sheet.
-  if (foreground != nullptr && foreground->routes.empty()) return {};
   const ScopeWires scope = scope_wires(drawing);
   trace::Span whole(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
                     {{"routes", scope.ids.size()}, {"ripup", std::size_t{0}}});
@@ -482,6 +479,9 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   const auto solved_here = [&](const AnchoredRoute& a) {
     return commit_solves[static_cast<std::size_t>(&a - anchored.data())];
   };
+  // No wire to solve: a commit of bare blocks (a big paste, say) builds no
+  // router over the whole sheet.
+  if (std::ranges::find(commit_solves, true) == commit_solves.end()) return {};
   // A commit solves a few wires of the scope: on a big sheet each leg is
   // searched on a window of the lattice around it, which answers as the
   // whole would; a small sheet's whole lattice costs less.
