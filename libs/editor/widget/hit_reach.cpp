@@ -24,6 +24,8 @@ float font_size(std::size_t font) {
 
 // A width no text measures past in one of the theme's fonts.
 float width_in(std::string_view text, std::size_t font) { return render::width_bound(text, font_size(font)); }
+// A size no text measures past, unwrapped, in one of the theme's fonts.
+geom::Vec2 size_in(std::string_view text, std::size_t font) { return render::size_bound(text, font_size(font)); }
 
 // A text's reach beyond its estimated box: the slack, and a line's height
 // taken as its whole size on each side of its middle.
@@ -53,15 +55,14 @@ void add_stub(Reach& reach, const shape::ShapeRef& shape, doc::PinId pin) {
   }
 }
 
-// A tag (or "+tag") beside the edge at x, reading away from it.
-void add_tag(Reach& reach, const doc::Pin& pin, float edge, bool rightwards, float row) {
+// A tag (or "+tag") of every line it has, placed as the hit test places the
+// measured one.
+void add_tag(Reach& reach, const shape::ShapeRef& shape, doc::PinId id, const doc::Pin& pin) {
   if (pin.tag_hidden) return;
-  const float w = width_in(or_placeholder(pin.tag, render::ADD_TAG), paint::FONT_TAG);
-  const float y = row - render::TAG_LIFT;
-  if (rightwards)
-    reach.add_text(edge + render::TAG_GAP, edge + render::TAG_GAP + w, y, paint::FONT_TAG);
-  else
-    reach.add_text(edge - render::TAG_GAP - w, edge - render::TAG_GAP, y, paint::FONT_TAG);
+  if (const auto box = shape.tag_rect_sized(id, size_in(render::tag_text(pin.tag), paint::FONT_TAG))) {
+    const geom::Rect r = grown(*box, TEXT_HIT_SLACK);
+    reach.add(r.min.x, r.min.y, r.max.x, r.max.y);
+  }
 }
 
 // A title's box: centred on the rectangle when wider than it, else within
@@ -93,7 +94,7 @@ void add_block(Reach& reach, const shape::ShapeRef& shape, const shape::BlockSha
     const float row = geom::grid::pin_row(r.min.y, pin.slot.offset);
     const float edge = east ? r.max.x : r.min.x;
     add_stub(reach, shape, p.id);
-    add_tag(reach, pin, edge, east, row);
+    add_tag(reach, shape, p.id, pin);
     // Name and type read inwards from 7.5 px inside the edge.
     const float inset = east ? edge - render::PIN_LABEL_INSET : edge + render::PIN_LABEL_INSET;
     const float name = width_in(or_placeholder(render::first_line(pin.name), render::ADD_NAME), paint::FONT_PIN_NAME);
@@ -115,10 +116,8 @@ void add_block(Reach& reach, const shape::ShapeRef& shape, const shape::BlockSha
 void add_port(Reach& reach, const shape::ShapeRef& shape, const shape::PortShape& port) {
   const geom::Rect body = port.body();
   const bool right = port.points_right();
-  const float cy = (body.min.y + body.max.y) / 2.0f;
-  const float edge = right ? body.max.x : body.min.x;
   add_stub(reach, shape, port.id);
-  add_tag(reach, *port.pin, edge, right, cy);
+  add_tag(reach, shape, port.id, *port.pin);
   const geom::Pos2 at = render::port_label_pos(body, right);
   const float name = width_in(or_placeholder(render::first_line(port.pin->name), render::ADD_NAME), paint::FONT_PIN_NAME);
   const float type =
@@ -139,12 +138,15 @@ geom::Rect shape_hit_bounds(const shape::ShapeRef& shape, const geom::Rect& boun
 
 geom::Rect route_hit_bounds(const Wire& wire, const presentation::RouteGeometry& geometry, const geom::Rect& bounds) {
   if (wire.labels.empty()) return bounds;
-  // A label's box lies within half its width of its point on the wire
-  // (turned beside a vertical edge), plus the gap and one line.
-  const float w = width_in(or_placeholder(wire.route->name, render::ADD_ROUTE_LABEL), paint::FONT_ROUTE_LABEL);
-  const float r = w / 2.0f + render::ROUTE_LABEL_GAP + font_size(paint::FONT_ROUTE_LABEL);
+  // Each label's box at its own place, which lies off the wire's points
+  // when its distance is negative (before the start) and holds every line
+  // of the name.
+  const geom::Vec2 size = size_in(render::route_label_text(wire.route->name), paint::FONT_ROUTE_LABEL);
   Reach reach{bounds};
-  for (const geom::Pos2 p : geometry.points()) reach.add(p.x - r, p.y - r, p.x + r, p.y + r);
+  for (const RouteLabelEntry& label : wire.labels) {
+    const geom::Rect r = render::route_label_box(geometry.map_linear_distance_to_position(label.label->pos.raw), size);
+    reach.add(r.min.x, r.min.y, r.max.x, r.max.y);
+  }
   return reach.box;
 }
 
