@@ -87,12 +87,8 @@ bool type_holds(const geom::Rect& r, const doc::Label& type, geom::Pos2 pos, con
 // A port's type line (or "Add type") centred one line below its name.
 template <class R>
 geom::Rect port_type_rect(const shape::PortShape& port, const render::DrawContext<R>& painter) {
-  std::string_view text = render::first_line(port.pin->type_name);
-  if (text.empty()) text = render::ADD_TYPE;
-  const geom::Vec2 size = measured(text, paint::FONT_PIN_TYPE, painter);
-  const geom::Pos2 name = render::port_label_pos(port.body(), port.points_right());
-  const geom::Pos2 at{name.x, name.y + render::TYPE_LINE_DROP};
-  return {{at.x - size.x / 2.0f, at.y - size.y / 2.0f}, {at.x + size.x / 2.0f, at.y + size.y / 2.0f}};
+  const geom::Vec2 size = measured(render::first_line_or(port.pin->type_name, render::ADD_TYPE), paint::FONT_PIN_TYPE, painter);
+  return render::port_type_rect_sized(port.body(), port.points_right(), size);
 }
 
 template <class R>
