@@ -93,7 +93,8 @@ TEST(IndexedDrawing, HitsATextBoxAsMeasuredAfterTheIndexWasBuilt) {
   const geom::Rect measured = scene->drawing().shape(ShapeId::text(doc::TextId{1}))->gui_rect();
   ASSERT_GT(measured.max.x, estimated.max.x + 60.0f) << "the case needs a box measured wider than estimated";
   const geom::Pos2 right{measured.max.x - 10.0f, (measured.min.y + measured.max.y) / 2.0f};
-  const std::optional<widget::HitTarget> text{widget::HitTarget{widget::HitTarget::Shape{ShapeId::text(doc::TextId{1})}}};
+  const std::optional<widget::HitTarget> text{
+      widget::HitTarget{widget::HitTarget::Shape{ShapeId::text(doc::TextId{1})}}};
   EXPECT_EQ(widget::resolve_at_pos(scene->drawing(), right, fx.ctx()), text);
   EXPECT_EQ(widget::resolve_at_pos(indexed_drawing(*scene, cache), right, fx.ctx()), text);
 }

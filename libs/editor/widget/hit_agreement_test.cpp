@@ -282,7 +282,9 @@ HitScene random_scene(std::mt19937& rng) {
   HitScene scene(b.build());
   // Wires of one to three edges, horizontal first or vertical first.
   for (std::uint32_t k = 1; k <= 3; ++k) {
-    const auto at = [&] { return doc::GridPoint{static_cast<std::int32_t>(roll(rng, 40)), static_cast<std::int32_t>(roll(rng, 30))}; };
+    const auto at = [&] {
+      return doc::GridPoint{static_cast<std::int32_t>(roll(rng, 40)), static_cast<std::int32_t>(roll(rng, 30))};
+    };
     const doc::GridPoint a = at();
     const doc::GridPoint c = at();
     const doc::GridPoint e = at();
@@ -317,7 +319,8 @@ std::vector<geom::Pos2> probes(const Drawing& d, FacePainter& painter) {
     const presentation::RouteGeometry* geometry = d.presentation.route(id);
     const std::optional<Wire> wire = d.auto_route(id);
     if (geometry == nullptr || !wire) continue;
-    const geom::Vec2 size = painter.size(std::string(render::route_label_text(wire->route->name)), paint::FONT_ROUTE_LABEL);
+    const geom::Vec2 size =
+        painter.size(std::string(render::route_label_text(wire->route->name)), paint::FONT_ROUTE_LABEL);
     for (const RouteLabelEntry& label : wire->labels)
       box(render::route_label_box(geometry->map_linear_distance_to_position(label.label->pos.raw), size));
   }

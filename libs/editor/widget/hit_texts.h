@@ -87,7 +87,8 @@ bool type_holds(const geom::Rect& r, const doc::Label& type, geom::Pos2 pos, con
 // A port's type line (or "Add type") centred one line below its name.
 template <class R>
 geom::Rect port_type_rect(const shape::PortShape& port, const render::DrawContext<R>& painter) {
-  const geom::Vec2 size = measured(render::first_line_or(port.pin->type_name, render::ADD_TYPE), paint::FONT_PIN_TYPE, painter);
+  const geom::Vec2 size =
+      measured(render::first_line_or(port.pin->type_name, render::ADD_TYPE), paint::FONT_PIN_TYPE, painter);
   return render::port_type_rect_sized(port.body(), port.points_right(), size);
 }
 
@@ -171,9 +172,11 @@ std::optional<HitTarget> route_label_among(const Drawing& drawing, std::span<con
   for (const auto& [id, wire] : routes) {
     const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
     if (geometry == nullptr || wire.labels.empty()) continue;
-    const geom::Vec2 size = hit_detail::measured(render::route_label_text(wire.route->name), paint::FONT_ROUTE_LABEL, painter);
+    const geom::Vec2 size =
+        hit_detail::measured(render::route_label_text(wire.route->name), paint::FONT_ROUTE_LABEL, painter);
     for (const RouteLabelEntry& label : wire.labels) {
-      const geom::Rect box = render::route_label_box(geometry->map_linear_distance_to_position(label.label->pos.raw), size);
+      const geom::Rect box =
+          render::route_label_box(geometry->map_linear_distance_to_position(label.label->pos.raw), size);
       if (holds(box, pos)) return HitTarget{HitTarget::RouteLabel{id, label.id}};
     }
   }
