@@ -26,6 +26,12 @@ inline constexpr std::array<float, FACE_COUNT> WIDEST_ADVANCE_EM = {4368.0f / 20
 inline constexpr float WIDEST_ADVANCE_EM_ANY_FACE = 4368.0f / 2048.0f;
 inline constexpr float WIDEST_ASCII_ADVANCE_EM = 1839.0f / 2048.0f;
 
+// The height of one row of each face, in ems ((ascent - descent + line
+// gap) over units per em, as layout takes it), and the tallest of the four:
+// Iosevka's. A text laid out without wrapping is one row per line.
+inline constexpr std::array<float, FACE_COUNT> ROW_HEIGHT_EM = {2400.0f / 2048.0f, 1.104f, 1.25f, 1.15f};
+inline constexpr float TALLEST_ROW_EM_ANY_FACE = 1.25f;
+
 // The face with that index, or nothing outside 0 to 3.
 std::optional<std::span<const std::uint8_t>> face(std::size_t index);
 

@@ -1,6 +1,8 @@
-// The widest advances the faces are bounded by (paint/font.h) hold for the
-// embedded faces: no glyph is wider, the widest is reached, and no text
-// laid out on one line passes its characters times the widest of all.
+// The widest advances and the row heights the faces are bounded by
+// (paint/font.h) hold for the embedded faces: no glyph is wider, the widest
+// is reached, no text laid out on one line passes its characters times the
+// widest of all, and no unwrapped text is taller than its lines times the
+// tallest row.
 
 #include <hb.h>
 
@@ -140,6 +142,24 @@ TEST(WidestAdvance, NoLineIsWiderThanItsCharactersAtTheWidest) {
                                                      : paint::font::WIDEST_ADVANCE_EM_ANY_FACE;
       const float width = shaper->layout(text, font, paint::WorldPx::UNBOUNDED).size.x;
       EXPECT_LE(width, ems * font.size) << "face " << face << ": " << text;
+    }
+  }
+}
+
+TEST(TallestRow, IsEachFacesRowAndBoundsEveryUnwrappedText) {
+  const paint::FontSpec font{paint::ProportionalFamily{}, 12.0f};
+  const std::string texts[] = {"", "x", "\n", "a\nb\n\nc", "\u00C5\u0301g\nQ\u0327y\nW\nW\nW\nW\nW\nW\nW\nW\nW\nW\nW"};
+  for (std::size_t face = 0; face < paint::font::FACE_COUNT; ++face) {
+    SCOPED_TRACE(face);
+    const auto shaper = Shaper::create(face);
+    ASSERT_TRUE(shaper);
+    EXPECT_FLOAT_EQ(shaper->metrics().line_height(1.0f), paint::font::ROW_HEIGHT_EM[face]);
+    EXPECT_LE(paint::font::ROW_HEIGHT_EM[face], paint::font::TALLEST_ROW_EM_ANY_FACE);
+    for (const std::string& text : texts) {
+      const float lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+      EXPECT_LE(shaper->layout(text, font, paint::WorldPx::UNBOUNDED).size.y,
+                lines * paint::font::TALLEST_ROW_EM_ANY_FACE * font.size)
+          << text;
     }
   }
 }

@@ -1,8 +1,19 @@
 #include "editor/presentation/presentation.h"
 
+#include <atomic>
+
 #include "editor/presentation/accent_role.h"
 
 namespace quernel::editor::presentation {
+
+namespace {
+
+std::uint64_t fresh_revision() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
 
 std::optional<std::uint8_t> ShapeAccents::pin(doc::PinId id) const {
   if (table == nullptr) return std::nullopt;
@@ -22,6 +33,17 @@ std::optional<doc::GridSize> TextExtents::valid_for(doc::TextId id, const doc::T
 
 void TextExtents::insert(doc::TextId id, const doc::Text& record, doc::GridSize extent) {
   entries_.insert_or_assign(id, Entry{record.text, record.width, extent});
+  revision_ = fresh_revision();
+}
+
+void TextExtents::erase(doc::TextId id) {
+  entries_.erase(id);
+  revision_ = fresh_revision();
+}
+
+void TextExtents::clear() {
+  entries_.clear();
+  revision_ = fresh_revision();
 }
 
 std::optional<std::uint8_t> accent_of(doc::Role role) {

@@ -1,5 +1,9 @@
 #include "editor/presentation/presentation.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace quernel::editor::presentation {
@@ -70,6 +74,30 @@ TEST(TextExtentsCache, ValidWhileTextAndWidthStay) {
   other_width.width = doc::NonZeroU32::make(4);
   EXPECT_FALSE(extents.valid_for(doc::TextId{1}, other_width));
   EXPECT_FALSE(extents.valid_for(doc::TextId{1}, t));  // width cleared
+}
+
+// Every store or drop takes a number of its own, so that an index built
+// from one copy's extents is never taken for another's with the same
+// number of changes.
+TEST(TextExtentsCache, RevisionChangesWithEveryStoreOrDrop) {
+  doc::Text t;
+  t.text = "hello";
+  TextExtents a;
+  TextExtents b;
+  EXPECT_EQ(a.revision(), 0u);
+  std::vector<std::uint64_t> seen{a.revision()};
+  a.insert(doc::TextId{1}, t, {4, 2});
+  seen.push_back(a.revision());
+  const TextExtents copy = a;
+  EXPECT_EQ(copy.revision(), a.revision());
+  b.insert(doc::TextId{1}, t, {4, 2});
+  seen.push_back(b.revision());
+  a.erase(doc::TextId{1});
+  seen.push_back(a.revision());
+  a.clear();
+  seen.push_back(a.revision());
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "each change takes a new number";
 }
 
 TEST(RouteCache, LookupByRoute) {

@@ -1,5 +1,6 @@
 #include "editor/render/bounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "paint/font.h"
@@ -56,6 +57,13 @@ float width_bound(std::string_view text, float size) {
                      static_cast<double>(other) * paint::font::WIDEST_ADVANCE_EM_ANY_FACE;
   return static_cast<float>(ems * size) + 1.0f;
 }
+
+float height_bound(std::string_view text, float size) {
+  const auto rows = static_cast<double>(std::count(text.begin(), text.end(), '\n')) + 1.0;
+  return static_cast<float>(rows * paint::font::TALLEST_ROW_EM_ANY_FACE * size) + 1.0f;
+}
+
+geom::Vec2 size_bound(std::string_view text, float size) { return {width_bound(text, size), height_bound(text, size)}; }
 
 geom::Rect labelled_bounds(const geom::Rect& r, const doc::Label* title, const doc::Label* type) {
   Box a{r.min.x, r.min.y, r.max.x, r.max.y};

@@ -8,6 +8,7 @@
 #include "doc/label.h"
 #include "editor/presentation/route.h"
 #include "editor/render/route_ref.h"
+#include "geom/pos2.h"
 #include "geom/rect.h"
 
 namespace quernel::editor::render {
@@ -26,6 +27,14 @@ float estimated_width(std::string_view text, float size);
 // each other as the widest glyph there is, and a pixel for rounding. For
 // boxes that must hold what is measured.
 float width_bound(std::string_view text, float size);
+
+// A height never smaller than the text laid out unwrapped at that size in
+// any embedded face: a row for each line (line feeds part them), each as
+// tall as the tallest face's row, and a pixel for rounding.
+float height_bound(std::string_view text, float size);
+
+// Both bounds: the most a text measures, unwrapped, at that size.
+geom::Vec2 size_bound(std::string_view text, float size);
 
 // The box `a` grown for a title when given (both sides and one line above
 // and below), a type label when given (above, and to the right only) and

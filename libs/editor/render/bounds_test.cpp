@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/testing/print.h"
+#include "paint/font.h"
 
 namespace quernel::editor::render {
 namespace {
@@ -27,6 +28,16 @@ TEST(RouteBounds, PointsLabelsAndMargin) {
   presentation::RouteGeometry bare;
   bare.start = {1, 1};
   EXPECT_EQ(route_bounds({&route, {}}, bare), (Rect{{-15, -15}, {45, 45}}));
+}
+
+// A row for each line at the tallest face's row, whatever the line holds,
+// and a pixel more; the width as for one line of every character.
+TEST(SizeBound, RowsByLineFeedsAndWidthByCharacters) {
+  const float row = paint::font::TALLEST_ROW_EM_ANY_FACE * 12.0f;
+  EXPECT_FLOAT_EQ(height_bound("", 12.0f), row + 1.0f);
+  EXPECT_FLOAT_EQ(height_bound("WWWWWWWW", 12.0f), row + 1.0f);
+  EXPECT_FLOAT_EQ(height_bound("a\n\nb\n", 12.0f), 4.0f * row + 1.0f);
+  EXPECT_EQ(size_bound("a\nb", 12.0f), (geom::Vec2{width_bound("a\nb", 12.0f), height_bound("a\nb", 12.0f)}));
 }
 
 }  // namespace

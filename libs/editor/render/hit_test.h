@@ -1,5 +1,6 @@
 #pragma once
-// The measured boxes of pin names and types, as hit testing asks for them.
+// The boxes of pin names and types, as hit testing asks for them: placed
+// for a text of a given size (measured, or a bound for the spatial index).
 
 #include <cstdint>
 #include <string_view>
@@ -14,50 +15,48 @@ namespace quernel::editor::render {
 
 inline constexpr float PIN_LABEL_INSET = 7.5f;
 
-// The box of a pin name (or "Add name") in font 2 placed at (x, y) as the
-// label lies on its point; vertically centred.
-template <class R>
-geom::Rect pin_name_rect_at(LabelAlign align, std::string_view name, const DrawContext<R>& ctx, float x,
-                            float y) {
-  std::string_view text = first_line(name);
-  if (text.empty()) text = ADD_NAME;
-  const geom::Vec2 size = ctx.renderer.text_size(text, ctx.font(paint::FONT_PIN_NAME));
-  const float x0 = align == LabelAlign::Left ? x : align == LabelAlign::Center ? x - size.x / 2.0f : x - size.x;
-  const float y0 = y - size.y / 2.0f;
-  return {{x0, y0}, {x0 + size.x, y0 + size.y}};
+// The line a pin's name or type is hit in: its first line, or the
+// placeholder where that is empty.
+constexpr std::string_view first_line_or(std::string_view text, std::string_view placeholder) {
+  const std::string_view line = first_line(text);
+  return line.empty() ? placeholder : line;
 }
 
-namespace detail {
-
-template <class R>
-geom::Rect pin_label_box(const geom::Rect& block, bool east, float row, std::string_view text,
-                         std::size_t font, const DrawContext<R>& ctx) {
-  const geom::Vec2 size = ctx.renderer.text_size(text, ctx.font(font));
-  const float top = row - size.y / 2.0f;
-  const float bottom = row + size.y / 2.0f;
-  if (east) return {{block.max.x - PIN_LABEL_INSET - size.x, top}, {block.max.x - PIN_LABEL_INSET, bottom}};
-  return {{block.min.x + PIN_LABEL_INSET, top}, {block.min.x + PIN_LABEL_INSET + size.x, bottom}};
+// The box of a label of that size placed at (x, y) as it lies on its
+// point (starting there, centred on it or ending there); vertically
+// centred.
+constexpr geom::Rect label_rect_sized(LabelAlign align, geom::Vec2 size, float x, float y) {
+  const float top = y - size.y / 2.0f;
+  const float bottom = y + size.y / 2.0f;
+  switch (align) {
+    case LabelAlign::Left: return {{x, top}, {x + size.x, bottom}};
+    case LabelAlign::Center: return {{x - size.x / 2.0f, top}, {x + size.x / 2.0f, bottom}};
+    case LabelAlign::Right: return {{x - size.x, top}, {x, bottom}};
+  }
+  return {{x - size.x, top}, {x, bottom}};
 }
 
-}  // namespace detail
+// The box of a block pin's label of that size at the row: reading inwards
+// from 7.5 px inside the pin's edge, vertically centred.
+constexpr geom::Rect pin_label_box_sized(const geom::Rect& block, bool east, float row, geom::Vec2 size) {
+  if (east) return label_rect_sized(LabelAlign::Right, size, block.max.x - PIN_LABEL_INSET, row);
+  return label_rect_sized(LabelAlign::Left, size, block.min.x + PIN_LABEL_INSET, row);
+}
 
 // The box of a block pin's name as the pin draws it, at its stored slot.
 template <class R>
 geom::Rect estimate_bbox_for_pin_name(const geom::Rect& block, bool east, std::uint32_t slot,
                                       std::string_view name, const DrawContext<R>& ctx) {
-  std::string_view text = first_line(name);
-  if (text.empty()) text = ADD_NAME;
-  return detail::pin_label_box(block, east, geom::grid::pin_row(block.min.y, slot), text, paint::FONT_PIN_NAME, ctx);
+  return pin_label_box_sized(block, east, geom::grid::pin_row(block.min.y, slot),
+                             ctx.renderer.text_size(first_line_or(name, ADD_NAME), ctx.font(paint::FONT_PIN_NAME)));
 }
 
 // The box of a block pin's type line, 15 px below its name.
 template <class R>
 geom::Rect estimate_bbox_for_pin_type(const geom::Rect& block, bool east, std::uint32_t slot,
                                       std::string_view type, const DrawContext<R>& ctx) {
-  std::string_view text = first_line(type);
-  if (text.empty()) text = ADD_TYPE;
-  return detail::pin_label_box(block, east, geom::grid::pin_row(block.min.y, slot) + TYPE_LINE_DROP, text,
-                               paint::FONT_PIN_TYPE, ctx);
+  return pin_label_box_sized(block, east, geom::grid::pin_row(block.min.y, slot) + TYPE_LINE_DROP,
+                             ctx.renderer.text_size(first_line_or(type, ADD_TYPE), ctx.font(paint::FONT_PIN_TYPE)));
 }
 
 }  // namespace quernel::editor::render

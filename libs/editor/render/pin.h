@@ -26,6 +26,10 @@ inline constexpr float TAG_GAP = 3.75f;
 inline constexpr float TAG_LIFT = 9.45f;
 inline constexpr std::string_view ADD_TAG = "+tag";
 
+// What a pin's tag reads where the hit tests look for it: the tag, or the
+// placeholder for none.
+constexpr std::string_view tag_text(std::string_view tag) { return tag.empty() ? ADD_TAG : tag; }
+
 namespace detail {
 inline geom::Vec2 unit_or_same(geom::Vec2 v) {
   const float len = std::hypot(v.x, v.y);

@@ -8,6 +8,7 @@
 #include "doc/pin.h"
 #include "doc/values.h"
 #include "editor/render/draw_context.h"
+#include "editor/render/hit_test.h"
 #include "editor/render/pin.h"
 #include "editor/render/roles.h"
 #include "editor/render/text.h"
@@ -46,6 +47,17 @@ constexpr geom::Pos2 port_label_pos(const geom::Rect& body, bool points_right) {
   const float cx = (body.min.x + body.max.x) / 2.0f;
   const float cy = (body.min.y + body.max.y) / 2.0f;
   return {points_right ? cx - PORT_LABEL_SHIFT : cx + PORT_LABEL_SHIFT, cy - PORT_LABEL_SHIFT};
+}
+
+// The boxes of a port's name and type line of those sizes: centred on the
+// port's label point, the type one line lower.
+constexpr geom::Rect port_name_rect_sized(const geom::Rect& body, bool points_right, geom::Vec2 size) {
+  const geom::Pos2 at = port_label_pos(body, points_right);
+  return label_rect_sized(LabelAlign::Center, size, at.x, at.y);
+}
+constexpr geom::Rect port_type_rect_sized(const geom::Rect& body, bool points_right, geom::Vec2 size) {
+  const geom::Pos2 at = port_label_pos(body, points_right);
+  return label_rect_sized(LabelAlign::Center, size, at.x, at.y + TYPE_LINE_DROP);
 }
 
 // A port's tag, or its "+tag" placeholder, beside the tip.

@@ -44,13 +44,26 @@ struct LabelFilter {
   }
 };
 
+// What every label of a wire reads: its name, or the placeholder.
+constexpr std::string_view route_label_text(std::string_view name) { return name.empty() ? ADD_ROUTE_LABEL : name; }
+
+// The box a label's text of that size covers at its place on the wire:
+// centred just above a horizontal edge; turned a quarter beside a vertical
+// one, from the wire's gap to gap + height and centred on the place.
+constexpr geom::Rect route_label_box(const presentation::LinearPosition& at, geom::Vec2 size) {
+  const geom::Pos2 p = at.pos;
+  if (at.vertical)
+    return {{p.x + ROUTE_LABEL_GAP, p.y - size.x / 2.0f}, {p.x + ROUTE_LABEL_GAP + size.y, p.y + size.x / 2.0f}};
+  return {{p.x - size.x / 2.0f, p.y - ROUTE_LABEL_GAP - size.y}, {p.x + size.x / 2.0f, p.y - ROUTE_LABEL_GAP}};
+}
+
 // One label at its distance along the wire: centred just above a
 // horizontal edge, turned to read downwards just right of a vertical one.
 template <class R>
 void draw_route_label(std::string_view name, const presentation::RouteGeometry& geometry, doc::FracVal distance,
                       const DrawContext<R>& ctx) {
   const presentation::LinearPosition at = geometry.map_linear_distance_to_position(distance.raw);
-  const std::string_view text = name.empty() ? ADD_ROUTE_LABEL : name;
+  const std::string_view text = route_label_text(name);
   const paint::FontSpec& font = ctx.font(paint::FONT_ROUTE_LABEL);
   const paint::Color color = ctx.color(look::ROUTE_LABEL);
   if (!at.vertical) {
@@ -58,11 +71,9 @@ void draw_route_label(std::string_view name, const presentation::RouteGeometry& 
                               paint::WorldPx::UNBOUNDED);
     return;
   }
-  const geom::Vec2 size = ctx.renderer.text_size(text, font);
-  // The corner of the unturned text; turned, it covers x from the wire's
-  // gap to gap + height and y centred on the label's position.
-  const geom::Pos2 corner{at.pos.x + ROUTE_LABEL_GAP + size.y, at.pos.y - size.x / 2.0f};
-  ctx.renderer.text_turned(text, font, color, corner);
+  // Turned, the text's unturned top-left corner lies at the box's top right.
+  const geom::Rect box = route_label_box(at, ctx.renderer.text_size(text, font));
+  ctx.renderer.text_turned(text, font, color, {box.max.x, box.min.y});
 }
 
 template <class R>

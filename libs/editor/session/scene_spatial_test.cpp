@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "doc/op_codes.h"
+#include "editor/render/testing/draw_fixture.h"
+#include "editor/widget/hit_resolve.h"
 #include "geom/grid.h"
 #include "editor/session/scene_builders.h"
 #include "editor/session/scene_scale.h"
@@ -72,6 +74,29 @@ TEST(IndexedDrawing, FollowsTheCommittedDocument) {
   EXPECT_EQ(keys_of(d.shape_candidates({far, far})), std::vector<ShapeId>{ShapeId::rect(added)});
   EXPECT_EQ(cache.stamp, scene->document.stamp());
   EXPECT_EQ(scene->presentation.routes.stamp, scene->document.stamp());
+}
+
+// A host gets the index before it measures the text boxes (the first
+// pointer move after a commit, before the next picture): a box of several
+// lines of wide letters measures wider than it was estimated, and its
+// measured right part is hit through the index as without it.
+TEST(IndexedDrawing, HitsATextBoxAsMeasuredAfterTheIndexWasBuilt) {
+  doc::Text note;
+  note.text = "WWWWWWWWWWWWWWWWWWWW\nWWWWWWWWWWWWWWWWWWWW\nWWWWWWWWWWWWWWWWWWWW";
+  auto scene = Scene::make({doc::op::create(doc::TextId{1}, note)});
+  ASSERT_TRUE(scene);
+  widget::CachedIndex cache;
+  editor::testing::DrawFixture fx;
+  const geom::Rect estimated = indexed_drawing(*scene, cache).shape(ShapeId::text(doc::TextId{1}))->gui_rect();
+
+  scene->drawing().refresh_text_extents(fx.ctx());
+  const geom::Rect measured = scene->drawing().shape(ShapeId::text(doc::TextId{1}))->gui_rect();
+  ASSERT_GT(measured.max.x, estimated.max.x + 60.0f) << "the case needs a box measured wider than estimated";
+  const geom::Pos2 right{measured.max.x - 10.0f, (measured.min.y + measured.max.y) / 2.0f};
+  const std::optional<widget::HitTarget> text{
+      widget::HitTarget{widget::HitTarget::Shape{ShapeId::text(doc::TextId{1})}}};
+  EXPECT_EQ(widget::resolve_at_pos(scene->drawing(), right, fx.ctx()), text);
+  EXPECT_EQ(widget::resolve_at_pos(indexed_drawing(*scene, cache), right, fx.ctx()), text);
 }
 
 }  // namespace

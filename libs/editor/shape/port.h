@@ -36,8 +36,9 @@ struct PortShape {
   template <class R>
   std::optional<geom::Rect> pin_text_rect(doc::PinId which, const render::DrawContext<R>& ctx) const {
     if (which != id) return std::nullopt;
-    const geom::Pos2 at = render::port_label_pos(body(), points_right());
-    return render::pin_name_rect_at(render::LabelAlign::Center, pin->name, ctx, at.x, at.y);
+    const geom::Vec2 size =
+        ctx.renderer.text_size(render::first_line_or(pin->name, render::ADD_NAME), ctx.font(paint::FONT_PIN_NAME));
+    return render::port_name_rect_sized(body(), points_right(), size);
   }
 
   template <class R>

@@ -53,4 +53,32 @@ std::optional<geom::Rect> ShapeRef::pin_stub_rect(doc::PinId id) const {
   return std::nullopt;
 }
 
+std::optional<geom::Rect> ShapeRef::tag_rect_sized(doc::PinId id, geom::Vec2 size) const {
+  float x_right = 0.0f;  // where a tag starts when it reads rightwards
+  float x_left = 0.0f;   // where it ends when it reads leftwards
+  float y = 0.0f;
+  bool rightwards = false;
+  if (const BlockShape* b = block()) {
+    const BlockPin* p = b->find_pin(id);
+    if (p == nullptr) return std::nullopt;
+    const geom::Rect r = b->rect();
+    rightwards = p->pin->slot.side == doc::PinSide::East;
+    x_right = r.max.x + render::TAG_GAP;
+    x_left = r.min.x - render::TAG_GAP;
+    y = geom::grid::pin_row(r.min.y, p->pin->slot.offset);
+  } else if (const PortShape* port_shape = port()) {
+    if (port_shape->id != id) return std::nullopt;
+    const geom::Rect body = port_shape->body();
+    rightwards = port_shape->points_right();
+    x_right = body.max.x + render::TAG_GAP;
+    x_left = body.min.x - render::TAG_GAP;
+    y = (body.min.y + body.max.y) / 2.0f;
+  } else {
+    return std::nullopt;
+  }
+  const float x0 = rightwards ? x_right : x_left - size.x;
+  const float y0 = y - render::TAG_LIFT - size.y / 2.0f;
+  return geom::Rect{{x0, y0}, {x0 + size.x, y0 + size.y}};
+}
+
 }  // namespace quernel::editor::shape

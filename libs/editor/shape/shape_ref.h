@@ -61,33 +61,13 @@ struct ShapeRef {
   // The box `text` occupies when drawn as the pin's tag (font 4).
   template <class R>
   std::optional<geom::Rect> tag_text_rect_for(doc::PinId id, std::string_view text, const render::DrawContext<R>& ctx) const {
-    float x_right = 0.0f;  // where a tag starts when it reads rightwards
-    float x_left = 0.0f;   // where it ends when it reads leftwards
-    float y = 0.0f;
-    bool rightwards = false;
-    if (const BlockShape* b = block()) {
-      const BlockPin* p = b->find_pin(id);
-      if (p == nullptr) return std::nullopt;
-      const geom::Rect r = b->rect();
-      rightwards = p->pin->slot.side == doc::PinSide::East;
-      x_right = r.max.x + render::TAG_GAP;
-      x_left = r.min.x - render::TAG_GAP;
-      y = geom::grid::pin_row(r.min.y, p->pin->slot.offset);
-    } else if (const PortShape* port_shape = port()) {
-      if (port_shape->id != id) return std::nullopt;
-      const geom::Rect body = port_shape->body();
-      rightwards = port_shape->points_right();
-      x_right = body.max.x + render::TAG_GAP;
-      x_left = body.min.x - render::TAG_GAP;
-      y = (body.min.y + body.max.y) / 2.0f;
-    } else {
-      return std::nullopt;
-    }
-    const geom::Vec2 size = ctx.renderer.text_size(text, ctx.font(paint::FONT_TAG));
-    const float x0 = rightwards ? x_right : x_left - size.x;
-    const float y0 = y - render::TAG_LIFT - size.y / 2.0f;
-    return geom::Rect{{x0, y0}, {x0 + size.x, y0 + size.y}};
+    return tag_rect_sized(id, ctx.renderer.text_size(text, ctx.font(paint::FONT_TAG)));
   }
+
+  // The box a tag text of that size occupies beside the pin's stub, reading
+  // away from the edge and centred above the pin's row; nothing when the
+  // pin is not this block's or port's.
+  std::optional<geom::Rect> tag_rect_sized(doc::PinId id, geom::Vec2 size) const;
 };
 
 }  // namespace quernel::editor::shape

@@ -1,8 +1,10 @@
 // Every pointer query over the scale sample answers the same with and
 // without the spatial index, at every point of a fine sweep of the scope.
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,13 +13,17 @@
 #include "base/assert.h"
 #include "doc/fixtures/scale.h"
 #include "doc/grid_bridge.h"
+#include "editor/render/route.h"
 #include "editor/render/testing/draw_fixture.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/anchor_pick.h"
 #include "editor/widget/hit_resolve.h"
+#include "editor/widget/hit_sites.h"
+#include "editor/widget/hit_texts.h"
 #include "editor/widget/materialize_direct.h"
 #include "editor/widget/testing/hit_scene.h"
 #include "editor/widget/testing/pointer_print.h"
+#include "paint/font.h"
 #include "paint/recording.h"
 #include "paint/theme.h"
 #include "text/shaper.h"
@@ -206,6 +212,153 @@ TEST(HitAgreement, WideTextsAreHitThroughTheIndexAtTheirEnds) {
         EXPECT_EQ(resolve_at_pos(d, p.at, painter.ctx()), std::optional<H>(p.expected)) << p.what;
     });
   }
+}
+
+// A number below n.
+std::uint32_t roll(std::mt19937& rng, std::size_t n) { return static_cast<std::uint32_t>(rng() % n); }
+
+// A text of one line or of many (up to 15), each line a few letters wide
+// or narrow, some empty.
+std::string random_text(std::mt19937& rng) {
+  static const char* const pieces[] = {"W", "i", "@", "ab", "\u2E3B", " "};
+  const int lines = roll(rng, 2) == 0 ? 1 : 1 + static_cast<int>(roll(rng, 15));
+  std::string out;
+  for (int l = 0; l < lines; ++l) {
+    if (l > 0) out += '\n';
+    const int n = static_cast<int>(roll(rng, 5));
+    for (int k = 0; k < n; ++k) out += pieces[roll(rng, std::size(pieces))];
+  }
+  return out;
+}
+
+// Blocks with pins on both sides, ports facing either way, and wires
+// between them, every text random; each wire labelled at distances before
+// its start, along it and far past its end. Pins 1 to 6 are the blocks',
+// 7 and 8 the ports.
+HitScene random_scene(std::mt19937& rng) {
+  DocBuilder b;
+  for (std::uint32_t k = 1; k <= 3; ++k) {
+    doc::Block block;
+    // Drawn in turn: the order of a call's arguments is the compiler's.
+    const doc::GridRect cells{{static_cast<std::int32_t>(k * 14 - 10), static_cast<std::int32_t>(roll(rng, 8))},
+                              {4 + roll(rng, 3), 2 + roll(rng, 6)}};
+    block.rect = cells;
+    block.title = doc::Label{random_text(rng), doc::LabelSide::Top, {}, false};
+    block.type_label = doc::Label{random_text(rng), doc::LabelSide::Bottom, {}, roll(rng, 4) == 0};
+    b.put(doc::BlockId{k}, block);
+    for (std::uint32_t side = 0; side < 2; ++side) {
+      doc::Pin pin;
+      pin.owner = doc::BlockId{k};
+      pin.slot = {side == 0 ? doc::PinSide::West : doc::PinSide::East, static_cast<std::uint32_t>(roll(rng, 4))};
+      pin.name = random_text(rng);
+      pin.type_name = random_text(rng);
+      pin.tag = random_text(rng);
+      pin.tag_hidden = roll(rng, 6) == 0;
+      b.put(doc::PinId{2 * k - 1 + side}, pin);
+    }
+  }
+  for (std::uint32_t k = 7; k <= 8; ++k) {
+    doc::Pin port;
+    port.slot = {roll(rng, 2) == 0 ? doc::PinSide::West : doc::PinSide::East, 0};
+    port.flip_lr = roll(rng, 2) == 0;
+    const doc::GridPoint at{static_cast<std::int32_t>(roll(rng, 40)), 20 + static_cast<std::int32_t>(roll(rng, 10))};
+    port.rect = editor::testing::cells(at.x, at.y, 3, 2);
+    port.name = random_text(rng);
+    port.tag = random_text(rng);
+    b.put(doc::PinId{k}, port);
+  }
+  std::uint32_t label = 1;
+  for (std::uint32_t k = 1; k <= 3; ++k) {
+    doc::Route route;
+    route.from = doc::PinId{1 + roll(rng, 8)};
+    route.to = doc::PinId{1 + roll(rng, 8)};
+    route.name = roll(rng, 5) == 0 ? std::string() : random_text(rng);
+    b.put(doc::RouteId{k}, route);
+    // Before the start, along the wire, past its end, and far past either.
+    const std::int64_t px[] = {-static_cast<std::int64_t>(roll(rng, 300)), static_cast<std::int64_t>(roll(rng, 200)),
+                               300 + static_cast<std::int64_t>(roll(rng, 200)), roll(rng, 2) == 0 ? -2000 : 100000};
+    for (const std::int64_t d : px) b.label(label++, k, d << 24);
+  }
+  HitScene scene(b.build());
+  // Wires of one to three edges, horizontal first or vertical first.
+  for (std::uint32_t k = 1; k <= 3; ++k) {
+    const auto at = [&] {
+      return doc::GridPoint{static_cast<std::int32_t>(roll(rng, 40)), static_cast<std::int32_t>(roll(rng, 30))};
+    };
+    const doc::GridPoint a = at();
+    const doc::GridPoint c = at();
+    const doc::GridPoint e = at();
+    if (roll(rng, 2) == 0)
+      scene.lay(k, {a, {c.x, a.y}, {c.x, c.y}, {e.x, c.y}});
+    else
+      scene.lay(k, {a, {a.x, c.y}});
+  }
+  return scene;
+}
+
+// Where to ask: a sweep of about 4,000 points over all the scene draws
+// and 20 px around it, and the corners (0.5 px inside) and middles of the
+// boxes the tag and label passes test, placed as they place them.
+std::vector<geom::Pos2> probes(const Drawing& d, FacePainter& painter) {
+  std::vector<geom::Pos2> out;
+  const auto ctx = painter.ctx();
+  const auto box = [&](const geom::Rect& r) {
+    for (const float x : {r.min.x + 0.5f, (r.min.x + r.max.x) / 2.0f, r.max.x - 0.5f})
+      for (const float y : {r.min.y + 0.5f, (r.min.y + r.max.y) / 2.0f, r.max.y - 0.5f}) out.push_back({x, y});
+  };
+  const std::optional<geom::Rect> drawn = d.content_bounds(ctx);
+  QUERNEL_ASSERT(drawn.has_value(), "the scene draws something");
+  const geom::Rect area = grown(*drawn, 20.0f);
+  const float step = std::sqrt(area.width() * area.height() / 4000.0f);
+  for (float y = area.min.y; y <= area.max.y; y += step)
+    for (float x = area.min.x; x <= area.max.x; x += step) out.push_back({x, y});
+  const std::vector<ShapeItem> shapes = d.shapes();
+  for (const PinSite& site : pin_sites(shapes))
+    if (const auto tag = hit_detail::pin_tag_rect(site, ctx)) box(*tag);
+  for (const doc::RouteId id : d.scope_route_ids()) {
+    const presentation::RouteGeometry* geometry = d.presentation.route(id);
+    const std::optional<Wire> wire = d.auto_route(id);
+    if (geometry == nullptr || !wire) continue;
+    const geom::Vec2 size =
+        painter.size(std::string(render::route_label_text(wire->route->name)), paint::FONT_ROUTE_LABEL);
+    for (const RouteLabelEntry& label : wire->labels)
+      box(render::route_label_box(geometry->map_linear_distance_to_position(label.label->pos.raw), size));
+  }
+  return out;
+}
+
+// The reported faults: a wire label before the wire's start, a wire name
+// and a pin tag of many lines lie outside the boxes the index files their
+// wire and pin under. Random scenes, one in each face, answer alike with
+// and without the index wherever they are asked.
+TEST(HitAgreement, TextsOfManyLinesAndLabelsOffTheWireAreHitThroughTheIndex) {
+  std::size_t hits = 0;
+  for (std::uint32_t seed = 1; seed <= paint::font::FACE_COUNT; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    HitScene scene = random_scene(rng);
+    FacePainter painter(seed % paint::font::FACE_COUNT);
+    scene.indexed(false);
+    const std::vector<geom::Pos2> points = probes(scene.drawing(), painter);
+    const auto sweep = [&] {
+      std::vector<std::optional<HitTarget>> out;
+      const Drawing d = scene.drawing();
+      for (const geom::Pos2 p : points) out.push_back(resolve_at_pos(d, p, painter.ctx()));
+      return out;
+    };
+    const std::vector<std::optional<HitTarget>> plain = sweep();
+    scene.indexed(true);
+    const std::vector<std::optional<HitTarget>> indexed = sweep();
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      hits += plain[i].has_value();
+      if (plain[i] != indexed[i] && ++differ <= 5)
+        ADD_FAILURE() << "at (" << points[i].x << ", " << points[i].y << "): " << ::testing::PrintToString(plain[i])
+                      << " without the index, " << ::testing::PrintToString(indexed[i]) << " through it";
+    }
+    EXPECT_EQ(differ, 0u);
+  }
+  EXPECT_GT(hits, 1000u) << "the probes should find the scenes' texts";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editor/render/bounds.h"
+#include "editor/render/hit_test.h"
 #include "editor/render/pin.h"
 #include "editor/render/port.h"
 #include "editor/render/route.h"
@@ -24,44 +25,30 @@ float font_size(std::size_t font) {
 
 // A width no text measures past in one of the theme's fonts.
 float width_in(std::string_view text, std::size_t font) { return render::width_bound(text, font_size(font)); }
-
-// A text's reach beyond its estimated box: the slack, and a line's height
-// taken as its whole size on each side of its middle.
-float line_reach(std::size_t font) { return font_size(font) + TEXT_HIT_SLACK; }
-
-std::string_view or_placeholder(std::string_view text, std::string_view placeholder) {
-  return text.empty() ? placeholder : text;
-}
+// A size no text measures past, unwrapped, in one of the theme's fonts.
+geom::Vec2 size_in(std::string_view text, std::size_t font) { return render::size_bound(text, font_size(font)); }
 
 struct Reach {
   geom::Rect box;
   void add(float x0, float y0, float x1, float y1) {
     box = {{std::fmin(box.min.x, x0), std::fmin(box.min.y, y0)}, {std::fmax(box.max.x, x1), std::fmax(box.max.y, y1)}};
   }
-  // A text centred vertically at y, spanning x0..x1 before the slack.
-  void add_text(float x0, float x1, float y, std::size_t font) {
-    const float r = line_reach(font);
-    add(x0 - TEXT_HIT_SLACK, y - r, x1 + TEXT_HIT_SLACK, y + r);
-  }
+  void add(const geom::Rect& r) { add(r.min.x, r.min.y, r.max.x, r.max.y); }
+  // A text's box with the hit tests' slack around it.
+  void add_text(const geom::Rect& text) { add(grown(text, TEXT_HIT_SLACK)); }
 };
 
 // A pin's stub at its stored row with the anchor margin around it.
 void add_stub(Reach& reach, const shape::ShapeRef& shape, doc::PinId pin) {
-  if (const auto stub = shape.pin_stub_rect(pin)) {
-    const geom::Rect r = grown(*stub, ROUTE_HIT_MARGIN);
-    reach.add(r.min.x, r.min.y, r.max.x, r.max.y);
-  }
+  if (const auto stub = shape.pin_stub_rect(pin)) reach.add(grown(*stub, ROUTE_HIT_MARGIN));
 }
 
-// A tag (or "+tag") beside the edge at x, reading away from it.
-void add_tag(Reach& reach, const doc::Pin& pin, float edge, bool rightwards, float row) {
+// A tag (or "+tag") of every line it has, placed as the hit test places the
+// measured one.
+void add_tag(Reach& reach, const shape::ShapeRef& shape, doc::PinId id, const doc::Pin& pin) {
   if (pin.tag_hidden) return;
-  const float w = width_in(or_placeholder(pin.tag, render::ADD_TAG), paint::FONT_TAG);
-  const float y = row - render::TAG_LIFT;
-  if (rightwards)
-    reach.add_text(edge + render::TAG_GAP, edge + render::TAG_GAP + w, y, paint::FONT_TAG);
-  else
-    reach.add_text(edge - render::TAG_GAP - w, edge - render::TAG_GAP, y, paint::FONT_TAG);
+  if (const auto box = shape.tag_rect_sized(id, size_in(render::tag_text(pin.tag), paint::FONT_TAG)))
+    reach.add_text(*box);
 }
 
 // A title's box: centred on the rectangle when wider than it, else within
@@ -91,16 +78,13 @@ void add_block(Reach& reach, const shape::ShapeRef& shape, const shape::BlockSha
     const doc::Pin& pin = *p.pin;
     const bool east = pin.slot.side == doc::PinSide::East;
     const float row = geom::grid::pin_row(r.min.y, pin.slot.offset);
-    const float edge = east ? r.max.x : r.min.x;
     add_stub(reach, shape, p.id);
-    add_tag(reach, pin, edge, east, row);
-    // Name and type read inwards from 7.5 px inside the edge.
-    const float inset = east ? edge - render::PIN_LABEL_INSET : edge + render::PIN_LABEL_INSET;
-    const float name = width_in(or_placeholder(render::first_line(pin.name), render::ADD_NAME), paint::FONT_PIN_NAME);
-    const float type = width_in(or_placeholder(render::first_line(pin.type_name), render::ADD_TYPE), paint::FONT_PIN_TYPE);
-    reach.add_text(east ? inset - name : inset, east ? inset : inset + name, row, paint::FONT_PIN_NAME);
-    reach.add_text(east ? inset - type : inset, east ? inset : inset + type, row + render::TYPE_LINE_DROP,
-                   paint::FONT_PIN_TYPE);
+    add_tag(reach, shape, p.id, pin);
+    reach.add_text(render::pin_label_box_sized(
+        r, east, row, size_in(render::first_line_or(pin.name, render::ADD_NAME), paint::FONT_PIN_NAME)));
+    reach.add_text(render::pin_label_box_sized(
+        r, east, row + render::TYPE_LINE_DROP,
+        size_in(render::first_line_or(pin.type_name, render::ADD_TYPE), paint::FONT_PIN_TYPE)));
   }
   // The "Add type" placeholder takes the stored offset unclamped.
   const doc::Label& type = block.block->type_label;
@@ -115,16 +99,12 @@ void add_block(Reach& reach, const shape::ShapeRef& shape, const shape::BlockSha
 void add_port(Reach& reach, const shape::ShapeRef& shape, const shape::PortShape& port) {
   const geom::Rect body = port.body();
   const bool right = port.points_right();
-  const float cy = (body.min.y + body.max.y) / 2.0f;
-  const float edge = right ? body.max.x : body.min.x;
   add_stub(reach, shape, port.id);
-  add_tag(reach, *port.pin, edge, right, cy);
-  const geom::Pos2 at = render::port_label_pos(body, right);
-  const float name = width_in(or_placeholder(render::first_line(port.pin->name), render::ADD_NAME), paint::FONT_PIN_NAME);
-  const float type =
-      width_in(or_placeholder(render::first_line(port.pin->type_name), render::ADD_TYPE), paint::FONT_PIN_TYPE);
-  reach.add_text(at.x - name / 2.0f, at.x + name / 2.0f, at.y, paint::FONT_PIN_NAME);
-  reach.add_text(at.x - type / 2.0f, at.x + type / 2.0f, at.y + render::TYPE_LINE_DROP, paint::FONT_PIN_TYPE);
+  add_tag(reach, shape, port.id, *port.pin);
+  reach.add_text(render::port_name_rect_sized(
+      body, right, size_in(render::first_line_or(port.pin->name, render::ADD_NAME), paint::FONT_PIN_NAME)));
+  reach.add_text(render::port_type_rect_sized(
+      body, right, size_in(render::first_line_or(port.pin->type_name, render::ADD_TYPE), paint::FONT_PIN_TYPE)));
 }
 
 }  // namespace
@@ -139,12 +119,13 @@ geom::Rect shape_hit_bounds(const shape::ShapeRef& shape, const geom::Rect& boun
 
 geom::Rect route_hit_bounds(const Wire& wire, const presentation::RouteGeometry& geometry, const geom::Rect& bounds) {
   if (wire.labels.empty()) return bounds;
-  // A label's box lies within half its width of its point on the wire
-  // (turned beside a vertical edge), plus the gap and one line.
-  const float w = width_in(or_placeholder(wire.route->name, render::ADD_ROUTE_LABEL), paint::FONT_ROUTE_LABEL);
-  const float r = w / 2.0f + render::ROUTE_LABEL_GAP + font_size(paint::FONT_ROUTE_LABEL);
+  // Each label's box at its own place, which lies off the wire's points
+  // when its distance is negative (before the start) and holds every line
+  // of the name.
+  const geom::Vec2 size = size_in(render::route_label_text(wire.route->name), paint::FONT_ROUTE_LABEL);
   Reach reach{bounds};
-  for (const geom::Pos2 p : geometry.points()) reach.add(p.x - r, p.y - r, p.x + r, p.y + r);
+  for (const RouteLabelEntry& label : wire.labels)
+    reach.add(render::route_label_box(geometry.map_linear_distance_to_position(label.label->pos.raw), size));
   return reach.box;
 }
 

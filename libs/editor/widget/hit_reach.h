@@ -5,9 +5,11 @@
 // is hit outside them: pins at stored rows below a block too short for
 // them, stubs within the anchor margin, tags, names and placeholders longer
 // than the margin, the "Add type" placeholder at its stored offset, and
-// titles and labels of wide letters. Texts are bounded from their
-// characters, each as wide as the widest glyph of any face, so that no
-// measured text passes its box; nothing is shaped.
+// titles and labels of wide letters, texts of many lines, and wire labels
+// placed before the wire's start. Texts are bounded from their characters,
+// each as wide as the widest glyph of any face, and their lines, each as
+// tall as the tallest row, then placed by the hit tests' own placing, so
+// that no measured text passes its box; nothing is shaped.
 
 #include "editor/presentation/route.h"
 #include "editor/shape/shape_ref.h"
@@ -21,8 +23,9 @@ namespace quernel::editor::widget {
 // areas; the other shapes draw nothing the estimate misses).
 geom::Rect shape_hit_bounds(const shape::ShapeRef& shape, const geom::Rect& bounds);
 
-// The wire's index box grown to hold its labels' boxes, turned beside a
-// vertical edge or not, with the placeholder of an unnamed wire.
+// The wire's index box grown to hold its labels' boxes at their places,
+// turned beside a vertical edge or not, with the placeholder of an unnamed
+// wire.
 geom::Rect route_hit_bounds(const Wire& wire, const presentation::RouteGeometry& geometry, const geom::Rect& bounds);
 
 }  // namespace quernel::editor::widget

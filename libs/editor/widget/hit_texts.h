@@ -88,12 +88,9 @@ bool type_holds(const geom::Rect& r, const doc::Label& type, geom::Pos2 pos, con
 // A port's type line (or "Add type") centred one line below its name.
 template <class R>
 geom::Rect port_type_rect(const shape::PortShape& port, const render::DrawContext<R>& painter) {
-  std::string_view text = render::first_line(port.pin->type_name);
-  if (text.empty()) text = render::ADD_TYPE;
-  const geom::Vec2 size = measured(text, paint::FONT_PIN_TYPE, painter);
-  const geom::Pos2 name = render::port_label_pos(port.body(), port.points_right());
-  const geom::Pos2 at{name.x, name.y + render::TYPE_LINE_DROP};
-  return {{at.x - size.x / 2.0f, at.y - size.y / 2.0f}, {at.x + size.x / 2.0f, at.y + size.y / 2.0f}};
+  const geom::Vec2 size =
+      measured(render::first_line_or(port.pin->type_name, render::ADD_TYPE), paint::FONT_PIN_TYPE, painter);
+  return render::port_type_rect_sized(port.body(), port.points_right(), size);
 }
 
 template <class R>
@@ -108,8 +105,7 @@ std::optional<geom::Rect> pin_type_rect(const PinSite& site, const render::DrawC
 template <class R>
 std::optional<geom::Rect> pin_tag_rect(const PinSite& site, const render::DrawContext<R>& painter) {
   if (site.pin->tag_hidden) return std::nullopt;
-  const std::string_view text = site.pin->tag.empty() ? render::ADD_TAG : std::string_view(site.pin->tag);
-  return site.shape->tag_text_rect_for(site.id, text, painter);
+  return site.shape->tag_text_rect_for(site.id, render::tag_text(site.pin->tag), painter);
 }
 
 // The first pin whose box for that part holds the point with the slack.
@@ -174,18 +170,14 @@ std::optional<HitTarget> pin_text_among(std::span<const PinSite> sites, geom::Po
 template <class R>
 std::optional<HitTarget> route_label_among(const Drawing& drawing, std::span<const std::pair<doc::RouteId, Wire>> routes,
                                            geom::Pos2 pos, const render::DrawContext<R>& painter) {
-  constexpr float gap = render::ROUTE_LABEL_GAP;
   for (const auto& [id, wire] : routes) {
     const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
     if (geometry == nullptr || wire.labels.empty()) continue;
-    const std::string_view text = wire.route->name.empty() ? render::ADD_ROUTE_LABEL : std::string_view(wire.route->name);
-    const geom::Vec2 size = hit_detail::measured(text, paint::FONT_ROUTE_LABEL, painter);
+    const geom::Vec2 size =
+        hit_detail::measured(render::route_label_text(wire.route->name), paint::FONT_ROUTE_LABEL, painter);
     for (const RouteLabelEntry& label : wire.labels) {
-      const presentation::LinearPosition at = geometry->map_linear_distance_to_position(label.label->pos.raw);
-      const geom::Pos2 p = at.pos;
-      const geom::Rect box = at.vertical
-                                 ? geom::Rect{{p.x + gap, p.y - size.x / 2.0f}, {p.x + gap + size.y, p.y + size.x / 2.0f}}
-                                 : geom::Rect{{p.x - size.x / 2.0f, p.y - gap - size.y}, {p.x + size.x / 2.0f, p.y - gap}};
+      const geom::Rect box =
+          render::route_label_box(geometry->map_linear_distance_to_position(label.label->pos.raw), size);
       if (holds(box, pos)) return HitTarget{HitTarget::RouteLabel{id, label.id}};
     }
   }

@@ -129,7 +129,8 @@ std::size_t SpatialIndex::size() const { return tree_ == nullptr ? 0 : tree_->en
 const SpatialIndex& CachedIndex::get(doc::DocIndex& doc_index, const doc::Document& document,
                                      const BlockPath& scopes, presentation::Presentation& presentation) {
   const std::optional<doc::BlockId> wanted = scopes.last();
-  if (index && scope == wanted && stamp == document.stamp()) return *index;
+  if (index && scope == wanted && stamp == document.stamp() && extents == presentation.extents.revision())
+    return *index;
   index.reset();
   gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
   const doc::DocView view = doc_index.view(document);
@@ -143,6 +144,7 @@ const SpatialIndex& CachedIndex::get(doc::DocIndex& doc_index, const doc::Docume
   index = SpatialIndex::from_drawing(drawing);
   scope = wanted;
   stamp = document.stamp();
+  extents = presentation.extents.revision();
   return *index;
 }
 

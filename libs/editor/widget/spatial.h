@@ -76,12 +76,17 @@ struct SpatialIndex {
 };
 
 // One built index, handed out again while the scope and the stamp of the
-// committed document stay what it was built for.
+// committed document stay what it was built for, and the text boxes keep
+// the extents they had: a box measured after the build (the host measures
+// before drawing, maybe after a hit test) changes size under the same
+// stamp.
 struct CachedIndex {
   // The scope it was built for (none: the root); read only once built.
   std::optional<doc::BlockId> scope{};
   doc::DocStamp stamp{};
   std::optional<SpatialIndex> index{};
+  // The revision of the presentation's text extents it was built with.
+  std::uint64_t extents = 0;
 
   // The index of the path's current scope in the document. Building it
   // views the document through `doc_index` and refreshes the presentation
