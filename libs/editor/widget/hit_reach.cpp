@@ -10,6 +10,7 @@
 #include "editor/render/port.h"
 #include "editor/render/route.h"
 #include "editor/render/text.h"
+#include "editor/render/title_text.h"
 #include "editor/widget/hit_sites.h"
 #include "editor/widget/hit_target.h"
 #include "editor/widget/hit_texts.h"
@@ -55,7 +56,9 @@ void add_tag(Reach& reach, const shape::ShapeRef& shape, doc::PinId id, const do
 // its width, padded, one line above, across or below it.
 void add_title(Reach& reach, const geom::Rect& r, const doc::Label& title) {
   if (title.hidden) return;
-  const float half = std::fmax(r.width(), width_in(title.name, paint::FONT_TITLE)) / 2.0f +
+  // Bounded by what is drawn: a long name shows only its head.
+  const render::ShownTitle shown = render::shown_title(title.name);
+  const float half = std::fmax(r.width(), width_in(shown.text(), paint::FONT_TITLE)) / 2.0f +
                      hit_detail::LABEL_BOX_MIN / 2.0f + TEXT_HIT_SLACK;
   const float cx = (r.min.x + r.max.x) / 2.0f;
   const float line = hit_detail::LABEL_BOX_HEIGHT + TEXT_HIT_SLACK;
