@@ -462,6 +462,9 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
 
 std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground) {
   const ScopeWires scope = scope_wires(drawing);
+  // A scope without wires has none to solve: a paste of bare blocks lists
+  // no routing shapes either.
+  if (scope.ids.empty()) return {};
   trace::Span whole(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
                     {{"routes", scope.ids.size()}, {"ripup", std::size_t{0}}});
   const PositionOverrides none{};
