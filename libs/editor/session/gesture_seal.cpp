@@ -1,6 +1,5 @@
 #include "editor/session/gesture_seal.h"
 
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,9 @@ std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index,
   gesture.author(
       view, edit_name::SOLVE_RIDER,
       [&](doc::DocView read, doc::CommitBuilder& builder) {
-        // The rider reads the gesture's own op-codes while it solves, so it
-        // pushes onto a builder of its own, appended after: the gesture's
-        // op-codes are not copied (a big paste holds millions).
-        doc::CommitBuilder rider;
-        widget::routing::ride(read, scopes, presentation, widget::routing::Trigger{builder.ops, vacated}, rider);
-        builder.ops.insert(builder.ops.end(), std::make_move_iterator(rider.ops.begin()),
-                           std::make_move_iterator(rider.ops.end()));
+        // The rider reads the gesture's own op-codes before it pushes onto
+        // the same builder: they are not copied (a big paste holds millions).
+        widget::routing::ride(read, scopes, presentation, widget::routing::Trigger{builder.ops, vacated}, builder);
       },
       Gesture::Restage::FoldOnly);
   return gesture.seal(std::move(label));

@@ -1,16 +1,27 @@
 #include "editor/session/gesture_seal.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include <gtest/gtest.h>
 
+#include "doc/fixtures/scale.h"
 #include "doc/op_codes.h"
+#include "editor/gesture/vacated_rects.h"
+#include "editor/path.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
+#include "editor/session/testing/author_wire.h"
 #include "editor/session/testing/drawing_scene.h"
+#include "editor/session/testing/random_picks.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/routing_ride.h"
+#include "editor/widget/settle_corners.h"
 
 namespace quernel::editor::gesture {
 namespace {
@@ -87,6 +98,58 @@ TEST(GestureSeal, ARiderThatChangesNoWireDeclines) {
   ASSERT_TRUE(withheld);
   EXPECT_EQ(events.take(), (Lines{"withheld: the session is read-only solve_rider"}));
   EXPECT_EQ(narrate(withheld->ops), (Lines{"block b1 update"}));
+}
+
+
+TEST(GestureSeal, TheRiderAppendsWhatItWouldPushOnABuilderOfItsOwn) {
+  // The rider pushes onto the gesture's builder while it reads the same
+  // op-codes: the commit must be the gesture's own op-codes followed by
+  // what a ride over a copy of them pushes onto a builder of its own.
+  doc::Document grid = *doc::fixtures::scale::build_scale(6);
+  grid = *widget::settle_corners(std::move(grid));
+  const Scene start = *session::lowered_scene(grid);
+  std::size_t rider_ops = 0;
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    editor::testing::RandomPicks picks(seed);
+    Scene scene = start;
+    scene.gesture = Gesture::idle(edit::describe::EDIT, false);
+    {
+      widget::Drawing d = scene.drawing();
+      const doc::DocView read = d.read();
+      std::vector<doc::BlockId> blocks = child_blocks(read.doc, read.index, d.scope());
+      std::vector<ShapeId> moved;
+      for (int i = 0, n = 1 + picks.pick(3); i < n; ++i) moved.push_back(ShapeId::rect(picks.one_of(blocks)));
+      std::ranges::sort(moved);
+      moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+      const geom::Vec2 by{picks.cells(-8, 8), picks.cells(-8, 8)};
+      if (picks.pick(2) == 0) {
+        std::vector<doc::PinId> pins;
+        for (const doc::BlockId b : blocks)
+          for (const auto& [id, pin] : d.block_pins(b)) pins.push_back(id);
+        const doc::PinId from = picks.one_of(pins);
+        const doc::PinId to = picks.one_of(pins);
+        editor::testing::author_wire(d, from, to, doc::RouteId{scene.document.ids().routes + 1});
+      }
+      d.move_shapes(moved, by);
+    }
+    const std::vector<doc::OpCodes> own = scene.gesture.builder.ops;
+    ASSERT_FALSE(own.empty());
+    const std::vector<geom::Rect> vacated = vacated_rects(own, scene.document);
+    doc::CommitBuilder rider;
+    widget::routing::ride_on_copy(scene.gesture.read_view(scene.index.view(scene.document)), scene.scopes,
+                                  scene.presentation, widget::routing::Trigger{own, vacated}, rider);
+    rider_ops += rider.ops.size();
+    std::vector<doc::OpCodes> expected = own;
+    expected.insert(expected.end(), rider.ops.begin(), rider.ops.end());
+
+    const auto commit = seal(scene.document, scene.index, scene.scopes, scene.presentation, scene.gesture);
+    ASSERT_TRUE(commit);
+    EXPECT_EQ(narrate(commit->ops), narrate(expected));
+    EXPECT_TRUE(commit->ops == expected);
+  }
+  // The seeds make the rider write.
+  EXPECT_GT(rider_ops, 0u);
 }
 
 }  // namespace

@@ -524,10 +524,10 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
     // in it until every kept one is weighed and they are laid, in order.
     // (A paste raises every wire it lands: one list, not two.)
     std::vector<edit::SolvedRoute> out;
+    // A wire to lay: its working corners wait in its place in the answer.
     struct Pending {
       std::size_t at;
       const AnchoredRoute* wire;
-      std::vector<doc::Waypoint> working;
     };
     std::vector<Pending> pending;
     const std::size_t raised =
@@ -553,16 +553,17 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
         weigher.weigh(stored, router);
         out.emplace_back(a.route, std::move(corners));
       } else {
-        pending.push_back({out.size(), &a, spikes.empty() ? route->waypoints : without(route->waypoints, spikes)});
-        out.emplace_back(a.route, std::vector<doc::Waypoint>{});
+        pending.push_back({out.size(), &a});
+        out.emplace_back(a.route, spikes.empty() ? route->waypoints : without(route->waypoints, spikes));
       }
     }
     std::vector<std::size_t> unlaid;
-    for (Pending& p : pending) {
+    for (const Pending& p : pending) {
       // Laying overwrites every part of the geometry the answer reads.
       RouteGeometry g;
-      if (lay_again(p.working, g, cell_anchors(*p.wire), obstacles, router)) {
-        out[p.at].second = promote_corners_to_waypoints(p.working, g);
+      std::vector<doc::Waypoint>& corners = out[p.at].second;
+      if (lay_again(corners, g, cell_anchors(*p.wire), obstacles, router)) {
+        corners = promote_corners_to_waypoints(corners, g);
       } else {
         unlaid.push_back(p.at);
       }

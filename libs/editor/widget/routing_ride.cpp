@@ -1,5 +1,7 @@
 #include "editor/widget/routing_ride.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "editor/edit/describe.h"
@@ -29,6 +31,15 @@ void ride_on(doc::DocView view, const BlockPath& scopes, presentation::Presentat
   } else {
     solved = solve_for_commit(drawing, nullptr);
   }
+  // The trigger's op-codes may be the builder's own: nothing reads them
+  // after the solve, and the builder grows once, by the wires that change
+  // (on a big paste the op-codes are most of what is held).
+  trigger.reset();
+  const auto changes = [&](const edit::SolvedRoute& answer) {
+    const doc::Route* record = view.doc.route(answer.first);
+    return record != nullptr && answer.second != record->waypoints;
+  };
+  builder.ops.reserve(builder.ops.size() + static_cast<std::size_t>(std::ranges::count_if(solved, changes)));
   for (auto& [route, corners] : solved)
     edit::commit_route_edit(view.doc, edit::RouteEdit{std::move(corners), {}, route}, builder);
 }

@@ -30,6 +30,9 @@ struct Trigger {
 // them. Without one, every wire of the scope whose ends have anchors. Emits
 // nothing.
 //
+// The trigger's op-codes are read only before anything is pushed, so they
+// may be the builder's own.
+//
 // The geometry is lent to the solve, which only reads it, and handed back
 // unchanged: a copy would cost as much as the wires of the sheet.
 void ride(doc::DocView view, const BlockPath& scopes, presentation::Presentation& presentation,
