@@ -262,7 +262,8 @@ TEST(DragAfterCommits, RandomEditsThenDragsKeepASettledGridSettled) {
   };
   // Seeds that once met each fault mended here, kept few and short so
   // that the sanitizer build runs them quickly.
-  for (const Case c : {Case{10, 161, 1}, Case{10, 147, 5}, Case{25, 3, 1}}) {
+  for (const Case c : {Case{10, 161, 1}, Case{10, 147, 5}, Case{25, 3, 1},
+                     Case{10, 1019, 8}}) {
     SCOPED_TRACE(fmt::format("{}x{} seed {}", c.n, c.n, c.seed));
     Sequence{settled_grid(c.n), editor::testing::RandomPicks(c.seed)}.run(c.steps);
   }

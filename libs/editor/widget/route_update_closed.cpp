@@ -227,6 +227,36 @@ std::vector<router::Point> off_lattice_elbows(const Anchored& anchored, Asked&& 
   return out;
 }
 
+// How many times a solve lays its wires at most: a leg the router finds no
+// path for takes the plain L path, whose elbow, stored as a corner, is a
+// node of the refresh's lattice but none of the solve's. A refresh then
+// searches the legs beside it on a lattice the solve did not lay them on,
+// so the solve makes such elbows nodes and lays its wires once more.
+constexpr int LAYING_PASSES = 3;
+
+// The corners of a wire just laid that are no node of the lattice it was
+// laid on and were not asked for (a point asked for and still no node
+// stands where the lattice has none, and asking again changes nothing).
+template <class IsNode>
+void add_unplaced_corners(std::span<const doc::Waypoint> corners, IsNode&& is_node,
+                          const std::vector<router::Point>& points, std::vector<router::Point>& out) {
+  for (const doc::Waypoint& w : corners) {
+    const router::Point p = to_router(w.pos);
+    if (!is_node(p) && std::ranges::find(points, p) == points.end()) out.push_back(p);
+  }
+}
+
+// Adds the unplaced corners to the solve's points, once each and in an
+// order that depends on them alone; whether there were any.
+bool ask_for(std::vector<router::Point>& unplaced, std::vector<router::Point>& points) {
+  if (unplaced.empty()) return false;
+  std::ranges::sort(unplaced);
+  const auto repeated = std::ranges::unique(unplaced);
+  unplaced.erase(repeated.begin(), repeated.end());
+  points.insert(points.end(), unplaced.begin(), unplaced.end());
+  return true;
+}
+
 // Whether a drawn wire can keep its geometry: a kept wire stores the
 // corners it is drawn with, so it must be one the refresh lays through
 // them as they stand (a leg the moved shapes now hug would be sent to the
@@ -350,24 +380,20 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
     built.emplace(std::move(inputs));
   };
   build();
-  const std::vector<router::Point> elbows = off_lattice_elbows(
-      anchored_wires, solved, [&](router::Point p) { return (*built)->lattice().node_of(p).has_value(); },
-      kept_corner, placed);
+  const auto is_node = [&](router::Point p) { return (*built)->lattice().node_of(p).has_value(); };
+  const std::vector<router::Point> elbows = off_lattice_elbows(anchored_wires, solved, is_node, kept_corner, placed);
   if (!elbows.empty()) {
     points.insert(points.end(), elbows.begin(), elbows.end());
     build();
   }
-  router::ClosedRouter& router = **built;
   const auto ripped = [&](doc::RouteId id) { return std::find(ripup.begin(), ripup.end(), id) != ripup.end(); };
   const auto keeps = [&](const RouteGeometry& g, const AnchoredRoute& a) {
-    return still_fits(g, a, router, ripped(a.route), obstacles);
+    return still_fits(g, a, **built, ripped(a.route), obstacles);
   };
 
   std::vector<Solve> solves;
   std::vector<edit::SolvedRoute> out;
   std::vector<doc::RouteId> resolved;
-  Weigher weigher;
-  const auto weigh = [&](const RouteGeometry& g) { weigher.weigh(g, router); };
   // A preview keeps what it writes over, so that the next refresh for this
   // document puts it back; any other write leaves nothing to reuse.
   presentation::Presentation::Overwritten* overwritten = nullptr;
@@ -387,8 +413,22 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   const auto keep = [&](doc::RouteId id) {
     if (overwritten != nullptr) overwritten->keep(id, geometry);
   };
-  {
+  // The geometry as it stood before the first pass wrote it, put back
+  // before another pass.
+  std::unordered_map<doc::RouteId, std::optional<RouteGeometry>> before_passes;
+  const auto touch = [&](doc::RouteId id) {
+    if (before_passes.contains(id)) return;
+    const auto it = geometry.find(id);
+    before_passes.emplace(id, it == geometry.end() ? std::nullopt : std::optional<RouteGeometry>(it->second));
+  };
+  for (int pass = 1;; ++pass) {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
+    router::ClosedRouter& router = **built;
+    Weigher weigher;
+    const auto weigh = [&](const RouteGeometry& g) { weigher.weigh(g, router); };
+    solves.clear();
+    out.clear();
+    resolved.clear();
     if (preview == nullptr && foreground != nullptr) {
       for (const AnchoredRoute& a : anchored) {
         if (solved(a)) continue;
@@ -402,7 +442,10 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
       if (!solved(a)) continue;
       const doc::Route* route = &anchored_wires.record(a);
       // An entry the first lookup creates did not stand before the frame.
-      if (!geometry.contains(a.route)) keep(a.route);
+      if (!geometry.contains(a.route)) {
+        keep(a.route);
+        touch(a.route);
+      }
       RouteGeometry& g = geometry[a.route];
       if (preview == nullptr) {
         const Anchors cells = cell_anchors(a);
@@ -427,6 +470,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
                         rides_whole(*route) ? moved(route->waypoints, preview->delta)
                                             : without(route->waypoints, left_out.ordinals)});
     }
+    std::vector<router::Point> unplaced;
     for (Solve& solve : solves) {
       const doc::RouteId id = solve.wire->route;
       if (solve.kept) {
@@ -435,16 +479,27 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
       }
       // Looked up again: the first loop may have inserted since.
       keep(id);
+      touch(id);
       RouteGeometry& g = geometry[id];
       const bool laid = lay_again(solve.working, g, cell_anchors(*solve.wire), obstacles, router);
-      if (preview != nullptr) {
-        resolved.push_back(id);
-      } else if (laid) {
-        // Stored as drawn: where the legs found double back, a corner may
-        // stand in the middle of a run, which a refresh would drop.
-        out.emplace_back(id, promote_corners_to_waypoints(solve.working, g));
+      if (preview != nullptr) resolved.push_back(id);
+      if (!laid) continue;
+      // Stored as drawn: where the legs found double back, a corner may
+      // stand in the middle of a run, which a refresh would drop.
+      std::vector<doc::Waypoint> corners = promote_corners_to_waypoints(solve.working, g);
+      add_unplaced_corners(corners, is_node, points, unplaced);
+      if (preview == nullptr) out.emplace_back(id, std::move(corners));
+    }
+    if (pass == LAYING_PASSES || !ask_for(unplaced, points)) break;
+    for (auto& [id, was] : before_passes) {
+      if (was) {
+        geometry[id] = std::move(*was);
+      } else {
+        geometry.erase(id);
       }
     }
+    before_passes.clear();
+    build();
   }
   {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_crossings");
@@ -504,10 +559,11 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
     }
   };
   build();
-  const std::vector<router::Point> elbows = off_lattice_elbows(
-      anchored_wires, solved_here,
-      [&](router::Point p) { return kept ? (*kept)->lattice().node_of(p).has_value() : windows->is_node(p); },
-      every_corner, in_place);
+  const auto is_node = [&](router::Point p) {
+    return kept ? (*kept)->lattice().node_of(p).has_value() : windows->is_node(p);
+  };
+  const std::vector<router::Point> elbows =
+      off_lattice_elbows(anchored_wires, solved_here, is_node, every_corner, in_place);
   if (!elbows.empty()) {
     points.insert(points.end(), elbows.begin(), elbows.end());
     build();
@@ -519,6 +575,7 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
     return it == geometry.end() ? undrawn : it->second;
   };
 
+  std::vector<router::Point> unplaced;
   const auto solve_wires = [&](auto& router) {
     // Kept wires go straight into the answer; the others hold their place
     // in it until every kept one is weighed and they are laid, in order.
@@ -564,6 +621,7 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
       std::vector<doc::Waypoint>& corners = out[p.at].second;
       if (lay_again(corners, g, cell_anchors(*p.wire), obstacles, router)) {
         corners = promote_corners_to_waypoints(corners, g);
+        add_unplaced_corners(corners, is_node, points, unplaced);
       } else {
         unlaid.push_back(p.at);
       }
@@ -581,10 +639,15 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
     out.resize(kept_so_far);
     return out;
   };
-  if (kept) return solve_wires(**kept);
-  std::vector<edit::SolvedRoute> out = solve_wires(*windows);
-  std::move(*windows).return_inputs(KeptRouter::spare_inputs());
-  return out;
+  for (int pass = 1;; ++pass) {
+    unplaced.clear();
+    std::vector<edit::SolvedRoute> out = kept ? solve_wires(**kept) : solve_wires(*windows);
+    if (pass == LAYING_PASSES || !ask_for(unplaced, points)) {
+      if (windows) std::move(*windows).return_inputs(KeptRouter::spare_inputs());
+      return out;
+    }
+    build();
+  }
 }
 
 }  // namespace quernel::editor::widget
