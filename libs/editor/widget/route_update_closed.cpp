@@ -515,7 +515,12 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   return {};
 }
 
-std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground) {
+namespace {
+
+// `solve_for_commit`; `spent`, when given, is the foreground itself, emptied
+// once read so that its wires' list is gone before the router is built.
+std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const Foreground* foreground,
+                                               Foreground* spent) {
   const ScopeWires scope = scope_wires(drawing);
   // A scope without wires has none to solve: a paste of bare blocks lists
   // no routing shapes either.
@@ -534,6 +539,12 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, none.rects));
   const auto& geometry = drawing.presentation.routes.geometry;
   const std::vector<bool> commit_solves = solved_by_commit(foreground, anchored, geometry, obstacles);
+  const std::size_t raised =
+      foreground == nullptr ? anchored.size() : std::min(anchored.size(), foreground->routes.size());
+  if (spent != nullptr) {
+    *spent = Foreground{};
+    foreground = nullptr;
+  }
   const auto solved_here = [&](const AnchoredRoute& a) {
     return commit_solves[static_cast<std::size_t>(&a - anchored.data())];
   };
@@ -587,8 +598,6 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
       const AnchoredRoute* wire;
     };
     std::vector<Pending> pending;
-    const std::size_t raised =
-        foreground == nullptr ? anchored.size() : std::min(anchored.size(), foreground->routes.size());
     out.reserve(raised);
     pending.reserve(raised);
     Weigher weigher;
@@ -648,6 +657,16 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
     }
     build();
   }
+}
+
+}  // namespace
+
+std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground) {
+  return solve_committed(drawing, foreground, nullptr);
+}
+
+std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, Foreground&& foreground) {
+  return solve_committed(drawing, &foreground, &foreground);
 }
 
 }  // namespace quernel::editor::widget
