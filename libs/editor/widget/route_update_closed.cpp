@@ -246,13 +246,21 @@ void add_unplaced_corners(std::span<const doc::Waypoint> corners, IsNode&& is_no
   }
 }
 
+// Sorts the points and drops repeats. The router crosses each point with
+// zero-cost channels, to which a repeat adds nothing: it answers the same
+// over the points once each (a paste of many wires between two pins
+// repeats their two anchors once per wire).
+void once_each(std::vector<router::Point>& points) {
+  std::ranges::sort(points);
+  const auto repeated = std::ranges::unique(points);
+  points.erase(repeated.begin(), repeated.end());
+}
+
 // Adds the unplaced corners to the solve's points, once each and in an
 // order that depends on them alone; whether there were any.
 bool ask_for(std::vector<router::Point>& unplaced, std::vector<router::Point>& points) {
   if (unplaced.empty()) return false;
-  std::ranges::sort(unplaced);
-  const auto repeated = std::ranges::unique(unplaced);
-  unplaced.erase(repeated.begin(), repeated.end());
+  once_each(unplaced);
   points.insert(points.end(), unplaced.begin(), unplaced.end());
   return true;
 }
@@ -536,6 +544,7 @@ std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const For
   const auto every_corner = [](doc::RouteId, std::size_t) { return true; };
   const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
   std::vector<router::Point> points = solve_points(anchored, scope, every_corner, in_place);
+  once_each(points);
   const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, none.rects));
   const auto& geometry = drawing.presentation.routes.geometry;
   const std::vector<bool> commit_solves = solved_by_commit(foreground, anchored, geometry, obstacles);
@@ -577,6 +586,7 @@ std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const For
       off_lattice_elbows(anchored_wires, solved_here, is_node, every_corner, in_place);
   if (!elbows.empty()) {
     points.insert(points.end(), elbows.begin(), elbows.end());
+    once_each(points);
     build();
   }
 
