@@ -175,6 +175,59 @@ TEST(WindowRouter, AnswersAsTheWholeLattice) {
   }
 }
 
+// A point crosses the lattice with zero-cost channels, which a repeat of it
+// adds nothing to: built over its extra points once each, sorted, either
+// router answers as over the points repeated in any order.
+TEST(RouterPoints, RepeatsAndTheirOrderChangeNoAnswer) {
+  for (std::uint32_t seed = 51; seed <= 53; ++seed) {
+    const std::string name = fmt::format("random {}", seed);
+    RouterNGBuilder repeated = testing::random_scene(seed, 30 + static_cast<int>(seed % 3) * 10, 120);
+    std::mt19937 rng(seed);
+    const auto uniform = [&](std::int64_t lo, std::int64_t hi) { return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng); };
+    // Pins' cells among the points too, as a solve lists a wire's anchors.
+    for (const ChannelSeed& s : repeated.seeds)
+      if (uniform(0, 2) == 0) repeated.points.push_back(point(s.x, s.y));
+    for (std::size_t i = 0, n = repeated.points.size(); i < n; ++i)
+      for (std::int64_t k = uniform(0, 3); k > 0; --k) repeated.points.push_back(repeated.points[i]);
+    std::shuffle(repeated.points.begin(), repeated.points.end(), rng);
+    RouterNGBuilder once = repeated;
+    std::ranges::sort(once.points);
+    once.points.erase(std::ranges::unique(once.points).begin(), once.points.end());
+    ASSERT_LT(once.points.size(), repeated.points.size()) << name;
+
+    ClosedRouter whole = RouterNGBuilder(once).build_closed();
+    ClosedRouter whole_repeated = RouterNGBuilder(repeated).build_closed();
+    EXPECT_EQ(whole_repeated.lattice().hchannels, whole.lattice().hchannels) << name;
+    EXPECT_EQ(whole_repeated.lattice().vchannels, whole.lattice().vchannels) << name;
+    const std::vector<Point> nodes = whole.lattice().node_set();
+    ASSERT_EQ(whole_repeated.lattice().node_set(), nodes) << name;
+    WindowRouter window{RouterNGBuilder(once)};
+    WindowRouter window_repeated{RouterNGBuilder(repeated)};
+    const auto node = [&] { return nodes[static_cast<std::size_t>(uniform(0, static_cast<std::int64_t>(nodes.size()) - 1))]; };
+    for (int step = 0; step < 40; ++step) {
+      const std::string where = fmt::format("{} step {}", name, step);
+      const Point beside = point(static_cast<std::int32_t>(uniform(-5, 125)), static_cast<std::int32_t>(uniform(-5, 125)));
+      EXPECT_EQ(window_repeated.is_node(beside), whole.lattice().node_of(beside).has_value()) << where;
+      EXPECT_EQ(window.is_node(beside), whole.lattice().node_of(beside).has_value()) << where;
+      const Point a = node();
+      const Point b = uniform(0, 4) == 0 ? beside : node();
+      const auto dir = static_cast<Direction>(uniform(0, 4));
+      const LegPath want = whole.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir);
+      for (LegPath got : {whole_repeated.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir),
+                          window.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir),
+                          window_repeated.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir)}) {
+        ASSERT_EQ(got.points, want.points) << where;
+        ASSERT_EQ(got.arrival, want.arrival) << where;
+      }
+      // Laid on all four, so that later legs meet the costs of earlier ones.
+      whole.bump_leg(want.points, WIRE_COST);
+      whole_repeated.bump_leg(want.points, WIRE_COST);
+      window.bump_leg(want.points, WIRE_COST);
+      window_repeated.bump_leg(want.points, WIRE_COST);
+    }
+  }
+}
+
 // Wire costs laid as the whole lattice lays them: from a node towards
 // another, stopping where a block cuts the line, in either direction; not
 // at all when an end is no node.

@@ -246,13 +246,21 @@ void add_unplaced_corners(std::span<const doc::Waypoint> corners, IsNode&& is_no
   }
 }
 
+// Sorts the points and drops repeats. The router crosses each point with
+// zero-cost channels, to which a repeat adds nothing: it answers the same
+// over the points once each (a paste of many wires between two pins
+// repeats their two anchors once per wire).
+void once_each(std::vector<router::Point>& points) {
+  std::ranges::sort(points);
+  const auto repeated = std::ranges::unique(points);
+  points.erase(repeated.begin(), repeated.end());
+}
+
 // Adds the unplaced corners to the solve's points, once each and in an
 // order that depends on them alone; whether there were any.
 bool ask_for(std::vector<router::Point>& unplaced, std::vector<router::Point>& points) {
   if (unplaced.empty()) return false;
-  std::ranges::sort(unplaced);
-  const auto repeated = std::ranges::unique(unplaced);
-  unplaced.erase(repeated.begin(), repeated.end());
+  once_each(unplaced);
   points.insert(points.end(), unplaced.begin(), unplaced.end());
   return true;
 }
@@ -515,7 +523,12 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   return {};
 }
 
-std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground) {
+namespace {
+
+// `solve_for_commit`; `spent`, when given, is the foreground itself, emptied
+// once read so that its wires' list is gone before the router is built.
+std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const Foreground* foreground,
+                                               Foreground* spent) {
   const ScopeWires scope = scope_wires(drawing);
   // A scope without wires has none to solve: a paste of bare blocks lists
   // no routing shapes either.
@@ -531,9 +544,16 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
   const auto every_corner = [](doc::RouteId, std::size_t) { return true; };
   const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
   std::vector<router::Point> points = solve_points(anchored, scope, every_corner, in_place);
+  once_each(points);
   const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, none.rects));
   const auto& geometry = drawing.presentation.routes.geometry;
   const std::vector<bool> commit_solves = solved_by_commit(foreground, anchored, geometry, obstacles);
+  const std::size_t raised =
+      foreground == nullptr ? anchored.size() : std::min(anchored.size(), foreground->routes.size());
+  if (spent != nullptr) {
+    *spent = Foreground{};
+    foreground = nullptr;
+  }
   const auto solved_here = [&](const AnchoredRoute& a) {
     return commit_solves[static_cast<std::size_t>(&a - anchored.data())];
   };
@@ -566,6 +586,7 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
       off_lattice_elbows(anchored_wires, solved_here, is_node, every_corner, in_place);
   if (!elbows.empty()) {
     points.insert(points.end(), elbows.begin(), elbows.end());
+    once_each(points);
     build();
   }
 
@@ -587,8 +608,6 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
       const AnchoredRoute* wire;
     };
     std::vector<Pending> pending;
-    const std::size_t raised =
-        foreground == nullptr ? anchored.size() : std::min(anchored.size(), foreground->routes.size());
     out.reserve(raised);
     pending.reserve(raised);
     Weigher weigher;
@@ -648,6 +667,16 @@ std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Fo
     }
     build();
   }
+}
+
+}  // namespace
+
+std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground) {
+  return solve_committed(drawing, foreground, nullptr);
+}
+
+std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, Foreground&& foreground) {
+  return solve_committed(drawing, &foreground, &foreground);
 }
 
 }  // namespace quernel::editor::widget

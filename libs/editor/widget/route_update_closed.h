@@ -49,5 +49,8 @@ struct Foreground;
 // geometry, no crossings are computed, and the router is rebuilt in place
 // of the one the thread kept from its last solve.
 std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground);
+// The same, emptying the foreground once it is read: on a big paste its
+// list of raised wires is gone before the router is built.
+std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, Foreground&& foreground);
 
 }  // namespace quernel::editor::widget

@@ -331,6 +331,11 @@ TEST(SolveForCommit, AnswersAsTheCommitModeAndLeavesThePresentation) {
       const auto before = v.presentation.routes.geometry;
       const Solved fast = solve_for_commit(v.drawing, fg);
       EXPECT_EQ(v.presentation.routes.geometry, before);
+      // The rider hands its foreground over, to be emptied once read.
+      if (foreground) {
+        Foreground spent = *foreground;
+        EXPECT_EQ(solve_for_commit(v.drawing, std::move(spent)), fast);
+      }
       presentation::Presentation copy = v.presentation;
       Drawing plain{.document = v.document, .index = v.index, .scopes = v.scopes, .presentation = copy,
                     .gesture = v.gesture};

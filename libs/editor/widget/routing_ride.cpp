@@ -26,8 +26,7 @@ void ride_on(doc::DocView view, const BlockPath& scopes, presentation::Presentat
   const Drawing drawing{.document = view.doc, .index = view.index, .scopes = scopes, .presentation = own, .gesture = idle};
   std::vector<edit::SolvedRoute> solved;
   if (trigger) {
-    const Foreground foreground = Foreground::written(trigger->ops, drawing, trigger->vacated);
-    solved = solve_for_commit(drawing, &foreground);
+    solved = solve_for_commit(drawing, Foreground::written(trigger->ops, drawing, trigger->vacated));
   } else {
     solved = solve_for_commit(drawing, nullptr);
   }
