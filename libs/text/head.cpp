@@ -32,8 +32,10 @@ std::size_t row_count(const std::vector<paint::Glyph>& glyphs, const FaceMetrics
 
 Shaper::ParagraphHead Shaper::paragraph_head(std::string_view paragraph, const paint::FontSpec& font,
                                              float wrap, std::size_t rows) const {
+  // Only a paragraph longer than a first head is cut.
+  const std::uint32_t script = paragraph.size() > HEAD_START ? paragraph_script(paragraph) : 0;
   for (std::size_t length = HEAD_START; length < paragraph.size(); length *= 2) {
-    const std::optional<ShapedHead> head = shape_head(paragraph, length);
+    const std::optional<ShapedHead> head = shape_head(paragraph, script, length);
     if (!head) continue;
     std::vector<paint::Glyph> glyphs = place(head->glyphs, paragraph.substr(0, head->end), metrics_, font);
     if (row_count(glyphs, metrics_, font, wrap) > rows) return {std::move(glyphs), false};

@@ -73,19 +73,6 @@ std::expected<Shaper, UnknownFace> Shaper::create(std::size_t face_index) {
 
 namespace {
 
-// The script HarfBuzz guesses for a whole paragraph: that of its first
-// character with a script of its own.
-hb_script_t paragraph_script(std::string_view paragraph) {
-  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-  for (std::size_t at = 0; at < paragraph.size();) {
-    const base::Decoded d = base::decode_utf8(paragraph, at);
-    const hb_script_t script = hb_unicode_script(unicode, d.ch);
-    if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN) return script;
-    at += d.length;
-  }
-  return HB_SCRIPT_INVALID;
-}
-
 // The first `count` glyphs of a shaping run, advances in font units.
 std::vector<ShapedGlyph> glyphs_of(const hb_glyph_info_t* infos, const hb_glyph_position_t* positions, unsigned count) {
   std::vector<ShapedGlyph> glyphs;
@@ -116,11 +103,24 @@ std::vector<ShapedGlyph> Shaper::shape(std::string_view paragraph) const {
   return glyphs_of(infos, positions, count);
 }
 
-std::optional<Shaper::ShapedHead> Shaper::shape_head(std::string_view paragraph, std::size_t length) const {
+// That of the paragraph's first character with a script of its own.
+std::uint32_t Shaper::paragraph_script(std::string_view paragraph) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  for (std::size_t at = 0; at < paragraph.size();) {
+    const base::Decoded d = base::decode_utf8(paragraph, at);
+    const hb_script_t script = hb_unicode_script(unicode, d.ch);
+    if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN) return script;
+    at += d.length;
+  }
+  return HB_SCRIPT_INVALID;
+}
+
+std::optional<Shaper::ShapedHead> Shaper::shape_head(std::string_view paragraph, std::uint32_t script_tag,
+                                                     std::size_t length) const {
   // The head is shaped within the whole paragraph as its context, in the
   // direction and script the whole would get. Right-to-left glyphs come
   // last character first: their pens depend on the paragraph's end.
-  const hb_script_t script = paragraph_script(paragraph);
+  const auto script = static_cast<hb_script_t>(script_tag);
   hb_direction_t direction = hb_script_get_horizontal_direction(script);
   if (direction == HB_DIRECTION_INVALID) direction = HB_DIRECTION_LTR;
   if (direction != HB_DIRECTION_LTR) return std::nullopt;

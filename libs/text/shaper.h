@@ -88,7 +88,10 @@ class Shaper {
     std::size_t end = 0;
   };
   struct ParagraphHead;
-  std::optional<ShapedHead> shape_head(std::string_view paragraph, std::size_t length) const;
+  // The script HarfBuzz guesses for a whole paragraph, as its tag: read
+  // once a paragraph, as it may lie anywhere in it.
+  static std::uint32_t paragraph_script(std::string_view paragraph);
+  std::optional<ShapedHead> shape_head(std::string_view paragraph, std::uint32_t script, std::size_t length) const;
   ParagraphHead paragraph_head(std::string_view paragraph, const paint::FontSpec& font, float wrap,
                                std::size_t rows) const;
 
