@@ -8,6 +8,7 @@
 
 #include "doc/json_asset.h"
 #include "doc/json_records.h"
+#include "doc/repeat_sharing.h"
 #include "doc/unsupported_version.h"
 #include "json/messages.h"
 #include "json/reader.h"
@@ -29,10 +30,7 @@ bool read_records(Reader& reader, doc::RecordMap<K>& map) {
   using Record = doc::record_t<K>;
   if (!reader.begin_object(json::kExpectMap)) return false;
   MapEntries<doc::Id<K>, std::shared_ptr<const Record>> entries;
-  // A record equal to the one read just before it shares that one: records
-  // never change, and a file of a million empty blocks then costs a million
-  // map entries, not a million records.
-  std::shared_ptr<const Record> previous;
+  doc::RepeatSharing<Record> records;
   std::string_view key;
   while (reader.next_key(key)) {
     doc::Id<K> id;
@@ -40,8 +38,7 @@ bool read_records(Reader& reader, doc::RecordMap<K>& map) {
     // Read straight into the record's shared home: no copy, no move.
     auto record = std::make_shared<Record>();
     if (!doc::read_json(reader, *record)) return false;
-    if (!previous || !(*previous == *record)) previous = std::move(record);
-    entries.put(id, previous);
+    entries.put(id, records.share(std::move(record)));
   }
   if (reader.failed()) return false;
   map = doc::RecordMap<K>::from_sorted(std::move(entries).take());

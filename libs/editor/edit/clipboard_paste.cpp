@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "doc/doc_index.h"
 #include "doc/document.h"
 #include "doc/op_codes.h"
+#include "doc/repeat_sharing.h"
 #include "editor/edit/assets_payload.h"
 #include "editor/edit/extent.h"
 #include "editor/edit/wire_scope.h"
@@ -142,7 +144,7 @@ class Landing {
       const doc::BlockId id = land(source);
       blocks_.emplace(source, id);
       parents_.emplace(id, block.parent);
-      push(doc::op::create(id, std::move(block)));
+      create(id, std::move(block));
       if (!parent) roots_.push_back(PasteRoot::block(id));
     }
     return true;
@@ -173,7 +175,7 @@ class Landing {
       const doc::PinId id = land(source);
       pins_.emplace(source, id);
       owners_.emplace(id, pin.owner);
-      push(doc::op::create(id, std::move(pin)));
+      create(id, std::move(pin));
       if (!owner) roots_.push_back(PasteRoot::port(id));
     }
     return true;
@@ -238,7 +240,7 @@ class Landing {
       }
       const doc::RouteId id = land(source);
       routes_.emplace(source, id);
-      push(doc::op::create(id, std::move(route)));
+      create(id, std::move(route));
     }
     return true;
   }
@@ -249,7 +251,7 @@ class Landing {
       if (!first.admit(source)) continue;
       const auto route = landed(routes_, record.owner);
       if (!route) continue;
-      push(doc::op::create(land(source), doc::RouteLabel{*route, record.pos}));
+      create(land(source), doc::RouteLabel{*route, record.pos});
     }
     return true;
   }
@@ -274,7 +276,7 @@ class Landing {
         member.*place = *at;
       }
       const doc::Id<K> id = land(source);
-      push(doc::op::create(id, std::move(member)));
+      create(id, std::move(member));
       if (!owner) roots_.push_back(as_root(id));
     }
     return true;
@@ -292,7 +294,7 @@ class Landing {
       image.owner = owner.value_or(scope_);
       if (!transform(image.rect, owner ? geom::Vec2{} : shift_)) return false;
       const doc::ImageId id = land(source);
-      push(doc::op::create(id, std::move(image)));
+      create(id, std::move(image));
       if (!owner) roots_.push_back(PasteRoot::image(id));
     }
     return true;
@@ -310,6 +312,12 @@ class Landing {
   }
 
   void push(doc::OpCodes op) { staged_.push(std::move(op)); }
+  // A landed record equal to the one of its kind landed just before
+  // shares it.
+  template <doc::EntityKind K>
+  void create(doc::Id<K> id, doc::record_t<K> record) {
+    push(doc::op::create(id, std::get<doc::RepeatSharing<doc::record_t<K>>>(sharing_).share(std::move(record))));
+  }
 
   const doc::Document& document_;
   doc::BlockId scope_;
@@ -327,6 +335,10 @@ class Landing {
   std::unordered_map<doc::PinId, doc::BlockId> owners_;
   doc::CommitBuilder staged_;
   std::vector<PasteRoot> roots_;
+  std::tuple<doc::RepeatSharing<doc::Block>, doc::RepeatSharing<doc::Pin>, doc::RepeatSharing<doc::Route>,
+             doc::RepeatSharing<doc::RouteLabel>, doc::RepeatSharing<doc::Text>, doc::RepeatSharing<doc::Area>,
+             doc::RepeatSharing<doc::Image>>
+      sharing_;
 };
 
 // Why a landing pushed nothing.

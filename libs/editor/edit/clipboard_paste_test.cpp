@@ -575,6 +575,55 @@ TEST(PasteDuplicate, ACopiedSubtreeLandsWhole) {
   EXPECT_EQ(after.text(doc::TextId{1})->owner, B2);
 }
 
+// Wires landed one after another with equal records share one record;
+// editing one of them later leaves the others as they were.
+TEST(PasteDuplicate, EqualRecordsInARowShareOneRecordAndEditsKeepThemApart) {
+  const doc::Document source = DocBuilder()
+                                   .block(1, 0, cells(0, 0, 8, 16))
+                                   .block(2, 0, cells(20, 0, 8, 16))
+                                   .pin(3, 1, {E, 0})
+                                   .pin(4, 2, {W, 0})
+                                   .route(6, 0, 3, 4)
+                                   .route(7, 0, 3, 4)
+                                   .route(8, 0, 3, 4)
+                                   .build();
+  Session session(source);
+  const Clipboard clipboard = copy_of(session, {B1, B2});
+  const auto record = [&](std::uint32_t id) { return *session.document().content().routes.get(doc::RouteId{id}); };
+  const auto paste_once = [&] {
+    doc::Allocator ids = session.document().ids();
+    ASSERT_TRUE(folded(paste_into(session, Scope::root(), {0, 20}, clipboard, &ids).ops));
+  };
+
+  // Pins 3 and 4 land as 5 and 6, wires 6 to 8 as 9 to 11.
+  paste_once();
+  doc::Route landed;
+  landed.from = doc::PinId{5};
+  landed.to = doc::PinId{6};
+  for (const std::uint32_t id : {9u, 10u, 11u}) EXPECT_EQ(*record(id), landed) << "wire " << id;
+  EXPECT_EQ(record(9), record(10));
+  EXPECT_EQ(record(10), record(11));
+  EXPECT_NE(record(9), record(6));  // the source's own records stay apart
+
+  ASSERT_TRUE(folded(session.apply([](doc::DocView, doc::CommitBuilder& b) {
+    b.push(doc::op::update(doc::RouteId{10}, doc::RouteUpdate::Name{"renamed"}));
+    b.push(doc::op::update(doc::RouteId{10}, doc::RouteUpdate::Waypoints{{doc::Waypoint{{12, 4}}}}));
+    b.push(doc::op::remove(doc::RouteId{11}));
+  })));
+  EXPECT_EQ(*record(9), landed);
+  EXPECT_EQ(record(10)->name, "renamed");
+  EXPECT_EQ(record(10)->waypoints.size(), 1u);
+  EXPECT_EQ(session.document().route(doc::RouteId{11}), nullptr);
+
+  // A second paste shares within itself, never with the first.
+  paste_once();
+  landed.from = doc::PinId{7};
+  landed.to = doc::PinId{8};
+  EXPECT_EQ(*record(12), landed);
+  EXPECT_EQ(record(12), record(14));
+  EXPECT_NE(record(12), record(9));
+}
+
 TEST(PasteRoot, TagsAndTextForms) {
   EXPECT_EQ(debug_text(PasteRoot::block(doc::BlockId{7})), "Block(b7)");
   EXPECT_EQ(debug_text(PasteRoot::port(doc::PinId{3})), "Port(p3)");
