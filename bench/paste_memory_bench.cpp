@@ -1,11 +1,13 @@
 // Peak memory of a big paste beside opening the same content as a
 // document, as a host does each: the document file parsed and lowered into
 // a session, against the clipboard envelope of the same records pasted
-// with session::paste_text into an empty session. Three shapes:
+// with session::paste_text into an empty session. Four shapes:
 //   - blocks: n titled blocks side by side at the root;
 //   - wires around a block: one block with a pin on each side and n wires
-//     between them, without corners: the seal lays each again and adds a
-//     route update for it, so the commit holds every wire twice;
+//     between them, without corners: the seal lays each and adds a route
+//     update for it, so the commit holds every wire twice;
+//   - the same wires with the corners the seal lays them on, as a copy of
+//     a laid sheet carries them: the seal keeps them;
 //   - straight wires between facing blocks: n wires the seal keeps.
 // Each side runs in a child process of its own, its text made first; the
 // figure is the rise of the resident peak over what the process held with
@@ -13,8 +15,8 @@
 // counted.
 //
 // Goal: a paste's peak at most 2x the open's. Both grow linearly with n
-// (10^5 takes a few seconds, the wires around a block the most, since the
-// seal lays each again): the figures at 10^6 are about ten times these.
+// (10^5 takes a few seconds, the bare wires around a block the most, since
+// the seal lays each): the figures at 10^6 are about ten times these.
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +42,7 @@ namespace {
 
 using namespace quernel;
 
-enum Shape : std::int64_t { Blocks, Wires, FacingWires };
+enum Shape : std::int64_t { Blocks, Wires, FacingWires, LaidWires };
 enum Side : std::uint8_t { Open, Paste };
 
 std::string id(char kind, std::uint32_t n) {
@@ -67,6 +69,32 @@ std::string pin_record(Shape shape, bool second) {
 }
 constexpr std::string_view kWire = R"({"from":"p1","to":"p2"})";
 
+std::string envelope_text(Shape shape, std::uint32_t n);
+constexpr doc::GridVec kDrop{2, 2};
+
+// The corners the seal lays a wire around the block on, where the texts
+// place the block (before the drop), in the record's spelling.
+std::string laid_corners() {
+  editor::session::Scene scene;
+  const auto pasted = editor::session::paste_text(scene, envelope_text(Wires, 1), kDrop, store::DocumentNonce{1});
+  QUERNEL_ASSERT(pasted.has_value(), "one wire pastes");
+  const doc::Route* wire = scene.document.route(doc::RouteId{1});
+  QUERNEL_ASSERT(wire != nullptr && !wire->waypoints.empty(), "the seal lays the wire");
+  std::string text = "[";
+  for (const doc::Waypoint& corner : wire->waypoints) {
+    if (text.size() > 1) text += ',';
+    text += "{\"pos\":{\"x\":" + std::to_string(corner.pos.x - kDrop.x) +
+            ",\"y\":" + std::to_string(corner.pos.y - kDrop.y) + "}}";
+  }
+  return text + "]";
+}
+
+std::string wire_record(Shape shape) {
+  if (shape != LaidWires) return std::string(kWire);
+  static const std::string laid = R"({"from":"p1","to":"p2","waypoints":)" + laid_corners() + "}";
+  return laid;
+}
+
 // Calls `entry(id, record)` for every record of a kind, in id order.
 template <class Entry>
 void records(Shape shape, std::uint32_t n, char kind, Entry&& entry) {
@@ -76,7 +104,7 @@ void records(Shape shape, std::uint32_t n, char kind, Entry&& entry) {
   if (kind == 'p' && shape != Blocks)
     for (std::uint32_t i = 1; i <= 2; ++i) entry(id('p', i), pin_record(shape, i == 2));
   if (kind == 'r' && shape != Blocks)
-    for (std::uint32_t i = 1; i <= n; ++i) entry(id('r', i), std::string(kWire));
+    for (std::uint32_t i = 1; i <= n; ++i) entry(id('r', i), wire_record(shape));
 }
 
 // How a text spells its lists of records: the document file keys records
@@ -129,6 +157,7 @@ struct Measured {
   double rise_mb = 0;  // resident peak over the start, the text in hand
   double seconds = 0;
   std::size_t entities = 0;  // what the session holds after
+  std::size_t commit_ops = 0;  // the op-codes the paste's commit left in last_ops
 };
 
 std::size_t entities(const editor::session::Scene& scene) {
@@ -153,12 +182,13 @@ Measured measure(Side side, Shape shape, std::uint32_t n) {
     QUERNEL_ASSERT(opened.has_value(), "the document folds");
     scene = std::move(*opened);
   } else {
-    const auto pasted = editor::session::paste_text(scene, text, doc::GridVec{2, 2}, store::DocumentNonce{1});
+    const auto pasted = editor::session::paste_text(scene, text, kDrop, store::DocumentNonce{1});
     QUERNEL_ASSERT(pasted.has_value() && !pasted->empty(), "the envelope pastes");
   }
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   out.rise_mb = status_mb("VmHWM") - base;
   out.entities = entities(scene);
+  out.commit_ops = scene.last_ops.size();
   return out;
 }
 
@@ -203,8 +233,10 @@ void BM_PastePeakMemory(benchmark::State& state) {
   state.counters["paste_peak_MB"] = paste.rise_mb;
   state.counters["open_s"] = open.seconds;
   state.counters["paste_s"] = paste.seconds;
+  state.counters["commit_ops"] = static_cast<double>(paste.commit_ops);
   state.counters["paste_x_open"] = ratio;
-  const char* names[] = {"blocks", "wires around a block", "straight wires between facing blocks"};
+  const char* names[] = {"blocks", "wires around a block", "straight wires between facing blocks",
+                         "wires around a block with their corners"};
   state.SetLabel(std::string(names[shape]) + "; goal: paste peak <= 2x open: " +
                  (ratio <= kGoalRatio ? "met" : "MISSED"));
 }
@@ -213,6 +245,7 @@ BENCHMARK(BM_PastePeakMemory)
     ->Args({Blocks, 100000})
     ->Args({Wires, 100000})
     ->Args({FacingWires, 100000})
+    ->Args({LaidWires, 100000})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
