@@ -2,7 +2,8 @@
 // previewed over several frames and then committed: after every commit the
 // sheet is still settled (a settling pass has nothing to write), every
 // wire stores the corners it is drawn with and none runs back over itself,
-// and the drag's last frame drew what its commit draws.
+// and the drag's last frame drew what its commit draws. Pastes of copied
+// blocks with their wires join the edits in one test.
 
 #include <cstdint>
 #include <map>
@@ -18,6 +19,7 @@
 #include "doc/fixtures/scale.h"
 #include "editor/edit/resize.h"
 #include "editor/path.h"
+#include "editor/session/clipboard_text.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
 #include "editor/session/testing/author_wire.h"
@@ -92,6 +94,8 @@ std::vector<std::pair<doc::RouteId, std::vector<doc::GridPoint>>> drawn_wires(Sc
 struct Sequence {
   Scene scene_;
   editor::testing::RandomPicks picks_;
+  // The kinds of edit drawn from: the first five, or a copy pasted too.
+  int kinds_ = 5;
 
   void run(int steps) {
     settled("the start");
@@ -159,7 +163,7 @@ struct Sequence {
     const std::vector<ShapeId> some = some_blocks(1 + pick(3));
     if (some.empty()) return;
     const geom::Vec2 by{cells(-8, 8), cells(-8, 8)};
-    switch (pick(5)) {
+    switch (pick(kinds_)) {
       case 0:
         commit(at + fmt::format(" move of {} blocks by ({}, {})", some.size(), by.x, by.y),
                [&](widget::Drawing& d) { d.move_shapes(some, by); });
@@ -189,6 +193,18 @@ struct Sequence {
         commit(at + fmt::format(" delete of b{}", some.front().number()),
                [&](widget::Drawing& d) { d.remove(widget::DeleteRequest::Shape{some.front()}); });
         return;
+      case 5: {
+        // A copy of the blocks with the wires between them, pasted beside.
+        std::vector<edit::Target> targets;
+        for (const ShapeId s : some) targets.emplace_back(*s.block());
+        const auto text = copy_selection(scene_, targets).to_json();
+        ASSERT_TRUE(text.has_value());
+        const doc::GridVec drop{pick(17) - 8, pick(17) - 8};
+        const std::string what = at + fmt::format(" paste of {} blocks at ({}, {})", some.size(), drop.x, drop.y);
+        ASSERT_TRUE(paste_text(scene_, *text, drop, store::DocumentNonce{1})) << what;
+        settled(what);
+        return;
+      }
       default: {
         const std::vector<doc::RouteId> wires = scene_.drawing().scope_route_ids();
         if (wires.empty()) return;
@@ -266,6 +282,22 @@ TEST(DragAfterCommits, RandomEditsThenDragsKeepASettledGridSettled) {
                      Case{10, 1019, 8}}) {
     SCOPED_TRACE(fmt::format("{}x{} seed {}", c.n, c.n, c.seed));
     Sequence{settled_grid(c.n), editor::testing::RandomPicks(c.seed)}.run(c.steps);
+  }
+}
+
+TEST(DragAfterCommits, PastesAmongEditsKeepASettledGridSettled) {
+  struct Case {
+    std::uint64_t n;
+    std::uint32_t seed;
+    int steps;
+  };
+  // Each of these seeds pastes once among its edits (a sweep of 90 seeds
+  // of eight steps, 123 pastes, found no failure).
+  for (const Case c : {Case{10, 1, 5}, Case{10, 2, 5}, Case{10, 3, 5}, Case{10, 5, 5}}) {
+    SCOPED_TRACE(fmt::format("{}x{} seed {}", c.n, c.n, c.seed));
+    Sequence sequence{settled_grid(c.n), editor::testing::RandomPicks(c.seed)};
+    sequence.kinds_ = 6;
+    sequence.run(c.steps);
   }
 }
 
