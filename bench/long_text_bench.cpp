@@ -1,6 +1,7 @@
 // Drawing one very long text. A document holds one text of 10 MB of words:
-// a block's title, a text box 10 cells wide, or a text box without a
-// width. In a child process of its own, so that no other benchmark's heap
+// a block's title, a text box 10 cells wide, a text box without a width,
+// or a label on a row of its own (a pin's name or tag, a block's type
+// label). In a child process of its own, so that no other benchmark's heap
 // counts, the file is opened as a host opens it (read, lowered into a
 // session), then its first frame is drawn as a host draws it (text extents
 // refreshed, the scene recorded), then the text is hit at a point on it.
@@ -9,8 +10,8 @@
 // peak of the draw alone (reset once the document is open: it holds the
 // document); and the peak over the whole run above what the process held
 // before the text was made, in multiples of the text's bytes.
-// Goals: the title's first draw under 100 ms and 100 MB; the text box
-// without a width at most 10 times its bytes at peak.
+// Goals: the first draw of the title and of each label under 100 ms and
+// 100 MB; the text box without a width at most 10 times its bytes at peak.
 #include <malloc.h>
 
 #include <algorithm>
@@ -37,7 +38,7 @@ namespace {
 using namespace quernel;
 using Clock = std::chrono::steady_clock;
 
-enum Kind : int64_t { Title, WidthBox, WidthlessBox };
+enum Kind : int64_t { Title, WidthBox, WidthlessBox, PinName, PinTag, TypeLabel };
 
 constexpr std::size_t TEXT_BYTES = 10'000'000;
 
@@ -54,7 +55,7 @@ std::string document_text(Kind kind, const std::string& body) {
   std::string out = "{\"version\":3,";
   switch (kind) {
     case Title:
-      out += R"("blocks":{"b1":{"rect":{"pos":{"x":2,"y":4},"size":{"w":8,"h":4}},"title":{"name":")" + body + "\"}}}}";
+      out += R"("blocks":{"b1":{"rect":{"top_left":{"x":2,"y":4},"size":{"w":8,"h":4}},"title":{"name":")" + body + "\"}}}}";
       break;
     case WidthBox:
       out += R"("texts":{"t1":{"text":")" + body + R"(","pos":{"x":4,"y":22},"width":10}}})";
@@ -62,11 +63,35 @@ std::string document_text(Kind kind, const std::string& body) {
     case WidthlessBox:
       out += R"("texts":{"t1":{"text":")" + body + R"(","pos":{"x":4,"y":22}}}})";
       break;
+    case PinName:
+    case PinTag:
+      out += R"("blocks":{"b1":{"rect":{"top_left":{"x":2,"y":4},"size":{"w":8,"h":4}}}},"pins":{"p1":{"owner":"b1",)";
+      out += kind == PinName ? R"("name":")" : R"("name":"in","tag":")";
+      out += body + "\"}}}";
+      break;
+    case TypeLabel:
+      out += R"("blocks":{"b1":{"rect":{"top_left":{"x":2,"y":4},"size":{"w":8,"h":4}},"type_label":{"name":")" + body +
+             "\"}}}}";
+      break;
   }
   return out;
 }
 
-geom::Pos2 point_on(Kind kind) { return kind == Title ? geom::Pos2{90, 50} : geom::Pos2{70, 340}; }
+// Points on the long labels of the block at (30, 60)-(150, 120): on its
+// first pin row past its East side (the West pin's name runs on past it)
+// and outside its West side (the tag), and above it past its East side
+// (the type label, on the top side).
+constexpr float PIN_Y = 85, PIN_NAME_X = 170, PIN_TAG_X = 10, TYPE_X = 170, TYPE_Y = 50;
+
+geom::Pos2 point_on(Kind kind) {
+  switch (kind) {
+    case Title: return {90, 50};
+    case PinName: return {PIN_NAME_X, PIN_Y};
+    case PinTag: return {PIN_TAG_X, PIN_Y};
+    case TypeLabel: return {TYPE_X, TYPE_Y};
+    default: return {70, 340};
+  }
+}
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -136,6 +161,9 @@ void BM_LongTextFirstDraw(benchmark::State& state) {
     case Title: state.SetLabel("title; goal: draw_ms < 100, draw_peak_MB < 100"); break;
     case WidthBox: state.SetLabel("text box 10 cells wide; no goal of its own"); break;
     case WidthlessBox: state.SetLabel("text box without width; goal: peak_x_bytes <= 10"); break;
+    case PinName: state.SetLabel("pin name; goal: draw_ms < 100, draw_peak_MB < 100"); break;
+    case PinTag: state.SetLabel("pin tag; goal: draw_ms < 100, draw_peak_MB < 100"); break;
+    case TypeLabel: state.SetLabel("block type label; goal: draw_ms < 100, draw_peak_MB < 100"); break;
   }
 }
 BENCHMARK(BM_LongTextFirstDraw)
@@ -143,6 +171,9 @@ BENCHMARK(BM_LongTextFirstDraw)
     ->Arg(Title)
     ->Arg(WidthBox)
     ->Arg(WidthlessBox)
+    ->Arg(PinName)
+    ->Arg(PinTag)
+    ->Arg(TypeLabel)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "editor/render/label.h"
 #include "editor/render/resize_mode.h"
 #include "editor/render/roles.h"
+#include "editor/render/shown_line.h"
 #include "editor/render/title_text.h"
 #include "geom/grid.h"
 #include "geom/rect.h"
@@ -96,12 +97,12 @@ void draw_block_type(const geom::Rect& r, const LabelView& label, const DrawCont
   const paint::FontSpec& font = ctx.font(paint::FONT_TYPE);
   float offset = label.offset;
   if (offset != 0.0f) {
-    const geom::Vec2 size = ctx.renderer.text_size(label.name, font);
+    const geom::Vec2 size = ctx.renderer.text_size(capped(label.name), font);
     const float free = std::fmax(0.0f, (r.max.x - r.min.x) - size.x);
     offset = clamp_keep_nan(offset, 0.0f, free);
   }
   const float x = r.min.x + offset;
-  ctx.renderer.text_wrapped(type_anchor(label.side), label.name, font, ctx.color(look::TYPE_LABEL),
+  ctx.renderer.text_wrapped(type_anchor(label.side), capped(label.name), font, ctx.color(look::TYPE_LABEL),
                             {x, label_anchor_y(r, label.side)}, paint::WorldPx::UNBOUNDED);
 }
 

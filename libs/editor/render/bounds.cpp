@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/render/shown_line.h"
 #include "paint/font.h"
 
 namespace quernel::editor::render {
@@ -26,7 +27,7 @@ geom::Rect to_rect(Box b) { return {{b.x0, b.y0}, {b.x1, b.y1}}; }
 // line above or below, whatever its side.
 Box with_title(Box a, const doc::Label& title) {
   if (title.hidden) return a;
-  const float e = std::fmax(0.0f, (estimated_width(title.name, kTitleSize) - (a.x1 - a.x0)) / 2.0f);
+  const float e = std::fmax(0.0f, (estimated_width(capped(title.name), kTitleSize) - (a.x1 - a.x0)) / 2.0f);
   return {a.x0 - e, a.y0 - kTitleSize, a.x1 + e, a.y1 + kTitleSize};
 }
 
@@ -69,7 +70,7 @@ geom::Rect labelled_bounds(const geom::Rect& r, const doc::Label* title, const d
   Box a{r.min.x, r.min.y, r.max.x, r.max.y};
   if (title != nullptr) a = with_title(a, *title);
   if (type != nullptr && !type->hidden && !type->name.empty()) {
-    const float e = estimated_width(type->name, kTypeSize) - (a.x1 - a.x0);
+    const float e = estimated_width(capped(type->name), kTypeSize) - (a.x1 - a.x0);
     a = {a.x0, a.y0 - kTypeSize, a.x1 + std::fmax(0.0f, e), a.y1};
   }
   return to_rect(grown(a, BOUNDS_MARGIN));
@@ -87,7 +88,7 @@ geom::Rect route_bounds(const RouteRef& route, const presentation::RouteGeometry
   if (!route.labels.empty()) {
     // An unnamed wire shows placeholders at its labels; the estimate keeps
     // to the name and so widens such a wire only vertically.
-    const float half = estimated_width(route.route->name, kRouteLabelSize) / 2.0f;
+    const float half = estimated_width(capped(route.route->name), kRouteLabelSize) / 2.0f;
     box = {box.x0 - half, box.y0 - kRouteLabelSize, box.x1 + half, box.y1 + kRouteLabelSize};
   }
   return to_rect(grown(box, BOUNDS_MARGIN));

@@ -17,7 +17,7 @@ inline constexpr float PIN_LABEL_INSET = 7.5f;
 
 // The line a pin's name or type is hit in: its first line, or the
 // placeholder where that is empty.
-constexpr std::string_view first_line_or(std::string_view text, std::string_view placeholder) {
+inline std::string_view first_line_or(std::string_view text, std::string_view placeholder) {
   const std::string_view line = first_line(text);
   return line.empty() ? placeholder : line;
 }

@@ -13,6 +13,7 @@
 #include "editor/render/hit_test.h"
 #include "editor/render/pin_place.h"
 #include "editor/render/roles.h"
+#include "editor/render/shown_line.h"
 #include "editor/render/text.h"
 #include "geom/grid.h"
 #include "geom/rect.h"
@@ -28,7 +29,7 @@ inline constexpr std::string_view ADD_TAG = "+tag";
 
 // What a pin's tag reads where the hit tests look for it: the tag, or the
 // placeholder for none.
-constexpr std::string_view tag_text(std::string_view tag) { return tag.empty() ? ADD_TAG : tag; }
+inline std::string_view tag_text(std::string_view tag) { return tag.empty() ? ADD_TAG : capped(tag); }
 
 namespace detail {
 inline geom::Vec2 unit_or_same(geom::Vec2 v) {
@@ -77,10 +78,10 @@ void draw_pin(const geom::Rect& r, const doc::Pin& pin, float shift, SideOverrid
                   east ? r.max.x - PIN_LABEL_INSET : r.min.x + PIN_LABEL_INSET, row);
   if (!pin.tag_hidden && !pin.tag.empty()) {
     if (east)
-      ctx.renderer.text(paint::LEFT_MIDDLE, pin.tag, ctx.font(paint::FONT_TAG), ctx.color(paint::role::PIN_TAG),
+      ctx.renderer.text(paint::LEFT_MIDDLE, std::string(capped(pin.tag)), ctx.font(paint::FONT_TAG), ctx.color(paint::role::PIN_TAG),
                         {r.max.x + TAG_GAP, row - TAG_LIFT});
     else
-      ctx.renderer.text(paint::RIGHT_MIDDLE, pin.tag, ctx.font(paint::FONT_TAG), ctx.color(paint::role::PIN_TAG),
+      ctx.renderer.text(paint::RIGHT_MIDDLE, std::string(capped(pin.tag)), ctx.font(paint::FONT_TAG), ctx.color(paint::role::PIN_TAG),
                         {r.min.x - TAG_GAP, row - TAG_LIFT});
   }
 }

@@ -11,6 +11,7 @@
 #include "editor/render/hit_test.h"
 #include "editor/render/pin.h"
 #include "editor/render/roles.h"
+#include "editor/render/shown_line.h"
 #include "editor/render/text.h"
 #include "geom/rect.h"
 
@@ -86,7 +87,7 @@ void draw_port(const geom::Rect& body, bool points_right, std::string_view name,
     draw_pin_stub(mirrored, accent, ctx, {body.min.x, cy}, {body.min.x - STUB_LENGTH, cy});
   const geom::Pos2 label = port_label_pos(body, points_right);
   draw_pin_labels(LabelAlign::Center, name, type, ctx, label.x, label.y);
-  if (!tag_hidden && !tag.empty()) draw_port_tag(body, points_right, tag, paint::role::PIN_TAG, ctx);
+  if (!tag_hidden && !tag.empty()) draw_port_tag(body, points_right, capped(tag), paint::role::PIN_TAG, ctx);
 }
 
 }  // namespace quernel::editor::render

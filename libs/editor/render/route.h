@@ -13,6 +13,7 @@
 #include "editor/render/path.h"
 #include "editor/render/roles.h"
 #include "editor/render/route_ref.h"
+#include "editor/render/shown_line.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::render {
@@ -45,7 +46,7 @@ struct LabelFilter {
 };
 
 // What every label of a wire reads: its name, or the placeholder.
-constexpr std::string_view route_label_text(std::string_view name) { return name.empty() ? ADD_ROUTE_LABEL : name; }
+inline std::string_view route_label_text(std::string_view name) { return name.empty() ? ADD_ROUTE_LABEL : capped(name); }
 
 // The box a label's text of that size covers at its place on the wire:
 // centred just above a horizontal edge; turned a quarter beside a vertical

@@ -7,6 +7,7 @@
 
 #include "editor/render/draw_context.h"
 #include "editor/render/roles.h"
+#include "editor/render/shown_line.h"
 #include "paint/anchor.h"
 
 namespace quernel::editor::render {
@@ -15,9 +16,11 @@ inline constexpr std::string_view ADD_NAME = "Add name";
 inline constexpr std::string_view ADD_TYPE = "Add type";
 inline constexpr float TYPE_LINE_DROP = 15.0f;
 
-// The text before the first line feed, or all of it.
-constexpr std::string_view first_line(std::string_view text) {
-  return text.substr(0, text.find('\n'));
+// The text before the first line feed, or all of it, as far as it is
+// shown.
+inline std::string_view first_line(std::string_view text) {
+  const std::string_view shown = capped(text);
+  return shown.substr(0, shown.find('\n'));
 }
 
 // How a pin's or port's labels lie on their point: starting there, centred

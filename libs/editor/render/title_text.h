@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace quernel::editor::render {
+#include "editor/render/shown_line.h"
 
-// Characters a title shows, the ellipsis of a longer one included.
-inline constexpr std::uint64_t TITLE_CHAR_CAP = 1000;
+namespace quernel::editor::render {
 
 struct ShownTitle {
   std::string_view name;
@@ -21,8 +20,8 @@ struct ShownTitle {
   std::string_view text() const { return cut ? std::string_view(*cut) : name; }
 };
 
-// The name itself up to TITLE_CHAR_CAP characters; else its first
-// TITLE_CHAR_CAP - 1 characters and an ellipsis.
+// The name itself up to SHOWN_CHAR_CAP characters; else its first
+// SHOWN_CHAR_CAP - 1 characters and an ellipsis.
 ShownTitle shown_title(std::string_view name);
 
 }  // namespace quernel::editor::render

@@ -20,6 +20,7 @@
 #include "editor/render/pin.h"
 #include "editor/render/port.h"
 #include "editor/render/route.h"
+#include "editor/render/shown_line.h"
 #include "editor/render/text.h"
 #include "editor/render/title_text.h"
 #include "editor/widget/drawing.h"
@@ -77,7 +78,7 @@ template <class R>
 bool type_holds(const geom::Rect& r, const doc::Label& type, geom::Pos2 pos, const render::DrawContext<R>& painter) {
   if (type.hidden) return false;
   const bool placeholder = type.name.empty();
-  const float w = measured(placeholder ? render::ADD_TYPE : std::string_view(type.name), paint::FONT_TYPE, painter).x;
+  const float w = measured(placeholder ? render::ADD_TYPE : render::capped(type.name), paint::FONT_TYPE, painter).x;
   float offset = type.offset.to_pixels();
   if (!placeholder) offset = render::clamp_keep_nan(offset, 0.0f, std::fmax(r.width() - w, 0.0f));
   const float left = r.min.x + offset;
