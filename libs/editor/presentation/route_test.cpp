@@ -1,6 +1,10 @@
 #include "editor/presentation/route.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <utility>
 #include <limits>
 #include <vector>
 
@@ -39,6 +43,56 @@ TEST(IdMap, InsertValueNumbersPastTheLargestKeyAndKeepsOrder) {
   EXPECT_EQ(keys, (std::vector<std::uint64_t>{2, 7, 8}));
   EXPECT_EQ(*map.find(EdgeId{2}), 21);
   EXPECT_EQ(map.find(EdgeId{3}), nullptr);
+}
+
+// The kept largest key against the plain rule (one past the largest key
+// present) over random runs of inserts, erases and clears.
+TEST(IdMap, InsertValueAgreesWithTheLargestKeyPresentOverRandomRuns) {
+  std::mt19937 random(7);
+  for (int run = 0; run < 50; ++run) {
+    IdMap<int> map;
+    std::vector<std::pair<std::uint64_t, int>> plain;
+    for (int step = 0; step < 200; ++step) {
+      const std::uint64_t key = random() % 12 + 1;
+      switch (random() % 8) {
+        case 0:
+        case 1: {
+          std::uint64_t top = 0;
+          for (const auto& e : plain) top = std::max(top, e.first);
+          ASSERT_EQ(map.insert_value(step), EdgeId{top + 1});
+          plain.emplace_back(top + 1, step);
+          break;
+        }
+        case 2:
+        case 3: {
+          map.insert(EdgeId{key}, step);
+          const auto it = std::find_if(plain.begin(), plain.end(), [&](const auto& e) { return e.first == key; });
+          if (it != plain.end()) it->second = step;
+          else plain.emplace_back(key, step);
+          break;
+        }
+        case 7:
+          if (random() % 4 == 0) {
+            map.clear();
+            plain.clear();
+            break;
+          }
+          [[fallthrough]];
+        default: {
+          const auto it = std::find_if(plain.begin(), plain.end(), [&](const auto& e) { return e.first == key; });
+          ASSERT_EQ(map.erase(EdgeId{key}), it != plain.end());
+          if (it != plain.end()) plain.erase(it);
+        }
+      }
+      std::vector<std::pair<std::uint64_t, int>> entries;
+      for (const auto& [id, value] : map) entries.emplace_back(id.value, value);
+      ASSERT_EQ(entries, plain) << "run " << run << " step " << step;
+      // Maps with the same entries are equal however they were reached.
+      IdMap<int> rebuilt;
+      for (const auto& [id, value] : plain) rebuilt.insert(EdgeId{id}, value);
+      ASSERT_EQ(map, rebuilt);
+    }
+  }
 }
 
 TEST(RouteGeometry, PointsStartAtTheAnchorAndFollowTheEdges) {

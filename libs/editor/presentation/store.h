@@ -34,7 +34,10 @@ class IdMap {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   void reserve(std::size_t n) { entries_.reserve(n); }
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    top_ = 0;
+  }
 
   const V* find(EdgeId key) const {
     auto it = std::find_if(entries_.begin(), entries_.end(),
@@ -52,6 +55,7 @@ class IdMap {
       return;
     }
     entries_.emplace_back(key, std::move(value));
+    top_ = std::max(top_, key.value);
   }
 
   // Removes the key, keeping the order of the others; false when absent.
@@ -60,16 +64,21 @@ class IdMap {
                            [key](const value_type& e) { return e.first == key; });
     if (it == entries_.end()) return false;
     entries_.erase(it);
+    if (key.value == top_) {
+      top_ = 0;
+      for (const auto& e : entries_) top_ = std::max(top_, e.first.value);
+    }
     return true;
   }
 
   // Appends the value under a fresh key, one past the largest key present
   // (1 for an empty map), and returns the key.
+  // The largest key is kept, so that a wire of many edges is built in
+  // linear time.
   EdgeId insert_value(V value) {
-    std::uint64_t top = 0;
-    for (const auto& e : entries_) top = std::max(top, e.first.value);
-    const EdgeId key{top + 1};
+    const EdgeId key{top_ + 1};
     entries_.emplace_back(key, std::move(value));
+    top_ = key.value;
     return key;
   }
 
@@ -77,6 +86,8 @@ class IdMap {
 
  private:
   std::vector<value_type> entries_;
+  // The largest key present; 0 when none is.
+  std::uint64_t top_ = 0;
 };
 
 }  // namespace quernel::editor::presentation
