@@ -3,6 +3,7 @@
 // previews, its pins, and where wires attach to them.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -35,7 +36,18 @@ struct BlockShape {
   geom::Rect rect() const { return world_rect(block->rect); }
   std::uint32_t outline_flags() const { return render::block_outline_flags(block->role, has_child_block); }
 
+  // Pins built from the index stand in ascending id order, so the search
+  // halves (a block of many pins is hit-tested pin by pin); a list built in
+  // another order is still searched whole.
   const BlockPin* find_pin(doc::PinId id) const {
+    std::size_t lo = 0;
+    std::size_t hi = pins.size();
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (pins[mid].id == id) return &pins[mid];
+      if (pins[mid].id < id) lo = mid + 1;
+      else hi = mid;
+    }
     const auto it = std::find_if(pins.begin(), pins.end(), [id](const BlockPin& p) { return p.id == id; });
     return it == pins.end() ? nullptr : &*it;
   }

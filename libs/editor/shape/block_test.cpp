@@ -1,5 +1,10 @@
 #include "editor/shape/block.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "editor/render/block.h"
@@ -147,6 +152,26 @@ TEST_F(BlockDrawing, DoubleFrameForBlocksThatHoldBlocks) {
   EXPECT_EQ(rects[1].rect, (Rect{{3.75f, 3.75f}, {56.25f, 56.25f}}));
   EXPECT_EQ(rects[0].color, f.theme.resolve(paint::ColorRole{11}));
   EXPECT_EQ(render::block_outline_flags(doc::Role::Accent8, true), (16u << 16) | (1u << 8));
+}
+
+// The halving search against a plain scan: ascending lists (as the index
+// builds them), shuffled ones and ids that are absent.
+TEST(BlockShapePins, FindPinAgreesWithAPlainScan) {
+  std::mt19937 random(11);
+  for (int run = 0; run < 200; ++run) {
+    shape::BlockShape block;
+    std::vector<std::uint32_t> ids;
+    for (std::uint32_t id = 1; id < 60; ++id)
+      if (random() % 3 == 0) ids.push_back(id);
+    if (run % 2 == 1) std::shuffle(ids.begin(), ids.end(), random);
+    for (const std::uint32_t id : ids) block.pins.push_back({doc::PinId{id}, nullptr});
+    for (std::uint32_t id = 0; id < 62; ++id) {
+      const auto plain = std::find_if(block.pins.begin(), block.pins.end(),
+                                      [&](const shape::BlockPin& p) { return p.id == doc::PinId{id}; });
+      const shape::BlockPin* want = plain == block.pins.end() ? nullptr : &*plain;
+      ASSERT_EQ(block.find_pin(doc::PinId{id}), want) << "run " << run << " pin " << id;
+    }
+  }
 }
 
 }  // namespace
