@@ -1,15 +1,160 @@
 // The overlaps that stand among a scope's rectangles, found by a sweep over
 // their left edges instead of testing every pair: a scope of a thousand
-// blocks is drawn every frame.
+// blocks is drawn every frame. The rectangles the sweep has open are kept
+// by their rows, so that one meets only those it overlaps: a column of
+// many shapes side by side costs what its overlaps cost, not every pair.
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <queue>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "editor/edit/move_conflicts.h"
 
 namespace quernel::editor::edit {
+namespace {
+
+// The open rectangles by their rows. One whose top lies strictly inside
+// the asked rows is found by its top; one that starts at or above them is
+// found as a span holding their first row, in a segment tree over every
+// top and bottom, each span filed in the few nodes that cover it. Closed
+// rectangles leave the tree lazily, when a search passes them.
+class OpenRows {
+ public:
+  explicit OpenRows(std::span<const doc::GridRect> rects) : rects_(rects), open_(rects.size(), false) {
+    for (const doc::GridRect& r : rects) {
+      rows_.push_back(r.top_left.y);
+      rows_.push_back(r.bottom());
+    }
+    std::sort(rows_.begin(), rows_.end());
+    rows_.erase(std::unique(rows_.begin(), rows_.end()), rows_.end());
+    leaves_ = rows_.size() > 1 ? rows_.size() - 1 : 1;
+    nodes_.resize(4 * leaves_);
+  }
+
+  void open(std::size_t i) {
+    const doc::GridRect& r = rects_[i];
+    open_[i] = true;
+    tops_.emplace(r.top_left.y, i);
+    if (r.bottom() > r.top_left.y) file(1, 0, leaves_, row(r.top_left.y), row(r.bottom()), i);
+  }
+
+  void close(std::size_t i) {
+    open_[i] = false;
+    tops_.erase({rects_[i].top_left.y, i});
+  }
+
+  // Calls `met(a)` for every open rectangle a whose rows overlap those of r
+  // (a.top < r.bottom and r.top < a.bottom), each once.
+  template <class Met>
+  void overlapping(const doc::GridRect& r, Met&& met) {
+    const std::int64_t top = r.top_left.y;
+    for (auto it = tops_.upper_bound({top, std::numeric_limits<std::size_t>::max()});
+         it != tops_.end() && it->first < r.bottom(); ++it)
+      met(it->second);
+    // Those that start at or above r's top and still run past it.
+    const std::size_t leaf = row(top);
+    if (leaf >= leaves_) return;
+    std::size_t node = 1;
+    std::size_t lo = 0;
+    std::size_t hi = leaves_;
+    while (true) {
+      std::vector<std::size_t>& held = nodes_[node];
+      for (std::size_t k = 0; k < held.size();) {
+        const std::size_t a = held[k];
+        if (!open_[a]) {
+          held[k] = held.back();
+          held.pop_back();
+          continue;
+        }
+        if (rects_[a].top_left.y <= top) met(a);
+        ++k;
+      }
+      if (hi - lo == 1) return;
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (leaf < mid) {
+        node = 2 * node;
+        hi = mid;
+      } else {
+        node = 2 * node + 1;
+        lo = mid;
+      }
+    }
+  }
+
+ private:
+  std::size_t row(std::int64_t y) const {
+    return static_cast<std::size_t>(std::lower_bound(rows_.begin(), rows_.end(), y) - rows_.begin());
+  }
+
+  // Files rectangle i in the nodes that cover leaves [from, to).
+  void file(std::size_t node, std::size_t lo, std::size_t hi, std::size_t from, std::size_t to, std::size_t i) {
+    if (to <= lo || hi <= from) return;
+    if (from <= lo && hi <= to) {
+      nodes_[node].push_back(i);
+      return;
+    }
+    const std::size_t mid = lo + (hi - lo) / 2;
+    file(2 * node, lo, mid, from, to, i);
+    file(2 * node + 1, mid, hi, from, to, i);
+  }
+
+  std::span<const doc::GridRect> rects_;
+  std::vector<bool> open_;
+  std::vector<std::int64_t> rows_;
+  std::size_t leaves_ = 1;
+  std::vector<std::vector<std::size_t>> nodes_;
+  std::set<std::pair<std::int64_t, std::size_t>> tops_;
+};
+
+// The pairs whose first rectangle is below `bound`, cut to the first
+// `limit` in pair order; `found` counts them all.
+std::vector<std::pair<std::size_t, std::size_t>> pairs_below(std::span<const doc::GridRect> rects,
+                                                             std::span<const std::size_t> order, std::size_t bound,
+                                                             std::size_t limit, std::size_t& found) {
+  // A rectangle can meet only those begun before it (or at its left edge)
+  // that still run past that edge and share its rows; the test itself is
+  // the pair test. Pairs are kept as (i, j), i < j, and sorted at the end;
+  // past the limit only the first ones in pair order stay. A rectangle at
+  // or past the bound asks only those below it.
+  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  const auto keep_first = [&](std::size_t n) {
+    if (pairs.size() <= n) return;
+    std::nth_element(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(n), pairs.end());
+    pairs.resize(n);
+  };
+  OpenRows below(rects);
+  OpenRows above(rects);
+  using Ending = std::pair<std::int64_t, std::size_t>;  // right edge, rectangle
+  std::priority_queue<Ending, std::vector<Ending>, std::greater<>> endings;
+  found = 0;
+  for (const std::size_t i : order) {
+    const doc::GridRect& r = rects[i];
+    while (!endings.empty() && endings.top().first <= r.top_left.x) {
+      const std::size_t a = endings.top().second;
+      (a < bound ? below : above).close(a);
+      endings.pop();
+    }
+    const auto meet = [&](std::size_t a) {
+      if (!rects[a].intersects(r)) return;
+      pairs.emplace_back(std::min(a, i), std::max(a, i));
+      ++found;
+    };
+    below.overlapping(r, meet);
+    if (i < bound) above.overlapping(r, meet);
+    if (pairs.size() > limit && pairs.size() - limit > limit) keep_first(limit);
+    (i < bound ? below : above).open(i);
+    endings.emplace(r.right(), i);
+  }
+  keep_first(limit);
+  return pairs;
+}
+
+}  // namespace
 
 std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rects) {
   return standing_conflicts(rects, std::numeric_limits<std::size_t>::max());
@@ -22,26 +167,22 @@ std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rec
   for (std::size_t i = 0; i < rects.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return rects[a].top_left.x < rects[b].top_left.x; });
-
-  // A rectangle can meet only those begun before it (or at its left edge)
-  // that still run past that edge; the test itself is the pair test. Pairs are kept as (i, j), i < j, and
-  // sorted at the end; past the limit only the first ones in pair order stay.
+  // The first pairs in pair order are those of the first rectangles: a
+  // limited ask sweeps for the pairs of the first few only, more each
+  // round, until they hold enough (a stack of many equal blocks then costs
+  // its first rows, not every pair).
+  std::size_t bound = limit == std::numeric_limits<std::size_t>::max() ? rects.size() : std::min<std::size_t>(rects.size(), 64);
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
-  const auto keep_first = [&](std::size_t n) {
-    if (pairs.size() <= n) return;
-    std::nth_element(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(n), pairs.end());
-    pairs.resize(n);
-  };
-  std::vector<std::size_t> running;
-  for (const std::size_t i : order) {
-    const doc::GridRect& r = rects[i];
-    std::erase_if(running, [&](std::size_t a) { return rects[a].right() <= r.top_left.x; });
-    for (const std::size_t a : running)
-      if (rects[a].intersects(r)) pairs.emplace_back(std::min(a, i), std::max(a, i));
-    if (pairs.size() > limit && pairs.size() - limit > limit) keep_first(limit);
-    running.push_back(i);
+  while (true) {
+    std::size_t found = 0;
+    pairs = pairs_below(rects, order, bound, limit, found);
+    if (found >= limit || bound >= rects.size()) break;
+    // As many more as the pairs found so far say are needed, twice over;
+    // none found: all of them.
+    const std::size_t n = rects.size();
+    const std::size_t times = found == 0 ? n : std::max<std::size_t>(4, limit / found * 2);
+    bound = n / times < bound ? n : bound * times;
   }
-  keep_first(limit);
   std::sort(pairs.begin(), pairs.end());
   out.reserve(pairs.size());
   for (const auto& [a, b] : pairs)

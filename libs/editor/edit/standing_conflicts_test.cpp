@@ -36,6 +36,16 @@ std::vector<doc::GridRect> scattered(unsigned seed, int count, int spread, int s
   return out;
 }
 
+// Shapes stacked in one column, each overlapping the next now and then,
+// of several widths and heights (some without height).
+std::vector<doc::GridRect> column(int count) {
+  std::vector<doc::GridRect> out;
+  for (int i = 0; i < count; ++i)
+    out.push_back(cells(i % 7 == 0 ? 1 : 0, 3 * i - (i % 5 == 0 ? 2 : 0), 3 + static_cast<std::uint32_t>(i % 2),
+                        static_cast<std::uint32_t>(i % 4)));
+  return out;
+}
+
 TEST(StandingConflicts, SweepAgreesWithEveryPair) {
   struct Case {
     const char* what;
@@ -51,6 +61,12 @@ TEST(StandingConflicts, SweepAgreesWithEveryPair) {
       {"stacked on one spot", std::vector<doc::GridRect>(30, cells(5, 5, 4, 4))},
       {"one column, equal left edges",
        {cells(0, 0, 2, 2), cells(0, 1, 2, 2), cells(0, 10, 2, 2), cells(0, 3, 1, 8), cells(0, 2, 2, 0)}},
+      {"a column of many side by side, a few overlapping", column(300)},
+      {"rows of flat and wide ones across a column", [] {
+         auto rects = column(120);
+         for (int i = 0; i < 40; ++i) rects.push_back(cells(-2, 3 * i, static_cast<std::uint32_t>(i % 4) * 3, (i % 3 == 0) ? 0u : 1u));
+         return rects;
+       }()},
       {"at the limits",
        {cells(lo, lo, huge, huge), cells(hi - 1, hi - 1, huge, huge), cells(0, 0, 1, 1), cells(lo, 0, 3, 1)}},
   };

@@ -1,0 +1,182 @@
+// Drawing hand-made hostile documents, whose shapes crowd where a sweep or a
+// lookup meets them all at once. Each document is opened as a host opens it
+// (read, lowered into a session), its first frame drawn as a host draws it
+// (text extents refreshed, the scene recorded), and one point hit-tested,
+// in a child process of its own so that no other benchmark's heap counts:
+//   - one wire of 10^6 corners (a zigzag down one column);
+//   - 10^5 pins on one block, one per row;
+//   - 10^5 ports of the root scope stacked in one column, none overlapping;
+//   - 10^5 equal blocks on one spot, every pair overlapping.
+// Reported: the file's size, the open, the first draw and the hit test in
+// ms, and the resident peak of the draw alone.
+// Goal for every shape: the first draw and the hit test each under 1 s
+// (before their fixes: 328 s, a 6 s hit, 13.8 s and about 35 s).
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "base/assert.h"
+#include "editor/render/draw_context.h"
+#include "editor/session/scene.h"
+#include "editor/session/scene_builders.h"
+#include "editor/widget/hit_resolve.h"
+#include "editor/widget/scene.h"
+#include "measuring_child.h"
+#include "paint/recording.h"
+#include "paint/theme.h"
+#include "store/document_file.h"
+#include "text/shaper.h"
+
+namespace {
+
+using namespace quernel;
+using Clock = std::chrono::steady_clock;
+
+enum Shape : int64_t { LongWire, PinsOnABlock, PortColumn, StackedBlocks };
+
+constexpr int CORNERS = 1'000'000;
+constexpr int MANY = 100'000;
+
+// Two blocks side by side, for the shapes that need a block or a wire.
+constexpr std::string_view TWO_BLOCKS =
+    R"("blocks":{"b1":{"rect":{"top_left":{"x":2,"y":4},"size":{"w":8,"h":4}}},)"
+    R"("b2":{"rect":{"top_left":{"x":40,"y":4},"size":{"w":8,"h":4}}}},)";
+
+std::string document_text(Shape shape) {
+  std::string out = "{\"version\":3,";
+  const auto list = [&](int count, auto&& entry) {
+    for (int k = 1; k <= count; ++k) {
+      if (k > 1) out += ',';
+      entry(k);
+    }
+  };
+  switch (shape) {
+    case LongWire:
+      out += TWO_BLOCKS;
+      out += R"("pins":{"p1":{"owner":"b1","name":"a","slot":{"side":"East"},"dir":"Output"},)"
+             R"("p2":{"owner":"b2","name":"b"}},"routes":{"r1":{"from":"p1","to":"p2","waypoints":[)";
+      list(CORNERS, [&](int k) {
+        const int x = 20 + k / 2 % 2 * 5;
+        out += "{\"pos\":{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(5 + k / 2) + "}}";
+      });
+      out += "]}}}";
+      break;
+    case PinsOnABlock:
+      out += TWO_BLOCKS;
+      out += R"("pins":{)";
+      list(MANY, [&](int k) {
+        out += "\"p" + std::to_string(k) + R"(":{"owner":"b1","name":"n","slot":{"side":"West","offset":)" +
+               std::to_string(k) + "}}";
+      });
+      out += "}}";
+      break;
+    case PortColumn:
+      out += R"("pins":{)";
+      list(MANY, [&](int k) {
+        out += "\"p" + std::to_string(k) + R"(":{"name":"n","rect":{"top_left":{"x":0,"y":)" + std::to_string(k * 3) +
+               R"(},"size":{"w":3,"h":2}}})";
+      });
+      out += "}}";
+      break;
+    case StackedBlocks:
+      out += R"("blocks":{)";
+      list(MANY, [&](int k) {
+        out += "\"b" + std::to_string(k) + R"(":{"rect":{"top_left":{"x":2,"y":4},"size":{"w":8,"h":4}}})";
+      });
+      out += "}}";
+      break;
+  }
+  return out;
+}
+
+// A point in the crowd: on the wire's column, on the block holding the pins,
+// among the ports, on the stack.
+geom::Pos2 point_in(Shape shape) {
+  switch (shape) {
+    case LongWire: return {300, 1500};
+    case PinsOnABlock: return {40, 70};
+    case PortColumn: return {20, 3000};
+    case StackedBlocks: return {60, 70};
+  }
+  return {};
+}
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+struct Figures {
+  double file_mb = 0;
+  double open_ms = 0;
+  double draw_ms = 0;
+  double hit_ms = 0;
+  double draw_peak_mb = 0;
+};
+
+Figures measure(Shape shape) {
+  Figures out;
+  const std::string file = document_text(shape);
+  out.file_mb = static_cast<double>(file.size()) / 1e6;
+
+  auto start = Clock::now();
+  const auto parsed = store::document_file::parse(file, "hostile_draw.json");
+  QUERNEL_ASSERT(parsed.has_value(), "the hostile document reads");
+  auto opened = editor::session::lowered_scene(*parsed);
+  QUERNEL_ASSERT(opened.has_value(), "the hostile document opens");
+  editor::session::Scene& scene = *opened;
+  out.open_ms = ms_since(start);
+
+  const paint::Theme theme = paint::Theme::stock();
+  const auto shaper = text::Shaper::create(0);
+  malloc_trim(0);
+  bench_sample::reset_peak();
+  start = Clock::now();
+  editor::widget::Drawing view = scene.drawing();
+  paint::Recording<text::Shaper> recording(*shaper, theme.palette);
+  const editor::render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
+  view.refresh_text_extents(ctx);
+  editor::widget::draw_scene(view, ctx);
+  out.draw_ms = ms_since(start);
+  benchmark::DoNotOptimize(recording.ops().data());
+  out.draw_peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
+
+  start = Clock::now();
+  benchmark::DoNotOptimize(editor::widget::resolve_at_pos(view, point_in(shape), ctx));
+  out.hit_ms = ms_since(start);
+  return out;
+}
+
+constexpr double GOAL_MS = 1000;
+
+void BM_HostileFirstDraw(benchmark::State& state) {
+  const auto shape = static_cast<Shape>(state.range(0));
+  Figures figures;
+  for (auto _ : state) {
+    const auto measured = bench_sample::measured_in_child([&] { return measure(shape); });
+    if (measured) figures = *measured;
+    else state.SkipWithError("the measuring child failed");
+    state.SetIterationTime(figures.draw_ms / 1000.0);
+  }
+  state.counters["file_MB"] = figures.file_mb;
+  state.counters["open_ms"] = figures.open_ms;
+  state.counters["draw_ms"] = figures.draw_ms;
+  state.counters["hit_ms"] = figures.hit_ms;
+  state.counters["draw_peak_MB"] = figures.draw_peak_mb;
+  const char* names[] = {"one wire of 10^6 corners", "10^5 pins on one block", "10^5 ports in one column",
+                         "10^5 equal blocks on one spot"};
+  const bool met = figures.draw_ms < GOAL_MS && figures.hit_ms < GOAL_MS;
+  state.SetLabel(std::string(names[shape]) + "; goal: draw_ms and hit_ms < 1000: " + (met ? "met" : "MISSED"));
+}
+BENCHMARK(BM_HostileFirstDraw)
+    ->ArgName("shape")
+    ->Arg(LongWire)
+    ->Arg(PinsOnABlock)
+    ->Arg(PortColumn)
+    ->Arg(StackedBlocks)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
