@@ -13,28 +13,18 @@
 // (before their fixes: 328 s, a 6 s hit, 13.8 s and about 35 s).
 #include <malloc.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "base/assert.h"
-#include "editor/render/draw_context.h"
-#include "editor/session/scene.h"
-#include "editor/session/scene_builders.h"
 #include "editor/widget/hit_resolve.h"
-#include "editor/widget/scene.h"
+#include "first_frame.h"
 #include "measuring_child.h"
-#include "paint/recording.h"
-#include "paint/theme.h"
-#include "store/document_file.h"
-#include "text/shaper.h"
 
 namespace {
 
 using namespace quernel;
-using Clock = std::chrono::steady_clock;
 
 enum Shape : int64_t { LongWire, PinsOnABlock, PortColumn, StackedBlocks };
 
@@ -105,8 +95,6 @@ geom::Pos2 point_in(Shape shape) {
   return {};
 }
 
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
 struct Figures {
   double file_mb = 0;
   double open_ms = 0;
@@ -120,31 +108,17 @@ Figures measure(Shape shape) {
   const std::string file = document_text(shape);
   out.file_mb = static_cast<double>(file.size()) / 1e6;
 
-  auto start = Clock::now();
-  const auto parsed = store::document_file::parse(file, "hostile_draw.json");
-  QUERNEL_ASSERT(parsed.has_value(), "the hostile document reads");
-  auto opened = editor::session::lowered_scene(*parsed);
-  QUERNEL_ASSERT(opened.has_value(), "the hostile document opens");
-  editor::session::Scene& scene = *opened;
-  out.open_ms = ms_since(start);
-
-  const paint::Theme theme = paint::Theme::stock();
-  const auto shaper = text::Shaper::create(0);
-  malloc_trim(0);
-  bench_sample::reset_peak();
-  start = Clock::now();
-  editor::widget::Drawing view = scene.drawing();
-  paint::Recording<text::Shaper> recording(*shaper, theme.palette);
-  const editor::render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
-  view.refresh_text_extents(ctx);
-  editor::widget::draw_scene(view, ctx);
-  out.draw_ms = ms_since(start);
-  benchmark::DoNotOptimize(recording.ops().data());
+  editor::session::Scene scene = bench_sample::opened(file, out.open_ms);
+  bench_sample::FirstFrame frame(scene, [] {
+    malloc_trim(0);
+    bench_sample::reset_peak();
+  });
+  out.draw_ms = frame.ms;
   out.draw_peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
 
-  start = Clock::now();
-  benchmark::DoNotOptimize(editor::widget::resolve_at_pos(view, point_in(shape), ctx));
-  out.hit_ms = ms_since(start);
+  const auto start = bench_sample::Clock::now();
+  benchmark::DoNotOptimize(editor::widget::resolve_at_pos(frame.view, point_in(shape), frame.ctx));
+  out.hit_ms = bench_sample::ms_since(start);
   return out;
 }
 

@@ -15,28 +15,18 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "base/assert.h"
-#include "editor/render/draw_context.h"
-#include "editor/session/scene.h"
-#include "editor/session/scene_builders.h"
 #include "editor/widget/hit_resolve.h"
-#include "editor/widget/scene.h"
+#include "first_frame.h"
 #include "measuring_child.h"
-#include "paint/recording.h"
-#include "paint/theme.h"
-#include "store/document_file.h"
-#include "text/shaper.h"
 
 namespace {
 
 using namespace quernel;
-using Clock = std::chrono::steady_clock;
 
 enum Kind : int64_t { Title, WidthBox, WidthlessBox, PinName, PinTag, TypeLabel };
 
@@ -93,8 +83,6 @@ geom::Pos2 point_on(Kind kind) {
   }
 }
 
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
 struct Figures {
   double open_ms = 0;
   double draw_ms = 0;
@@ -112,31 +100,15 @@ Figures measure(Kind kind) {
   const std::string body = words(TEXT_BYTES);
   const std::string file = document_text(kind, body);
 
-  auto start = Clock::now();
-  const auto parsed = store::document_file::parse(file, "long_text.json");
-  QUERNEL_ASSERT(parsed.has_value(), "the long-text document reads");
-  auto opened = editor::session::lowered_scene(*parsed);
-  QUERNEL_ASSERT(opened.has_value(), "the long-text document opens");
-  editor::session::Scene& scene = *opened;
-  out.open_ms = ms_since(start);
+  editor::session::Scene scene = bench_sample::opened(file, out.open_ms);
   const double open_peak_kb = bench_sample::status_kb("VmHWM");
-
-  const paint::Theme theme = paint::Theme::stock();
-  const auto shaper = text::Shaper::create(0);
-  bench_sample::reset_peak();
-  start = Clock::now();
-  editor::widget::Drawing view = scene.drawing();
-  paint::Recording<text::Shaper> recording(*shaper, theme.palette);
-  const editor::render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
-  view.refresh_text_extents(ctx);
-  editor::widget::draw_scene(view, ctx);
-  out.draw_ms = ms_since(start);
-  benchmark::DoNotOptimize(recording.ops().data());
+  bench_sample::FirstFrame frame(scene, [] { bench_sample::reset_peak(); });
+  out.draw_ms = frame.ms;
   out.draw_peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
 
-  start = Clock::now();
-  out.hit = editor::widget::resolve_at_pos(view, point_on(kind), ctx).has_value();
-  out.hit_ms = ms_since(start);
+  const auto start = bench_sample::Clock::now();
+  out.hit = editor::widget::resolve_at_pos(frame.view, point_on(kind), frame.ctx).has_value();
+  out.hit_ms = bench_sample::ms_since(start);
   const double peak_kb = std::max(open_peak_kb, bench_sample::status_kb("VmHWM"));
   out.peak_x_bytes = (peak_kb - base_kb) * 1024.0 / static_cast<double>(body.size());
   return out;

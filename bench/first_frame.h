@@ -1,0 +1,64 @@
+#pragma once
+// A document file opened as a host opens it (read, lowered into a session)
+// and its first frame drawn as a host draws it (text extents refreshed, the
+// scene recorded), timed, for the benchmarks that measure hostile files.
+
+#include <chrono>
+#include <string_view>
+#include <utility>
+
+#include <benchmark/benchmark.h>
+
+#include "base/assert.h"
+#include "editor/render/draw_context.h"
+#include "editor/session/scene.h"
+#include "editor/session/scene_builders.h"
+#include "editor/widget/drawing.h"
+#include "editor/widget/scene.h"
+#include "paint/recording.h"
+#include "paint/theme.h"
+#include "store/document_file.h"
+#include "text/shaper.h"
+
+namespace quernel::bench_sample {
+
+using Clock = std::chrono::steady_clock;
+
+inline double ms_since(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// The file read and lowered; `ms` is what it took.
+inline editor::session::Scene opened(std::string_view file, double& ms) {
+  const auto start = Clock::now();
+  const auto parsed = store::document_file::parse(file, "bench.json");
+  QUERNEL_ASSERT(parsed.has_value(), "the benchmark's document reads");
+  auto scene = editor::session::lowered_scene(*parsed);
+  QUERNEL_ASSERT(scene.has_value(), "the benchmark's document opens");
+  ms = ms_since(start);
+  return std::move(*scene);
+}
+
+// The first frame of the scene, drawn on construction and timed from after
+// `before` (which may reset the resident peak) ran; what a hit test
+// afterwards needs stays with it.
+struct FirstFrame {
+  paint::Theme theme = paint::Theme::stock();
+  text::Shaper shaper = *text::Shaper::create(0);
+  Clock::time_point start;
+  editor::widget::Drawing view;
+  paint::Recording<text::Shaper> recording{shaper, theme.palette};
+  editor::render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
+  double ms = 0;
+
+  template <class Before>
+  FirstFrame(editor::session::Scene& scene, Before&& before)
+      : start((before(), Clock::now())), view(scene.drawing()) {
+    view.refresh_text_extents(ctx);
+    editor::widget::draw_scene(view, ctx);
+    ms = ms_since(start);
+    benchmark::DoNotOptimize(recording.ops().data());
+  }
+};
+
+}  // namespace quernel::bench_sample
