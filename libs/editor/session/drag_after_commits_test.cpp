@@ -301,6 +301,35 @@ TEST(DragAfterCommits, PastesAmongEditsKeepASettledGridSettled) {
   }
 }
 
+// A host's undo assigns an earlier document back: the session draws it
+// as it drew it then, whatever came between, and edits and drags go on
+// from it as from any settled sheet.
+TEST(DragAfterCommits, UndoAndRedoDrawEachDocumentAsItWasDrawn) {
+  using Wires = std::vector<std::pair<doc::RouteId, std::vector<doc::GridPoint>>>;
+  for (const std::uint32_t seed : {4u, 9u}) {
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    Sequence sequence{settled_grid(10), editor::testing::RandomPicks(seed)};
+    sequence.kinds_ = 6;
+    std::vector<std::pair<doc::Document, Wires>> history;
+    history.emplace_back(sequence.scene_.document, drawn_wires(sequence.scene_));
+    for (int i = 0; i < 4; ++i) {
+      sequence.edit(fmt::format("step {}", i));
+      sequence.drag(fmt::format("step {} drag", i));
+      history.emplace_back(sequence.scene_.document, drawn_wires(sequence.scene_));
+    }
+    const auto revisit = [&](std::size_t k, const char* how) {
+      sequence.scene_.document = history[k].first;
+      EXPECT_EQ(drawn_wires(sequence.scene_), history[k].second) << how << " to document " << k;
+    };
+    for (std::size_t k = history.size(); k-- > 0;) revisit(k, "undo");
+    for (std::size_t k = 1; k < history.size(); ++k) revisit(k, "redo");
+    // From an undone document, a new branch of edits.
+    revisit(history.size() / 2, "undo");
+    sequence.edit("after undo");
+    sequence.drag("after undo, drag");
+  }
+}
+
 // The sequences the random test first met: an earlier commit, then a
 // one-frame drag and its commit.
 TEST(DragAfterCommits, ADragAfterAnEarlierMoveDrawsWhatItCommits) {
