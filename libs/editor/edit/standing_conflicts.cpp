@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <set>
 #include <utility>
@@ -48,8 +49,9 @@ class OpenRows {
     tops_.erase({rects_[i].top_left.y, i});
   }
 
-  // Calls `met(a)` for every open rectangle a whose rows overlap those of r
-  // (a.top < r.bottom and r.top < a.bottom), each once.
+  // Calls `met(a)` once for every open rectangle a whose rows overlap
+  // those of r (a.top < r.bottom and r.top < a.bottom), and for one that
+  // starts on the top of an r without height; the caller tests each pair.
   template <class Met>
   void overlapping(const doc::GridRect& r, Met&& met) {
     const std::int64_t top = r.top_left.y;
@@ -112,10 +114,12 @@ class OpenRows {
 };
 
 // The pairs whose first rectangle is below `bound`, cut to the first
-// `limit` in pair order; `found` counts them all.
-std::vector<std::pair<std::size_t, std::size_t>> pairs_below(std::span<const doc::GridRect> rects,
-                                                             std::span<const std::size_t> order, std::size_t bound,
-                                                             std::size_t limit, std::size_t& found) {
+// `limit` in pair order; `found` counts them all. None once more than
+// `give_up` are found.
+std::optional<std::vector<std::pair<std::size_t, std::size_t>>> pairs_below(std::span<const doc::GridRect> rects,
+                                                                            std::span<const std::size_t> order,
+                                                                            std::size_t bound, std::size_t limit,
+                                                                            std::size_t give_up, std::size_t& found) {
   // A rectangle can meet only those begun before it (or at its left edge)
   // that still run past that edge and share its rows; the test itself is
   // the pair test. Pairs are kept as (i, j), i < j, and sorted at the end;
@@ -128,7 +132,8 @@ std::vector<std::pair<std::size_t, std::size_t>> pairs_below(std::span<const doc
     pairs.resize(n);
   };
   OpenRows below(rects);
-  OpenRows above(rects);
+  std::optional<OpenRows> above;
+  if (bound < rects.size()) above.emplace(rects);
   using Ending = std::pair<std::int64_t, std::size_t>;  // right edge, rectangle
   std::priority_queue<Ending, std::vector<Ending>, std::greater<>> endings;
   found = 0;
@@ -136,7 +141,7 @@ std::vector<std::pair<std::size_t, std::size_t>> pairs_below(std::span<const doc
     const doc::GridRect& r = rects[i];
     while (!endings.empty() && endings.top().first <= r.top_left.x) {
       const std::size_t a = endings.top().second;
-      (a < bound ? below : above).close(a);
+      (a < bound ? below : *above).close(a);
       endings.pop();
     }
     const auto meet = [&](std::size_t a) {
@@ -145,13 +150,25 @@ std::vector<std::pair<std::size_t, std::size_t>> pairs_below(std::span<const doc
       ++found;
     };
     below.overlapping(r, meet);
-    if (i < bound) above.overlapping(r, meet);
+    if (i < bound && above) above->overlapping(r, meet);
+    if (found > give_up) return std::nullopt;
     if (pairs.size() > limit && pairs.size() - limit > limit) keep_first(limit);
-    (i < bound ? below : above).open(i);
+    (i < bound ? below : *above).open(i);
     endings.emplace(r.right(), i);
   }
   keep_first(limit);
   return pairs;
+}
+
+// What each pair shares, in pair order.
+std::vector<doc::GridRect> intersections(std::span<const doc::GridRect> rects,
+                                         std::vector<std::pair<std::size_t, std::size_t>>& pairs) {
+  std::sort(pairs.begin(), pairs.end());
+  std::vector<doc::GridRect> out;
+  out.reserve(pairs.size());
+  for (const auto& [a, b] : pairs)
+    if (const auto shared = rects[a].intersection(rects[b])) out.push_back(*shared);
+  return out;
 }
 
 }  // namespace
@@ -161,21 +178,24 @@ std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rec
 }
 
 std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rects, std::size_t limit) {
-  std::vector<doc::GridRect> out;
-  if (limit == 0) return out;
+  if (limit == 0) return {};
   std::vector<std::size_t> order(rects.size());
   for (std::size_t i = 0; i < rects.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return rects[a].top_left.x < rects[b].top_left.x; });
-  // The first pairs in pair order are those of the first rectangles: a
-  // limited ask sweeps for the pairs of the first few only, more each
-  // round, until they hold enough (a stack of many equal blocks then costs
-  // its first rows, not every pair).
-  std::size_t bound = limit == std::numeric_limits<std::size_t>::max() ? rects.size() : std::min<std::size_t>(rects.size(), 64);
+  // One sweep finds every pair. When a limited ask meets many more pairs
+  // than it keeps, it sweeps again for the pairs of the first rectangles
+  // only, since the first pairs in pair order are theirs, taking more each
+  // round until they hold enough: a stack of many equal blocks then costs
+  // its first rows, not every pair.
+  const std::size_t unlimited = std::numeric_limits<std::size_t>::max();
+  const std::size_t give_up = limit == unlimited || limit > unlimited / 4 ? unlimited : 4 * limit;
+  std::size_t found = 0;
+  if (auto all = pairs_below(rects, order, rects.size(), limit, give_up, found)) return intersections(rects, *all);
+  std::size_t bound = std::min<std::size_t>(rects.size(), 64);
   std::vector<std::pair<std::size_t, std::size_t>> pairs;
   while (true) {
-    std::size_t found = 0;
-    pairs = pairs_below(rects, order, bound, limit, found);
+    pairs = *pairs_below(rects, order, bound, limit, unlimited, found);
     if (found >= limit || bound >= rects.size()) break;
     // As many more as the pairs found so far say are needed, twice over;
     // none found: all of them.
@@ -183,11 +203,7 @@ std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rec
     const std::size_t times = found == 0 ? n : std::max<std::size_t>(4, limit / found * 2);
     bound = n / times < bound ? n : bound * times;
   }
-  std::sort(pairs.begin(), pairs.end());
-  out.reserve(pairs.size());
-  for (const auto& [a, b] : pairs)
-    if (const auto shared = rects[a].intersection(rects[b])) out.push_back(*shared);
-  return out;
+  return intersections(rects, pairs);
 }
 
 }  // namespace quernel::editor::edit
