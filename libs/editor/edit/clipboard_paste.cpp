@@ -15,6 +15,7 @@
 
 #include "doc/doc_index.h"
 #include "doc/document.h"
+#include "doc/kinds.h"
 #include "doc/op_codes.h"
 #include "doc/repeat_sharing.h"
 #include "editor/edit/assets_payload.h"
@@ -50,6 +51,8 @@ bool has_room(const doc::Allocator& ids, const Snapshot& snapshot) {
 
 template <doc::EntityKind K>
 using IdMap = std::unordered_map<doc::Id<K>, doc::Id<K>>;
+template <doc::EntityKind K>
+using Sharing = doc::RepeatSharing<doc::record_t<K>>;
 
 // One landing: the op-codes are staged here and reach the caller's builder
 // only once every step has passed, so a refusal leaves nothing behind.
@@ -316,7 +319,7 @@ class Landing {
   // shares it.
   template <doc::EntityKind K>
   void create(doc::Id<K> id, doc::record_t<K> record) {
-    push(doc::op::create(id, std::get<doc::RepeatSharing<doc::record_t<K>>>(sharing_).share(std::move(record))));
+    push(doc::op::create(id, std::get<Sharing<K>>(sharing_).share(std::move(record))));
   }
 
   const doc::Document& document_;
@@ -335,10 +338,7 @@ class Landing {
   std::unordered_map<doc::PinId, doc::BlockId> owners_;
   doc::CommitBuilder staged_;
   std::vector<PasteRoot> roots_;
-  std::tuple<doc::RepeatSharing<doc::Block>, doc::RepeatSharing<doc::Pin>, doc::RepeatSharing<doc::Route>,
-             doc::RepeatSharing<doc::RouteLabel>, doc::RepeatSharing<doc::Text>, doc::RepeatSharing<doc::Area>,
-             doc::RepeatSharing<doc::Image>>
-      sharing_;
+  doc::PerKind<Sharing> sharing_;
 };
 
 // Why a landing pushed nothing.
