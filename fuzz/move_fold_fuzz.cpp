@@ -6,6 +6,7 @@
 // a file may hold (dangling owners and ends, parent cycles, a block numbered
 // 0, coordinates at the extent), then a run of moves and resizes.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -145,7 +146,13 @@ void run_edit(Input& in, doc::DocView view, doc::CommitBuilder& b) {
       const auto refused = move_conflicts(view, shapes, Moving::Group, dx, dy);
       move_group(view, shapes, dx, dy, b);
       QUERNEL_ASSERT(refused.empty() || b.ops.empty(), "a group move with conflicts pushed op-codes");
-      (void)standing_conflicts(refused);
+      // A limited ask answers the first overlaps of the whole answer.
+      const auto all = standing_conflicts(refused);
+      const std::size_t limit = in.below(8);
+      const auto first = standing_conflicts(refused, limit);
+      QUERNEL_ASSERT(first.size() == std::min<std::size_t>(limit, all.size()) &&
+                         std::equal(first.begin(), first.end(), all.begin()),
+                     "a limited ask of the standing overlaps answered other than the first of all");
       break;
     }
     case 2: resize(view, resize_target(in), in.box(), b); break;
