@@ -3,6 +3,7 @@
 // being moved or resized.
 
 #include <cmath>
+#include <string_view>
 #include <cstdint>
 #include <string>
 
@@ -95,14 +96,15 @@ template <class R>
 void draw_block_type(const geom::Rect& r, const LabelView& label, const DrawContext<R>& ctx) {
   if (label.hidden || label.name.empty()) return;
   const paint::FontSpec& font = ctx.font(paint::FONT_TYPE);
+  const std::string_view shown = capped(label.name);
   float offset = label.offset;
   if (offset != 0.0f) {
-    const geom::Vec2 size = ctx.renderer.text_size(capped(label.name), font);
+    const geom::Vec2 size = ctx.renderer.text_size(shown, font);
     const float free = std::fmax(0.0f, (r.max.x - r.min.x) - size.x);
     offset = clamp_keep_nan(offset, 0.0f, free);
   }
   const float x = r.min.x + offset;
-  ctx.renderer.text_wrapped(type_anchor(label.side), capped(label.name), font, ctx.color(look::TYPE_LABEL),
+  ctx.renderer.text_wrapped(type_anchor(label.side), shown, font, ctx.color(look::TYPE_LABEL),
                             {x, label_anchor_y(r, label.side)}, paint::WorldPx::UNBOUNDED);
 }
 
