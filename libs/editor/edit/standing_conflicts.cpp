@@ -1,8 +1,9 @@
 // The overlaps that stand among a scope's rectangles, found by a sweep over
 // their left edges instead of testing every pair: a scope of a thousand
-// blocks is drawn every frame. The rectangles the sweep has open are kept
-// by their rows, so that one meets only those it overlaps: a column of
-// many shapes side by side costs what its overlaps cost, not every pair.
+// blocks is drawn every frame. Where many rectangles are open at once (a
+// column of shapes side by side, a stack), a second sweep keeps them by
+// their rows, so that one meets only those it overlaps and the column
+// costs what its overlaps cost, not every pair.
 
 #include <algorithm>
 #include <cstdint>
@@ -113,24 +114,67 @@ class OpenRows {
   std::set<std::pair<std::int64_t, std::size_t>> tops_;
 };
 
+using Pair = std::pair<std::size_t, std::size_t>;
+
+// Overlapping pairs as (i, j), i < j, cut to the first `limit` in pair
+// order whenever they hold more than twice as many.
+class FirstPairs {
+ public:
+  explicit FirstPairs(std::size_t limit) : limit_(limit) {}
+
+  void add(std::size_t a, std::size_t b) {
+    pairs_.emplace_back(std::min(a, b), std::max(a, b));
+    if (pairs_.size() > limit_ && pairs_.size() - limit_ > limit_) keep_first();
+  }
+
+  std::vector<Pair> take() && {
+    keep_first();
+    return std::move(pairs_);
+  }
+
+ private:
+  void keep_first() {
+    if (pairs_.size() <= limit_) return;
+    std::nth_element(pairs_.begin(), pairs_.begin() + static_cast<std::ptrdiff_t>(limit_), pairs_.end());
+    pairs_.resize(limit_);
+  }
+
+  std::size_t limit_;
+  std::vector<Pair> pairs_;
+};
+
+// The plain sweep: each rectangle tested against every one still open at
+// its left edge. Fastest while few are open at once, as in a grid of
+// blocks; none once its tests pass `budget`, as in a column or a stack.
+std::optional<std::vector<Pair>> pairs_by_scan(std::span<const doc::GridRect> rects,
+                                               std::span<const std::size_t> order, std::size_t limit,
+                                               std::size_t budget) {
+  FirstPairs pairs(limit);
+  std::vector<std::size_t> running;
+  std::size_t tests = 0;
+  for (const std::size_t i : order) {
+    const doc::GridRect& r = rects[i];
+    tests += running.size();
+    if (tests > budget) return std::nullopt;
+    std::erase_if(running, [&](std::size_t a) { return rects[a].right() <= r.top_left.x; });
+    for (const std::size_t a : running)
+      if (rects[a].intersects(r)) pairs.add(a, i);
+    running.push_back(i);
+  }
+  return std::move(pairs).take();
+}
+
 // The pairs whose first rectangle is below `bound`, cut to the first
 // `limit` in pair order; `found` counts them all. None once more than
 // `give_up` are found.
-std::optional<std::vector<std::pair<std::size_t, std::size_t>>> pairs_below(std::span<const doc::GridRect> rects,
-                                                                            std::span<const std::size_t> order,
-                                                                            std::size_t bound, std::size_t limit,
-                                                                            std::size_t give_up, std::size_t& found) {
+std::optional<std::vector<Pair>> pairs_below(std::span<const doc::GridRect> rects, std::span<const std::size_t> order,
+                                             std::size_t bound, std::size_t limit, std::size_t give_up,
+                                             std::size_t& found) {
   // A rectangle can meet only those begun before it (or at its left edge)
   // that still run past that edge and share its rows; the test itself is
-  // the pair test. Pairs are kept as (i, j), i < j, and sorted at the end;
-  // past the limit only the first ones in pair order stay. A rectangle at
-  // or past the bound asks only those below it.
-  std::vector<std::pair<std::size_t, std::size_t>> pairs;
-  const auto keep_first = [&](std::size_t n) {
-    if (pairs.size() <= n) return;
-    std::nth_element(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(n), pairs.end());
-    pairs.resize(n);
-  };
+  // the pair test. A rectangle at or past the bound asks only those below
+  // it.
+  FirstPairs pairs(limit);
   OpenRows below(rects);
   std::optional<OpenRows> above;
   if (bound < rects.size()) above.emplace(rects);
@@ -146,23 +190,20 @@ std::optional<std::vector<std::pair<std::size_t, std::size_t>>> pairs_below(std:
     }
     const auto meet = [&](std::size_t a) {
       if (!rects[a].intersects(r)) return;
-      pairs.emplace_back(std::min(a, i), std::max(a, i));
+      pairs.add(a, i);
       ++found;
     };
     below.overlapping(r, meet);
     if (i < bound && above) above->overlapping(r, meet);
     if (found > give_up) return std::nullopt;
-    if (pairs.size() > limit && pairs.size() - limit > limit) keep_first(limit);
     (i < bound ? below : *above).open(i);
     endings.emplace(r.right(), i);
   }
-  keep_first(limit);
-  return pairs;
+  return std::move(pairs).take();
 }
 
 // What each pair shares, in pair order.
-std::vector<doc::GridRect> intersections(std::span<const doc::GridRect> rects,
-                                         std::vector<std::pair<std::size_t, std::size_t>>& pairs) {
+std::vector<doc::GridRect> intersections(std::span<const doc::GridRect> rects, std::vector<Pair>& pairs) {
   std::sort(pairs.begin(), pairs.end());
   std::vector<doc::GridRect> out;
   out.reserve(pairs.size());
@@ -183,6 +224,11 @@ std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rec
   for (std::size_t i = 0; i < rects.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return rects[a].top_left.x < rects[b].top_left.x; });
+  // The plain sweep serves while few rectangles are open at once (a test
+  // costs about a hundredth of what a rectangle costs the sweep by rows);
+  // past about a hundred tests a rectangle, the sweep by rows takes over.
+  if (auto scanned = pairs_by_scan(rects, order, limit, 128 * rects.size() + 4096))
+    return intersections(rects, *scanned);
   // One sweep finds every pair. When a limited ask meets many more pairs
   // than it keeps, it sweeps again for the pairs of the first rectangles
   // only, since the first pairs in pair order are theirs, taking more each
@@ -193,7 +239,7 @@ std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rec
   std::size_t found = 0;
   if (auto all = pairs_below(rects, order, rects.size(), limit, give_up, found)) return intersections(rects, *all);
   std::size_t bound = std::min<std::size_t>(rects.size(), 64);
-  std::vector<std::pair<std::size_t, std::size_t>> pairs;
+  std::vector<Pair> pairs;
   while (true) {
     pairs = *pairs_below(rects, order, bound, limit, unlimited, found);
     if (found >= limit || bound >= rects.size()) break;

@@ -62,6 +62,7 @@ TEST(StandingConflicts, SweepAgreesWithEveryPair) {
       {"one column, equal left edges",
        {cells(0, 0, 2, 2), cells(0, 1, 2, 2), cells(0, 10, 2, 2), cells(0, 3, 1, 8), cells(0, 2, 2, 0)}},
       {"a column of many side by side, a few overlapping", column(300)},
+      {"a big stack, every rectangle over most others", scattered(4, 400, 3, 6)},
       {"rows of flat and wide ones across a column", [] {
          auto rects = column(120);
          for (int i = 0; i < 40; ++i) rects.push_back(cells(-2, 3 * i, static_cast<std::uint32_t>(i % 4) * 3, (i % 3 == 0) ? 0u : 1u));
