@@ -1,7 +1,9 @@
 // Drawing one very long text. A document holds one text of 10 MB of words:
 // a block's title, a text box 10 cells wide, a text box without a width,
 // or a label on a row of its own (a pin's name or tag, a block's type
-// label). In a child process of its own, so that no other benchmark's heap
+// label); or a text box of right-to-left words (Hebrew 20 cells wide,
+// Arabic without a width), or one Hebrew letter and then Latin words,
+// which its first letter lays out right to left whole. In a child process of its own, so that no other benchmark's heap
 // counts, the file is opened as a host opens it (read, lowered into a
 // session), then its first frame is drawn as a host draws it (text extents
 // refreshed, the scene recorded), then the text is hit at a point on it.
@@ -11,7 +13,9 @@
 // document); and the peak over the whole run above what the process held
 // before the text was made, in multiples of the text's bytes.
 // Goals: the first draw of the title and of each label under 100 ms and
-// 100 MB; the text box without a width at most 10 times its bytes at peak.
+// 100 MB; the text box without a width at most 10 times its bytes at peak;
+// the right-to-left and mixed boxes drawn under 1 s and at most 10 times
+// their bytes at peak.
 #include <malloc.h>
 
 #include <algorithm>
@@ -28,16 +32,31 @@ namespace {
 
 using namespace quernel;
 
-enum Kind : int64_t { Title, WidthBox, WidthlessBox, PinName, PinTag, TypeLabel };
+enum Kind : int64_t { Title, WidthBox, WidthlessBox, PinName, PinTag, TypeLabel, HebrewBox, ArabicBox, HebrewLead };
 
 constexpr std::size_t TEXT_BYTES = 10'000'000;
 
-std::string words(std::size_t bytes) {
-  static constexpr std::string_view PIECES[] = {"signal ", "path ", "filter-bank ", "gain, ", "x ", "cut-off "};
-  std::string out;
-  out.reserve(bytes + 16);
-  for (std::size_t i = 0; out.size() < bytes; ++i) out += PIECES[i * 7 % std::size(PIECES)];
+constexpr std::string_view LATIN[] = {"signal ", "path ", "filter-bank ", "gain, ", "x ", "cut-off "};
+constexpr std::string_view HEBREW[] = {"\u05d0\u05d5\u05ea ", "\u05de\u05e1\u05dc\u05d5\u05dc ", "\u05de\u05e1\u05e0\u05df-\u05d2\u05dc\u05d9\u05dd ",
+                                       "\u05d4\u05d2\u05d1\u05e8\u05d4, ", "\u05d0 ", "12 "};
+constexpr std::string_view ARABIC[] = {"\u0625\u0634\u0627\u0631\u0629 ", "\u0645\u0633\u0627\u0631 ", "\u0645\u0631\u0634\u062d-\u0627\u0644\u062a\u0631\u062f\u062f\u0627\u062a ",
+                                       "\u0643\u0633\u0628\u060c ", "\u0644\u0627 ", "\u0661\u0662 "};
+
+template <std::size_t N>
+std::string words(std::size_t bytes, const std::string_view (&pieces)[N], std::string_view lead = {}) {
+  std::string out(lead);
+  out.reserve(bytes + 32);
+  for (std::size_t i = 0; out.size() < bytes; ++i) out += pieces[i * 7 % N];
   return out;
+}
+
+std::string body_of(Kind kind) {
+  switch (kind) {
+    case HebrewBox: return words(TEXT_BYTES, HEBREW);
+    case ArabicBox: return words(TEXT_BYTES, ARABIC);
+    case HebrewLead: return words(TEXT_BYTES, LATIN, "\u05d0");
+    default: return words(TEXT_BYTES, LATIN);
+  }
 }
 
 // The document file, and a point on its long text.
@@ -51,7 +70,12 @@ std::string document_text(Kind kind, const std::string& body) {
       out += R"("texts":{"t1":{"text":")" + body + R"(","pos":{"x":4,"y":22},"width":10}}})";
       break;
     case WidthlessBox:
+    case ArabicBox:
+    case HebrewLead:
       out += R"("texts":{"t1":{"text":")" + body + R"(","pos":{"x":4,"y":22}}}})";
+      break;
+    case HebrewBox:
+      out += R"("texts":{"t1":{"text":")" + body + R"(","pos":{"x":4,"y":22},"width":20}}})";
       break;
     case PinName:
     case PinTag:
@@ -97,7 +121,7 @@ Figures measure(Kind kind) {
   malloc_trim(0);
   bench_sample::reset_peak();
   const double base_kb = bench_sample::status_kb("VmRSS");
-  const std::string body = words(TEXT_BYTES);
+  const std::string body = body_of(kind);
   const std::string file = document_text(kind, body);
 
   editor::session::Scene scene = bench_sample::opened(file, out.open_ms);
@@ -136,6 +160,11 @@ void BM_LongTextFirstDraw(benchmark::State& state) {
     case PinName: state.SetLabel("pin name; goal: draw_ms < 100, draw_peak_MB < 100"); break;
     case PinTag: state.SetLabel("pin tag; goal: draw_ms < 100, draw_peak_MB < 100"); break;
     case TypeLabel: state.SetLabel("block type label; goal: draw_ms < 100, draw_peak_MB < 100"); break;
+    case HebrewBox: state.SetLabel("Hebrew text box 20 cells wide; goal: draw_ms < 1000, peak_x_bytes <= 10"); break;
+    case ArabicBox: state.SetLabel("Arabic text box without width; goal: draw_ms < 1000, peak_x_bytes <= 10"); break;
+    case HebrewLead:
+      state.SetLabel("text box of one Hebrew letter, then Latin; goal: draw_ms < 1000, peak_x_bytes <= 10");
+      break;
   }
 }
 BENCHMARK(BM_LongTextFirstDraw)
@@ -146,6 +175,9 @@ BENCHMARK(BM_LongTextFirstDraw)
     ->Arg(PinName)
     ->Arg(PinTag)
     ->Arg(TypeLabel)
+    ->Arg(HebrewBox)
+    ->Arg(ArabicBox)
+    ->Arg(HebrewLead)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

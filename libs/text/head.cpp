@@ -1,8 +1,10 @@
 // The head of a layout: the rows of a text up to a count, shaping only what
 // they hold. A paragraph's rows depend on that paragraph alone, and within a
-// paragraph a row depends only on the glyphs up to the one after its end, so
-// rows laid out from a trusted head of the glyphs are the whole layout's
-// rows, all but the last (which the rest of the paragraph may lengthen).
+// paragraph a row depends only on the glyphs, in visual order, up to the one
+// after its end, so rows laid out from a trusted head of the glyphs are the
+// whole layout's rows, all but the last (which the rest of the paragraph may
+// lengthen). A paragraph laid out right to left is one run, its glyphs last
+// character first: its head is shaped from its end.
 
 #include <utility>
 #include <vector>
@@ -37,7 +39,7 @@ Shaper::ParagraphHead Shaper::paragraph_head(std::string_view paragraph, const p
   for (std::size_t length = HEAD_START; length < paragraph.size(); length *= 2) {
     const std::optional<ShapedHead> head = shape_head(paragraph, script, length);
     if (!head) continue;
-    std::vector<paint::Glyph> glyphs = place(head->glyphs, paragraph.substr(0, head->end), metrics_, font);
+    std::vector<paint::Glyph> glyphs = place(head->glyphs, paragraph, metrics_, font, head->next);
     if (row_count(glyphs, metrics_, font, wrap) > rows) return {std::move(glyphs), false};
     if (length > paragraph.size() / 2) break;
   }

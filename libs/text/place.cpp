@@ -20,7 +20,8 @@ void Placing::pad(std::optional<std::size_t> start, std::size_t next, std::size_
 }
 
 std::vector<paint::Glyph> place(std::span<const ShapedGlyph> shaped, std::string_view paragraph,
-                                const FaceMetrics& metrics, const paint::FontSpec& font) {
+                                const FaceMetrics& metrics, const paint::FontSpec& font,
+                                std::optional<std::size_t> next) {
   const float scale = font.size / metrics.units_per_em;
   Placing placing{paragraph, metrics.ascent * scale, 0.0f, {}};
   placing.glyphs.reserve(shaped.size());
@@ -41,7 +42,7 @@ std::vector<paint::Glyph> place(std::span<const ShapedGlyph> shaped, std::string
     ++in_cluster;
     cluster = g.cluster;
   }
-  placing.pad(cluster, paragraph.size(), in_cluster);
+  placing.pad(cluster, next.value_or(paragraph.size()), in_cluster);
   return std::move(placing.glyphs);
 }
 

@@ -33,8 +33,12 @@ struct Placing {
 // One record per shaped glyph (its character is the one at its cluster
 // index, U+FFFD off a boundary) plus a zero-advance filler record for each
 // further character of a cluster, so that text shaped one-to-one or
-// many-to-one yields one record per character.
+// many-to-one yields one record per character. Glyphs that are only the
+// head of the paragraph's (in visual order) fill their last cluster up to
+// `next`, the cluster of the glyph that follows them, rather than to the
+// paragraph's end.
 std::vector<paint::Glyph> place(std::span<const ShapedGlyph> shaped, std::string_view paragraph,
-                                const FaceMetrics& metrics, const paint::FontSpec& font);
+                                const FaceMetrics& metrics, const paint::FontSpec& font,
+                                std::optional<std::size_t> next = std::nullopt);
 
 }  // namespace quernel::text

@@ -119,20 +119,29 @@ std::optional<Shaper::ShapedHead> Shaper::shape_head(std::string_view paragraph,
                                                      std::size_t length) const {
   // The head is shaped within the whole paragraph as its context, in the
   // direction and script the whole would get. Right-to-left glyphs come
-  // last character first: their pens depend on the paragraph's end.
+  // last character first, so there the head is the paragraph's last bytes.
   const auto script = static_cast<hb_script_t>(script_tag);
   hb_direction_t direction = hb_script_get_horizontal_direction(script);
   if (direction == HB_DIRECTION_INVALID) direction = HB_DIRECTION_LTR;
-  if (direction != HB_DIRECTION_LTR) return std::nullopt;
+  const bool backward = HB_DIRECTION_IS_BACKWARD(direction);
 
+  // The item shaped: bytes from..to of the paragraph, cut on characters.
   const int whole = static_cast<int>(std::min<std::size_t>(paragraph.size(), INT_MAX));
-  std::size_t item = std::min<std::size_t>(length, static_cast<std::size_t>(whole));
-  while (item > 0 && item < paragraph.size() && is_continuation(paragraph[item])) --item;
-  if (item <= HEAD_MARGIN) return std::nullopt;
+  const auto end = static_cast<std::size_t>(whole);
+  std::size_t from = 0;
+  std::size_t to = end;
+  if (backward) {
+    from = end - std::min(length, end);
+    while (from < end && is_continuation(paragraph[from])) ++from;
+  } else {
+    to = std::min(length, end);
+    while (to > 0 && to < paragraph.size() && is_continuation(paragraph[to])) --to;
+  }
+  if (to - from <= HEAD_MARGIN) return std::nullopt;
 
   hb_buffer_t* buffer = handles_->buffer;
   hb_buffer_clear_contents(buffer);
-  hb_buffer_add_utf8(buffer, paragraph.data(), whole, 0, static_cast<int>(item));
+  hb_buffer_add_utf8(buffer, paragraph.data(), whole, static_cast<unsigned>(from), static_cast<int>(to - from));
   hb_buffer_set_script(buffer, script);
   hb_buffer_set_direction(buffer, direction);
   hb_buffer_set_language(buffer, hb_language_get_default());
@@ -141,14 +150,20 @@ std::optional<Shaper::ShapedHead> Shaper::shape_head(std::string_view paragraph,
   unsigned count = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-  // Keep the glyphs before the last cluster that starts a margin short of
-  // the head's end and is safe to break at: up to there, shaping the whole
-  // paragraph gives the same glyphs.
-  const std::size_t limit = item - HEAD_MARGIN;
+  // Keep the glyphs before the last break between clusters that lies a
+  // margin inside the item and is safe: up to there, shaping the whole
+  // paragraph gives the same glyphs. A break is at the start of the
+  // logically later cluster, which in right-to-left glyphs is the one on
+  // the left; its glyphs carry the flag.
+  const auto unsafe = [&](unsigned i) {
+    return (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
+  };
   std::optional<unsigned> cut;
-  for (unsigned i = 1; i < count && infos[i].cluster <= limit; ++i) {
-    const bool starts_cluster = infos[i].cluster != infos[i - 1].cluster;
-    if (starts_cluster && !(hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK)) cut = i;
+  for (unsigned i = 1; i < count; ++i) {
+    const unsigned later = backward ? i - 1 : i;
+    const std::size_t at = infos[later].cluster;
+    if (backward ? at < from + HEAD_MARGIN : at > to - HEAD_MARGIN) break;
+    if (infos[i].cluster != infos[i - 1].cluster && !unsafe(later)) cut = i;
   }
   if (!cut) return std::nullopt;
   return ShapedHead{glyphs_of(infos, positions, *cut), infos[*cut].cluster};

@@ -61,7 +61,10 @@ class Shaper {
 
   // A paragraph's head is shaped from this many bytes, doubled until its
   // rows are found; its glyphs are kept up to a safe break at least
-  // HEAD_MARGIN bytes short of its end, past any lookup of the faces.
+  // HEAD_MARGIN bytes short of where the bytes were cut, past any lookup of
+  // the faces. Rows run in visual order: a paragraph laid out right to left
+  // starts its rows with its last characters, so its head is shaped from
+  // its last bytes.
   static constexpr std::size_t HEAD_START = 4096;
   static constexpr std::size_t HEAD_MARGIN = 256;
 
@@ -81,11 +84,11 @@ class Shaper {
 
  private:
   struct Handles;
-  // The glyphs of a paragraph's head, as shaping the whole paragraph gives
-  // them, and the byte index they end at (see head.cpp).
+  // The first glyphs (in visual order) of a paragraph, as shaping the whole
+  // paragraph gives them, and the cluster of the glyph after them.
   struct ShapedHead {
     std::vector<ShapedGlyph> glyphs;
-    std::size_t end = 0;
+    std::size_t next = 0;
   };
   struct ParagraphHead;
   // The script HarfBuzz guesses for a whole paragraph, as its tag: read
