@@ -169,18 +169,23 @@ TEST(PreviewCommit, AWireWithoutCornersFarFromTheDragStaysWhereTheFrameDrewIt) {
   const doc::RouteId wire{9};
   const ShapeId b11[] = {ShapeId::rect(doc::BlockId{11})};
   const geom::Vec2 by{90.0f, -75.0f};
-  const std::vector<geom::Pos2> before = (scene.drawing(), scene.presentation.route(wire)->points());
-  std::vector<geom::Pos2> previewed;
+  const auto drawn = [&](const presentation::Presentation& p) {
+    std::string out;
+    for (const geom::Pos2 at : p.route(wire)->points()) out += fmt::format("({},{})", at.x, at.y);
+    return out;
+  };
+  const std::string before = (scene.drawing(), drawn(scene.presentation));
+  std::string previewed;
   {
     widget::Drawing view = scene.drawing();
     const widget::Move moves[] = {{b11[0], by}};
     view.suppose_drag(moves);
-    previewed = view.presentation.route(wire)->points();
+    previewed = drawn(view.presentation);
   }
   EXPECT_EQ(previewed, before) << "the frame keeps a wire the drag does not disturb";
   ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_shapes(b11, by); }));
   scene.drawing();
-  EXPECT_EQ(scene.presentation.route(wire)->points(), previewed) << "the wire moved on release";
+  EXPECT_EQ(drawn(scene.presentation), previewed) << "the wire moved on release";
 }
 
 }  // namespace
