@@ -96,6 +96,9 @@ struct Sequence {
   editor::testing::RandomPicks picks_;
   // The kinds of edit drawn from: the first five, or a copy pasted too.
   int kinds_ = 5;
+  // Whether the sheet started settled, and so stays settled: a sheet whose
+  // wires store no corners is only checked frame against commit.
+  bool settled_sheet_ = true;
 
   void run(int steps) {
     settled("the start");
@@ -133,6 +136,7 @@ struct Sequence {
 
   // The invariants of a settled sheet after a commit.
   void settled(const std::string& what) {
+    if (!settled_sheet_) return;
     const auto again = widget::settling_pass(scene_.document);
     EXPECT_FALSE(again) << what << ": a settling pass still writes "
                         << ::testing::PrintToString(editor::testing::narrate(again->ops));
@@ -297,6 +301,38 @@ TEST(DragAfterCommits, PastesAmongEditsKeepASettledGridSettled) {
     SCOPED_TRACE(fmt::format("{}x{} seed {}", c.n, c.n, c.seed));
     Sequence sequence{settled_grid(c.n), editor::testing::RandomPicks(c.seed)};
     sequence.kinds_ = 6;
+    sequence.run(c.steps);
+  }
+}
+
+// Sheets whose wires store no corners (the samples as built, and copies of
+// their bare wires pasted among the edits), opened without settling: the
+// router lays such wires on every refresh, over a lattice each drag
+// changes, yet every drag's last frame draws every wire of the scope as
+// its commit then draws it.
+TEST(DragAfterCommits, DragsOnSheetsWithoutCornersDrawWhatTheyCommit) {
+  struct Case {
+    std::string name;
+    Scene start;
+    std::uint32_t seed;
+    int steps;
+  };
+  const Scene grid = *lowered_scene(*doc::fixtures::scale::build_scale(6));
+  const Scene nested = *lowered_scene(doc::fixtures::scale::build_nested_scale(3, 2));
+  Scene inside = nested;
+  {
+    const widget::Drawing d = inside.drawing();
+    const doc::DocView read = d.read();
+    inside.scopes.push(child_blocks(read.doc, read.index, d.scope()).front());
+  }
+  const Case cases[] = {{"6x6 grid", grid, 1, 4},      {"6x6 grid", grid, 2, 4},
+                        {"nested, at the root", nested, 1, 4}, {"nested, at the root", nested, 3, 4},
+                        {"nested, inside a grid", inside, 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{}, seed {}", c.name, c.seed));
+    Sequence sequence{c.start, editor::testing::RandomPicks(c.seed)};
+    sequence.kinds_ = 6;
+    sequence.settled_sheet_ = false;
     sequence.run(c.steps);
   }
 }

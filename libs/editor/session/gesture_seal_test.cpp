@@ -75,12 +75,19 @@ TEST(GestureSeal, TheRiderFollowsTheGesturesOwnOpCodesAndStaysOutOfTheLabel) {
 }
 
 TEST(GestureSeal, ARiderThatChangesNoWireDeclines) {
-  // A block far from the wire, its new rectangle clear of it too.
+  // A block far from the wire, its new rectangle clear of it too. The
+  // wire stores other corners than it is drawn with, so the router lays it
+  // anew on every refresh: the rider stores them as drawn, once.
   Scene scene = session::two_blocks_with_a_routed_waypoint();
   ASSERT_TRUE(scene.apply({session::block_in(doc::BlockId{9}, std::nullopt, {{0.0f, 600.0f}, {40.0f, 640.0f}})}));
   EditEvents events;
-  const auto commit = authored_and_sealed(
-      scene, [](widget::Drawing& d) { d.move_shape(ShapeId::rect(doc::BlockId{9}), {0.0f, 150.0f}); });
+  const auto far = [](widget::Drawing& d) { d.move_shape(ShapeId::rect(doc::BlockId{9}), {0.0f, 150.0f}); };
+  const auto settling = authored_and_sealed(scene, far);
+  ASSERT_TRUE(settling);
+  EXPECT_EQ(events.take(), (Lines{"authored move_shape", "authored solve_rider"}));
+  EXPECT_EQ(narrate(settling->ops), (Lines{"block b9 update", "route r5 update"}));
+  ASSERT_TRUE(scene.apply(settling->ops));
+  const auto commit = authored_and_sealed(scene, far);
   ASSERT_TRUE(commit);
   EXPECT_EQ(events.take(), (Lines{"authored move_shape", "declined solve_rider"}));
   EXPECT_EQ(narrate(commit->ops), (Lines{"block b9 update"}));

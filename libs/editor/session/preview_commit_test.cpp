@@ -27,6 +27,7 @@
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/settle_corners.h"
+#include "store/document_file.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -146,6 +147,45 @@ TEST(PreviewCommit, AWholeCellDragsLastPreviewIsItsCommit) {
     EXPECT_EQ(scene.presentation.route(wire)->points(), previewed)
         << c.name << ": drag preview geometry must equal the committed geometry (no release snap)";
   }
+}
+
+// A sheet whose wires store no corners is laid by the router on every
+// refresh. A drag far from wire 9 changes the lattice it is laid on, but
+// not the wire: the frame keeps it where it was drawn, and so must the
+// commit.
+TEST(PreviewCommit, AWireWithoutCornersFarFromTheDragStaysWhereTheFrameDrewIt) {
+  const std::string text = R"({"version":3,"blocks":{
+      "b5":{"rect":{"top_left":{"y":16},"size":{"w":8,"h":7}}},
+      "b9":{"rect":{"top_left":{"y":32},"size":{"w":8,"h":7}}},
+      "b11":{"rect":{"top_left":{"x":48,"y":32},"size":{"w":8,"h":7}}}},
+    "pins":{"p20":{"owner":"b5","name":"q3","slot":{"side":"East","offset":1},"dir":"Output"},
+            "p34":{"owner":"b9","name":"q1","slot":{"offset":1}}},
+    "routes":{"r9":{"from":"p20","to":"p34"}}})";
+  auto parsed = store::document_file::parse(text, "unsettled.json");
+  ASSERT_TRUE(parsed.has_value());
+  auto opened = lowered_scene(*parsed);
+  ASSERT_TRUE(opened.has_value());
+  Scene& scene = *opened;
+  const doc::RouteId wire{9};
+  const ShapeId b11[] = {ShapeId::rect(doc::BlockId{11})};
+  const geom::Vec2 by{90.0f, -75.0f};
+  const auto drawn = [&](const presentation::Presentation& p) {
+    std::string out;
+    for (const geom::Pos2 at : p.route(wire)->points()) out += fmt::format("({},{})", at.x, at.y);
+    return out;
+  };
+  const std::string before = (scene.drawing(), drawn(scene.presentation));
+  std::string previewed;
+  {
+    widget::Drawing view = scene.drawing();
+    const widget::Move moves[] = {{b11[0], by}};
+    view.suppose_drag(moves);
+    previewed = drawn(view.presentation);
+  }
+  EXPECT_EQ(previewed, before) << "the frame keeps a wire the drag does not disturb";
+  ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_shapes(b11, by); }));
+  scene.drawing();
+  EXPECT_EQ(drawn(scene.presentation), previewed) << "the wire moved on release";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/session/scene_scale.h"
 #include "editor/session/testing/drawing_scene.h"
+#include "editor/session/testing/drawn_lines.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/foreground.h"
@@ -183,7 +184,18 @@ TEST(SceneCommit, AOneCellMoveRewritesOnlyTheWiresItDisturbed) {
     EXPECT_LT(allowed.routes.size(), wires) << "raised all " << wires << " wires \u2014 nothing was left in the background";
   }
   const doc::Document before = scene.document;
+  const auto drawn_before = scene.presentation.routes.geometry;
   ASSERT_TRUE(scene.commit([&](Drawing& d) { d.move_shape(ShapeId::rect(block), {15.0f, 0.0f}); }));
+  scene.drawing();
+  // The grid's wires store no corners, so the router lays them anew on
+  // every refresh: the rider stores those of the background as they were
+  // drawn, which leaves them there.
+  const auto stored_as_drawn = [&](doc::RouteId r) {
+    const auto was = drawn_before.find(r);
+    const presentation::RouteGeometry* now = scene.presentation.route(r);
+    return !allowed.routes.contains(r) && was != drawn_before.end() && now != nullptr &&
+           editor::testing::drawn_lines(*now) == editor::testing::drawn_lines(was->second);
+  };
 
   std::vector<doc::OpCodes> outside;
   std::set<doc::RouteId> rewritten;
@@ -197,6 +209,7 @@ TEST(SceneCommit, AOneCellMoveRewritesOnlyTheWiresItDisturbed) {
       inside = pin != nullptr && allowed.shapes.contains(port ? ShapeId::port(*p) : ShapeId::rect(pin->owner));
     }
     if (const auto* r = std::get_if<doc::RouteId>(&target.target)) {
+      if (stored_as_drawn(*r)) continue;
       inside = allowed.routes.contains(*r);
       rewritten.insert(*r);
     }

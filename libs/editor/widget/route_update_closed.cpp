@@ -4,7 +4,9 @@
 #include "editor/widget/route_update_closed.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "editor/widget/drawing.h"
 #include "editor/widget/foreground.h"
 #include "editor/widget/kept_router.h"
+#include "editor/widget/materialize_corners.h"
 #include "editor/widget/materialize_document.h"
 #include "editor/widget/materialize_promote.h"
 #include "editor/widget/materialize_route.h"
@@ -276,23 +279,53 @@ bool still_fits(const RouteGeometry& g, const AnchoredRoute& a, const Router& ro
          lays_without_router(drawn_corners(g), obstacles);
 }
 
+// Whether a refresh draws the wire as it is drawn (`drawn`, its corners
+// anchor to anchor): through the corners it stores, which turn where the
+// drawn wire turns and do not double back, on legs that lay straight. One
+// that stores no corners (a sheet written by hand, or never settled) is
+// laid by the router instead, over a lattice that a commit changes however
+// far from the wire.
+bool laid_as_drawn(const doc::Route& route, const AnchoredRoute& a, const std::vector<router::Point>& drawn,
+                   const Obstacles& obstacles) {
+  const std::span<const doc::Waypoint> stored = route.waypoints;
+  const auto cell = [](const doc::Waypoint& w) { return to_router(w.pos); };
+  // The corners it is drawn with, as a settled sheet stores them.
+  if (drawn.size() == stored.size() + 2 &&
+      std::ranges::equal(stored, std::span(drawn).subspan(1, stored.size()), {}, cell))
+    return lays_without_router(drawn, obstacles);
+  const Anchors cells = cell_anchors(a);
+  std::vector<router::Point> chain;
+  chain.reserve(stored.size() + 2);
+  chain.push_back(to_router(cells.start));
+  std::ranges::transform(stored, std::back_inserter(chain), cell);
+  chain.push_back(to_router(cells.end));
+  return corners_of(chain) == drawn && lays_without_router(chain, obstacles) &&
+         edit::backtracking_ordinals(stored, cells.start, cells.end).empty();
+}
+
 // Whether a commit solves each anchored wire, in their order: every wire
 // without a foreground, else those the gesture raised, and with them each
 // wire a refresh would not lay through its corners as drawn. A preview lays
-// such a wire again wherever it stands; the commit lays it in the same
-// turn, so that the wires laid after it meet the same costs.
+// such a wire again wherever it stands, or keeps it as drawn; the commit
+// does the same in the same turn, so that the wires laid after it meet the
+// same costs, and stores a kept one's corners as drawn, so that the refresh
+// after it draws the wire where the preview did.
 template <class Geometry>
-std::vector<bool> solved_by_commit(const Foreground* foreground, const std::vector<AnchoredRoute>& anchored,
-                                   const Geometry& geometry, const Obstacles& obstacles) {
+std::vector<bool> solved_by_commit(const Foreground* foreground, const Anchored& anchored, const Geometry& geometry,
+                                   const Obstacles& obstacles) {
   std::vector<bool> out;
-  out.reserve(anchored.size());
-  for (const AnchoredRoute& a : anchored) {
+  out.reserve(anchored.wires.size());
+  for (const AnchoredRoute& a : anchored.wires) {
     if (foreground == nullptr || foreground->routes.contains(a.route)) {
       out.push_back(true);
       continue;
     }
     const auto it = geometry.find(a.route);
-    out.push_back(it != geometry.end() && !lays_without_router(drawn_corners(it->second), obstacles));
+    if (it == geometry.end()) {
+      out.push_back(false);
+      continue;
+    }
+    out.push_back(!laid_as_drawn(anchored.record(a), a, drawn_corners(it->second), obstacles));
   }
   return out;
 }
@@ -372,7 +405,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   auto& geometry = presentation.routes.geometry;
   // A preview may lay any wire again.
   const std::vector<bool> commit_solves =
-      preview == nullptr ? solved_by_commit(foreground, anchored, geometry, obstacles) : std::vector<bool>{};
+      preview == nullptr ? solved_by_commit(foreground, anchored_wires, geometry, obstacles) : std::vector<bool>{};
   const auto solved = [&](const AnchoredRoute& a) {
     return preview != nullptr || commit_solves[static_cast<std::size_t>(&a - anchored.data())];
   };
@@ -547,7 +580,7 @@ std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const For
   once_each(points);
   const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, none.rects));
   const auto& geometry = drawing.presentation.routes.geometry;
-  const std::vector<bool> commit_solves = solved_by_commit(foreground, anchored, geometry, obstacles);
+  const std::vector<bool> commit_solves = solved_by_commit(foreground, anchored_wires, geometry, obstacles);
   const std::size_t raised =
       foreground == nullptr ? anchored.size() : std::min(anchored.size(), foreground->routes.size());
   if (spent != nullptr) {
