@@ -6,13 +6,18 @@
 #include "guide_snippets.h"
 
 #include <cstdio>
+#include <iterator>
+#include <map>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "doc/commit.h"
 #include "editor/content_path.h"
+#include "editor/edit/delete.h"
 #include "editor/edit/naming.h"
+#include "editor/presentation/route.h"
+#include "editor/render/path.h"
 #include "editor/session/clipboard_text.h"
 #include "editor/session/run_edit.h"
 #include "editor/session/scene_builders.h"
@@ -22,6 +27,7 @@
 #include "editor/widget/scene.h"
 #include "editor/widget/settle_corners.h"
 #include "paint/draw_op.h"
+#include "paint/text.h"
 #include "paint/theme.h"
 #include "store/diagnostic.h"
 #include "store/document_file.h"
@@ -134,6 +140,28 @@ void record(editor::session::Scene& scene, std::size_t& ops) {
   ops = recording.ops().size();
 }
 
+void paint_text(const text::Shaper& shaper, const paint::WrappedTextOp& op, const PaintGlyph& paint_glyph) {
+  const paint::Layout layout = shaper.layout(op.text, op.font, op.wrap);   // the op's size and wrap: device pixels
+  for (const paint::Row& row : layout.rows) {
+    for (const paint::Glyph& g : row.glyphs) {
+      if (!g.glyph) continue;   // a filler: the glyph before it shows its character
+      paint_glyph(*g.glyph, op.rect.min + row.pos + geom::Vec2{g.x, g.y}, op.font.size, op.color);
+    }
+  }
+}
+
+std::map<doc::RouteId, std::vector<geom::Pos2>> wires_of(const editor::widget::Drawing& view,
+                                                         const PaintWire& paint_wire) {
+  std::map<doc::RouteId, std::vector<geom::Pos2>> wires;
+  for (const doc::RouteId id : view.scope_route_ids()) {
+    const editor::presentation::RouteGeometry* laid = view.presentation.route(id);
+    if (laid == nullptr) continue;   // not laid: the scene draws nothing for it
+    wires[id] = laid->points();      // world pixels, anchor to anchor
+    paint_wire(editor::render::RenderedPath::of_points(wires[id]).joined(laid->crossings));
+  }
+  return wires;
+}
+
 std::string hit_at(editor::session::Scene& scene, geom::Pos2 world_point, const Context& ctx) {
   editor::widget::Drawing view = scene.drawing();
   const auto hit = editor::widget::resolve_at_pos(view, world_point, ctx);
@@ -154,6 +182,18 @@ bool cut_and_paste(editor::session::Scene& scene, store::DocumentNonce nonce, co
   else select_shapes(*pasted);                       // the roots it landed
   (void)copied;
   return pasted.has_value();
+}
+
+bool delete_some(editor::session::Scene& scene) {
+  const editor::shape::ShapeId selected[] = {editor::shape::ShapeId::rect(doc::BlockId{4}),
+                                             editor::shape::ShapeId::text(doc::TextId{1})};
+  auto deleted = scene.commit([&](editor::widget::Drawing& d) {
+    d.remove(editor::widget::DeleteRequest::Shapes{{std::begin(selected), std::end(selected)}});
+  });
+  auto unwired = scene.commit([&](editor::widget::Drawing& d) {
+    d.remove(editor::widget::DeleteRequest::Route{doc::RouteId{7}});   // one wire
+  });
+  return deleted.has_value() && unwired.has_value();
 }
 
 bool rename_and_edit(editor::session::Scene& scene) {
@@ -194,6 +234,27 @@ bool settle(editor::session::Scene& scene) {
   auto settled = editor::widget::settle_corners(scene.document);
   if (settled) scene.document = std::move(*settled);   // an undoable step, as in step 11
   return settled.has_value();
+}
+
+bool save(editor::session::Scene& scene, const std::string& path, const WriteFile& write_file) {
+  scene.drawing();   // brings scene.index up to the document
+  const std::vector<editor::edit::Target> everything = editor::edit::root_targets(scene.index);
+  const std::optional<std::string> saved = editor::session::copy_selection(scene, everything).to_json();
+  if (saved) write_file(path, *saved);   // none when an SVG picture is not UTF-8
+  return saved.has_value();
+}
+
+void load(const std::string& path, const ReadFile& read_file, std::optional<editor::session::Scene>& out) {
+  auto fresh = editor::session::Scene::make({});   // the empty document, at the root
+  if (!fresh) return;
+  const store::DocumentNonce nonce = store::DocumentNonce::mint();
+  auto landed = editor::session::paste_text(*fresh, read_file(path), doc::GridVec{0, 0}, nonce);
+  if (!landed) {                         // not an envelope, or a fold refusal
+    fmt::print("{}\n", landed.error());
+    return;
+  }
+  editor::session::Scene scene = std::move(*fresh);
+  out.emplace(std::move(scene));
 }
 
 }  // namespace example::guide

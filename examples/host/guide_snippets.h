@@ -4,8 +4,10 @@
 // code it calls (painting, selecting, the system clipboard) as callables.
 // The session's tests run some of them.
 
+#include <cstdint>
 #include <expected>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +25,7 @@
 #include "editor/widget/align_guides.h"
 #include "editor/widget/drawing.h"
 #include "geom/pos2.h"
+#include "paint/draw_op.h"
 #include "paint/recording.h"
 #include "store/document_nonce.h"
 #include "text/shaper.h"
@@ -61,6 +64,17 @@ std::optional<q::editor::session::AddedWire> wire(q::editor::session::Scene& sce
 // Step 6: the scene recorded and fitted; the number of ops in `ops`.
 void record(q::editor::session::Scene& scene, std::size_t& ops);
 
+// Step 6, painting text: the glyphs of a wrapped text op, each handed to
+// `paint_glyph` with its device position, size and colour.
+using PaintGlyph = std::function<void(std::uint16_t, q::geom::Pos2, float, std::uint32_t)>;
+void paint_text(const q::text::Shaper& shaper, const q::paint::WrappedTextOp& op, const PaintGlyph& paint_glyph);
+
+// Step 6, the wires a drawing holds: each wire's points by id, its drawn
+// polyline (world pixels) handed to `paint_wire`.
+using PaintWire = std::function<void(const std::vector<q::geom::Pos2>&)>;
+std::map<q::doc::RouteId, std::vector<q::geom::Pos2>> wires_of(const q::editor::widget::Drawing& view,
+                                                                const PaintWire& paint_wire);
+
 // Step 7: what lies at a world point.
 std::string hit_at(q::editor::session::Scene& scene, q::geom::Pos2 world_point, const Context& ctx);
 
@@ -74,6 +88,10 @@ bool cut_and_paste(q::editor::session::Scene& scene, q::store::DocumentNonce non
                    const PutOnClipboard& put_on_clipboard, const ClipboardText& clipboard_text,
                    const SelectShapes& select_shapes);
 
+// Step 8, deleting: block b4 and text box t1 deleted as one commit, then
+// wire r7 as another; whether both folded.
+bool delete_some(q::editor::session::Scene& scene);
+
 // Step 9: block b2 renamed and text box t1 edited.
 bool rename_and_edit(q::editor::session::Scene& scene);
 
@@ -86,5 +104,15 @@ std::size_t undo_once(q::editor::session::Scene& scene);
 
 // Step 13: the document's wires settled on their corners.
 bool settle(q::editor::session::Scene& scene);
+
+// Step 14: everything the document holds written as envelope text to
+// `write_file` under `path`; whether it wrote.
+using WriteFile = std::function<void(const std::string&, const std::string&)>;
+bool save(q::editor::session::Scene& scene, const std::string& path, const WriteFile& write_file);
+
+// Step 14: the text `read_file` gives for `path` pasted into a fresh
+// session, handed to `out`.
+using ReadFile = std::function<std::string(const std::string&)>;
+void load(const std::string& path, const ReadFile& read_file, std::optional<q::editor::session::Scene>& out);
 
 }  // namespace example::guide

@@ -5,6 +5,7 @@
 // example host compiles (built into these tests too), and the steps whose
 // promises a host leans on are run.
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -19,11 +20,16 @@
 #include "doc/fixtures/scale.h"
 #include "editor/edit/clipboard.h"
 #include "editor/session/clipboard_text.h"
+#include "editor/session/drag_frame.h"
+#include "editor/session/run_edit.h"
 #include "editor/session/scene_builders.h"
+#include "editor/widget/scene.h"
 #include "editor/widget/settle_corners.h"
 #include "guide_snippets.h"
+#include "paint/theme.h"
 #include "store/diagnostic.h"
 #include "store/document_file.h"
+#include "text/shaper.h"
 #include "trace/recording_subscriber.h"
 
 namespace quernel::editor::session {
@@ -230,6 +236,176 @@ TEST(GuideSnippets, TheOtherStepsRunOnTheGrid) {
   std::optional<Scene> opened;
   example::guide::open("{", opened);
   EXPECT_FALSE(opened.has_value()) << "a text that does not parse opens nothing";
+}
+
+// The paths of a recording's ops, device pixels.
+std::vector<std::vector<geom::Pos2>> recorded_paths(const paint::Recording<text::Shaper>& recording) {
+  std::vector<std::vector<geom::Pos2>> paths;
+  for (const paint::DrawOp& op : recording.ops())
+    if (const auto* path = std::get_if<paint::PathOp>(&op)) paths.push_back(path->points);
+  return paths;
+}
+
+TEST(GuideSnippets, TheWiresReadFromAFrameAreTheOnesItDrawsAndTheCommitKeeps) {
+  Scene scene = settled_grid();
+  const auto shaper = text::Shaper::create(0);
+  ASSERT_TRUE(shaper.has_value());
+  const paint::Theme theme = paint::Theme::stock();
+  const shape::ShapeId block = shape::ShapeId::rect(doc::BlockId{2});
+  const geom::Pos2 pressed_at = scene.drawing().shape(block)->gui_rect().center();
+  const geom::Pos2 pointer_moves[] = {pressed_at + geom::Vec2{-45.0f, -15.0f}};
+  std::map<doc::RouteId, std::vector<geom::Pos2>> last_frame;
+  const auto dropped = example::guide::drag(
+      scene, block, pressed_at, pointer_moves,
+      [&](widget::Drawing& view, std::span<const widget::Move> moves, std::span<const widget::Guide>) {
+        paint::Recording<text::Shaper> recording(*shaper, theme.palette);
+        draw_drag_frame(view, moves, render::DrawContext<paint::Recording<text::Shaper>>{theme, recording, 1.0f});
+        const auto drawn = recorded_paths(recording);
+        std::size_t painted = 0;
+        last_frame = example::guide::wires_of(view, [&](const std::vector<geom::Pos2>& path) {
+          ++painted;
+          EXPECT_NE(std::find(drawn.begin(), drawn.end(), path), drawn.end()) << "a wire the frame does not draw";
+        });
+        EXPECT_EQ(painted, last_frame.size());
+      });
+  ASSERT_TRUE(dropped.has_value());
+  ASSERT_FALSE(last_frame.empty());
+  EXPECT_EQ(example::guide::wires_of(scene.drawing(), [](const std::vector<geom::Pos2>&) {}), last_frame);
+}
+
+TEST(GuideSnippets, TextPaintedGlyphByGlyphFillsTheBoxTheEngineMeasuredAndSkipsFillers) {
+  // A title with two "fi" ligatures, recorded at twice the size and panned.
+  Scene scene = settled_grid();
+  ASSERT_TRUE(rename_title(scene, doc::BlockId{2}, "fifty filters").has_value());
+  const auto shaper = text::Shaper::create(0);
+  ASSERT_TRUE(shaper.has_value());
+  const paint::Theme theme = paint::Theme::stock();
+  paint::Recording<text::Shaper> recording(*shaper, theme.palette, paint::View{{10.0f, 20.0f}}, 2.0f,
+                                           geom::Vec2{-30.0f, 5.0f});
+  {
+    widget::Drawing view = scene.drawing();
+    const render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
+    view.refresh_text_extents(ctx);
+    widget::draw_scene(view, ctx);
+  }
+
+  std::size_t titles = 0;
+  for (const paint::DrawOp& drawn : recording.ops()) {
+    const auto* op = std::get_if<paint::WrappedTextOp>(&drawn);
+    if (op == nullptr) continue;
+    const paint::Layout layout = shaper->layout(op->text, op->font, op->wrap);
+    EXPECT_NEAR(layout.size.x, op->rect.max.x - op->rect.min.x, 1e-3f) << op->text;
+    EXPECT_NEAR(layout.size.y, op->rect.max.y - op->rect.min.y, 1e-3f) << op->text;
+    std::vector<geom::Pos2> painted;
+    example::guide::paint_text(*shaper, *op, [&](std::uint16_t, geom::Pos2 at, float size, std::uint32_t color) {
+      EXPECT_EQ(size, op->font.size);
+      EXPECT_EQ(color, op->color);
+      painted.push_back(at);
+    });
+    for (const geom::Pos2 at : painted) {
+      EXPECT_GE(at.x, op->rect.min.x) << op->text;
+      EXPECT_LE(at.x, op->rect.max.x) << op->text;
+      EXPECT_GT(at.y, op->rect.min.y) << op->text << ": a baseline below the top";
+      EXPECT_LE(at.y, op->rect.max.y) << op->text;
+    }
+    if (op->text != "fifty filters") continue;
+    ++titles;
+    ASSERT_EQ(layout.rows.size(), 1u);
+    const std::vector<paint::Glyph>& glyphs = layout.rows[0].glyphs;
+    ASSERT_EQ(glyphs.size(), op->text.size()) << "one record a character";
+    std::size_t fillers = 0;
+    for (std::size_t i = 1; i + 1 < glyphs.size(); ++i) {
+      if (glyphs[i].glyph) continue;
+      ++fillers;
+      EXPECT_EQ(glyphs[i].advance, 0.0f);
+      EXPECT_EQ(glyphs[i].x, glyphs[i - 1].x + glyphs[i - 1].advance) << "at the pen after the ligature";
+      EXPECT_EQ(glyphs[i].x, glyphs[i + 1].x) << "where the next glyph starts";
+    }
+    EXPECT_EQ(fillers, 2u) << "the i of each fi";
+    EXPECT_EQ(painted.size(), glyphs.size() - fillers);
+  }
+  EXPECT_EQ(titles, 1u);
+}
+
+TEST(GuideSnippets, ADeleteTakesTheBlockWithTheWiresOnItsPins) {
+  Scene scene = settled_grid();
+  std::vector<doc::RouteId> on_pins;
+  for (const auto& [id, route] : scene.drawing().scope_routes())
+    if (scene.document.pin(route->from)->owner == doc::BlockId{4} ||
+        scene.document.pin(route->to)->owner == doc::BlockId{4})
+      on_pins.push_back(id);
+  ASSERT_FALSE(on_pins.empty());
+  ASSERT_NE(scene.document.route(doc::RouteId{7}), nullptr);
+  const std::size_t blocks = scene.document.content().blocks.size();
+
+  ASSERT_TRUE(example::guide::delete_some(scene));
+  EXPECT_EQ(scene.document.block(doc::BlockId{4}), nullptr);
+  EXPECT_EQ(scene.document.content().blocks.size(), blocks - 1);
+  for (const doc::RouteId id : on_pins) EXPECT_EQ(scene.document.route(id), nullptr) << "wire " << id.value;
+  EXPECT_EQ(scene.document.route(doc::RouteId{7}), nullptr);
+}
+
+TEST(GuideSnippets, ASavedDocumentLoadsBackWithoutItsNameTopRootPortsAndIds) {
+  const std::vector<std::string> blocks = json_blocks(QUERNEL_DOCS_DIR "/file-format.md");
+  ASSERT_EQ(blocks.size(), 2u);
+  // The page's document with a port of the root added.
+  std::string text = blocks[0];
+  const std::string pins = "\"pins\": {";
+  const auto found = text.find(pins);
+  ASSERT_NE(found, std::string::npos);
+  text.insert(found + pins.size(), "\"p9\": {\"name\": \"outside\"}, ");
+  std::optional<Scene> opened;
+  example::guide::open(text, opened);
+  ASSERT_TRUE(opened.has_value());
+  std::map<std::string, std::string> files;
+  const example::guide::WriteFile write_file = [&](const std::string& path, const std::string& saved) {
+    files[path] = saved;
+  };
+  ASSERT_TRUE(example::guide::save(*opened, "chain.quernel", write_file));
+  ASSERT_EQ(files.count("chain.quernel"), 1u);
+  EXPECT_FALSE(store::document_file::parse(files["chain.quernel"], "chain.quernel").has_value())
+      << "an envelope is no document file";
+
+  std::optional<Scene> loaded;
+  trace::RecordingSubscriber events;
+  {
+    const trace::ScopedSubscriber on(events);
+    example::guide::load("chain.quernel", [&](const std::string& path) { return files[path]; }, loaded);
+  }
+  ASSERT_TRUE(loaded.has_value());
+  const doc::Content& before = opened->document.content();
+  const doc::Content& after = loaded->document.content();
+  EXPECT_EQ(after.blocks.size(), before.blocks.size());
+  EXPECT_EQ(after.pins.size(), before.pins.size() - 1) << "all but the root's port";
+  bool warned = false;
+  for (const trace::Record& event : events.events())
+    warned = warned || (event.level == trace::Level::Warn && event.text.starts_with("paste landed 6 of 7 pins"));
+  EXPECT_TRUE(warned);
+  EXPECT_EQ(after.routes.size(), before.routes.size());
+  EXPECT_EQ(after.route_labels.size(), before.route_labels.size());
+  EXPECT_EQ(after.texts.size(), before.texts.size());
+  EXPECT_EQ(after.areas.size(), before.areas.size());
+  EXPECT_EQ(after.images.size(), before.images.size());
+  EXPECT_EQ(after.assets.size(), before.assets.size());
+  // Each block's place, size and name, and each wire's stored corners, come back.
+  const auto blocks_of = [](const doc::Content& content) {
+    std::vector<std::string> out;
+    for (const auto& [id, block] : content.blocks)
+      out.push_back(fmt::format("{} {}", block->title.name, debug_text(block->rect)));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(blocks_of(after), blocks_of(before));
+  const auto corners_of = [](const doc::Content& content) {
+    std::vector<std::size_t> out;
+    for (const auto& [id, route] : content.routes) out.push_back(route->waypoints.size());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(corners_of(after), corners_of(before));
+  EXPECT_FALSE(before.title_block.name.empty());
+  EXPECT_EQ(after.title_block, doc::TitleBlock{}) << "the name and the top are left out";
+  EXPECT_FALSE(loaded->scopes.last().has_value()) << "at the root";
 }
 
 TEST(DocsExamples, APastePastTheExtentLandsNothingAndSaysSo) {
