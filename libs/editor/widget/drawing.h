@@ -231,8 +231,9 @@ struct Drawing {
   // the scope.
   std::optional<geom::Rect> resized_rect(const CornerDrag& drag) const;
   // The release of a corner drag: the shape takes resized_rect, the
-  // rectangle the drag's last frame showed (its pins riding up and its
-  // icon along as a resize moves them).
+  // rectangle the drag's last frame showed, as edit::resize writes a box
+  // (a block's pins riding up and its icon along; a port body keeping its
+  // row and height, a text box its measured height).
   void resize_shape(const CornerDrag& drag);
 
   // --- wire anchors and the scope's router ---
