@@ -103,6 +103,24 @@ std::expected<void, doc::FoldError> drag(editor::session::Scene& scene, editor::
   return dropped;
 }
 
+std::expected<void, doc::FoldError> resize(editor::session::Scene& scene, editor::shape::ShapeId block,
+                                           geom::Pos2 pressed_at, std::span<const geom::Pos2> pointer_moves,
+                                           const PaintResizeFrame& paint_frame) {
+  editor::widget::CornerDrag drag{block, editor::render::ResizeMode::RightBottom, {}};
+  {
+    editor::widget::Drawing view = scene.drawing();
+    for (const geom::Pos2 pointer : pointer_moves) {
+      drag.offset = pointer - pressed_at;
+      view.suppose_corner_drag(drag);
+      std::vector<editor::widget::Guide> guides;
+      if (const auto lands = view.resized_rect(drag)) guides = editor::widget::resize_guides(view, block, *lands);
+      paint_frame(view, drag, guides);   // draw_resize_frame into a recording
+    }
+  }  // drop the drawing before committing
+  auto resized = scene.commit([&](editor::widget::Drawing& d) { d.resize_shape(drag); });
+  return resized;
+}
+
 std::optional<editor::session::AddedWire> wire(editor::session::Scene& scene, doc::PinId from, doc::PinId to,
                                                std::span<const geom::Pos2> pointer_moves,
                                                const PaintWirePreview& paint_wire_preview,

@@ -19,6 +19,7 @@
 #include "doc/id.h"
 #include "editor/edit/clipboard_paste_root.h"
 #include "editor/render/draw_context.h"
+#include "editor/render/resize_mode.h"
 #include "editor/session/new_wire.h"
 #include "editor/session/scene.h"
 #include "editor/shape/shape_id.h"
@@ -51,6 +52,14 @@ using PaintFrame = std::function<void(q::editor::widget::Drawing&, std::span<con
 std::expected<void, q::doc::FoldError> drag(q::editor::session::Scene& scene, q::editor::shape::ShapeId block,
                                             q::geom::Pos2 pressed_at, std::span<const q::geom::Pos2> pointer_moves,
                                             const PaintFrame& paint_frame);
+
+// Step 4, resizing: the bottom right corner of `block` dragged through the
+// pointer's moves, each frame handed to `paint_frame`, then its commit.
+using PaintResizeFrame = std::function<void(q::editor::widget::Drawing&, const q::editor::widget::CornerDrag&,
+                                            std::span<const q::editor::widget::Guide>)>;
+std::expected<void, q::doc::FoldError> resize(q::editor::session::Scene& scene, q::editor::shape::ShapeId block,
+                                              q::geom::Pos2 pressed_at, std::span<const q::geom::Pos2> pointer_moves,
+                                              const PaintResizeFrame& paint_frame);
 
 // Step 5: the route tool's frames from `from`, then wires to the pin `to`
 // (handed to `select_wire`) and to slot 1 on the West side of block b2.

@@ -7,6 +7,8 @@
 //   01-opened.svg         the document's top scope as it loads
 //   02-drag-frame-N.svg   three preview frames of a block dragged, with guides
 //   03-dragged.svg        the drag committed (wires solved again)
+//   03-resize-frame.svg   a preview frame of that block resized by a corner
+//   03-resized.svg        the resize committed where the frame showed it
 //   04-renamed.svg        the dragged block renamed
 //   05-wire-frame-N.svg   three route-tool frames: the way a new wire would
 //                         take from the dragged block's first pin
@@ -35,10 +37,12 @@
 #include "editor/edit/delete.h"
 #include "editor/edit/scope.h"
 #include "editor/render/draw_context.h"
+#include "editor/render/resize_mode.h"
 #include "editor/render/roles.h"
 #include "editor/session/clipboard_text.h"
 #include "editor/session/drag_frame.h"
 #include "editor/session/new_wire.h"
+#include "editor/session/resize_frame.h"
 #include "editor/session/run_edit.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
@@ -231,6 +235,22 @@ int main(int argc, char** argv) {
   if (!moved) return fail(fmt::format("the drag did not fold: {}", moved.error()));
   history.push_back(scene.document);
   painter.write_scene("03-dragged", scene.drawing());
+
+  // 2b. A resize by the bottom right corner, dragged off the cells and the
+  //     height ladder: the frame shows where the block lands, and the
+  //     release lands it there.
+  const editor::widget::CornerDrag grown{dragged_shape, editor::render::ResizeMode::RightBottom, {22.0f, 37.0f}};
+  {
+    editor::widget::Drawing view = scene.drawing();
+    view.suppose_corner_drag(grown);
+    painter.write(
+        "03-resize-frame", view, [&](const Context& ctx) { editor::session::draw_resize_frame(view, grown, ctx); },
+        [&](const Context& ctx) { return editor::session::resize_frame_bounds(view, grown, ctx); });
+  }
+  auto resized = scene.commit([&](editor::widget::Drawing& d) { d.resize_shape(grown); });
+  if (!resized) return fail(fmt::format("the resize did not fold: {}", resized.error()));
+  history.push_back(scene.document);
+  painter.write_scene("03-resized", scene.drawing());
 
   // 3. A rename: an edit with no drawing call of its own, run as a gesture.
   if (auto renamed = editor::session::rename_title(scene, dragged, "moved"); !renamed)

@@ -134,6 +134,18 @@ std::string id_text(ResizeTarget target) {
 
 }  // namespace
 
+ResizeTarget ResizeTarget::of(shape::ShapeId id) {
+  switch (id.kind()) {
+    case shape::ShapeKind::Rect: return block(doc::BlockId{id.number()});
+    case shape::ShapeKind::Port: return pin(doc::PinId{id.number()});
+    case shape::ShapeKind::Text: return text(doc::TextId{id.number()});
+    case shape::ShapeKind::Area: return area(doc::AreaId{id.number()});
+    case shape::ShapeKind::Image: return image(doc::ImageId{id.number()});
+    case shape::ShapeKind::Icon: return icon(doc::BlockId{id.number()});
+  }
+  return block(doc::BlockId{id.number()});
+}
+
 std::string debug_text(ResizeTarget target) { return fmt::format("{}({})", kind_name(target.kind), id_text(target)); }
 
 void resize(const doc::DocView& view, ResizeTarget target, const geom::Rect& box, doc::CommitBuilder& builder) {

@@ -6,6 +6,7 @@
 
 #include "doc/commit.h"
 #include "doc/id.h"
+#include "editor/shape/shape_id.h"
 #include "geom/rect.h"
 
 namespace quernel::doc {
@@ -26,6 +27,9 @@ struct ResizeTarget {
   // A block's icon, by the block.
   static constexpr ResizeTarget icon(doc::BlockId id) { return {Kind::Icon, id.value}; }
   static constexpr ResizeTarget text(doc::TextId id) { return {Kind::Text, id.value}; }
+  // The entity behind a shape of the scope: a block for its rectangle, a
+  // pin for a port.
+  static ResizeTarget of(shape::ShapeId id);
 
   Kind kind;
   // The entity number, whatever its kind.

@@ -21,6 +21,7 @@ inline constexpr std::string_view FLIP_SHAPE_PINS = "flip_shape_pins";
 inline constexpr std::string_view MOVE_PIN_SNAPPED = "move_pin_snapped";
 inline constexpr std::string_view MOVE_SHAPE = "move_shape";
 inline constexpr std::string_view MOVE_SHAPES = "move_shapes";
+inline constexpr std::string_view RESIZE_SHAPE = "resize_shape";
 inline constexpr std::string_view TRIM_PARTIAL_ROUTE_APPROACHES = "trim_partial_route_approaches";
 inline constexpr std::string_view REROUTE = "reroute";
 inline constexpr std::string_view REROUTE_BLOCK = "reroute_block";

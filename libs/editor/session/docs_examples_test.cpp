@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -25,6 +26,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/widget/scene.h"
 #include "editor/widget/settle_corners.h"
+#include "geom/grid.h"
 #include "guide_snippets.h"
 #include "paint/theme.h"
 #include "store/diagnostic.h"
@@ -164,6 +166,32 @@ TEST(GuideSnippets, TheDragCommitsTheWiresItsLastFrameDrew) {
       });
   ASSERT_TRUE(dropped.has_value());
   ASSERT_FALSE(last_frame.empty());
+  EXPECT_EQ(drawn_wires(scene.drawing()), last_frame);
+}
+
+TEST(GuideSnippets, TheResizeCommitsTheBlockAndWiresItsLastFrameShowed) {
+  // The grid's first child block, 8 cells high, its corner dragged a
+  // little over a cell right and down: the dragged box is 9 cells high,
+  // the frame shows the ladder's nearest rung, 10.
+  Scene scene = settled_grid();
+  const shape::ShapeId block = shape::ShapeId::rect(doc::BlockId{2});
+  const geom::Rect at_rest = scene.drawing().shape(block)->gui_rect();
+  ASSERT_EQ(at_rest.height(), 120.0f);
+  const geom::Pos2 pressed_at = at_rest.max;
+  const geom::Pos2 pointer_moves[] = {pressed_at + geom::Vec2{8.0f, 40.0f}, pressed_at + geom::Vec2{22.0f, 22.0f}};
+  Wires last_frame;
+  std::optional<geom::Rect> lands;
+  const auto resized = example::guide::resize(
+      scene, block, pressed_at, pointer_moves,
+      [&](widget::Drawing& view, const widget::CornerDrag& drag, std::span<const widget::Guide>) {
+        last_frame = drawn_wires(view);
+        lands = view.resized_rect(drag);
+      });
+  ASSERT_TRUE(resized.has_value());
+  ASSERT_FALSE(last_frame.empty());
+  ASSERT_TRUE(lands.has_value());
+  EXPECT_EQ(lands->height(), geom::grid::rung_height(2.0f));
+  EXPECT_EQ(scene.drawing().shape(block)->gui_rect(), *lands);
   EXPECT_EQ(drawn_wires(scene.drawing()), last_frame);
 }
 

@@ -31,23 +31,24 @@ inline shape::ShapeMode mode_in_drag(std::span<const widget::Move> moves, shape:
 }
 
 // Images, areas, blocks, icons, block pins, ports, wires and text boxes of
-// the drawing's scope, in the scene's order, the moved ones at their
-// offsets. The same moves as the frame's suppose_drag; the hatch over
-// standing overlaps is left out while shapes are in motion.
-template <class R>
-void draw_drag_frame(const widget::Drawing& drawing, std::span<const widget::Move> moves,
-                     const render::DrawContext<R>& ctx) {
+// the drawing's scope, in the scene's order, each shape in the state
+// `mode_of` gives its id (a block's icon is asked as ShapeId::icon). The
+// wires as the presentation holds them; the hatch over standing overlaps is
+// left out while shapes are in motion.
+template <class R, class ModeOf>
+void draw_frame_in_modes(const widget::Drawing& drawing, const ModeOf& mode_of, const render::DrawContext<R>& ctx) {
   const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
-  for (const auto& [id, art] : drawing.images_layer()) art.render_ng(mode_in_drag(moves, id), ctx);
-  for (const auto& [id, area] : drawing.areas()) area.render_ng(mode_in_drag(moves, id), ctx);
+  for (const auto& [id, art] : drawing.images_layer()) art.render_ng(mode_of(id), ctx);
+  for (const auto& [id, area] : drawing.areas()) area.render_ng(mode_of(id), ctx);
   const auto blocks = drawing.blocks_layer();
-  for (const auto& [id, block] : blocks) block.render_ng(mode_in_drag(moves, id), ctx);
+  for (const auto& [id, block] : blocks) block.render_ng(mode_of(id), ctx);
   const doc::DocView view = drawing.read();
   for (const auto& [id, block] : blocks)
     if (!block.block->icon.is_none())
-      if (const auto icon = shape::icon_artwork(view, *id.block())) icon->render_ng(mode_in_drag(moves, id), ctx);
-  for (const auto& [id, block] : blocks) block.render_pins_ng(accents, mode_in_drag(moves, id), ctx);
-  for (const auto& [id, port] : drawing.ports_layer()) port.render_ng(accents, mode_in_drag(moves, id), ctx);
+      if (const auto icon = shape::icon_artwork(view, *id.block()))
+        icon->render_ng(mode_of(shape::ShapeId::icon(*id.block())), ctx);
+  for (const auto& [id, block] : blocks) block.render_pins_ng(accents, mode_of(id), ctx);
+  for (const auto& [id, port] : drawing.ports_layer()) port.render_ng(accents, mode_of(id), ctx);
   for (const doc::RouteId id : drawing.scope_route_ids()) {
     const presentation::RouteGeometry* geometry = drawing.presentation.route(id);
     if (geometry == nullptr) continue;
@@ -55,7 +56,19 @@ void draw_drag_frame(const widget::Drawing& drawing, std::span<const widget::Mov
       render::render_route(ctx, widget::WireRef::of(*wire).ref(), *geometry, render::RouteLook::Plain,
                            render::LabelFilter::show_all());
   }
-  for (const auto& [id, text] : drawing.texts_layer()) text.render_ng(mode_in_drag(moves, id), ctx);
+  for (const auto& [id, text] : drawing.texts_layer()) text.render_ng(mode_of(id), ctx);
+}
+
+// The scope with the moved shapes at their offsets: the same moves as the
+// frame's suppose_drag. A dragged block's icon travels with it.
+template <class R>
+void draw_drag_frame(const widget::Drawing& drawing, std::span<const widget::Move> moves,
+                     const render::DrawContext<R>& ctx) {
+  const auto mode_of = [moves](shape::ShapeId id) {
+    if (id.kind() == shape::ShapeKind::Icon) return mode_in_drag(moves, shape::ShapeId::rect(*id.block()));
+    return mode_in_drag(moves, id);
+  };
+  draw_frame_in_modes(drawing, mode_of, ctx);
 }
 
 // The smallest world rectangle holding what the frame draws (the dragged

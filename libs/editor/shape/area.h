@@ -18,6 +18,12 @@ struct AreaShape {
 
   geom::Rect rect() const { return world_rect(area->rect); }
 
+  // The rectangle a corner drag shows: the dragged box on whole cells,
+  // without the height ladder of blocks.
+  geom::Rect resized_rect(const ShapeMode::Resized& resize) const {
+    return render::snap_to_cells(dragged_corner_rect(rect(), resize.corner, resize.offset));
+  }
+
   // Accent0 outlines in role 19, the other accents in 9..16.
   paint::ColorRole outline_role() const {
     if (area->role == doc::Role::Accent0) return paint::role::AREA_ACCENT0;
@@ -37,8 +43,7 @@ struct AreaShape {
     if (const auto* moved = mode.as<ShapeMode::Moved>()) {
       draw_at(r.translate(moved->offset), title, ctx);
     } else if (const auto* resized = mode.as<ShapeMode::Resized>()) {
-      // Snapped to whole cells, without the height ladder of blocks.
-      const geom::Rect s = render::snap_to_cells(dragged_corner_rect(r, resized->corner, resized->offset));
+      const geom::Rect s = resized_rect(*resized);
       draw_at(s, title, ctx);
       render::draw_selection_frame(s, resized->corner, ctx);
     } else if (mode.as<ShapeMode::Selected>()) {

@@ -36,6 +36,13 @@ struct BlockShape {
   geom::Rect rect() const { return world_rect(block->rect); }
   std::uint32_t outline_flags() const { return render::block_outline_flags(block->role, has_child_block); }
 
+  // Where the block lands when a corner is dragged: the dragged box on
+  // whole cells, its height settled on the ladder. What the Resized state
+  // draws and what a resize commits.
+  geom::Rect resized_rect(const ShapeMode::Resized& resize) const {
+    return render::snapped_block_resize(dragged_corner_rect(rect(), resize.corner, resize.offset), resize.corner);
+  }
+
   // Pins built from the index stand in ascending id order, so the search
   // halves (a block of many pins is hit-tested pin by pin); a list built in
   // another order is still searched whole.
@@ -98,7 +105,7 @@ struct BlockShape {
     } else if (const auto* resized = mode.as<ShapeMode::Resized>()) {
       const geom::Rect live = dragged_corner_rect(r, resized->corner, resized->offset);
       ctx.renderer.stroke_rect(live, ctx.stroke(1.0f, paint::role::LIVE_OUTLINE));
-      const geom::Rect s = render::snapped_block_resize(live, resized->corner);
+      const geom::Rect s = resized_rect(*resized);
       const paint::Stroke snapped = ctx.stroke(2.0f, paint::role::SNAPPED_OUTLINE);
       ctx.renderer.stroke_rect(s, snapped);
       if (has_child_block) ctx.renderer.stroke_rect(render::shrink(s, render::INNER_OUTLINE_INSET), snapped);
@@ -143,8 +150,7 @@ struct BlockShape {
     if (const auto* moved = mode.as<ShapeMode::Moved>()) {
       each_pin(render::snap_to_cells(r.translate(moved->offset)), 0.0f);
     } else if (const auto* resized = mode.as<ShapeMode::Resized>()) {
-      const geom::Rect s =
-          render::snapped_block_resize(dragged_corner_rect(r, resized->corner, resized->offset), resized->corner);
+      const geom::Rect s = resized_rect(*resized);
       const auto [lo, hi] = slot_range();
       const std::uint32_t shift = resize_pin_shift(lo, hi, s.max.y - s.min.y);
       each_pin(s, -geom::grid::LADDER_STEP * static_cast<float>(shift));

@@ -25,6 +25,11 @@ struct Artwork {
   // Absent when the document holds no asset under the image's hash.
   const doc::Asset* asset = nullptr;
 
+  // The rectangle a corner drag shows: the dragged box itself, off the grid.
+  geom::Rect resized_rect(const ShapeMode::Resized& resize) const {
+    return dragged_corner_rect(rect, resize.corner, resize.offset);
+  }
+
   // The picture stretched into `a`, when it can be drawn.
   template <class R>
   void draw_at(const geom::Rect& a, const render::DrawContext<R>& ctx) const {
@@ -36,7 +41,7 @@ struct Artwork {
     if (const auto* moved = mode.as<ShapeMode::Moved>()) {
       draw_at(rect.translate(moved->offset), ctx);
     } else if (const auto* resized = mode.as<ShapeMode::Resized>()) {
-      const geom::Rect a = dragged_corner_rect(rect, resized->corner, resized->offset);
+      const geom::Rect a = resized_rect(*resized);
       draw_at(a, ctx);
       render::draw_selection_frame(a, resized->corner, ctx);
     } else if (mode.as<ShapeMode::Selected>()) {

@@ -25,6 +25,11 @@ struct PortShape {
   geom::Rect body() const { return world_rect(pin->rect); }
   bool points_right() const { return render::port_points_right(*pin); }
 
+  // The body a corner drag shows: the dragged box on whole cells.
+  geom::Rect resized_rect(const ShapeMode::Resized& resize) const {
+    return render::snap_to_cells(dragged_corner_rect(body(), resize.corner, resize.offset));
+  }
+
   // Where a wire attaches when the body stands at `r`: the far end of the
   // stub at the tip, level with the middle of a two-cell body.
   geom::Pos2 anchor_point_with_rect(const geom::Rect& r) const {
@@ -61,7 +66,7 @@ struct PortShape {
       preview(live, render::snap_to_cells(live));
     } else if (const auto* resized = mode.as<ShapeMode::Resized>()) {
       const geom::Rect live = dragged_corner_rect(b, resized->corner, resized->offset);
-      const geom::Rect s = render::snap_to_cells(live);
+      const geom::Rect s = resized_rect(*resized);
       preview(live, s);
       render::draw_selection_frame(s, resized->corner, ctx);
     } else if (const auto* selected = mode.as<ShapeMode::Selected>()) {

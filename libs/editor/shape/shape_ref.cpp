@@ -25,6 +25,10 @@ geom::Rect ShapeRef::gui_rect() const {
                     shape);
 }
 
+geom::Rect ShapeRef::resized_rect(const ShapeMode::Resized& resize) const {
+  return std::visit([&resize](const auto& s) { return s.resized_rect(resize); }, shape);
+}
+
 std::optional<geom::Pos2> ShapeRef::title_anchor() const {
   if (const BlockShape* b = block()) return title_anchor_of(b->rect(), b->block->title);
   if (const AreaShape* a = area()) return title_anchor_of(a->rect(), a->area->title);

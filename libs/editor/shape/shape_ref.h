@@ -16,6 +16,7 @@
 #include "editor/shape/area.h"
 #include "editor/shape/block.h"
 #include "editor/shape/image.h"
+#include "editor/shape/mode.h"
 #include "editor/shape/port.h"
 #include "editor/shape/text_box.h"
 #include "geom/grid.h"
@@ -35,6 +36,11 @@ struct ShapeRef {
 
   // The shape's world rectangle.
   geom::Rect gui_rect() const;
+
+  // The rectangle the shape's Resized state shows it at (a block on whole
+  // cells and the height ladder, an image off the grid): where a resize
+  // by that corner and offset lands.
+  geom::Rect resized_rect(const ShapeMode::Resized& resize) const;
 
   // The point a block's or an area's title is placed from: the middle of
   // the rectangle moved by the title's offset (unclamped), at the height of

@@ -29,6 +29,13 @@ struct TextShape {
   }
   geom::Rect rect() const { return render::box_rect(extent, text->text, text->width, top_left()); }
 
+  // Where a corner drag puts the box: its left, top and right edges are
+  // those of this rectangle, the dragged box on whole cells (at least one
+  // cell wide once drawn); the height drawn follows the text.
+  geom::Rect resized_rect(const ShapeMode::Resized& resize) const {
+    return render::snap_to_cells(dragged_corner_rect(rect(), resize.corner, resize.offset));
+  }
+
   // The outline's role: Accent0 uses role 18, the other accents 9..16.
   paint::ColorRole outline_role() const {
     if (text->role == doc::Role::Accent0) return paint::role::TEXT_BOX_ACCENT0;
@@ -49,11 +56,10 @@ struct TextShape {
       return;
     }
     if (const auto* resized = mode.as<ShapeMode::Resized>()) {
-      const geom::Rect live = dragged_corner_rect(r, resized->corner, resized->offset);
-      const float left = geom::grid::snap_to_cell(live.min.x);
-      const float top = geom::grid::snap_to_cell(live.min.y);
-      const float right = geom::grid::snap_to_cell(live.max.x);
-      const std::uint32_t cells = std::max(geom::grid::cells_of<std::uint32_t>(right - left), 1u);
+      const geom::Rect placed = resized_rect(*resized);
+      const float left = placed.min.x;
+      const float top = placed.min.y;
+      const std::uint32_t cells = std::max(geom::grid::cells_of<std::uint32_t>(placed.max.x - left), 1u);
       const render::BoxWidth width = doc::NonZeroU32::make(cells);
       const paint::FontSpec& font = ctx.font(paint::FONT_TITLE);
       const render::ShownText shown = render::ShownText::lay_out(font, ctx.renderer, text->text, width);

@@ -29,6 +29,7 @@
 #include "editor/path.h"
 #include "editor/presentation/presentation.h"
 #include "editor/render/draw_context.h"
+#include "editor/render/resize_mode.h"
 #include "editor/render/text_box.h"
 #include "editor/shape/shape_id.h"
 #include "editor/shape/shape_ref.h"
@@ -57,6 +58,12 @@ using ShapeItem = std::pair<shape::ShapeId, shape::ShapeRef>;
 using Supposed = std::pair<shape::ShapeId, geom::Rect>;
 // A shape dragged by a pixel delta.
 using Move = std::pair<shape::ShapeId, geom::Vec2>;
+// A shape's corner dragged by a pixel offset from where the resize began.
+struct CornerDrag {
+  shape::ShapeId shape;
+  render::ResizeMode corner = render::ResizeMode::RightBottom;
+  geom::Vec2 offset;
+};
 template <doc::EntityKind K>
 using Members = std::vector<std::pair<doc::Id<K>, const doc::record_t<K>*>>;
 
@@ -217,6 +224,18 @@ struct Drawing {
   // end on a pin that rode with the items.
   void trim_partial_route_approaches(std::span<const shape::ShapeId> items);
 
+  // --- resizing a shape by a corner ---
+
+  // Where the drag puts the shape, as its Resized state draws it (a block
+  // on whole cells and the height ladder); none when the shape is not in
+  // the scope.
+  std::optional<geom::Rect> resized_rect(const CornerDrag& drag) const;
+  // The release of a corner drag: the shape takes resized_rect, the
+  // rectangle the drag's last frame showed, as edit::resize writes a box
+  // (a block's pins riding up and its icon along; a port body keeping its
+  // row and height, a text box its measured height).
+  void resize_shape(const CornerDrag& drag);
+
   // --- wire anchors and the scope's router ---
 
   // What wires route around: the scope's child blocks, then its own ports,
@@ -319,6 +338,10 @@ struct Drawing {
   // The shapes supposed at the new rectangles; the wires re-solved, no pin
   // riding, only when a block or a port is resized.
   void suppose_resize(std::span<const Supposed> resizes);
+  // One frame of a corner drag: suppose_resize of the shape at
+  // resized_rect, where resize_shape puts it (nothing when it is not in
+  // the scope).
+  void suppose_corner_drag(const CornerDrag& drag);
   // One block pin supposed at a slot: its wires leave out their approach
   // corners at that pin. The supposed shapes are left alone.
   void suppose_pin_drag(doc::PinId pin, doc::PinSlot slot);
