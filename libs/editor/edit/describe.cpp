@@ -29,6 +29,15 @@ constexpr std::array<std::string_view, 8> PLURALS = {"", "blocks", "pins", "rout
 
 std::string quoted(std::string_view text) { return fmt::format("{}{}{}", OPEN, text, CLOSE); }
 
+// The name trimmed, as a view into it; none when nothing is left. A name
+// may be megabytes long: a label copies only its excerpt.
+std::optional<std::string_view> trimmed(std::optional<std::string_view> name) {
+  if (!name) return std::nullopt;
+  const std::string_view kept = paint::trim_white_space(*name);
+  if (kept.empty()) return std::nullopt;
+  return kept;
+}
+
 // A subject's phrase, and the verb "Name" in place of the caller's when a
 // rename gives a name to something that had none.
 struct Phrase {
@@ -127,9 +136,8 @@ std::optional<Rename> rename_of(const doc::Document& document, const doc::OpCode
 std::optional<Phrase> rename_phrase(const Rename& rename) {
   const std::string_view new_name = paint::trim_white_space(rename.new_name);
   if (new_name.empty()) return std::nullopt;
-  const std::optional<std::string> old_name = nonblank(rename.old_name);
-  if (!old_name) return Phrase{called(rename.kind, new_name), true};
-  return Phrase{fmt::format("{} to {}", called(rename.kind, *old_name), quoted(new_name)), false};
+  if (!trimmed(rename.old_name)) return Phrase{called(rename.kind, new_name), true};
+  return Phrase{fmt::format("{} to {}", called(rename.kind, rename.old_name), quoted(name_excerpt(new_name))), false};
 }
 
 // The record a subject's phrase names: the one its first op-code creates,
@@ -221,7 +229,7 @@ std::string debug_text(const Label& label) {
 }
 
 std::string called(std::string_view kind, std::optional<std::string_view> name) {
-  if (const auto trimmed = nonblank(name)) return fmt::format("{} {}", kind, quoted(*trimmed));
+  if (const auto kept = trimmed(name)) return fmt::format("{} {}", kind, quoted(name_excerpt(*kept)));
   return fmt::format("untitled {}", kind);
 }
 
@@ -231,9 +239,10 @@ namespace {
 std::string end_text(const doc::Document& document, doc::PinId id) {
   const doc::Pin* pin = document.pin(id);
   const doc::Block* owner = pin == nullptr || pin->owner.is_zero() ? nullptr : document.block(pin->owner);
-  const auto block_name = nonblank(owner ? std::optional<std::string_view>(owner->title.name) : std::nullopt);
-  const auto pin_name = nonblank(pin ? std::optional<std::string_view>(pin->name) : std::nullopt);
-  return fmt::format("{}:{}", block_name ? *block_name : "untitled block", pin_name ? *pin_name : "untitled pin");
+  const auto block_name = trimmed(owner ? std::optional<std::string_view>(owner->title.name) : std::nullopt);
+  const auto pin_name = trimmed(pin ? std::optional<std::string_view>(pin->name) : std::nullopt);
+  return fmt::format("{}:{}", block_name ? name_excerpt(*block_name) : "untitled block",
+                     pin_name ? name_excerpt(*pin_name) : "untitled pin");
 }
 
 }  // namespace
@@ -243,10 +252,8 @@ std::string between(const doc::Document& document, doc::PinId from, doc::PinId t
 }
 
 std::optional<std::string> nonblank(std::optional<std::string_view> text) {
-  if (!text) return std::nullopt;
-  const std::string_view trimmed = paint::trim_white_space(*text);
-  if (trimmed.empty()) return std::nullopt;
-  return std::string(trimmed);
+  if (const auto kept = trimmed(text)) return std::string(*kept);
+  return std::nullopt;
 }
 
 }  // namespace quernel::editor::edit::describe

@@ -59,12 +59,13 @@ struct Label {
 std::string debug_text(const Label& label);
 
 // "block “Filter”" with the name trimmed, or "untitled block" when the name
-// is absent or blank.
+// is absent or blank. A name of more than 40 characters is quoted as its
+// excerpt (edit/excerpt.h): a label stays a short sentence.
 std::string called(std::string_view kind, std::optional<std::string_view> name);
 
 // "from Filter:out to c:in": each end as the trimmed title of the pin's
 // owner block and the trimmed pin name, either read as "untitled block" or
-// "untitled pin" when absent or blank.
+// "untitled pin" when absent or blank, and a long one as its excerpt.
 std::string between(const doc::Document& document, doc::PinId from, doc::PinId to);
 
 // The text trimmed of white space, or none when nothing is left.

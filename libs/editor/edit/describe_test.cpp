@@ -222,6 +222,80 @@ TEST(Describing, TextContentReadsAsAnExcerpt) {
   });
 }
 
+// Every place a label quotes a name or a text: past 40 characters the
+// excerpt stands in its place, so the label stays a short sentence;
+// up to 40 the name is quoted as before.
+TEST(Describing, LongNamesReadAsTheirExcerpt) {
+  std::string words;
+  for (int i = 0; i < 3000; ++i) words += "wide\n ";
+  struct Name {
+    const char* what;
+    std::string name;
+    std::string shown;
+  };
+  const std::vector<Name> names = {
+      {"short", "  a\n  b ", "a\n  b"},
+      {"forty", std::string(40, 'x'), std::string(40, 'x')},
+      {"forty-one", " " + std::string(41, 'x') + "\n", std::string(39, 'x') + "\u2026"},
+      {"long", words, "wide wide wide wide wide wide wide wide\u2026"},
+  };
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.what);
+    const std::string q = "\u201C" + n.shown + "\u201D";
+    doc::Block named = block_titled(n.name);
+    named.type_label.name = n.name;
+    doc::Pin pin;
+    pin.owner = doc::BlockId{9};
+    pin.name = pin.type_name = pin.tag = n.name;
+    doc::Route wire;
+    wire.name = n.name;
+    wire.from = doc::PinId{90};
+    wire.to = IN;
+    doc::Area area;
+    area.title.name = n.name;
+    Session session(DocBuilder()
+                        .put(doc::BlockId{9}, named)
+                        .put(doc::PinId{90}, pin)
+                        .block(2, 0, cells(70, 0, 8, 16), "c")
+                        .pin(11, 2, {doc::PinSide::West, 0}, "in")
+                        .put(doc::RouteId{91}, wire)
+                        .put(doc::AreaId{92}, area)
+                        .put(doc::TextId{93}, doc::Text{.text = n.name})
+                        .build());
+    ASSERT_TRUE(folded(session.fold({doc::op::title_name(n.name)})));
+    const auto rename = [](auto id, auto patch) { return Ops{doc::op::update(id, std::move(patch))}; };
+    const doc::BlockId b9{9};
+    const doc::PinId p90{90};
+    expect_labels(session, {
+        {"block", verb("Move"), {moved(b9)}, "Move block " + q},
+        {"created block", verb("Add"), {doc::op::create(doc::BlockId{8}, named)}, "Add block " + q},
+        {"pin", verb("Move"), rename(p90, doc::PinUpdate::Slot{{doc::PinSide::East, 1}}), "Move pin " + q},
+        {"area", verb("Move"), rename(doc::AreaId{92}, doc::AreaUpdate::Rect{cells(0, 0, 2, 2)}), "Move area " + q},
+        {"text", verb("Move"), rename(doc::TextId{93}, doc::TextUpdate::Pos{}), "Move text " + q},
+        {"created text", verb("Add"), {doc::op::create(doc::TextId{94}, doc::Text{.text = n.name})}, "Add text " + q},
+        {"wire and its ends", verb("Modify"), rename(doc::RouteId{91}, doc::RouteUpdate::Waypoints{{}}),
+         "Modify route " + q + " from " + n.shown + ":" + n.shown + " to c:in"},
+        {"created wire's ends", verb("Create"), {doc::op::create(doc::RouteId{95}, wire)},
+         "Create route from " + n.shown + ":" + n.shown + " to c:in"},
+        {"old block title", verb("Rename"), {retitle(b9, "N")}, "Rename block " + q + " to \u201CN\u201D"},
+        {"new block title", verb("Rename"), {retitle(doc::BlockId{2}, n.name)}, "Rename block \u201Cc\u201D to " + q},
+        {"first title", verb("Rename"), {retitle(doc::BlockId{7}, n.name)}, "Name block " + q},
+        {"block type", verb("Rename"), rename(b9, doc::BlockUpdate::TypeLabel{doc::LabelUpdate::Name{"N"}}),
+         "Rename block type " + q + " to \u201CN\u201D"},
+        {"pin name", verb("Rename"), rename(p90, doc::PinUpdate::Name{"N"}), "Rename pin " + q + " to \u201CN\u201D"},
+        {"pin type", verb("Rename"), rename(p90, doc::PinUpdate::TypeName{"N"}),
+         "Rename pin type " + q + " to \u201CN\u201D"},
+        {"pin tag", verb("Rename"), rename(p90, doc::PinUpdate::Tag{"N"}), "Rename pin tag " + q + " to \u201CN\u201D"},
+        {"wire name", verb("Rename"), rename(doc::RouteId{91}, doc::RouteUpdate::Name{"N"}),
+         "Rename route " + q + " to \u201CN\u201D"},
+        {"area title", verb("Rename"), rename(doc::AreaId{92}, doc::AreaUpdate::Title{doc::LabelUpdate::Name{"N"}}),
+         "Rename area " + q + " to \u201CN\u201D"},
+        {"diagram", verb("Rename"), {doc::op::title_name("N")}, "Rename diagram " + q + " to \u201CN\u201D"},
+    });
+  }
+  EXPECT_EQ(called("block", words), "block \u201Cwide wide wide wide wide wide wide wide\u2026\u201D");
+}
+
 TEST(Excerpt, JoinsWhiteSpaceAndClipsByCharacters) {
   const std::string forty(40, 'x');
   std::string accented;

@@ -44,4 +44,11 @@ std::string excerpt(std::string_view content) {
   return joined;
 }
 
+std::string name_excerpt(std::string_view name) {
+  std::size_t chars = 0;
+  for (std::size_t at = 0; at < name.size(); at += base::decode_utf8(name, at).length)
+    if (++chars > WHOLE) return excerpt(name);
+  return std::string(name);
+}
+
 }  // namespace quernel::editor::edit::describe

@@ -55,6 +55,17 @@ inline geom::Rect snapped_block_resize(const geom::Rect& live, ResizeMode corner
   return s;
 }
 
+// The anchor of a title by its side: above the top edge, across the middle
+// or below the bottom edge, centred.
+constexpr paint::Anchor title_anchor(doc::LabelSide side) {
+  switch (side) {
+    case doc::LabelSide::Top: return paint::BOTTOM_CENTER;
+    case doc::LabelSide::Center: return paint::CENTER;
+    case doc::LabelSide::Bottom: return paint::TOP_CENTER;
+  }
+  return paint::BOTTOM_CENTER;
+}
+
 // A title centred over the rectangle (font 0), its offset clamped so that it
 // stays within the width, above the top edge, across the middle or below
 // the bottom edge by its side; a long one cut as shown_title says. Also
@@ -72,11 +83,8 @@ void draw_block_title(const geom::Rect& r, const LabelView& label, const DrawCon
     offset = clamp_keep_nan(offset, -free / 2.0f, free / 2.0f);
   }
   const float x = (r.min.x + r.max.x) / 2.0f + offset;
-  paint::Anchor anchor = paint::BOTTOM_CENTER;
-  if (label.side == doc::LabelSide::Center) anchor = paint::CENTER;
-  if (label.side == doc::LabelSide::Bottom) anchor = paint::TOP_CENTER;
-  ctx.renderer.text_wrapped(anchor, shown.text(), font, ctx.color(look::TITLE), {x, label_anchor_y(r, label.side)},
-                            paint::WorldPx::UNBOUNDED);
+  ctx.renderer.text_wrapped(title_anchor(label.side), shown.text(), font, ctx.color(look::TITLE),
+                            {x, label_anchor_y(r, label.side)}, paint::WorldPx::UNBOUNDED);
 }
 
 // The anchor of a type label (or its placeholder) by its side: from the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,57 @@ TEST(GestureSeal, TheRiderAppendsWhatItWouldPushOnABuilderOfItsOwn) {
   }
   // The seeds make the rider write.
   EXPECT_GT(rider_ops, 0u);
+}
+
+// A commit's label is a short sentence: a moved block, area, port or pin
+// whose name runs past 40 characters is quoted as the excerpt a text
+// update gets; a shorter name, inner breaks and all, is quoted as it is.
+TEST(GestureSeal, TheLabelQuotesALongNameAsItsExcerpt) {
+  std::string words;
+  for (int i = 0; i < 4000; ++i) words += (i % 7 == 0) ? "wide\n\t " : "wide ";
+  struct Name {
+    const char* what;
+    std::string name;
+    std::string quoted;
+  };
+  const std::vector<Name> names = {
+      {"short, breaks kept", " \u00A0Filter\n  II\t", "Filter\n  II"},
+      {"forty characters", std::string(39, 'x') + "\u00E9", std::string(39, 'x') + "\u00E9"},
+      {"forty-one characters", std::string(41, 'x'), std::string(39, 'x') + "\u2026"},
+      {"long, white space joined", words, "wide wide wide wide wide wide wide wide\u2026"},
+      {"long, white space joined below the clip", "a" + std::string(50, ' ') + "b", "a b"},
+  };
+  const geom::Rect no_body{{0.0f, 0.0f}, {0.0f, 0.0f}};
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.what);
+    doc::Area area;
+    area.rect = {{0, 20}, {8, 4}};
+    area.title.name = n.name;
+    const auto made = Scene::make({
+        session::block_in(B1, std::nullopt, {{0.0f, 0.0f}, {60.0f, 105.0f}}),
+        doc::op::update(B1, doc::BlockUpdate::Title{doc::LabelUpdate::Name{n.name}}),
+        session::pin_at(doc::PinId{3}, B1, n.name, 0, doc::PinSide::East, no_body),
+        doc::op::create(doc::AreaId{5}, std::move(area)),
+        session::pin_at(doc::PinId{6}, std::nullopt, n.name, 0, doc::PinSide::West, {{300.0f, 0.0f}, {345.0f, 30.0f}}),
+    });
+    ASSERT_TRUE(made);
+    struct Commit {
+      const char* kind;
+      std::function<void(widget::Drawing&)> operation;
+    };
+    const Commit commits[] = {
+        {"block", [](widget::Drawing& d) { d.move_shape(ShapeId::rect(B1), {15.0f, 0.0f}); }},
+        {"area", [](widget::Drawing& d) { d.move_shape(ShapeId::area(doc::AreaId{5}), {0.0f, 15.0f}); }},
+        {"pin", [](widget::Drawing& d) { d.move_shape(ShapeId::port(doc::PinId{6}), {0.0f, 15.0f}); }},
+        {"pin", [](widget::Drawing& d) { d.move_pin_snapped(doc::PinId{3}, {doc::PinSide::East, 1}); }},
+    };
+    for (const Commit& c : commits) {
+      Scene scene = *made;
+      const auto commit = authored_and_sealed(scene, c.operation);
+      ASSERT_TRUE(commit) << c.kind;
+      EXPECT_EQ(commit->label, fmt::format("Edit {} \u201C{}\u201D", c.kind, n.quoted));
+    }
+  }
 }
 
 }  // namespace

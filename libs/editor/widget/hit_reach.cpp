@@ -54,16 +54,16 @@ void add_tag(Reach& reach, const shape::ShapeRef& shape, doc::PinId id, const do
 }
 
 // A title's box: centred on the rectangle when wider than it, else within
-// its width, padded, one line above, across or below it.
+// its width, padded, one line (or all its rows) above, across or below it.
 void add_title(Reach& reach, const geom::Rect& r, const doc::Label& title) {
   if (title.hidden) return;
   // Bounded by what is drawn: a long name shows only its head.
   const render::ShownTitle shown = render::shown_title(title.name);
-  const float half = std::fmax(r.width(), width_in(shown.text(), paint::FONT_TITLE)) / 2.0f +
-                     hit_detail::LABEL_BOX_MIN / 2.0f + TEXT_HIT_SLACK;
+  const geom::Vec2 size = size_in(shown.text(), paint::FONT_TITLE);
+  const float half = std::fmax(r.width(), size.x) / 2.0f + hit_detail::LABEL_BOX_MIN / 2.0f + TEXT_HIT_SLACK;
   const float cx = (r.min.x + r.max.x) / 2.0f;
-  const float line = hit_detail::LABEL_BOX_HEIGHT + TEXT_HIT_SLACK;
-  reach.add(cx - half, r.min.y - line, cx + half, r.max.y + line);
+  const float rows = std::fmax(hit_detail::LABEL_BOX_HEIGHT, size.y) + TEXT_HIT_SLACK;
+  reach.add(cx - half, r.min.y - rows, cx + half, r.max.y + rows);
 }
 
 // A named type label from the left edge, within the width unless wider.

@@ -26,6 +26,7 @@
 #include "editor/widget/drawing.h"
 #include "editor/widget/hit_sites.h"
 #include "editor/widget/hit_target.h"
+#include "paint/anchor.h"
 #include "paint/theme.h"
 
 namespace quernel::editor::widget {
@@ -35,7 +36,7 @@ inline constexpr float TEXT_HIT_SLACK = 4.0f;
 namespace hit_detail {
 
 // Title and type boxes: the text's width plus 10 px, at least 20 px, and
-// one line of 15 px whatever the text measures.
+// one line of 15 px whatever a line measures.
 inline constexpr float LABEL_BOX_PAD = 10.0f;
 inline constexpr float LABEL_BOX_MIN = 20.0f;
 inline constexpr float LABEL_BOX_HEIGHT = 15.0f;
@@ -53,6 +54,20 @@ inline float label_box_top(const geom::Rect& r, doc::LabelSide side) {
 
 inline float label_box_width(float text_width) { return std::fmax(text_width + LABEL_BOX_PAD, LABEL_BOX_MIN); }
 
+// The top and bottom of a title's box. A title of one line keeps the line
+// of 15 px on its side; one of several lines draws a row for each, so it is
+// hit in the rows it is drawn in (its measured height, placed by the same
+// anchor), not only in the row next to its shape.
+inline std::pair<float, float> title_box_rows(const geom::Rect& r, doc::LabelSide side, std::string_view shown,
+                                              float height) {
+  if (shown.find('\n') == std::string_view::npos) {
+    const float top = label_box_top(r, side);
+    return {top, top + LABEL_BOX_HEIGHT};
+  }
+  const float top = paint::anchor_box(render::title_anchor(side), 0.0f, render::label_anchor_y(r, side), 0.0f, height).y;
+  return {top, top + height};
+}
+
 template <class R>
 geom::Vec2 measured(std::string_view text, std::size_t font, const render::DrawContext<R>& painter) {
   return painter.renderer.text_size(text, painter.font(font));
@@ -63,13 +78,15 @@ geom::Vec2 measured(std::string_view text, std::size_t font, const render::DrawC
 template <class R>
 bool title_holds(const geom::Rect& r, const doc::Label& title, geom::Pos2 pos, const render::DrawContext<R>& painter) {
   if (title.hidden) return false;
-  const float w = measured(render::shown_title(title.name).text(), paint::FONT_TITLE, painter).x;
+  const render::ShownTitle shown = render::shown_title(title.name);
+  const geom::Vec2 size = measured(shown.text(), paint::FONT_TITLE, painter);
+  const float w = size.x;
   const float bw = label_box_width(w);
   const float free = std::fmax(r.width() - w, 0.0f);
   const float centre = (r.min.x + r.max.x) / 2.0f +
                        render::clamp_keep_nan(title.offset.to_pixels(), -free / 2.0f, free / 2.0f);
-  const float top = label_box_top(r, title.side);
-  return holds({{centre - bw / 2.0f, top}, {centre + bw / 2.0f, top + LABEL_BOX_HEIGHT}}, pos, TEXT_HIT_SLACK);
+  const auto [top, bottom] = title_box_rows(r, title.side, shown.text(), size.y);
+  return holds({{centre - bw / 2.0f, top}, {centre + bw / 2.0f, bottom}}, pos, TEXT_HIT_SLACK);
 }
 
 // A type label from the block's left edge; a name's offset is clamped so
