@@ -73,7 +73,7 @@ TEST(SealScopesBeyond, PinsSentToTheFarSideLeaveEveryScopeSettled) {
                 fmt::format("{}x{} nested, {} to {} from {}", scopes, side, doc::debug_text(pin),
                             doc::debug_text(slot), inside ? "inside its block" : "outside");
             Scene scene = settled;
-            if (inside) scene.scopes = BlockPath({block});
+            scene.scopes = inside ? BlockPath({block}) : BlockPath();
             ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_pin_snapped(pin, slot); })) << name;
             ASSERT_EQ(scene.document.pin(pin)->slot, slot) << name;
             ++moved;
