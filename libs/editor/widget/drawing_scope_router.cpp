@@ -9,9 +9,11 @@
 #include "editor/edit/pin_slots.h"
 #include "editor/presentation/route.h"
 #include "editor/shape/resize.h"
+#include "editor/shape/world_rect.h"
 #include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
 #include "router/builder.h"
+#include "geom/grid.h"
 #include "router/cost.h"
 #include "doc/grid_bridge.h"
 
@@ -203,15 +205,17 @@ std::optional<router::ChannelSeed> Drawing::free_slot_seed(geom::Pos2 head) cons
     if (cell.x == left - 1) side = doc::PinSide::West;
     else if (cell.x == right + 1) side = doc::PinSide::East;
     if (!side) continue;
-    const std::int64_t rows = std::int64_t{cell.y} - record->rect.top_left.y - 2;
-    if (rows < 0 || rows % 3 != 0) continue;
+    const geom::Rect r = shape::world_rect(record->rect);
+    // Cells below the first pin row, a whole number of slots.
+    const std::int64_t below = std::int64_t{cell.y} - doc::grid_point_of({r.min.x, geom::grid::pin_row(r.min.y, 0)}).y;
+    if (below < 0 || below % geom::grid::LADDER_STEP_CELLS != 0) continue;
+    const std::int64_t row = below / geom::grid::LADDER_STEP_CELLS;
     const shape::BlockShape shape = shape_of_block(id, *record);
-    const geom::Rect r = shape.rect();
     const auto [lo, hi] = shape.slot_range();
     const std::int64_t shift = shape.pins.empty() ? 0 : shape::resize_pin_shift(lo, hi, r.max.y - r.min.y);
     // The slot whose row the cell is on, counted with the pins' shift or
     // without it (a new pin may change the shift); the anchor decides.
-    for (const std::int64_t offset : {rows / 3, rows / 3 + shift}) {
+    for (const std::int64_t offset : {row, row + shift}) {
       if (offset > std::int64_t{edit::capacity(*record)}) continue;
       const doc::PinSlot slot{*side, static_cast<std::uint32_t>(offset)};
       if (std::ranges::any_of(shape.pins, [&](const shape::BlockPin& p) { return p.pin->slot == slot; })) continue;

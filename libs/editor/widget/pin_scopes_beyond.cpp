@@ -23,7 +23,8 @@ BlockPath path_of(doc::BlockId scope) { return scope == doc::ROOT ? BlockPath() 
 std::optional<geom::Pos2> anchor_in(doc::DocView view, const BlockPath& scope, doc::PinId pin) {
   presentation::Presentation none;
   gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
-  const Drawing drawing{.document = view.doc, .index = view.index, .scopes = scope, .presentation = none, .gesture = idle};
+  const Drawing drawing{
+      .document = view.doc, .index = view.index, .scopes = scope, .presentation = none, .gesture = idle};
   return drawing.anchor(pin);
 }
 
