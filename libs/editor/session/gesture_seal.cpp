@@ -5,6 +5,7 @@
 
 #include "editor/gesture/edit_names.h"
 #include "editor/gesture/vacated_rects.h"
+#include "editor/widget/pin_scopes_beyond.h"
 #include "editor/widget/routing_ride.h"
 
 namespace quernel::editor::gesture {
@@ -22,7 +23,13 @@ std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index,
       [&](doc::DocView read, doc::CommitBuilder& builder) {
         // The rider reads the gesture's own op-codes before it pushes onto
         // the same builder: they are not copied (a big paste holds millions).
+        // The other scopes where a moved pin is drawn are judged first: the
+        // op-codes they copy are the gesture's own.
+        const std::vector<widget::routing::ScopeBeyond> beyond =
+            widget::routing::scopes_beyond(view, read, scopes, builder.ops);
         widget::routing::ride(read, scopes, presentation, widget::routing::Trigger{builder.ops, vacated}, builder);
+        for (const widget::routing::ScopeBeyond& other : beyond)
+          widget::routing::ride(read, other.scopes, presentation, widget::routing::Trigger{other.ops, {}}, builder);
       },
       Gesture::Restage::FoldOnly);
   return gesture.seal(std::move(label));

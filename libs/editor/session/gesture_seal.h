@@ -20,9 +20,12 @@ namespace quernel::editor::gesture {
 // step ("solve_rider", authored in the manner of any edit: withheld while
 // read-only, "declined" when no corner changed, else "authored" and
 // restaged) re-solves the wires the op-codes and the vacated rectangles of
-// their blocks disturbed in the scope; then the gesture is sealed under the
-// label, the rider's op-codes following its own. The presentation's wire
-// geometry is lent to the rider and comes back unchanged.
+// their blocks disturbed in the scope, and in each other scope where a pin
+// the gesture moved is drawn elsewhere (the interior of a block whose pin
+// went to its far side, where the port turned around, say) the wires on
+// those pins; then the gesture is sealed under the label, the rider's
+// op-codes following its own. The presentation's wire geometry is lent to
+// the rider and comes back unchanged.
 std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index, const BlockPath& scopes,
                                 presentation::Presentation& presentation, Gesture& gesture);
 

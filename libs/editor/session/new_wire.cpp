@@ -1,5 +1,7 @@
 #include "editor/session/new_wire.h"
 
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "doc/grid_bridge.h"
@@ -47,7 +49,11 @@ std::vector<geom::Pos2> wire_tool_frame(const widget::Drawing& view, doc::PinId 
   const router::Point start = widget::to_router(doc::grid_point_of(*anchor));
   const router::Point end = widget::to_router(doc::grid_point_of(head));
   const router::Point points[] = {start, end};
-  widget::ScratchRouter router = view.scratch_closed_router(points);
+  // Over a free slot the router gets the channel the new pin will seed,
+  // as the commit's does: the head is then a point a way leads to.
+  const std::optional<router::ChannelSeed> seed = view.free_slot_seed(head);
+  widget::ScratchRouter router =
+      view.scratch_closed_router(points, seed ? std::span(&*seed, 1) : std::span<const router::ChannelSeed>{});
   const router::FixedLegs fixed = router.route_fixed_legs({}, start.x.value, start.y.value, {});
   std::vector<router::Point> path;
   for (const router::LegPoint& p : router.route_to_head(fixed, end.x.value, end.y.value)) path.push_back(p.point);

@@ -57,7 +57,10 @@ struct AddedWire {
 // block has no way to it: the frame is then the router's fallback, two
 // straight legs. Draws nothing and changes neither the drawing nor the
 // router; a host over a pin passes its anchor (Drawing::anchor) as the
-// head.
+// head, and over a free slot of a child block the anchor its new pin will
+// have, a cell beyond the block's edge on the slot's row: the router then
+// gets the channel that pin will seed (Drawing::free_slot_seed), so the
+// frame takes the way the commit lays.
 std::vector<geom::Pos2> wire_tool_frame(const widget::Drawing& view, doc::PinId from, geom::Pos2 head);
 
 }  // namespace quernel::editor::session

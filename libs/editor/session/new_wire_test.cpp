@@ -3,20 +3,29 @@
 // the refusals that leave the document as it was, and the frames before the
 // click.
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "doc/grid_bridge.h"
+#include "editor/edit/pin_slots.h"
+#include "editor/path.h"
 #include "editor/session/new_wire.h"
 #include "editor/session/scene.h"
+#include "editor/session/scene_builders.h"
+#include "editor/session/scene_scale.h"
 #include "editor/session/testing/drawing_scene.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/settle_corners.h"
 #include "geom/grid.h"
+#include "store/document_file.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -181,6 +190,138 @@ TEST(WireToolFrame, RunsFromThePinsAnchorToTheHeadsCellAroundBlocks) {
   // A pin with no anchor in the scope has no frame.
   EXPECT_TRUE(wire_tool_frame(view, doc::PinId{9}, beyond).empty());
   EXPECT_TRUE(wire_tool_frame(view, doc::PinId{40}, beyond).empty());
+}
+
+
+// A host's hand-written document: b1 at the top holds b2 and b3; inside b3
+// the blocks b4 to b7, wired with no stored corners.
+constexpr std::string_view NESTED_BY_HAND = R"json({
+  "version": 3,
+  "name": "Nested test",
+  "top": "b1",
+  "blocks": {
+    "b1": {"rect": {"size": {"w": 60, "h": 40}}, "title": {"name": "system", "side": "Bottom"}},
+    "b2": {"parent": "b1", "rect": {"top_left": {"x": 4, "y": 4}, "size": {"w": 8, "h": 7}},
+           "role": "Accent2", "title": {"name": "source"}, "type_label": {"name": "Osc"}},
+    "b3": {"parent": "b1", "rect": {"top_left": {"x": 30, "y": 4}, "size": {"w": 10, "h": 10}},
+           "role": "Accent3", "title": {"name": "filter bank"}, "type_label": {"name": "Bank"}},
+    "b4": {"parent": "b3", "rect": {"top_left": {"x": 4, "y": 4}, "size": {"w": 8, "h": 7}},
+           "title": {"name": "lowpass"}, "type_label": {"name": "Filter"}},
+    "b5": {"parent": "b3", "rect": {"top_left": {"x": 20, "y": 4}, "size": {"w": 8, "h": 7}},
+           "title": {"name": "gain"}, "type_label": {"name": "Amp"}},
+    "b6": {"parent": "b3", "rect": {"top_left": {"x": 36, "y": 10}, "size": {"w": 8, "h": 7}},
+           "title": {"name": "mix"}},
+    "b7": {"parent": "b3", "rect": {"top_left": {"x": 20, "y": 18}, "size": {"w": 8, "h": 7}},
+           "title": {"name": "meter"}}
+  },
+  "pins": {
+    "p1": {"owner": "b2", "name": "out", "dir": "Output", "slot": {"side": "East"}},
+    "p2": {"owner": "b2", "name": "aux", "dir": "Output", "slot": {"side": "East", "offset": 1}},
+    "p3": {"owner": "b3", "name": "in", "type_name": "f32",
+           "rect": {"top_left": {"x": -8, "y": 5}, "size": {"w": 4, "h": 2}}},
+    "p4": {"owner": "b3", "name": "out", "type_name": "f32", "dir": "Output", "slot": {"side": "East"},
+           "rect": {"top_left": {"x": 52, "y": 11}, "size": {"w": 4, "h": 2}}},
+    "p5": {"owner": "b4", "name": "x"},
+    "p6": {"owner": "b4", "name": "y", "dir": "Output", "slot": {"side": "East"}},
+    "p7": {"owner": "b5", "name": "x"},
+    "p8": {"owner": "b5", "name": "y", "dir": "Output", "slot": {"side": "East"}, "tag": "G"},
+    "p9": {"owner": "b6", "name": "a"},
+    "p10": {"owner": "b6", "name": "b", "slot": {"side": "West", "offset": 1}},
+    "p11": {"owner": "b6", "name": "out", "dir": "Output", "slot": {"side": "East"}},
+    "p12": {"owner": "b7", "name": "in"}
+  },
+  "routes": {
+    "r1": {"owner": "b1", "from": "p1", "to": "p3"},
+    "r2": {"owner": "b3", "from": "p3", "to": "p5"},
+    "r3": {"owner": "b3", "name": "filtered", "from": "p6", "to": "p7"},
+    "r4": {"owner": "b3", "from": "p8", "to": "p9"},
+    "r5": {"owner": "b3", "from": "p11", "to": "p4"}
+  },
+  "route_labels": {
+    "x1": {"owner": "r3", "pos": 503316480}
+  },
+  "texts": {
+    "t1": {"owner": "b3", "text": "inner scope", "pos": {"x": 4, "y": 20}, "width": 10}
+  }
+})json";
+
+// The head a host passes over a free slot: the new pin's anchor, a cell
+// beyond the block's edge on the slot's row.
+geom::Pos2 over_free_slot(const widget::Drawing& view, doc::BlockId block, doc::PinSlot slot) {
+  const geom::Rect r = view.shape(shape::ShapeId::rect(block))->gui_rect();
+  const float x = slot.side == doc::PinSide::East ? r.max.x + geom::GRID_SIZE : r.min.x - geom::GRID_SIZE;
+  return {x, geom::grid::pin_row(r.min.y, slot.offset)};
+}
+
+// Each route-tool frame over a free slot of a child block ends on the new
+// pin's anchor and takes the way the click then lays: from several pins to
+// free slots on both sides of every block, on a host's unsettled document
+// and on a settled grid.
+TEST(WireToolFrame, OverAFreeSlotTakesTheWayTheCommitLays) {
+  auto parsed = store::document_file::parse(NESTED_BY_HAND, "host-nested.json");
+  ASSERT_TRUE(parsed.has_value());
+  Scene by_hand = *lowered_scene(*parsed);
+  by_hand.scopes = BlockPath({doc::BlockId{1}, doc::BlockId{3}});
+  ASSERT_TRUE(*add_wire(by_hand, doc::PinId{6}, doc::PinId{10}));
+  Scene grid = *scale_scene(3);
+  auto fixed_point = widget::settle_corners(grid.document);
+  ASSERT_TRUE(fixed_point);
+  grid.document = std::move(*fixed_point);
+
+  const struct {
+    std::string name;
+    const Scene* start;
+    std::vector<doc::PinId> from;
+  } sheets[] = {{"by hand", &by_hand, {doc::PinId{8}, doc::PinId{6}, doc::PinId{11}}},
+                {"3x3 grid", &grid, {}}};
+  int frames = 0;
+  for (const auto& sheet : sheets) {
+    Scene start = *sheet.start;
+    std::vector<doc::PinId> from = sheet.from;
+    std::vector<std::pair<doc::BlockId, std::vector<doc::PinSlot>>> free;
+    {
+      const widget::Drawing view = start.drawing();
+      for (const auto& [id, shape] : view.blocks_layer()) {
+        const doc::BlockId block = *id.block();
+        const std::uint32_t capacity = edit::capacity(*view.block(block));
+        std::vector<doc::PinSlot> slots;
+        for (const doc::PinSide side : {doc::PinSide::West, doc::PinSide::East})
+          for (std::uint32_t offset = 0; offset <= capacity; ++offset)
+            if (std::ranges::none_of(shape.pins, [&](const shape::BlockPin& p) {
+                  return p.pin->slot == doc::PinSlot{side, offset};
+                }))
+              slots.push_back({side, offset});
+        free.emplace_back(block, std::move(slots));
+        // On the grid, the first pin of every third block.
+        if (sheet.from.empty() && free.size() % 3 == 1 && !shape.pins.empty()) from.push_back(shape.pins.front().id);
+      }
+    }
+    for (const doc::PinId pin : from) {
+      for (const auto& [block, slots] : free) {
+        for (const doc::PinSlot slot : slots) {
+          const std::string name =
+              fmt::format("{}: from {} to {} {}", sheet.name, doc::debug_text(pin), doc::debug_text(block),
+                          doc::debug_text(slot));
+          Scene scene = start;
+          std::vector<geom::Pos2> frame;
+          geom::Pos2 head;
+          {
+            const widget::Drawing view = scene.drawing();
+            head = over_free_slot(view, block, slot);
+            frame = wire_tool_frame(view, pin, head);
+          }
+          const auto added = add_wire(scene, pin, FreeSlot{block, slot});
+          ASSERT_TRUE(added && *added) << name;
+          ++frames;
+          const widget::Drawing view = scene.drawing();
+          ASSERT_EQ(view.anchor(*(*added)->pin), head) << name << ": the head is the new pin's anchor";
+          EXPECT_EQ(frame, view.presentation.route((*added)->route)->points())
+              << name << ": the frame took another way than the commit";
+        }
+      }
+    }
+  }
+  EXPECT_GT(frames, 20);
 }
 
 }  // namespace

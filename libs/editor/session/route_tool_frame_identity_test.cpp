@@ -18,6 +18,8 @@
 #include "editor/session/scene_builders.h"
 #include "editor/widget/frame_inputs.h"
 #include "geom/grid.h"
+#include "router/channel.h"
+#include "router/cost.h"
 #include "router/point.h"
 
 namespace quernel::editor::session {
@@ -28,9 +30,10 @@ using shape::ShapeId;
 // The kept router and a fresh one for the same frame must agree on the
 // lattice, every weight, and legs searched across the scope (the kept one
 // has served the searches of earlier frames, enough to measure its bound).
-void same_frame(const widget::Drawing& d, std::span<const router::Point> points, const std::string& what) {
-  widget::ScratchRouter kept = d.scratch_closed_router(points);
-  router::ClosedRouter plain = widget::plain_scratch_closed_router(d, points);
+void same_frame(const widget::Drawing& d, std::span<const router::Point> points, const std::string& what,
+                std::span<const router::ChannelSeed> seeds = {}) {
+  widget::ScratchRouter kept = d.scratch_closed_router(points, seeds);
+  router::ClosedRouter plain = widget::plain_scratch_closed_router(d, points, seeds);
   EXPECT_EQ(kept.lattice().requests.points, plain.lattice().requests.points) << what;
   EXPECT_EQ(kept.lattice().blocks, plain.lattice().blocks) << what;
   ASSERT_TRUE(kept.fingerprint() == plain.fingerprint()) << what << ": the routers differ";
@@ -66,8 +69,15 @@ class Replay {
     return out;
   }
 
+  // Some frames over a free slot, with the seed of a pin not made yet.
+  std::vector<router::ChannelSeed> frame_seeds() {
+    if (pick(3) != 0) return {};
+    return {router::ChannelSeed{pick(3) * 4 - 3, pick(3) * 4 - 2, router::Cost{0}, false}};
+  }
+
   void tool_frames(const widget::Drawing& d, const std::string& what) {
-    for (int f = 0, n = 1 + pick(3); f < n; ++f) same_frame(d, frame_points(), fmt::format("{} tool {}", what, f));
+    for (int f = 0, n = 1 + pick(3); f < n; ++f)
+      same_frame(d, frame_points(), fmt::format("{} tool {}", what, f), frame_seeds());
   }
 
   std::vector<doc::BlockId> child_blocks() {
@@ -143,6 +153,10 @@ TEST(RouteToolFrames, SameInputsShareOneRouterAndAnyChangeBuildsAgain) {
   EXPECT_NE(&other.lattice(), &first.lattice()) << "other points build again";
   same_frame(view, others, "other points");
   same_frame(view, points, "the first points again");
+  const router::ChannelSeed seed[] = {{-3, -2, router::Cost{0}, false}};
+  EXPECT_NE(&view.scratch_closed_router(points, seed).lattice(), &first.lattice()) << "a seed builds again";
+  same_frame(view, points, "with a seed", seed);
+  same_frame(view, points, "the first points and no seed again");
 
   // A preview frame draws the wires anew under the same document: the
   // router weighed on the old ones is not handed out again.

@@ -44,6 +44,7 @@
 #include "geom/rect.h"
 #include "paint/theme.h"
 #include "router/builder.h"
+#include "router/channel.h"
 #include "router/closed_router.h"
 #include "router/point.h"
 
@@ -262,8 +263,15 @@ struct Drawing {
   // The lattice a new wire is drawn on: the wires' ends and corners become
   // lattice points, and every materialized wire weighs on its edges, so a
   // new wire keeps off the old ones. Kept in the presentation for the next
-  // frame with the same document, scope, points and drawn wires.
-  ScratchRouter scratch_closed_router(std::span<const router::Point> points) const;
+  // frame with the same document, scope, points, seeds and drawn wires.
+  // The seeds are channels of pins not made yet (`free_slot_seed`).
+  ScratchRouter scratch_closed_router(std::span<const router::Point> points,
+                                      std::span<const router::ChannelSeed> seeds = {}) const;
+  // The channel a new pin would seed on a free slot of a child block whose
+  // anchor falls on the cell of `head` (world pixels), as the lattice gets
+  // it once the pin is made; the lowest such block's. None when the cell is
+  // no free slot's anchor.
+  std::optional<router::ChannelSeed> free_slot_seed(geom::Pos2 head) const;
 
   // --- presentation ---
 

@@ -1,13 +1,19 @@
 // Where wires attach to pins, and the scope's routing lattice, both also
 // under supposed geometry.
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "editor/edit/create.h"
+#include "editor/edit/pin_slots.h"
 #include "editor/presentation/route.h"
+#include "editor/shape/resize.h"
+#include "editor/shape/world_rect.h"
 #include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
 #include "router/builder.h"
+#include "geom/grid.h"
 #include "router/cost.h"
 #include "doc/grid_bridge.h"
 
@@ -176,8 +182,51 @@ std::vector<router::Point> Drawing::wire_lattice_points() const {
   return lattice;
 }
 
-ScratchRouter Drawing::scratch_closed_router(std::span<const router::Point> points) const {
-  return cached_scratch_closed_router(*this, points);
+ScratchRouter Drawing::scratch_closed_router(std::span<const router::Point> points,
+                                             std::span<const router::ChannelSeed> seeds) const {
+  return cached_scratch_closed_router(*this, points, seeds);
+}
+
+std::optional<router::ChannelSeed> Drawing::free_slot_seed(geom::Pos2 head) const {
+  const doc::DocView view = read();
+  const doc::BlockIndex* members = view.index.scope(scope_key());
+  if (members == nullptr) return std::nullopt;
+  const doc::GridPoint cell = doc::grid_point_of(head);
+  std::optional<doc::BlockId> found;
+  std::optional<router::ChannelSeed> seed;
+  for (const doc::BlockId id : members->children) {
+    if (found && *found < id) continue;
+    const doc::Block* record = view.doc.block(id);
+    if (record == nullptr) continue;
+    // The cell column beyond either edge, where the block's anchors stand.
+    const std::int64_t left = record->rect.top_left.x;
+    const std::int64_t right = left + record->rect.size.w;
+    std::optional<doc::PinSide> side;
+    if (cell.x == left - 1) side = doc::PinSide::West;
+    else if (cell.x == right + 1) side = doc::PinSide::East;
+    if (!side) continue;
+    const geom::Rect r = shape::world_rect(record->rect);
+    // Cells below the first pin row, a whole number of slots.
+    const std::int64_t below = std::int64_t{cell.y} - doc::grid_point_of({r.min.x, geom::grid::pin_row(r.min.y, 0)}).y;
+    if (below < 0 || below % geom::grid::LADDER_STEP_CELLS != 0) continue;
+    const std::int64_t row = below / geom::grid::LADDER_STEP_CELLS;
+    const shape::BlockShape shape = shape_of_block(id, *record);
+    const auto [lo, hi] = shape.slot_range();
+    const std::int64_t shift = shape.pins.empty() ? 0 : shape::resize_pin_shift(lo, hi, r.max.y - r.min.y);
+    // The slot whose row the cell is on, counted with the pins' shift or
+    // without it (a new pin may change the shift); the anchor decides.
+    for (const std::int64_t offset : {row, row + shift}) {
+      if (offset > std::int64_t{edit::capacity(*record)}) continue;
+      const doc::PinSlot slot{*side, static_cast<std::uint32_t>(offset)};
+      if (std::ranges::any_of(shape.pins, [&](const shape::BlockPin& p) { return p.pin->slot == slot; })) continue;
+      const geom::Pos2 anchor = shape.new_pin_anchor_point(r, slot);
+      if (doc::grid_point_of(anchor) != cell) continue;
+      found = id;
+      seed = pin_seed(anchor, r);
+      break;
+    }
+  }
+  return seed;
 }
 
 }  // namespace quernel::editor::widget

@@ -80,11 +80,12 @@ Tool& tool_inputs(const Drawing& drawing, FrameInputs& kept) {
 
 }  // namespace
 
-ScratchRouter cached_scratch_closed_router(const Drawing& drawing, std::span<const router::Point> points) {
+ScratchRouter cached_scratch_closed_router(const Drawing& drawing, std::span<const router::Point> points,
+                                           std::span<const router::ChannelSeed> seeds) {
   FrameInputs& kept = kept_inputs(drawing);
   Tool& inputs = tool_inputs(drawing, kept);
   if (inputs.weighted && std::ranges::equal(inputs.weighted->points, points) &&
-      same_wires(inputs, *inputs.weighted, drawing.presentation))
+      std::ranges::equal(inputs.weighted->seeds, seeds) && same_wires(inputs, *inputs.weighted, drawing.presentation))
     return ScratchRouter(inputs.weighted->router);
   std::shared_ptr<router::ClosedRouter> router = spare_router(kept);
   std::vector<router::Point> lattice;
@@ -92,22 +93,26 @@ ScratchRouter cached_scratch_closed_router(const Drawing& drawing, std::span<con
   lattice.insert(lattice.end(), inputs.lattice.begin(), inputs.lattice.end());
   lattice.insert(lattice.end(), points.begin(), points.end());
   router::RouterNGBuilder builder = drawing.router_builder_within(std::nullopt, {}, lattice);
+  builder.seeds.insert(builder.seeds.end(), seeds.begin(), seeds.end());
   if (router) {
     std::move(builder).rebuild_closed(*router);
   } else {
     router = std::make_shared<router::ClosedRouter>(std::move(builder).build_closed());
   }
-  Tool::Weighted& weighted =
-      inputs.weighted.emplace(Tool::Weighted{{points.begin(), points.end()}, {}, {}, std::move(router)});
+  Tool::Weighted& weighted = inputs.weighted.emplace(
+      Tool::Weighted{{points.begin(), points.end()}, {seeds.begin(), seeds.end()}, {}, {}, std::move(router)});
   weigh_wires(inputs, drawing.presentation, weighted);
   return ScratchRouter(weighted.router);
 }
 
-router::ClosedRouter plain_scratch_closed_router(const Drawing& drawing, std::span<const router::Point> points) {
+router::ClosedRouter plain_scratch_closed_router(const Drawing& drawing, std::span<const router::Point> points,
+                                                 std::span<const router::ChannelSeed> seeds) {
   std::vector<router::Point> lattice = drawing.wire_lattice_points();
   lattice.insert(lattice.end(), points.begin(), points.end());
 
-  router::ClosedRouter router = drawing.build_router_within(std::nullopt, {}, lattice);
+  router::RouterNGBuilder builder = drawing.router_builder_within(std::nullopt, {}, lattice);
+  builder.seeds.insert(builder.seeds.end(), seeds.begin(), seeds.end());
+  router::ClosedRouter router = std::move(builder).build_closed();
   for (const doc::RouteId id : drawing.scope_route_ids())
     if (const presentation::RouteGeometry* geometry = drawing.presentation.route(id))
       for (const auto& [edge_id, edge] : geometry->edges)

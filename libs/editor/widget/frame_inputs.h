@@ -17,6 +17,7 @@
 #include "doc/rev.h"
 #include "editor/presentation/route.h"
 #include "router/builder.h"
+#include "router/channel.h"
 #include "router/closed_router.h"
 #include "router/point.h"
 #include "router/waypoint_route.h"
@@ -32,6 +33,7 @@ struct FrameInputs {
     std::vector<router::Point> lattice;  // `Drawing::wire_lattice_points`
     struct Weighted {
       std::vector<router::Point> points;  // the frame's own points
+      std::vector<router::ChannelSeed> seeds;  // and seeds
       // Each wire's drawn edges as they weighed, wire by wire in `routes`
       // order; NO_GEOMETRY for a wire with none.
       std::vector<std::uint32_t> counts;
@@ -92,13 +94,15 @@ class ScratchRouter {
   std::shared_ptr<router::ClosedRouter> router_;
 };
 
-// The route tool's router over the scope's wires and `points`, through the
-// presentation's kept inputs: what `plain_scratch_closed_router` builds,
-// bit for bit.
-ScratchRouter cached_scratch_closed_router(const Drawing& drawing, std::span<const router::Point> points);
+// The route tool's router over the scope's wires, `points` and `seeds`,
+// through the presentation's kept inputs: what `plain_scratch_closed_router`
+// builds, bit for bit.
+ScratchRouter cached_scratch_closed_router(const Drawing& drawing, std::span<const router::Point> points,
+                                           std::span<const router::ChannelSeed> seeds = {});
 
 // The same built from nothing: the reference the kept inputs are tested
 // against.
-router::ClosedRouter plain_scratch_closed_router(const Drawing& drawing, std::span<const router::Point> points);
+router::ClosedRouter plain_scratch_closed_router(const Drawing& drawing, std::span<const router::Point> points,
+                                                 std::span<const router::ChannelSeed> seeds = {});
 
 }  // namespace quernel::editor::widget
