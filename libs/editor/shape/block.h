@@ -75,7 +75,14 @@ struct BlockShape {
   // The same for a pin standing at `slot`; the shift still counts the
   // stored slots of all the pins.
   geom::Pos2 anchor_point_at(const geom::Rect& r, doc::PinSlot slot) const {
-    const auto [lo, hi] = slot_range();
+    return anchor_point_at(r, slot, slot_range());
+  }
+
+  // The same with the block's `slot_range()` given: what a caller placing
+  // every pin of the block takes once, rather than once a pin.
+  static geom::Pos2 anchor_point_at(const geom::Rect& r, doc::PinSlot slot,
+                                    std::pair<std::uint32_t, std::uint32_t> range) {
+    const auto [lo, hi] = range;
     const std::uint32_t shift = resize_pin_shift(lo, hi, r.max.y - r.min.y);
     const std::uint32_t row = slot.offset > shift ? slot.offset - shift : 0;
     const float x = slot.side == doc::PinSide::East ? r.max.x + render::STUB_LENGTH : r.min.x - render::STUB_LENGTH;
