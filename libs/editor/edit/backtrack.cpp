@@ -16,10 +16,10 @@ bool is_spike(doc::GridPoint p, doc::GridPoint c, doc::GridPoint s) {
 
 }  // namespace
 
-// Removing the first spike changes the neighbours of the corners on either
-// side of it only: every corner before the one ahead of it stays no spike.
-// The scan steps back one corner after a removal instead of restarting,
-// which finds the same spikes in the same order in linear time.
+// Taking out a spike changes the neighbours of the two corners beside it
+// only, so no corner before the one ahead of it becomes a spike: the scan
+// steps back one corner after each removal rather than restarting, and
+// finds the same spikes in the same order in linear time.
 std::vector<std::size_t> backtracking_ordinals(std::span<const doc::Waypoint> corners, doc::GridPoint start,
                                                doc::GridPoint end) {
   // The corners not yet removed, linked both ways; `none` past either end.
