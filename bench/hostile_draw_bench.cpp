@@ -20,6 +20,7 @@
 
 #include "editor/widget/hit_resolve.h"
 #include "first_frame.h"
+#include "hostile_documents.h"
 #include "measuring_child.h"
 
 namespace {
@@ -31,38 +32,14 @@ enum Shape : int64_t { LongWire, PinsOnABlock, PortColumn, StackedBlocks };
 constexpr int CORNERS = 1'000'000;
 constexpr int MANY = 100'000;
 
-// Two blocks side by side, for the shapes that need a block or a wire.
-constexpr std::string_view TWO_BLOCKS =
-    R"("blocks":{"b1":{"rect":{"top_left":{"x":2,"y":4},"size":{"w":8,"h":4}}},)"
-    R"("b2":{"rect":{"top_left":{"x":40,"y":4},"size":{"w":8,"h":4}}}},)";
-
 std::string document_text(Shape shape) {
+  if (shape == LongWire) return bench_sample::long_wire_document(CORNERS);
+  if (shape == PinsOnABlock) return bench_sample::pins_on_a_block_document(MANY);
   std::string out = "{\"version\":3,";
-  const auto list = [&](int count, auto&& entry) {
-    for (int k = 1; k <= count; ++k) {
-      if (k > 1) out += ',';
-      entry(k);
-    }
-  };
+  const auto list = [&](int count, auto&& entry) { bench_sample::append_list(out, count, entry); };
   switch (shape) {
     case LongWire:
-      out += TWO_BLOCKS;
-      out += R"("pins":{"p1":{"owner":"b1","name":"a","slot":{"side":"East"},"dir":"Output"},)"
-             R"("p2":{"owner":"b2","name":"b"}},"routes":{"r1":{"from":"p1","to":"p2","waypoints":[)";
-      list(CORNERS, [&](int k) {
-        const int x = 20 + k / 2 % 2 * 5;
-        out += "{\"pos\":{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(5 + k / 2) + "}}";
-      });
-      out += "]}}}";
-      break;
     case PinsOnABlock:
-      out += TWO_BLOCKS;
-      out += R"("pins":{)";
-      list(MANY, [&](int k) {
-        out += "\"p" + std::to_string(k) + R"(":{"owner":"b1","name":"n","slot":{"side":"West","offset":)" +
-               std::to_string(k) + "}}";
-      });
-      out += "}}";
       break;
     case PortColumn:
       out += R"("pins":{)";

@@ -3,6 +3,7 @@
 // changes.
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,33 @@ TEST(RouterNodeBudget, LatticeAtTheBudgetIsUnchangedAndOneNodeOverIsDropped) {
   EXPECT_EQ(over.lattice().graph.points, full.lattice().graph.points);
   EXPECT_EQ(over.fingerprint(), full.fingerprint());
   EXPECT_EQ(over.route_leg(-2, -2, 4, 4, Direction::Right).points, full_leg.points);
+}
+
+TEST(RouterNodeBudget, MorePointsNeverMakeFewerNodes) {
+  // What lets a solve lay its wires once on a lattice past the budget: a
+  // build over the same blocks and more points is past it too. Random
+  // blocks and points, some inside blocks or their moats, the second build
+  // over the first's points and more.
+  std::mt19937 rng(4304);
+  const auto coordinate = [&] { return static_cast<std::int32_t>(rng() % 60) - 10; };
+  for (int trial = 0; trial < 300; ++trial) {
+    RouterNGBuilder first;
+    for (int k = static_cast<int>(rng() % 4); k > 0; --k) {
+      const std::int32_t x = coordinate();
+      const std::int32_t y = coordinate();
+      first.add_block(x, y, x + 1 + static_cast<std::int32_t>(rng() % 6), y + 1 + static_cast<std::int32_t>(rng() % 6));
+    }
+    for (int k = static_cast<int>(rng() % 8); k > 0; --k) first.points.push_back(point(coordinate(), coordinate()));
+    RouterNGBuilder more = first;
+    for (int k = 1 + static_cast<int>(rng() % 8); k > 0; --k) more.points.push_back(point(coordinate(), coordinate()));
+    const std::size_t fewer = std::move(first).build_closed().lattice().graph.node_count();
+    const std::size_t nodes = std::move(more).build_closed().lattice().graph.node_count();
+    EXPECT_GE(nodes, fewer) << "trial " << trial;
+  }
+
+  // And the flag says whether the graph was left empty.
+  EXPECT_TRUE(staircase(4, 10).build_closed().lattice().over_budget);
+  EXPECT_FALSE(staircase(4).build_closed().lattice().over_budget);
 }
 
 }  // namespace

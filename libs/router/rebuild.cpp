@@ -56,6 +56,7 @@ void RouterNG::build_graph(const ChannelLines& rows, const ChannelLines& cols, S
     trace::Span span(trace::Level::Info, TARGET, "intersections");
     counts = sweep_lattice(rows, cols, graph, node_map, scratch, node_budget);
   }
+  over_budget = counts.over_budget;
   if (counts.over_budget && trace::enabled(trace::Level::Warn, TARGET)) {
     const std::string message =
         fmt::format("the scope's lattice would hold {} nodes, above the budget of {}; wires take their fallback legs",

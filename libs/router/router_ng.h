@@ -38,6 +38,10 @@ struct RouterNG {
   bool dirty = true;  // the channel maps changed since the last rebuild
   // A rebuild whose lattice would hold more nodes leaves the graph empty.
   std::size_t node_budget = LATTICE_NODE_BUDGET;
+  // Whether the last rebuild did. More points never make fewer nodes, so a
+  // router over the same blocks and more points is past the budget too, and
+  // answers every leg as this one does.
+  bool over_budget = false;
 
   // The lattice points, ascending.
   const std::vector<Point>& node_set() const { return graph.points; }

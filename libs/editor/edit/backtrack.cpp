@@ -1,7 +1,5 @@
 #include "editor/edit/backtrack.h"
 
-#include <optional>
-
 namespace quernel::editor::edit {
 namespace {
 
@@ -18,27 +16,34 @@ bool is_spike(doc::GridPoint p, doc::GridPoint c, doc::GridPoint s) {
 
 }  // namespace
 
+// Taking out a spike changes the neighbours of the two corners beside it
+// only, so no corner before the one ahead of it becomes a spike: the scan
+// steps back one corner after each removal rather than restarting, and
+// finds the same spikes in the same order in linear time.
 std::vector<std::size_t> backtracking_ordinals(std::span<const doc::Waypoint> corners, doc::GridPoint start,
                                                doc::GridPoint end) {
-  struct Corner {
-    doc::GridPoint pos;
-    std::size_t ordinal;
-  };
-  std::vector<Corner> remaining;
-  remaining.reserve(corners.size());
-  for (std::size_t i = 0; i < corners.size(); ++i) remaining.push_back({corners[i].pos, i});
-
+  // The corners not yet removed, linked both ways; `none` past either end.
+  const std::size_t n = corners.size();
+  const std::size_t none = n;
+  std::vector<std::size_t> before(n);
+  std::vector<std::size_t> after(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    before[i] = i == 0 ? none : i - 1;
+    after[i] = i + 1;
+  }
   std::vector<std::size_t> removed;
-  for (;;) {
-    std::optional<std::size_t> spike;
-    for (std::size_t i = 0; i < remaining.size() && !spike; ++i) {
-      const doc::GridPoint p = i == 0 ? start : remaining[i - 1].pos;
-      const doc::GridPoint s = i + 1 == remaining.size() ? end : remaining[i + 1].pos;
-      if (is_spike(p, remaining[i].pos, s)) spike = i;
+  std::size_t at = n == 0 ? none : 0;
+  while (at != none) {
+    const doc::GridPoint p = before[at] == none ? start : corners[before[at]].pos;
+    const doc::GridPoint s = after[at] == none ? end : corners[after[at]].pos;
+    if (!is_spike(p, corners[at].pos, s)) {
+      at = after[at];
+      continue;
     }
-    if (!spike) break;
-    removed.push_back(remaining[*spike].ordinal);
-    remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(*spike));
+    removed.push_back(at);
+    if (before[at] != none) after[before[at]] = after[at];
+    if (after[at] != none) before[after[at]] = before[at];
+    at = before[at] != none ? before[at] : after[at];
   }
   return removed;
 }

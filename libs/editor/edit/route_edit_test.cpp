@@ -1,5 +1,9 @@
 #include "editor/edit/route_edit.h"
 
+#include <cstdint>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "doc/doc_index.h"
@@ -136,6 +140,49 @@ TEST(BacktrackingOrdinals, RemoveSpikesOneAtATimeFromTheFirst) {
        {at(INT32_MAX, 0), at(INT32_MIN, 0)}, {0, 0}, {INT32_MAX, 0}, {0, 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(backtracking_ordinals(c.corners, c.start, c.end), c.spikes) << c.what;
+}
+
+// The plain removal: the whole list scanned again from its first corner
+// after each spike taken out.
+std::vector<std::size_t> rescanned_spikes(const std::vector<doc::Waypoint>& corners, doc::GridPoint start,
+                                          doc::GridPoint end) {
+  const auto reverses = [](std::int64_t a, std::int64_t b, std::int64_t next) {
+    return b != a && next != b && ((b - a > 0) != (next - b > 0));
+  };
+  const auto spike = [&](doc::GridPoint p, doc::GridPoint c, doc::GridPoint s) {
+    return (p.y == c.y && c.y == s.y && reverses(p.x, c.x, s.x)) ||
+           (p.x == c.x && c.x == s.x && reverses(p.y, c.y, s.y));
+  };
+  std::vector<std::size_t> remaining(corners.size());
+  for (std::size_t i = 0; i < corners.size(); ++i) remaining[i] = i;
+  std::vector<std::size_t> removed;
+  for (bool found = true; found;) {
+    found = false;
+    for (std::size_t i = 0; i < remaining.size(); ++i) {
+      const doc::GridPoint p = i == 0 ? start : corners[remaining[i - 1]].pos;
+      const doc::GridPoint s = i + 1 == remaining.size() ? end : corners[remaining[i + 1]].pos;
+      if (!spike(p, corners[remaining[i]].pos, s)) continue;
+      removed.push_back(remaining[i]);
+      remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(i));
+      found = true;
+      break;
+    }
+  }
+  return removed;
+}
+
+TEST(BacktrackingOrdinals, StepsBackAsTheRescanFromTheFirstCornerWouldOnRandomWires) {
+  // Corners on a few rows and columns, so that many double back, some
+  // behind others.
+  std::mt19937 rng(43);
+  const auto coordinate = [&] { return static_cast<std::int32_t>(rng() % 4); };
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<doc::Waypoint> corners(rng() % 12);
+    for (doc::Waypoint& w : corners) w = at(rng() % 2 == 0 ? 0 : coordinate(), coordinate());
+    const doc::GridPoint start{coordinate(), coordinate()};
+    const doc::GridPoint end{coordinate(), coordinate()};
+    ASSERT_EQ(backtracking_ordinals(corners, start, end), rescanned_spikes(corners, start, end)) << "trial " << trial;
+  }
 }
 
 }  // namespace

@@ -82,16 +82,26 @@ struct BlockShape {
   // The same for a pin standing at `slot`; the shift still counts the
   // stored slots of all the pins.
   geom::Pos2 anchor_point_at(const geom::Rect& r, doc::PinSlot slot) const {
-    const auto [lo, hi] = slot_range();
-    return anchor_point_among(r, slot, lo, hi);
+    return anchor_point_at(r, slot, slot_range());
+  }
+
+  // The same with the block's `slot_range()` given: what a caller placing
+  // every pin of the block takes once, rather than once a pin.
+  static geom::Pos2 anchor_point_at(const geom::Rect& r, doc::PinSlot slot,
+                                    std::pair<std::uint32_t, std::uint32_t> range) {
+    const auto [lo, hi] = range;
+    const std::uint32_t shift = resize_pin_shift(lo, hi, r.max.y - r.min.y);
+    const std::uint32_t row = slot.offset > shift ? slot.offset - shift : 0;
+    const float x = slot.side == doc::PinSide::East ? r.max.x + render::STUB_LENGTH : r.min.x - render::STUB_LENGTH;
+    return geom::Pos2{x, geom::grid::pin_row(r.min.y, row)};
   }
 
   // Where a wire would attach to a new pin made at `slot`, which the shift
   // counts with the pins there.
   geom::Pos2 new_pin_anchor_point(const geom::Rect& r, doc::PinSlot slot) const {
+    if (pins.empty()) return anchor_point_at(r, slot, {slot.offset, slot.offset});
     const auto [lo, hi] = slot_range();
-    if (pins.empty()) return anchor_point_among(r, slot, slot.offset, slot.offset);
-    return anchor_point_among(r, slot, std::min(lo, slot.offset), std::max(hi, slot.offset));
+    return anchor_point_at(r, slot, {std::min(lo, slot.offset), std::max(hi, slot.offset)});
   }
 
   template <class R>
@@ -198,14 +208,6 @@ struct BlockShape {
   }
 
  private:
-  // The anchor at `slot` when the pins' offsets span [lo, hi].
-  static geom::Pos2 anchor_point_among(const geom::Rect& r, doc::PinSlot slot, std::uint32_t lo, std::uint32_t hi) {
-    const std::uint32_t shift = resize_pin_shift(lo, hi, r.max.y - r.min.y);
-    const std::uint32_t row = slot.offset > shift ? slot.offset - shift : 0;
-    const float x = slot.side == doc::PinSide::East ? r.max.x + render::STUB_LENGTH : r.min.x - render::STUB_LENGTH;
-    return geom::Pos2{x, geom::grid::pin_row(r.min.y, row)};
-  }
-
   // A label dragged by `offset`: its side by the third of the block its
   // anchor height lands in, its offset moved along (clamped when drawn).
   static render::LabelView dragged_label(const geom::Rect& r, render::LabelView label, geom::Vec2 offset) {

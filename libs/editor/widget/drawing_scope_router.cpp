@@ -116,8 +116,10 @@ PinAnchors shape_pin_anchors(std::span<const ShapeItem> shapes, const PositionOv
   for (const auto& [id, item] : shapes) {
     const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
     if (const shape::BlockShape* block = item.block()) {
+      const auto range = block->slot_range();
       for (const shape::BlockPin& pin : block->pins)
-        out.emplace_back(pin.id, block->anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot)));
+        out.emplace_back(pin.id,
+                         shape::BlockShape::anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot), range));
     } else if (const shape::PortShape* port = item.port()) {
       out.emplace_back(port->id, port->anchor_point_with_rect(r));
     }

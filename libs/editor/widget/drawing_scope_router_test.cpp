@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,41 @@ TEST(WireAnchors, FollowSupposedRectanglesAndSlots) {
     const std::pair<ShapeId, geom::Rect> port_moved[] = {{ShapeId::port({5}), {{30.0f, 30.0f}, {75.0f, 60.0f}}}};
     EXPECT_EQ(d.anchor_pos_overridden(doc::PinId{5}, PositionOverrides{port_moved, {}}), at(90.0f, 45.0f));
   });
+}
+
+TEST(WireAnchors, EveryPinListedAtOnceStandsWhereItsOwnAnchorDoes) {
+  // Random blocks, some too short for their pins, with pins on both sides,
+  // and random supposed rectangles and slots: the anchors listed for every
+  // pin of the scope (the block's slot range taken once) against each pin's
+  // own anchor.
+  std::mt19937 rng(4303);
+  const auto below = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+  for (int trial = 0; trial < 200; ++trial) {
+    DocBuilder b;
+    std::uint32_t pin = 1;
+    const std::uint32_t blocks = 1 + below(4);
+    for (std::uint32_t k = 1; k <= blocks; ++k) {
+      b.block(k, 0, cells(static_cast<std::int32_t>(k) * 20, 0, 3, 1 + below(12)));
+      for (std::uint32_t n = below(7); n > 0; --n)
+        b.pin(pin++, k, below(2) == 0 ? west(below(9)) : east(below(9)));
+    }
+    b.pin(pin++, 0, west(0), "", cells(0, 30, 3, 2));
+    Lent lent(b.build());
+    lent.reading([&](const Drawing& d) {
+      std::vector<std::pair<ShapeId, geom::Rect>> rects;
+      std::vector<std::pair<doc::PinId, doc::PinSlot>> slots;
+      for (std::uint32_t k = 1; k <= blocks; ++k)
+        if (below(2) == 0)
+          rects.push_back({ShapeId::rect({k}), {{0.0f, 15.0f}, {45.0f, 15.0f * static_cast<float>(2 + below(30))}}});
+      for (std::uint32_t p = 1; p < pin; ++p)
+        if (below(4) == 0) slots.push_back({doc::PinId{p}, below(2) == 0 ? west(below(9)) : east(below(9))});
+      const PositionOverrides overrides{rects, slots};
+      const PinAnchors listed = shape_pin_anchors(d.routing_shapes(), overrides);
+      EXPECT_EQ(listed.size(), pin - 1);
+      for (const auto& [id, at] : listed)
+        EXPECT_EQ(d.anchor_pos_overridden(id, overrides), at) << "p" << id.value << ", trial " << trial;
+    });
+  }
 }
 
 TEST(ScopeRouter, ObstaclesSeedsAndPointsOfTheScope) {

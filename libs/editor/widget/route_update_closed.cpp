@@ -55,10 +55,14 @@ bool any_edge_blocked(const RouteGeometry& g, const Router& router) {
 }
 
 std::vector<doc::Waypoint> without(std::span<const doc::Waypoint> corners, const std::vector<std::size_t>& ordinals) {
+  // Marked first: a wire may double back at every other corner.
+  std::vector<bool> left_out(corners.size(), false);
+  for (const std::size_t i : ordinals)
+    if (i < corners.size()) left_out[i] = true;
   std::vector<doc::Waypoint> out;
   out.reserve(corners.size());
   for (std::size_t i = 0; i < corners.size(); ++i)
-    if (std::find(ordinals.begin(), ordinals.end(), i) == ordinals.end()) out.push_back(corners[i]);
+    if (!left_out[i]) out.push_back(corners[i]);
   return out;
 }
 
@@ -237,15 +241,36 @@ std::vector<router::Point> off_lattice_elbows(const Anchored& anchored, Asked&& 
 // so the solve makes such elbows nodes and lays its wires once more.
 constexpr int LAYING_PASSES = 3;
 
+// Whether a point is among the points a lattice was built over: sorted on
+// the first ask, which most passes never make, and then found by halves (a
+// lattice past its node budget has no node, so a long wire asks of every
+// corner).
+class AskedPoints {
+ public:
+  explicit AskedPoints(const std::vector<router::Point>& points) : points_(points) {}
+
+  bool contains(router::Point p) {
+    if (!sorted_) {
+      sorted_.emplace(points_);
+      std::ranges::sort(*sorted_);
+    }
+    return std::ranges::binary_search(*sorted_, p);
+  }
+
+ private:
+  const std::vector<router::Point>& points_;
+  std::optional<std::vector<router::Point>> sorted_;
+};
+
 // The corners of a wire just laid that are no node of the lattice it was
 // laid on and were not asked for (a point asked for and still no node
 // stands where the lattice has none, and asking again changes nothing).
 template <class IsNode>
-void add_unplaced_corners(std::span<const doc::Waypoint> corners, IsNode&& is_node,
-                          const std::vector<router::Point>& points, std::vector<router::Point>& out) {
+void add_unplaced_corners(std::span<const doc::Waypoint> corners, IsNode&& is_node, AskedPoints& asked,
+                          std::vector<router::Point>& out) {
   for (const doc::Waypoint& w : corners) {
     const router::Point p = to_router(w.pos);
-    if (!is_node(p) && std::ranges::find(points, p) == points.end()) out.push_back(p);
+    if (!is_node(p) && !asked.contains(p)) out.push_back(p);
   }
 }
 
@@ -420,12 +445,22 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
     router_inputs(inputs, shapes, std::nullopt, overrides, points, &listed);
     built.emplace(std::move(inputs));
   };
-  build();
+  // Without an anchored wire nothing is laid, and no router is built (a
+  // block of many pins dragged alone).
+  const bool lays = !anchored.empty();
+  if (lays) build();
   const auto is_node = [&](router::Point p) { return (*built)->lattice().node_of(p).has_value(); };
-  const std::vector<router::Point> elbows = off_lattice_elbows(anchored_wires, solved, is_node, kept_corner, placed);
-  if (!elbows.empty()) {
-    points.insert(points.end(), elbows.begin(), elbows.end());
-    build();
+  // A lattice past its node budget has no node, and one built over more
+  // points (elbows, corners asked for) is past it too and answers every leg
+  // as this one does: the wires are laid once, on this router (a wire of a
+  // million corners).
+  const bool once = lays && (*built)->lattice().over_budget;
+  if (!once) {
+    const std::vector<router::Point> elbows = off_lattice_elbows(anchored_wires, solved, is_node, kept_corner, placed);
+    if (!elbows.empty()) {
+      points.insert(points.end(), elbows.begin(), elbows.end());
+      build();
+    }
   }
   const auto ripped = [&](doc::RouteId id) { return std::find(ripup.begin(), ripup.end(), id) != ripup.end(); };
   const auto keeps = [&](const RouteGeometry& g, const AnchoredRoute& a) {
@@ -462,7 +497,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
     const auto it = geometry.find(id);
     before_passes.emplace(id, it == geometry.end() ? std::nullopt : std::optional<RouteGeometry>(it->second));
   };
-  for (int pass = 1;; ++pass) {
+  for (int pass = 1; lays; ++pass) {
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
     router::ClosedRouter& router = **built;
     Weigher weigher;
@@ -512,6 +547,7 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
                                             : without(route->waypoints, left_out.ordinals)});
     }
     std::vector<router::Point> unplaced;
+    AskedPoints asked(points);
     for (Solve& solve : solves) {
       const doc::RouteId id = solve.wire->route;
       if (solve.kept) {
@@ -528,10 +564,10 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
       // Stored as drawn: where the legs found double back, a corner may
       // stand in the middle of a run, which a refresh would drop.
       std::vector<doc::Waypoint> corners = promote_corners_to_waypoints(solve.working, g);
-      add_unplaced_corners(corners, is_node, points, unplaced);
+      if (!once) add_unplaced_corners(corners, is_node, asked, unplaced);
       if (preview == nullptr) out.emplace_back(id, std::move(corners));
     }
-    if (pass == LAYING_PASSES || !ask_for(unplaced, points)) break;
+    if (pass == LAYING_PASSES || once || !ask_for(unplaced, points)) break;
     for (auto& [id, was] : before_passes) {
       if (was) {
         geometry[id] = std::move(*was);
@@ -615,12 +651,16 @@ std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const For
   const auto is_node = [&](router::Point p) {
     return kept ? (*kept)->lattice().node_of(p).has_value() : windows->is_node(p);
   };
-  const std::vector<router::Point> elbows =
-      off_lattice_elbows(anchored_wires, solved_here, is_node, every_corner, in_place);
-  if (!elbows.empty()) {
-    points.insert(points.end(), elbows.begin(), elbows.end());
-    once_each(points);
-    build();
+  // Laid once past the node budget, as a preview is.
+  const bool once = kept && (*kept)->lattice().over_budget;
+  if (!once) {
+    const std::vector<router::Point> elbows =
+        off_lattice_elbows(anchored_wires, solved_here, is_node, every_corner, in_place);
+    if (!elbows.empty()) {
+      points.insert(points.end(), elbows.begin(), elbows.end());
+      once_each(points);
+      build();
+    }
   }
 
   static const RouteGeometry undrawn{};
@@ -667,13 +707,14 @@ std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const For
       }
     }
     std::vector<std::size_t> unlaid;
+    AskedPoints asked(points);
     for (const Pending& p : pending) {
       // Laying overwrites every part of the geometry the answer reads.
       RouteGeometry g;
       std::vector<doc::Waypoint>& corners = out[p.at].second;
       if (lay_again(corners, g, cell_anchors(*p.wire), obstacles, router)) {
         corners = promote_corners_to_waypoints(corners, g);
-        add_unplaced_corners(corners, is_node, points, unplaced);
+        if (!once) add_unplaced_corners(corners, is_node, asked, unplaced);
       } else {
         unlaid.push_back(p.at);
       }
@@ -694,7 +735,7 @@ std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const For
   for (int pass = 1;; ++pass) {
     unplaced.clear();
     std::vector<edit::SolvedRoute> out = kept ? solve_wires(**kept) : solve_wires(*windows);
-    if (pass == LAYING_PASSES || !ask_for(unplaced, points)) {
+    if (pass == LAYING_PASSES || once || !ask_for(unplaced, points)) {
       if (windows) std::move(*windows).return_inputs(KeptRouter::spare_inputs());
       return out;
     }

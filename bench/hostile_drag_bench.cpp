@@ -1,0 +1,134 @@
+// Dragging a block of a hand-made hostile document, whose one block or one
+// wire holds what a drag frame or its commit may meet once per pin or
+// corner. Each document is opened as a host opens it, its first frame
+// drawn, one drag frame of block b1 previewed (two cells right, one down)
+// on that drawing, the same move committed, and the frame after the commit
+// drawn, in a child process of its own so that no other benchmark's heap
+// counts:
+//   - 10^5 West pins on one block 300,001 cells high, no wire;
+//   - one wire of 2*10^5 or 10^6 corners (a zigzag down one column) from
+//     the dragged block to the other.
+// Reported: the file's size, the open, the first draw, the drag frame, the
+// commit and the draw after it in ms, the resident peak of the first draw
+// and of the whole run.
+// Goals: the drag frame and the commit each under 1 s for the pins and
+// under 2 s for the wire of 10^6 corners, whose first draw is under 1 s
+// (before their fixes: a 39 s frame; a frame that did not end in 150 s and
+// a 2.5 s first draw).
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "editor/shape/shape_id.h"
+#include "editor/widget/drawing.h"
+#include "first_frame.h"
+#include "geom/grid.h"
+#include "hostile_documents.h"
+#include "measuring_child.h"
+
+namespace {
+
+using namespace quernel;
+
+enum Shape : int64_t { PinsOnABlock, LongWire };
+
+constexpr int PINS = 100'000;
+constexpr int PINS_BLOCK_HEIGHT = 300'001;
+
+// A child still running after this long is stopped, and the case reported
+// as failed: a hang shows as such rather than holding the run.
+constexpr unsigned CHILD_SECONDS = 150;
+
+struct Figures {
+  double file_mb = 0;
+  double open_ms = 0;
+  double draw_ms = 0;
+  double frame_ms = 0;
+  double commit_ms = 0;
+  double draw_after_ms = 0;
+  double draw_peak_mb = 0;
+  double peak_mb = 0;
+};
+
+Figures measure(Shape shape, int corners) {
+  alarm(CHILD_SECONDS);
+  Figures out;
+  const std::string file = shape == PinsOnABlock ? bench_sample::pins_on_a_block_document(PINS, PINS_BLOCK_HEIGHT)
+                                                 : bench_sample::long_wire_document(corners);
+  out.file_mb = static_cast<double>(file.size()) / 1e6;
+
+  editor::session::Scene scene = bench_sample::opened(file, out.open_ms);
+  const editor::shape::ShapeId b1 = editor::shape::ShapeId::rect(doc::BlockId{1});
+  const geom::Vec2 by{geom::grid::cells_to_px(2), geom::grid::cells_to_px(1)};
+  {
+    bench_sample::FirstFrame frame(scene, [] {
+      malloc_trim(0);
+      bench_sample::reset_peak();
+    });
+    out.draw_ms = frame.ms;
+    out.draw_peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
+
+    const editor::widget::Move drag[] = {{b1, by}};
+    const auto start = bench_sample::Clock::now();
+    frame.view.suppose_drag(drag);
+    out.frame_ms = bench_sample::ms_since(start);
+  }
+
+  const auto start = bench_sample::Clock::now();
+  const editor::shape::ShapeId moved[] = {b1};
+  const auto committed = scene.commit([&](editor::widget::Drawing& d) { d.move_shapes(moved, by); });
+  out.commit_ms = bench_sample::ms_since(start);
+  QUERNEL_ASSERT(committed.has_value(), "the benchmark's move commits");
+
+  const bench_sample::FirstFrame after(scene, [] {});
+  out.draw_after_ms = after.ms;
+  out.peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
+  return out;
+}
+
+void BM_HostileDrag(benchmark::State& state) {
+  const auto shape = static_cast<Shape>(state.range(0));
+  const auto corners = static_cast<int>(state.range(1));
+  Figures figures;
+  for (auto _ : state) {
+    const auto measured = bench_sample::measured_in_child([&] { return measure(shape, corners); });
+    if (measured) figures = *measured;
+    else state.SkipWithError("the measuring child failed or ran out of time");
+    state.SetIterationTime(figures.frame_ms / 1000.0);
+  }
+  state.counters["file_MB"] = figures.file_mb;
+  state.counters["open_ms"] = figures.open_ms;
+  state.counters["draw_ms"] = figures.draw_ms;
+  state.counters["frame_ms"] = figures.frame_ms;
+  state.counters["commit_ms"] = figures.commit_ms;
+  state.counters["draw_after_ms"] = figures.draw_after_ms;
+  state.counters["draw_peak_MB"] = figures.draw_peak_mb;
+  state.counters["peak_MB"] = figures.peak_mb;
+  std::string label;
+  bool met = false;
+  if (shape == PinsOnABlock) {
+    label = "10^5 pins on one block; goal: frame_ms and commit_ms < 1000";
+    met = figures.frame_ms < 1000 && figures.commit_ms < 1000;
+  } else if (corners >= 1'000'000) {
+    label = "one wire of 10^6 corners; goal: frame_ms and commit_ms < 2000, draw_ms < 1000";
+    met = figures.frame_ms < 2000 && figures.commit_ms < 2000 && figures.draw_ms < 1000;
+  } else {
+    label = "one wire of " + std::to_string(corners) + " corners (for the scaling; no goal)";
+    met = true;
+  }
+  state.SetLabel(label + ": " + (met ? "met" : "MISSED"));
+}
+BENCHMARK(BM_HostileDrag)
+    ->ArgNames({"shape", "corners"})
+    ->Args({PinsOnABlock, 0})
+    ->Args({LongWire, 200'000})
+    ->Args({LongWire, 1'000'000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
