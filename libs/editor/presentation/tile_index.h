@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "doc/grid.h"
@@ -42,23 +44,46 @@ class TileIndex {
     for (const CellBox& box : boxes) count += tiles_in(box);
     if (count > MAX_FILED) {
       filed.wide = true;
-      wide_[group].push_back(id);
+      std::vector<Id>& wide = wide_[group];
+      filed.wide_at = wide.size();
+      wide.push_back(id);
       return;
     }
     for (const CellBox& box : boxes)
       for_tiles(group, box, [&](Key key) {
-        if (std::find(filed.tiles.begin(), filed.tiles.end(), key) != filed.tiles.end()) return;
-        filed.tiles.push_back(key);
-        tiles_[key].push_back(id);
+        if (std::ranges::find(filed.tiles, key, &Spot::key) != filed.tiles.end()) return;
+        std::vector<Entry>& at = tiles_[key];
+        filed.tiles.push_back({key, at.size()});
+        at.push_back({id, filed.tiles.size() - 1});
       });
   }
 
+  // Each list the item stands in gives up its place to the list's last
+  // item, whose record says where it went: no list is searched, so a tile
+  // that many items share (wires between the same two pins) costs nothing
+  // more per item.
   void unfile(Id id) {
     const auto it = items_.find(id);
     if (it == items_.end()) return;
     const Filed& filed = it->second;
-    if (filed.wide) drop(wide_, filed.group, id);
-    for (const Key& key : filed.tiles) drop(tiles_, key, id);
+    if (filed.wide) {
+      const auto list = wide_.find(filed.group);
+      std::vector<Id>& ids = list->second;
+      const Id last = ids.back();
+      ids[filed.wide_at] = last;
+      items_.find(last)->second.wide_at = filed.wide_at;
+      ids.pop_back();
+      if (ids.empty()) wide_.erase(list);
+    }
+    for (const Spot& spot : filed.tiles) {
+      const auto list = tiles_.find(spot.key);
+      std::vector<Entry>& entries = list->second;
+      const Entry last = entries.back();
+      entries[spot.at] = last;
+      items_.find(last.id)->second.tiles[last.spot].at = spot.at;
+      entries.pop_back();
+      if (entries.empty()) tiles_.erase(list);
+    }
     items_.erase(it);
   }
 
@@ -73,9 +98,35 @@ class TileIndex {
       for (const Id id : it->second) f(id);
     for_tiles(group, box, [&](Key key) {
       if (const auto it = tiles_.find(key); it != tiles_.end())
-        for (const Id id : it->second) f(id);
+        for (const Entry& entry : it->second) f(entry.id);
     });
     return true;
+  }
+
+  // Every item filed in the group under a tile one of the boxes meets, and
+  // the group's wide items, each once and ascending; none when a box spans
+  // too many tiles to ask tile by tile. Each tile is asked once, however
+  // many boxes meet it, so many boxes over the same crowded tiles cost what
+  // those tiles hold, not that times the boxes.
+  std::optional<std::vector<Id>> near_all(std::uint32_t group, std::span<const CellBox> boxes) const {
+    std::vector<std::pair<std::int32_t, std::int32_t>> tiles;
+    for (const CellBox& box : boxes) {
+      if (tiles_in(box) > MAX_ASKED) return std::nullopt;
+      for_tiles(group, box, [&](Key key) { tiles.emplace_back(key.y, key.x); });
+    }
+    std::ranges::sort(tiles);
+    const auto repeated = std::ranges::unique(tiles);
+    tiles.erase(repeated.begin(), repeated.end());
+    std::vector<Id> out;
+    if (boxes.empty()) return out;
+    if (const auto it = wide_.find(group); it != wide_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    for (const auto& [y, x] : tiles)
+      if (const auto it = tiles_.find(Key{group, x, y}); it != tiles_.end())
+        for (const Entry& entry : it->second) out.push_back(entry.id);
+    std::ranges::sort(out);
+    const auto twice = std::ranges::unique(out);
+    out.erase(twice.begin(), twice.end());
+    return out;
   }
 
   void clear() {
@@ -102,10 +153,21 @@ class TileIndex {
       return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull ^ (h >> 29));
     }
   };
+  // A tile an item is filed under, and where in the tile's list it stands.
+  struct Spot {
+    Key key;
+    std::size_t at = 0;
+  };
   struct Filed {
     std::uint32_t group = 0;
     bool wide = false;
-    std::vector<Key> tiles;
+    std::size_t wide_at = 0;  // where in the group's wide list, when wide
+    std::vector<Spot> tiles;
+  };
+  // An item in a tile's list, and which of its spots that tile is.
+  struct Entry {
+    Id id;
+    std::size_t spot = 0;
   };
 
   // The tiles a box covers (none when inverted), counted in 64 bits.
@@ -124,20 +186,8 @@ class TileIndex {
       for (std::int32_t tx = box.x0 >> TILE_SHIFT; tx <= box.x1 >> TILE_SHIFT; ++tx) f(Key{group, tx, ty});
   }
 
-  template <class Map, class K>
-  static void drop(Map& map, const K& key, Id id) {
-    const auto it = map.find(key);
-    if (it == map.end()) return;
-    auto& ids = it->second;
-    if (const auto at = std::find(ids.begin(), ids.end(), id); at != ids.end()) {
-      *at = ids.back();
-      ids.pop_back();
-    }
-    if (ids.empty()) map.erase(it);
-  }
-
   std::unordered_map<Id, Filed> items_;
-  std::unordered_map<Key, std::vector<Id>, KeyHash> tiles_;
+  std::unordered_map<Key, std::vector<Entry>, KeyHash> tiles_;
   std::unordered_map<std::uint32_t, std::vector<Id>> wide_;
 };
 

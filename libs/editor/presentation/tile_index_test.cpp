@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -68,6 +69,35 @@ TEST(TileIndex, HandsOutEveryItemMeetingTheBoxUnderRandomRefiling) {
     for (const std::uint32_t found : handed) {
       ASSERT_TRUE(items.contains(found)) << step;
       ASSERT_EQ(items.at(found).group, group) << step;
+    }
+  }
+}
+
+// Many boxes asked at once: each tile once, the answer the union of what
+// each box alone hands out, sorted, each item once; none as soon as one box
+// is too wide to ask.
+TEST(TileIndex, AskingManyBoxesAtOnceHandsOutWhatEachAloneDoesEachOnce) {
+  std::mt19937 random(12);
+  Index index;
+  for (std::uint32_t id = 0; id < 150; ++id) {
+    std::vector<CellBox> boxes;
+    for (std::uint32_t k = 1 + random() % 4; k > 0; --k) boxes.push_back(random_box(random));
+    index.refile(id, id % 2, boxes);
+  }
+  for (int ask = 0; ask < 400; ++ask) {
+    const std::uint32_t group = random() % 2;
+    std::vector<CellBox> boxes;
+    // Repeats, as the edges of many equal wires give.
+    for (std::uint32_t k = random() % 12; k > 0; --k)
+      boxes.push_back(random() % 3 == 0 && !boxes.empty() ? boxes[random() % boxes.size()] : random_box(random));
+    std::set<std::uint32_t> each;
+    bool asked = true;
+    for (const CellBox& box : boxes)
+      asked = index.near(group, box, [&](std::uint32_t id) { each.insert(id); }) && asked;
+    const std::optional<std::vector<std::uint32_t>> all = index.near_all(group, boxes);
+    ASSERT_EQ(all.has_value(), asked) << ask;
+    if (all) {
+      EXPECT_EQ(*all, std::vector<std::uint32_t>(each.begin(), each.end())) << ask;
     }
   }
 }

@@ -24,6 +24,7 @@
 #include "editor/edit/resize.h"
 #include "editor/edit/scope.h"
 #include "editor/gesture/vacated_rects.h"
+#include "editor/session/clipboard_text.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
 #include "editor/session/testing/author_wire.h"
@@ -33,6 +34,7 @@
 #include "editor/widget/settle_corners.h"
 #include "editor/shape/world_rect.h"
 #include "geom/grid.h"
+#include "store/document_nonce.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -336,6 +338,41 @@ TEST(RefreshIdentity, RandomEditsAcrossTheScopesOfADeepDocumentMatchTheFullPath)
     doc::Document deep = doc::fixtures::scale::build_nested_scale(4, 3);
     if (seed == 8u) deep = *widget::settle_corners(std::move(deep));
     Replay(*lowered_scene(deep), seed).run(20);
+  }
+}
+
+// Two blocks and many wires between two pins of each, pasted into an empty
+// session: a move or a drag of either block changes every wire of a pin at
+// once, and the wires' roles differ, so each pin's accent is decided among
+// many wires of one scope.
+Scene fan_out_scene(std::uint32_t seed) {
+  editor::testing::RandomPicks picks(seed);
+  std::string blocks = R"(["b1",{"rect":{"top_left":{"x":2,"y":4},"size":{"w":8,"h":6}}}],)"
+                       R"(["b2",{"rect":{"top_left":{"x":30,"y":6},"size":{"w":8,"h":6}}}])";
+  std::string pins = R"(["p1",{"owner":"b1","name":"a","slot":{"side":"East"},"dir":"Output"}],)"
+                     R"(["p2",{"owner":"b2","name":"b"}],)"
+                     R"(["p3",{"owner":"b1","name":"c","slot":{"side":"East","offset":3},"dir":"Output"}],)"
+                     R"(["p4",{"owner":"b2","name":"d","slot":{"side":"West","offset":2}}])";
+  std::string routes;
+  for (int k = 1; k <= 30; ++k) {
+    if (k > 1) routes += ',';
+    const bool upper = picks.pick(4) != 0;
+    routes += fmt::format(R"(["r{}",{{"from":"{}","to":"{}","role":"Accent{}"}}])", k, upper ? "p1" : "p3",
+                          picks.pick(2) == 0 ? "p2" : "p4", picks.pick(9));
+  }
+  const std::string text = R"({"V2":{"snapshot":{"labels":[],"texts":[],"areas":[],"images":[],"assets":[],)"
+                           R"("blocks":[)" + blocks + R"(],"pins":[)" + pins + R"(],"routes":[)" + routes +
+                           R"(]},"origin":"Copy"}})";
+  Scene scene;
+  const auto pasted = paste_text(scene, text, doc::GridVec{}, store::DocumentNonce{1});
+  EXPECT_TRUE(pasted.has_value() && !pasted->empty());
+  return scene;
+}
+
+TEST(RefreshIdentity, RandomEditsOfAFanOutBetweenTwoPinsMatchTheFullPath) {
+  for (const std::uint32_t seed : {21u, 22u, 23u}) {
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    Replay(fan_out_scene(seed), seed).run(16);
   }
 }
 

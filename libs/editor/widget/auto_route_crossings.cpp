@@ -4,9 +4,9 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <map>
 #include <utility>
 
-#include "router/point.h"
 
 namespace quernel::editor::widget {
 
@@ -53,21 +53,25 @@ class OpenRows {
     if (head_[row] == NONE) bits_[row / 64] &= ~(std::uint64_t{1} << (row % 64));
   }
 
-  // Calls f(row, segment) for every open segment of the rows lo..hi - 1,
+  // Calls f(row) for every row of lo..hi - 1 that holds an open segment,
   // rows ascending.
   template <class F>
-  void for_each_open(std::size_t lo, std::size_t hi, F&& f) const {
+  void for_each_row(std::size_t lo, std::size_t hi, F&& f) const {
     for (std::size_t word = lo / 64; word * 64 < hi; ++word) {
       std::uint64_t bits = bits_[word];
       if (word == lo / 64) bits &= ~std::uint64_t{0} << (lo % 64);
       if ((word + 1) * 64 > hi) bits &= ~(~std::uint64_t{0} << (hi % 64));
       while (bits != 0) {
-        const std::size_t row = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+        f(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
         bits &= bits - 1;
-        for (std::uint32_t s = head_[row]; s != NONE; s = next_[s]) f(row, s);
       }
     }
   }
+
+  // The row's open segments: the first, then each after the one given,
+  // NONE past the last.
+  std::uint32_t first(std::size_t row) const { return head_[row]; }
+  std::uint32_t after(std::uint32_t segment) const { return next_[segment]; }
 
  private:
   std::vector<std::uint32_t> head_;  // per row, the first open segment
@@ -98,12 +102,59 @@ void sort_by_coordinate(std::vector<std::uint64_t>& keys, std::vector<std::uint6
   }
 }
 
-// One horizontal and one vertical of different wires meeting at a site.
-struct Hit {
-  std::uint64_t site;  // router::order_key of the point: x, then y
-  std::uint64_t vertical;
-  std::uint64_t horizontal;
+// A vertical segment of the column being swept: the ranks of the rows it
+// passes strictly through, lo..hi - 1, and its wire.
+struct Span {
+  std::size_t lo;
+  std::size_t hi;
+  std::uint64_t route;
 };
+
+// The wires of the verticals through the row being visited, ascending, each
+// with how many of its verticals pass there.
+using Through = std::map<std::uint64_t, std::uint32_t>;
+
+// Up to three of the wires whose horizontals are open at a row: past two,
+// every vertical there has one of another wire to hop over.
+struct RowWires {
+  std::array<std::uint64_t, 3> routes{};
+  std::size_t count = 0;
+
+  bool holds(std::uint64_t route) const {
+    return std::find(routes.begin(), routes.begin() + count, route) != routes.begin() + count;
+  }
+  // Whether a horizontal of another wire than `route` is open at the row.
+  bool other_than(std::uint64_t route) const { return count >= 2 || (count == 1 && routes[0] != route); }
+};
+
+// The hops at one site: the horizontal wires `row` open there, the vertical
+// wires `through` passing there. A horizontal and a vertical of different
+// wires make one pair; when exactly one pair meets, the wire of the higher
+// ordinal hops, else every vertical wire of some pair does, ascending.
+void hops_at(doc::GridPoint pos, const RowWires& row, const Through& through,
+             std::vector<std::vector<Crossing>>& out) {
+  if (row.count <= 2) {
+    std::size_t shared = 0;
+    for (std::size_t i = 0; i < row.count; ++i) shared += through.contains(row.routes[i]);
+    const std::size_t pairs = row.count * through.size() - shared;
+    if (pairs == 0) return;
+    if (pairs == 1) {
+      for (std::size_t i = 0; i < row.count; ++i)
+        for (const auto& [vertical, n] : through) {
+          const std::uint64_t horizontal = row.routes[i];
+          if (horizontal == vertical) continue;
+          if (horizontal > vertical) {
+            out[horizontal].push_back(Crossing{pos, Orientation::Horizontal});
+          } else {
+            out[vertical].push_back(Crossing{pos, Orientation::Vertical});
+          }
+        }
+      return;
+    }
+  }
+  for (const auto& [vertical, n] : through)
+    if (row.other_than(vertical)) out[vertical].push_back(Crossing{pos, Orientation::Vertical});
+}
 
 }  // namespace
 
@@ -159,12 +210,19 @@ std::vector<std::vector<Crossing>> compute_crossings(std::span<const HorizontalS
 
   // At each vertical's column the open segments are exactly those with
   // x_from < x < x_to, so the strict rule along x needs no further test.
+  // The verticals of one column meet the same open segments: each row they
+  // pass through is visited once for all of them, and only until three
+  // wires open there are seen, so that many wires on one line and many
+  // through one column cost the hops they make, not every pair of them.
   OpenRows open(ys.size(), kept.size());
-  std::vector<Hit> hits;
   std::size_t next_open = 0;
   std::size_t next_close = 0;
-  for (const std::uint64_t column : columns) {
-    const std::uint32_t at = coordinate_of(column);
+  std::vector<Span> spans;
+  std::vector<std::size_t> ends;  // the spans by their end
+  Through through;
+  for (std::size_t c = 0; c < columns.size();) {
+    const std::uint32_t at = coordinate_of(columns[c]);
+    const std::int32_t x = verticals[index_of(columns[c])].x;
     for (; next_open < openings.size() && coordinate_of(openings[next_open]) < at; ++next_open) {
       const std::uint32_t k = index_of(openings[next_open]);
       open.open(k, row_of[k]);
@@ -173,49 +231,42 @@ std::vector<std::vector<Crossing>> compute_crossings(std::span<const HorizontalS
       const std::uint32_t k = index_of(closings[next_close]);
       open.close(k, row_of[k]);
     }
-    const VerticalSegment& v = verticals[index_of(column)];
-    const auto lo = std::upper_bound(ys.begin(), ys.end(), v.y_from) - ys.begin();
-    const auto hi = std::lower_bound(ys.begin(), ys.end(), v.y_to) - ys.begin();
-    if (lo >= hi) continue;
-    open.for_each_open(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi),
-                       [&](std::size_t row, std::uint32_t k) {
-                         const std::uint64_t route = row_segment(k).route;
-                         if (route == v.route) return;
-                         hits.push_back({router::order_key(router::point(v.x, ys[row])), v.route, route});
-                       });
-  }
-
-  // Sites in (x, y) order; within one, the vertical wires ascending. The
-  // hits come column by column and each vertical's in ascending rows, so
-  // only a column that several verticals share may need sorting.
-  const auto by_site = [](const Hit& a, const Hit& b) {
-    return a.site != b.site ? a.site < b.site : a.vertical < b.vertical;
-  };
-  for (auto first = hits.begin(); first != hits.end();) {
-    const std::uint64_t x = first->site >> 32;
-    const auto last = std::find_if(first, hits.end(), [x](const Hit& h) { return h.site >> 32 != x; });
-    if (!std::is_sorted(first, last, by_site)) std::sort(first, last, by_site);
-    first = last;
-  }
-  for (std::size_t first = 0; first < hits.size();) {
-    std::size_t last = first + 1;
-    bool one_horizontal = true;
-    for (; last < hits.size() && hits[last].site == hits[first].site; ++last) {
-      one_horizontal = one_horizontal && hits[last].horizontal == hits[first].horizontal;
+    spans.clear();
+    for (; c < columns.size() && coordinate_of(columns[c]) == at; ++c) {
+      const VerticalSegment& v = verticals[index_of(columns[c])];
+      const auto lo = std::upper_bound(ys.begin(), ys.end(), v.y_from) - ys.begin();
+      const auto hi = std::lower_bound(ys.begin(), ys.end(), v.y_to) - ys.begin();
+      if (lo < hi) spans.push_back({static_cast<std::size_t>(lo), static_cast<std::size_t>(hi), v.route});
     }
-    const router::Point p = router::from_order_key(hits[first].site);
-    const doc::GridPoint pos{p.x.value, p.y.value};
-    const bool one_vertical = hits[first].vertical == hits[last - 1].vertical;
-    if (one_horizontal && one_vertical && hits[first].horizontal > hits[first].vertical) {
-      out[hits[first].horizontal].push_back(Crossing{pos, Orientation::Horizontal});
-    } else {
-      for (std::size_t k = first; k < last; ++k) {
-        if (k == first || hits[k].vertical != hits[k - 1].vertical) {
-          out[hits[k].vertical].push_back(Crossing{pos, Orientation::Vertical});
-        }
+    if (spans.empty()) continue;
+    std::ranges::sort(spans, {}, &Span::lo);
+    ends.resize(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) ends[i] = i;
+    std::ranges::sort(ends, {}, [&](std::size_t i) { return spans[i].hi; });
+    through.clear();
+    std::size_t entered = 0;
+    std::size_t left = 0;
+    const auto visit = [&](std::size_t row) {
+      for (; entered < spans.size() && spans[entered].lo <= row; ++entered) ++through[spans[entered].route];
+      for (; left < ends.size() && spans[ends[left]].hi <= row; ++left) {
+        const auto it = through.find(spans[ends[left]].route);
+        if (--it->second == 0) through.erase(it);
       }
+      RowWires wires;
+      for (std::uint32_t k = open.first(row); k != NONE && wires.count < wires.routes.size(); k = open.after(k)) {
+        const std::uint64_t route = row_segment(k).route;
+        if (!wires.holds(route)) wires.routes[wires.count++] = route;
+      }
+      hops_at(doc::GridPoint{x, ys[row]}, wires, through, out);
+    };
+    // The rows of the column's spans, each stretch where they overlap once.
+    for (std::size_t i = 0; i < spans.size();) {
+      std::size_t hi = spans[i].hi;
+      std::size_t j = i + 1;
+      for (; j < spans.size() && spans[j].lo <= hi; ++j) hi = std::max(hi, spans[j].hi);
+      open.for_each_row(spans[i].lo, hi, visit);
+      i = j;
     }
-    first = last;
   }
   return out;
 }

@@ -132,6 +132,31 @@ TEST(ComputeCrossings, AgreesWithComparingEveryPair) {
   EXPECT_GT(vertical_hops, 20u);
 }
 
+TEST(ComputeCrossings, AgreesWithComparingEveryPairWhereManyWiresShareLines) {
+  // Many wires on a handful of rows and columns, as wires fanned out
+  // between two pins lie: sites where dozens of horizontals meet dozens of
+  // verticals, one wire's segments overlapping on a line, and lone pairs.
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    std::mt19937 rng(seed);
+    const auto in = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    const std::size_t count = static_cast<std::size_t>(in(1, 60));
+    const int lines = in(1, 6);
+    Hs hs;
+    Vs vs;
+    for (int i = 0, n = in(0, 300); i < n; ++i) {
+      const int a = in(-12, 12), b = in(-12, 12);
+      const auto route = static_cast<std::uint64_t>(in(0, static_cast<int>(count) - 1));
+      const int line = 4 * in(-lines, lines) + in(0, 1);
+      if (rng() % 2 == 0) {
+        hs.push_back({route, line, std::min(a, b), std::max(a, b)});
+      } else {
+        vs.push_back({route, line, std::min(a, b), std::max(a, b)});
+      }
+    }
+    ASSERT_EQ(compute_crossings(hs, vs, count), reference(hs, vs, count)) << "seed " << seed;
+  }
+}
+
 TEST(RecomputeRouteCrossings, ListPositionIsTheOrdinal) {
   std::unordered_map<RouteId, RouteGeometry> geometry;
   // r5 runs across, r9 down through it; r7 is listed but has no geometry.

@@ -120,13 +120,10 @@ void file_block(Sites& sites, const doc::Document& document, doc::BlockId id) {
 // each once, or nothing when a box is too wide to ask.
 template <class Id, class Members>
 std::optional<std::vector<Id>> filed_near(const presentation::TileIndex<Id>& index, doc::BlockId scope,
-                                          const std::vector<Box>& boxes, const Members& members) {
-  std::vector<Id> out;
-  for (const Box& box : boxes)
-    if (!index.near(scope.value, box, [&](Id id) { out.push_back(id); })) return std::nullopt;
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  std::erase_if(out, [&](Id id) { return !members.contains(id); });
+                                          std::span<const Box> boxes, const Members& members) {
+  const std::vector<presentation::CellBox> cells(boxes.begin(), boxes.end());
+  std::optional<std::vector<Id>> out = index.near_all(scope.value, cells);
+  if (out) std::erase_if(*out, [&](Id id) { return !members.contains(id); });
   return out;
 }
 
@@ -256,7 +253,7 @@ class ScopeChange {
   std::vector<router::Block> obstacles_near(const Box& reach) {
     std::vector<router::Block> out;
     std::optional<std::vector<doc::BlockId>> blocks;
-    if (sites_ != nullptr) blocks = filed_near(sites_->blocks, scope_, {reach}, members_.children);
+    if (sites_ != nullptr) blocks = filed_near(sites_->blocks, scope_, std::span(&reach, 1), members_.children);
     if (!blocks) {
       for (const router::Block& r : obstacles())
         if (Box::of(r).meets(reach)) out.push_back(r);

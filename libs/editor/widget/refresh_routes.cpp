@@ -1,5 +1,7 @@
 #include "editor/widget/refresh_routes.h"
 
+#include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,9 @@ bool restore_overwritten(presentation::Presentation::Routes& routes, const doc::
 // Brings accents built for `before` up to the document: only the keys of
 // the changed wires' ends can change, each taken again from the wire of
 // highest id that ends on that pin in that scope, as a rebuild takes it.
+// Each key is asked once, and each pin's wires are walked once for all its
+// keys, from the highest id down: many changed wires on one pin cost one
+// walk of its wires, not one per wire.
 void patch_accents(presentation::Presentation& presentation, doc::DocView view, const doc::Document& before,
                    const std::vector<doc::RouteId>& changed) {
   auto& accents = presentation.accents;
@@ -43,16 +48,41 @@ void patch_accents(presentation::Presentation& presentation, doc::DocView view, 
         keys.push_back({route->owner, route->from});
         keys.push_back({route->owner, route->to});
       }
-  for (const presentation::AccentKey& key : keys) {
-    const doc::Route* last = nullptr;
-    if (const doc::PinIndex* at = view.index.pin(key.pin))
-      for (const doc::RouteId id : at->routes)
-        if (const doc::Route* route = view.doc.route(id); route != nullptr && route->owner == key.scope) last = route;
-    if (last == nullptr) {
-      accents.table.erase(key);
-    } else {
-      accents.table.insert_or_assign(key, presentation::accent_of(last->role));
+  // By pin, then scope: a pin's keys stand together, each once.
+  const auto by_pin = [](const presentation::AccentKey& a, const presentation::AccentKey& b) {
+    return std::pair(a.pin, a.scope) < std::pair(b.pin, b.scope);
+  };
+  std::ranges::sort(keys, by_pin);
+  const auto repeated = std::ranges::unique(keys);
+  keys.erase(repeated.begin(), repeated.end());
+  std::vector<const doc::Route*> last;
+  for (auto first = keys.begin(); first != keys.end();) {
+    const doc::PinId pin = first->pin;
+    const auto end = std::find_if(first, keys.end(), [&](const presentation::AccentKey& k) { return k.pin != pin; });
+    const std::span<const presentation::AccentKey> at_pin(first, end);
+    last.assign(at_pin.size(), nullptr);
+    std::size_t open = at_pin.size();
+    if (const doc::PinIndex* at = view.index.pin(pin)) {
+      const std::vector<doc::RouteId>& ids = at->routes.ids();
+      for (auto id = ids.rbegin(); id != ids.rend() && open > 0; ++id) {
+        const doc::Route* route = view.doc.route(*id);
+        if (route == nullptr) continue;
+        const auto key = std::ranges::lower_bound(at_pin, presentation::AccentKey{route->owner, pin}, by_pin);
+        if (key == at_pin.end() || key->scope != route->owner) continue;
+        const doc::Route*& found = last[static_cast<std::size_t>(key - at_pin.begin())];
+        if (found != nullptr) continue;
+        found = route;
+        --open;
+      }
     }
+    for (std::size_t k = 0; k < at_pin.size(); ++k) {
+      if (last[k] == nullptr) {
+        accents.table.erase(at_pin[k]);
+      } else {
+        accents.table.insert_or_assign(at_pin[k], presentation::accent_of(last[k]->role));
+      }
+    }
+    first = end;
   }
   accents.stamp = view.doc.stamp();
 }
