@@ -69,9 +69,10 @@ void add_title(Reach& reach, const geom::Rect& r, const doc::Label& title) {
 // A named type label from the left edge, within the width unless wider.
 void add_type(Reach& reach, const geom::Rect& r, const doc::Label& type) {
   if (type.hidden || type.name.empty()) return;
-  const float width = width_in(render::capped(type.name), paint::FONT_TYPE);
-  const float right = std::fmax(r.max.x, r.min.x + width) + hit_detail::LABEL_BOX_MIN;
-  const float line = hit_detail::LABEL_BOX_HEIGHT + TEXT_HIT_SLACK;
+  const geom::Vec2 size = size_in(render::capped(type.name), paint::FONT_TYPE);
+  const float right = std::fmax(r.max.x, r.min.x + size.x) + hit_detail::LABEL_BOX_MIN;
+  // Every row it draws, as for titles.
+  const float line = std::fmax(hit_detail::LABEL_BOX_HEIGHT, size.y) + TEXT_HIT_SLACK;
   reach.add(r.min.x - TEXT_HIT_SLACK, r.min.y - line, right + TEXT_HIT_SLACK, r.max.y + line);
 }
 

@@ -54,17 +54,18 @@ inline float label_box_top(const geom::Rect& r, doc::LabelSide side) {
 
 inline float label_box_width(float text_width) { return std::fmax(text_width + LABEL_BOX_PAD, LABEL_BOX_MIN); }
 
-// The top and bottom of a title's box. A title of one line keeps the line
-// of 15 px on its side; one of several lines draws a row for each, so it is
-// hit in the rows it is drawn in (its measured height, placed by the same
-// anchor), not only in the row next to its shape.
-inline std::pair<float, float> title_box_rows(const geom::Rect& r, doc::LabelSide side, std::string_view shown,
-                                              float height) {
+// The top and bottom of a title's or a type label's box. A label of one
+// line keeps the line of 15 px on its side; one of several lines draws a
+// row for each, so it is hit in the rows it is drawn in (its measured
+// height, placed by the anchor it is drawn with), not only in the row next
+// to its shape.
+inline std::pair<float, float> label_box_rows(const geom::Rect& r, doc::LabelSide side, paint::Anchor anchor,
+                                              std::string_view shown, float height) {
   if (shown.find('\n') == std::string_view::npos) {
     const float top = label_box_top(r, side);
     return {top, top + LABEL_BOX_HEIGHT};
   }
-  const float top = paint::anchor_box(render::title_anchor(side), 0.0f, render::label_anchor_y(r, side), 0.0f, height).y;
+  const float top = paint::anchor_box(anchor, 0.0f, render::label_anchor_y(r, side), 0.0f, height).y;
   return {top, top + height};
 }
 
@@ -85,7 +86,7 @@ bool title_holds(const geom::Rect& r, const doc::Label& title, geom::Pos2 pos, c
   const float free = std::fmax(r.width() - w, 0.0f);
   const float centre = (r.min.x + r.max.x) / 2.0f +
                        render::clamp_keep_nan(title.offset.to_pixels(), -free / 2.0f, free / 2.0f);
-  const auto [top, bottom] = title_box_rows(r, title.side, shown.text(), size.y);
+  const auto [top, bottom] = label_box_rows(r, title.side, render::title_anchor(title.side), shown.text(), size.y);
   return holds({{centre - bw / 2.0f, top}, {centre + bw / 2.0f, bottom}}, pos, TEXT_HIT_SLACK);
 }
 
@@ -95,12 +96,14 @@ template <class R>
 bool type_holds(const geom::Rect& r, const doc::Label& type, geom::Pos2 pos, const render::DrawContext<R>& painter) {
   if (type.hidden) return false;
   const bool placeholder = type.name.empty();
-  const float w = measured(placeholder ? render::ADD_TYPE : render::capped(type.name), paint::FONT_TYPE, painter).x;
+  const std::string_view shown = placeholder ? render::ADD_TYPE : render::capped(type.name);
+  const geom::Vec2 size = measured(shown, paint::FONT_TYPE, painter);
+  const float w = size.x;
   float offset = type.offset.to_pixels();
   if (!placeholder) offset = render::clamp_keep_nan(offset, 0.0f, std::fmax(r.width() - w, 0.0f));
   const float left = r.min.x + offset;
-  const float top = label_box_top(r, type.side);
-  return holds({{left, top}, {left + label_box_width(w), top + LABEL_BOX_HEIGHT}}, pos, TEXT_HIT_SLACK);
+  const auto [top, bottom] = label_box_rows(r, type.side, render::type_anchor(type.side), shown, size.y);
+  return holds({{left, top}, {left + label_box_width(w), bottom}}, pos, TEXT_HIT_SLACK);
 }
 
 // A port's type line (or "Add type") centred one line below its name.

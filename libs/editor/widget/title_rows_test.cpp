@@ -1,6 +1,7 @@
-// Titles are hit where they are drawn: a title of several lines in every
-// row it draws above, across or below its block or area, with and without
-// the spatial index; a title of one line exactly where it always was.
+// Titles and type labels are hit where they are drawn: one of several lines
+// in every row it draws above, across or below its block or area, with and
+// without the spatial index; a title of one line exactly where it always
+// was.
 
 #include <cmath>
 #include <cstdint>
@@ -107,6 +108,50 @@ TEST(TitleRows, EveryRowOfATitleIsHitWithAndWithoutTheIndex) {
       });
     }
   EXPECT_GT(inside, 2000u);
+}
+
+// The box a block's type label is drawn in.
+geom::Rect drawn_type(const geom::Rect& r, const doc::Label& type) {
+  DrawFixture fx;
+  render::draw_block_type(r, render::LabelView::of(type), fx.ctx());
+  const auto ops = fx.all<paint::WrappedTextOp>();
+  QUERNEL_ASSERT(ops.size() == 1, "a shown type label draws one text");
+  return ops.front().rect;
+}
+
+TEST(TitleRows, EveryRowOfATypeLabelIsHitWithAndWithoutTheIndex) {
+  DrawFixture fx;
+  const Owner& owner = OWNERS[0];
+  const HitTarget type_of_b1{HitTarget::BlockType{doc::BlockId{1}}};
+  std::size_t inside = 0;
+  for (int n = 1; n <= 15; ++n)
+    for (const doc::LabelSide side : SIDES) {
+      const float offset = n % 3 == 0 ? 40.0f : 0.0f;
+      SCOPED_TRACE(::testing::Message() << n << " lines, side " << static_cast<int>(side) << ", offset " << offset);
+      doc::Block block;
+      block.rect = cells(10, 20, 8, 7);
+      block.type_label = doc::Label{lines_of(n), side, doc::FracVal::from_pixels(offset), false};
+      HitScene scene(DocBuilder().put(doc::BlockId{1}, block).build());
+      const geom::Rect drawn = drawn_type(owner.rect, block.type_label);
+      const geom::Rect near{{drawn.min.x - 15.0f, drawn.min.y - 6.0f}, {drawn.max.x + 15.0f, drawn.max.y + 6.0f}};
+      const geom::Rect swept{{drawn.min.x - 21.0f, drawn.min.y - 9.0f}, {drawn.max.x + 21.0f, drawn.max.y + 9.0f}};
+      editor::testing::both_ways(scene, [&](const Drawing& d) {
+        std::size_t wrong = 0;
+        for (float y = swept.min.y; y <= swept.max.y; y += 3.0f)
+          for (float x = swept.min.x; x <= swept.max.x; x += 7.0f) {
+            const geom::Pos2 p{x, y};
+            const std::optional<HitTarget> hit = block_type_among(topmost_at(d, p), p, fx.ctx());
+            if (holds(drawn, p)) {
+              ++inside;
+              if (hit != type_of_b1 && ++wrong <= 3)
+                ADD_FAILURE() << "drawn at (" << x << ", " << y << ") but not hit";
+            } else if (!holds(near, p) && hit == type_of_b1 && ++wrong <= 3) {
+              ADD_FAILURE() << "hit at (" << x << ", " << y << ") far from the drawn rows";
+            }
+          }
+      });
+    }
+  EXPECT_GT(inside, 1000u);
 }
 
 // The box one line was hit in before titles were hit by their rows: 15 px
