@@ -56,13 +56,23 @@ const Owner OWNERS[] = {
     {ShapeId::area(doc::AreaId{1}), {{450.0f, 300.0f}, {600.0f, 360.0f}}},
 };
 
-// The box the title's text is drawn in, as the shape draws it.
-geom::Rect drawn_title(const geom::Rect& r, const doc::Label& title) {
+// The one box a label's text is drawn in by `draw` (a title's or a type
+// label's routine), as the shape draws it.
+template <class Draw>
+geom::Rect drawn_box(const geom::Rect& r, const doc::Label& label, Draw&& draw) {
   DrawFixture fx;
-  render::draw_block_title(r, render::LabelView::of(title), fx.ctx());
+  draw(r, render::LabelView::of(label), fx.ctx());
   const auto ops = fx.all<paint::WrappedTextOp>();
-  QUERNEL_ASSERT(ops.size() == 1, "a shown title draws one text");
+  QUERNEL_ASSERT(ops.size() == 1, "a shown label draws one text");
   return ops.front().rect;
+}
+
+geom::Rect drawn_title(const geom::Rect& r, const doc::Label& title) {
+  return drawn_box(r, title, [](const auto&... args) { render::draw_block_title(args...); });
+}
+
+geom::Rect drawn_type(const geom::Rect& r, const doc::Label& type) {
+  return drawn_box(r, type, [](const auto&... args) { render::draw_block_type(args...); });
 }
 
 // Lines of different widths, the widest in the middle.
@@ -73,6 +83,29 @@ std::string lines_of(int n) {
     out += "Row " + std::string(static_cast<std::size_t>(2 + (k * 5 + 3) % 9), 'w');
   }
   return out;
+}
+
+// Probes a grid around the box a label is drawn in, with and without the
+// index: every probe inside it hits the label, none past the padding and the
+// slack does. Counts the probes inside into `inside`.
+template <class HitsLabel>
+void probe_around(HitScene& scene, const geom::Rect& drawn, std::size_t& inside, HitsLabel&& hits_label) {
+  const geom::Rect near{{drawn.min.x - 15.0f, drawn.min.y - 6.0f}, {drawn.max.x + 15.0f, drawn.max.y + 6.0f}};
+  const geom::Rect swept{{drawn.min.x - 21.0f, drawn.min.y - 9.0f}, {drawn.max.x + 21.0f, drawn.max.y + 9.0f}};
+  editor::testing::both_ways(scene, [&](const Drawing& d) {
+    std::size_t wrong = 0;
+    for (float y = swept.min.y; y <= swept.max.y; y += 3.0f)
+      for (float x = swept.min.x; x <= swept.max.x; x += 7.0f) {
+        const geom::Pos2 p{x, y};
+        const bool hit = hits_label(d, p);
+        if (holds(drawn, p)) {
+          ++inside;
+          if (!hit && ++wrong <= 3) ADD_FAILURE() << "drawn at (" << x << ", " << y << ") but not hit";
+        } else if (!holds(near, p) && hit && ++wrong <= 3) {
+          ADD_FAILURE() << "hit at (" << x << ", " << y << ") far from the drawn rows";
+        }
+      }
+  });
 }
 
 TEST(TitleRows, EveryRowOfATitleIsHitWithAndWithoutTheIndex) {
@@ -88,35 +121,10 @@ TEST(TitleRows, EveryRowOfATitleIsHitWithAndWithoutTheIndex) {
       // A block's title and an area's by turns: both are drawn and hit alike.
       const Owner& owner = OWNERS[static_cast<std::size_t>(n) % 2];
       const geom::Rect drawn = drawn_title(owner.rect, title);
-      // Past the padding and the slack, nothing of the title is hit.
-      const geom::Rect near{{drawn.min.x - 15.0f, drawn.min.y - 6.0f}, {drawn.max.x + 15.0f, drawn.max.y + 6.0f}};
-      const geom::Rect swept{{drawn.min.x - 21.0f, drawn.min.y - 9.0f}, {drawn.max.x + 21.0f, drawn.max.y + 9.0f}};
-      editor::testing::both_ways(scene, [&](const Drawing& d) {
-        std::size_t wrong = 0;
-        for (float y = swept.min.y; y <= swept.max.y; y += 3.0f)
-          for (float x = swept.min.x; x <= swept.max.x; x += 7.0f) {
-            const geom::Pos2 p{x, y};
-            const std::optional<ShapeId> hit = title_at_pos(d, p, fx.ctx());
-            if (holds(drawn, p)) {
-              ++inside;
-              if (hit != owner.id && ++wrong <= 3)
-                ADD_FAILURE() << "drawn at (" << x << ", " << y << ") but " << ::testing::PrintToString(hit);
-            } else if (!holds(near, p) && hit == owner.id && ++wrong <= 3) {
-              ADD_FAILURE() << "hit at (" << x << ", " << y << ") far from the drawn rows";
-            }
-          }
-      });
+      probe_around(scene, drawn, inside,
+                   [&](const Drawing& d, geom::Pos2 p) { return title_at_pos(d, p, fx.ctx()) == owner.id; });
     }
   EXPECT_GT(inside, 2000u);
-}
-
-// The box a block's type label is drawn in.
-geom::Rect drawn_type(const geom::Rect& r, const doc::Label& type) {
-  DrawFixture fx;
-  render::draw_block_type(r, render::LabelView::of(type), fx.ctx());
-  const auto ops = fx.all<paint::WrappedTextOp>();
-  QUERNEL_ASSERT(ops.size() == 1, "a shown type label draws one text");
-  return ops.front().rect;
 }
 
 TEST(TitleRows, EveryRowOfATypeLabelIsHitWithAndWithoutTheIndex) {
@@ -133,22 +141,8 @@ TEST(TitleRows, EveryRowOfATypeLabelIsHitWithAndWithoutTheIndex) {
       block.type_label = doc::Label{lines_of(n), side, doc::FracVal::from_pixels(offset), false};
       HitScene scene(DocBuilder().put(doc::BlockId{1}, block).build());
       const geom::Rect drawn = drawn_type(owner.rect, block.type_label);
-      const geom::Rect near{{drawn.min.x - 15.0f, drawn.min.y - 6.0f}, {drawn.max.x + 15.0f, drawn.max.y + 6.0f}};
-      const geom::Rect swept{{drawn.min.x - 21.0f, drawn.min.y - 9.0f}, {drawn.max.x + 21.0f, drawn.max.y + 9.0f}};
-      editor::testing::both_ways(scene, [&](const Drawing& d) {
-        std::size_t wrong = 0;
-        for (float y = swept.min.y; y <= swept.max.y; y += 3.0f)
-          for (float x = swept.min.x; x <= swept.max.x; x += 7.0f) {
-            const geom::Pos2 p{x, y};
-            const std::optional<HitTarget> hit = block_type_among(topmost_at(d, p), p, fx.ctx());
-            if (holds(drawn, p)) {
-              ++inside;
-              if (hit != type_of_b1 && ++wrong <= 3)
-                ADD_FAILURE() << "drawn at (" << x << ", " << y << ") but not hit";
-            } else if (!holds(near, p) && hit == type_of_b1 && ++wrong <= 3) {
-              ADD_FAILURE() << "hit at (" << x << ", " << y << ") far from the drawn rows";
-            }
-          }
+      probe_around(scene, drawn, inside, [&](const Drawing& d, geom::Pos2 p) {
+        return block_type_among(topmost_at(d, p), p, fx.ctx()) == type_of_b1;
       });
     }
   EXPECT_GT(inside, 1000u);
