@@ -30,6 +30,7 @@
 #include "editor/widget/position_overrides.h"
 #include "editor/widget/wire_weigher.h"
 #include "router/builder.h"
+#include "router/point_order.h"
 #include "trace/trace.h"
 
 namespace quernel::editor::widget {
@@ -278,11 +279,7 @@ void add_unplaced_corners(std::span<const doc::Waypoint> corners, IsNode&& is_no
 // zero-cost channels, to which a repeat adds nothing: it answers the same
 // over the points once each (a paste of many wires between two pins
 // repeats their two anchors once per wire).
-void once_each(std::vector<router::Point>& points) {
-  std::ranges::sort(points);
-  const auto repeated = std::ranges::unique(points);
-  points.erase(repeated.begin(), repeated.end());
-}
+void once_each(std::vector<router::Point>& points) { router::sort_once_each(points); }
 
 // Adds the unplaced corners to the solve's points, once each and in an
 // order that depends on them alone; whether there were any.
