@@ -3,12 +3,15 @@
 // sheet is still settled (a settling pass has nothing to write), every
 // wire stores the corners it is drawn with and none runs back over itself,
 // and the drag's last frame drew what its commit draws. Pastes of copied
-// blocks with their wires join the edits in one test.
+// blocks with their wires join the edits in one test. In another each
+// commit's rider is also compared with the full check of every wire.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,8 +20,13 @@
 #include <gtest/gtest.h>
 
 #include "doc/fixtures/scale.h"
+#include "doc/pin_slot.h"
+#include "editor/edit/describe.h"
 #include "editor/edit/resize.h"
+#include "editor/gesture/gesture.h"
+#include "editor/gesture/vacated_rects.h"
 #include "editor/path.h"
+#include "editor/presentation/presentation.h"
 #include "editor/session/clipboard_text.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
@@ -28,7 +36,10 @@
 #include "editor/testing/fixture.h"
 #include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/foreground.h"
 #include "editor/widget/materialize_promote.h"
+#include "editor/widget/route_update_closed.h"
+#include "editor/widget/routing_ride.h"
 #include "editor/widget/settle_corners.h"
 #include "geom/grid.h"
 
@@ -94,11 +105,16 @@ std::vector<std::pair<doc::RouteId, std::vector<doc::GridPoint>>> drawn_wires(Sc
 struct Sequence {
   Scene scene_;
   editor::testing::RandomPicks picks_;
-  // The kinds of edit drawn from: the first five, or a copy pasted too.
+  // The kinds of edit drawn from: the first five, or a copy pasted too, or
+  // a pin sent to a slot as well.
   int kinds_ = 5;
   // Whether the sheet started settled, and so stays settled: a sheet whose
   // wires store no corners is only checked frame against commit.
   bool settled_sheet_ = true;
+  // Asked of each edit once it is authored, before it is sealed; and
+  // after each drag's last frame, before the drag is committed.
+  std::function<void(const widget::Drawing&, const std::string&)> on_authored_{};
+  std::function<void(const std::vector<ShapeId>&, geom::Vec2, const std::string&)> on_last_frame_{};
 
   void run(int steps) {
     settled("the start");
@@ -159,7 +175,10 @@ struct Sequence {
 
   template <class Operation>
   void commit(const std::string& what, Operation&& op) {
-    ASSERT_TRUE(scene_.commit(std::forward<Operation>(op))) << what;
+    ASSERT_TRUE(scene_.commit([&](widget::Drawing& d) {
+      op(d);
+      if (on_authored_) on_authored_(d, what);
+    })) << what;
     settled(what);
   }
 
@@ -197,6 +216,16 @@ struct Sequence {
         commit(at + fmt::format(" delete of b{}", some.front().number()),
                [&](widget::Drawing& d) { d.remove(widget::DeleteRequest::Shape{some.front()}); });
         return;
+      case 6: {
+        const std::vector<doc::PinId> all = pins();
+        if (all.empty()) return;
+        const doc::PinId pin = picks_.one_of(all);
+        const doc::PinSlot slot{pick(2) == 0 ? doc::PinSide::West : doc::PinSide::East,
+                                static_cast<std::uint32_t>(pick(4))};
+        commit(at + fmt::format(" pin p{} to slot {}", pin.value, slot.offset),
+               [&](widget::Drawing& d) { d.move_pin_snapped(pin, slot); });
+        return;
+      }
       case 5: {
         // A copy of the blocks with the wires between them, pasted beside.
         std::vector<edit::Target> targets;
@@ -244,6 +273,7 @@ struct Sequence {
           previewed.emplace_back(id, drawn_path(*g));
     }
     const geom::Vec2 by{geom::grid::cells_to_px(dx), geom::grid::cells_to_px(dy)};
+    if (on_last_frame_) on_last_frame_(dragged, by, what);
     std::vector<doc::GridRect> before;
     for (const ShapeId s : dragged) before.push_back(scene_.document.block(*s.block())->rect);
     commit(what, [&](widget::Drawing& d) { d.move_shapes(dragged, by); });
@@ -263,6 +293,52 @@ struct Sequence {
   }
 
 };
+
+// Rides where the scope was laid on stored corners: after a refresh, and
+// with a drag's frames written over it.
+struct RefreshedRides {
+  int refreshed = 0;
+  int previewed = 0;
+};
+
+// The solve as the rider asks it, given what the geometry was laid for and
+// without, and the same with nothing raised: then every wire near what
+// changed is answered by the check alone, where the gesture's foreground
+// would have taken most of them.
+void same_solve(const widget::Drawing& d, doc::DocView read, std::span<const geom::Rect> vacated,
+                const std::string& what) {
+  const std::optional<widget::LaidGeometry> laid = widget::laid_geometry(d.presentation, d.scope_key());
+  if (!laid) return;
+  presentation::Presentation own;
+  own.routes.geometry = d.presentation.routes.geometry;
+  own.routes.stamp = read.doc.stamp();
+  gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
+  const widget::Drawing solving{
+      .document = read.doc, .index = read.index, .scopes = d.scopes, .presentation = own, .gesture = idle};
+  const widget::Foreground raised = widget::Foreground::written(d.gesture.builder.ops, solving, vacated);
+  for (const widget::Foreground& foreground : {raised, widget::Foreground{}})
+    EXPECT_EQ(widget::solve_for_commit(solving, &foreground, &*laid),
+              widget::solve_for_commit(solving, &foreground, nullptr))
+        << what << (foreground.routes.empty() ? ", nothing raised" : "");
+}
+
+// The rider's op-codes for the gesture as it stands, on the presentation
+// as it stands, against the full check on a copy of the geometry.
+void same_ride(const widget::Drawing& d, const std::string& what, RefreshedRides& rides) {
+  const std::vector<doc::OpCodes>& ops = d.gesture.builder.ops;
+  if (ops.empty()) return;
+  if (const auto laid = widget::laid_geometry(d.presentation, d.scope_key()); laid && laid->straight)
+    ++(laid->rewritten == nullptr ? rides.refreshed : rides.previewed);
+  const std::vector<geom::Rect> vacated = gesture::vacated_rects(ops, d.document);
+  const doc::DocView read = d.gesture.read_view({d.document, d.index});
+  doc::CommitBuilder fast;
+  doc::CommitBuilder full;
+  widget::routing::ride(read, d.scopes, d.presentation, widget::routing::Trigger{ops, vacated}, fast);
+  widget::routing::ride_on_copy(read, d.scopes, d.presentation, widget::routing::Trigger{ops, vacated}, full);
+  EXPECT_EQ(editor::testing::narrate(fast.ops), editor::testing::narrate(full.ops)) << what;
+  EXPECT_TRUE(fast.ops == full.ops) << what;
+  same_solve(d, read, vacated, what);
+}
 
 // The n x n sample grid settled, opened at its enclosing block; settled
 // once per size.
@@ -402,6 +478,66 @@ TEST(DragAfterCommits, ADragAfterAnEarlierMoveDrawsWhatItCommits) {
     const auto again = widget::settling_pass(scene.document);
     EXPECT_FALSE(again) << ::testing::PrintToString(editor::testing::narrate(again->ops));
   }
+}
+
+// A commit asks of every wire outside its edit whether a refresh draws it
+// as it is drawn. Where the refresh that laid the geometry laid every wire
+// of the scope on its stored corners, the wires no change since reaches are
+// asked only whether they store their drawn corners. Random edits (pins
+// sent to slots among them) and previewed drags on settled sheets and on
+// sheets whose wires store no corners: the rider writes what the full
+// check writes, after a refresh and over a drag's last frame alike (there
+// sealing the move the frames showed, or another).
+TEST(DragAfterCommits, RidersOverLaidGeometryWriteWhatTheFullCheckWrites) {
+  const doc::Document grid = *doc::fixtures::scale::build_scale(6);
+  const doc::Document nested = doc::fixtures::scale::build_nested_scale(3, 2);
+  struct Start {
+    std::string name;
+    Scene scene;
+    bool settled;
+  };
+  std::vector<Start> starts;
+  for (const bool settle : {false, true}) {
+    const auto open = [&](const doc::Document& d) {
+      return *lowered_scene(settle ? *widget::settle_corners(doc::Document(d)) : d);
+    };
+    const std::string how = settle ? "settled" : "without corners";
+    starts.push_back({"6x6 grid, " + how, open(grid), settle});
+    starts.push_back({"nested, at the root, " + how, open(nested), settle});
+    Scene inside = open(nested);
+    {
+      const widget::Drawing d = inside.drawing();
+      const doc::DocView read = d.read();
+      inside.scopes.push(child_blocks(read.doc, read.index, d.scope()).front());
+    }
+    starts.push_back({"nested, inside a grid, " + how, std::move(inside), settle});
+  }
+  RefreshedRides rides;
+  for (const Start& start : starts)
+    for (const std::uint32_t seed : {1u, 2u}) {
+      SCOPED_TRACE(fmt::format("{}, seed {}", start.name, seed));
+      Sequence sequence{start.scene, editor::testing::RandomPicks(seed)};
+      sequence.kinds_ = 7;
+      sequence.settled_sheet_ = start.settled;
+      sequence.on_authored_ = [&](const widget::Drawing& d, const std::string& what) { same_ride(d, what, rides); };
+      sequence.on_last_frame_ = [&](const std::vector<ShapeId>& dragged, geom::Vec2 by, const std::string& what) {
+        gesture::Gesture g = gesture::Gesture::idle(edit::describe::EDIT, false);
+        Scene& scene = sequence.scene_;
+        widget::Drawing d{.document = scene.document,
+                          .index = scene.index,
+                          .scopes = scene.scopes,
+                          .presentation = scene.presentation,
+                          .gesture = g};
+        const geom::Vec2 sealed =
+            sequence.pick(2) == 0 ? by : geom::Vec2{by.x + sequence.cells(-3, 3), by.y + sequence.cells(-3, 3)};
+        d.move_shapes(dragged, sealed);
+        same_ride(d, what + fmt::format(", sealed by ({}, {}) over the last frame", sealed.x, sealed.y), rides);
+      };
+      sequence.run(5);
+    }
+  // Both ways of knowing the geometry were taken, often.
+  EXPECT_GT(rides.refreshed, 20);
+  EXPECT_GT(rides.previewed, 10);
 }
 
 }  // namespace

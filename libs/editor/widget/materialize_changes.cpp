@@ -8,19 +8,17 @@
 #include <utility>
 #include <vector>
 
-#include "base/numeric.h"
 #include "doc/grid_bridge.h"
 #include "editor/edit/describe.h"
 #include "editor/gesture/gesture.h"
 #include "editor/path.h"
-#include "editor/shape/obstacles.h"
-#include "editor/shape/world_rect.h"
 #include "editor/widget/auto_route_crossings.h"
 #include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/materialize_document.h"
 #include "editor/widget/materialize_obstacles.h"
 #include "editor/widget/materialize_route.h"
+#include "editor/widget/reached_wires.h"
 #include "router/point.h"
 #include "trace/trace.h"
 
@@ -31,64 +29,7 @@ using presentation::Crossing;
 using presentation::RouteGeometry;
 using trace::Level;
 
-// A closed box of cells, with what a refresh asks of it.
-struct Box : presentation::CellBox {
-  static Box of(doc::GridPoint a, doc::GridPoint b) { return {CellBox::of(a, b)}; }
-  static Box of(const router::Block& r) {
-    return {{std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)}};
-  }
-  Box grown(std::int32_t by) const {
-    const auto at = [](std::int32_t v, std::int32_t d) {
-      return base::saturating_narrow<std::int32_t>(std::int64_t{v} + d);
-    };
-    return {{at(x0, -by), at(y0, -by), at(x1, by), at(y1, by)}};
-  }
-  void add(const Box& b) {
-    x0 = std::min(x0, b.x0);
-    y0 = std::min(y0, b.y0);
-    x1 = std::max(x1, b.x1);
-    y1 = std::max(y1, b.y1);
-  }
-  bool holds(doc::GridPoint p) const { return x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1; }
-};
-
-// Boxes with their common bound, for quick rejection.
-struct Boxes {
-  std::vector<Box> boxes;
-  std::optional<Box> bound;
-
-  void add(const Box& b) {
-    boxes.push_back(b);
-    if (bound) {
-      bound->add(b);
-    } else {
-      bound = b;
-    }
-  }
-  void add_edges(const RouteGeometry& g) {
-    for (const auto& [id, e] : g.edges) add(Box::of(e.start, e.end));
-  }
-  bool meets(const Box& b) const {
-    if (!bound || !bound->meets(b)) return false;
-    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& x) { return x.meets(b); });
-  }
-  bool meets_edges(const RouteGeometry& g) const {
-    return std::any_of(g.edges.begin(), g.edges.end(),
-                       [&](const auto& entry) { return meets(Box::of(entry.second.start, entry.second.end)); });
-  }
-  bool holds(doc::GridPoint p) const {
-    if (!bound || !bound->holds(p)) return false;
-    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& x) { return x.holds(p); });
-  }
-};
-
-// A leg is blocked or hugged only by a rectangle within one cell of it.
-constexpr std::int32_t REACH = 2;
-
 using Sites = presentation::Presentation::Sites;
-
-router::Block obstacle_block(const doc::GridRect& rect) { return shape::obstacle_rect(shape::world_rect(rect)); }
-Box obstacle_of(const doc::GridRect& rect) { return Box::of(obstacle_block(rect)); }
 
 // Files the wire where its geometry runs now, in its owner's scope; a wire
 // the document or the geometry lacks is filed nowhere.
@@ -116,17 +57,6 @@ void file_block(Sites& sites, const doc::Document& document, doc::BlockId id) {
   sites.blocks.refile(id, block->parent.value, std::span(&box, 1));
 }
 
-// The members of the scope that the index files under the boxes, sorted,
-// each once, or nothing when a box is too wide to ask.
-template <class Id, class Members>
-std::optional<std::vector<Id>> filed_near(const presentation::TileIndex<Id>& index, doc::BlockId scope,
-                                          std::span<const Box> boxes, const Members& members) {
-  const std::vector<presentation::CellBox> cells(boxes.begin(), boxes.end());
-  std::optional<std::vector<Id>> out = index.near_all(scope.value, cells);
-  if (out) std::erase_if(*out, [&](Id id) { return !members.contains(id); });
-  return out;
-}
-
 bool same_lay(const RouteGeometry& a, const RouteGeometry& b) {
   return a.start == b.start && a.end == b.end && a.edges == b.edges;
 }
@@ -151,7 +81,8 @@ class ScopeChange {
   // Lays the reachable wires again without a router and patches the
   // crossings; false (nothing written) when a wire needs the router.
   bool run(const std::vector<RouteGeometry>& left) {
-    const std::vector<doc::RouteId> candidates = reachable();
+    const std::vector<doc::RouteId> candidates =
+        reached_wires(view_, before_, changes_, scope_, members_, presentation_.routes.geometry, sites_);
     std::vector<std::pair<doc::RouteId, RouteGeometry>> relaid;
     std::vector<doc::RouteId> kept;
     {
@@ -196,57 +127,6 @@ class ScopeChange {
   }
 
  private:
-  // The wires whose lay can differ: rewritten ones, those on a pin that
-  // changed or on any pin of a block that changed or whose pins did, and
-  // those running near an obstacle that moved, came or went.
-  std::vector<doc::RouteId> reachable() const {
-    std::vector<doc::RouteId> out;
-    const auto mine = [&](doc::RouteId id) { return members_.routes.contains(id); };
-    const auto at_pin = [&](doc::PinId pin) {
-      if (const doc::PinIndex* at = view_.index.pin(pin))
-        for (const doc::RouteId id : at->routes)
-          if (mine(id)) out.push_back(id);
-    };
-    const auto block_pins = [&](doc::BlockId block) {
-      if (const doc::BlockIndex* of = view_.index.scope(block))
-        for (const doc::PinId pin : of->pins) at_pin(pin);
-    };
-    for (const doc::RouteId id : changes_.routes)
-      if (mine(id)) out.push_back(id);
-    Boxes moved;
-    for (const doc::PinId pin : changes_.pins) {
-      at_pin(pin);
-      for (const doc::Pin* record : {before_.pin(pin), view_.doc.pin(pin)}) {
-        if (record == nullptr) continue;
-        if (record->owner != doc::ROOT) block_pins(record->owner);
-        if (record->owner == scope_) moved.add(obstacle_of(record->rect).grown(REACH));
-      }
-    }
-    for (const doc::BlockId block : changes_.blocks) {
-      block_pins(block);
-      for (const doc::Block* record : {before_.block(block), view_.doc.block(block)})
-        if (record != nullptr && record->parent == scope_) moved.add(obstacle_of(record->rect).grown(REACH));
-    }
-    if (moved.bound) {
-      const auto& geometry = presentation_.routes.geometry;
-      for (const doc::RouteId id : wires_near(moved)) {
-        const auto it = geometry.find(id);
-        if (it != geometry.end() && moved.meets_edges(it->second)) out.push_back(id);
-      }
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-  }
-
-  // The scope's wires that can meet the boxes: those the sites file near
-  // them, or every one.
-  std::vector<doc::RouteId> wires_near(const Boxes& boxes) const {
-    if (sites_ != nullptr)
-      if (auto filed = filed_near(sites_->wires, scope_, boxes.boxes, members_.routes)) return std::move(*filed);
-    return members_.routes.ids();
-  }
-
   // The scope's obstacles that meet the box, in the order the full
   // materialization gathers them: its child blocks ascending, then its own
   // pins in their order.
@@ -319,7 +199,7 @@ class ScopeChange {
   void patch_crossings(const Boxes& sites, const std::vector<doc::RouteId>& changed) {
     auto& geometry = presentation_.routes.geometry;
     std::vector<doc::RouteId> near;
-    for (const doc::RouteId id : wires_near(sites)) {
+    for (const doc::RouteId id : wires_near(sites, scope_, members_, sites_)) {
       const auto it = geometry.find(id);
       if (it != geometry.end() && sites.meets_edges(it->second)) near.push_back(id);
     }

@@ -6,13 +6,19 @@
 
 namespace quernel::editor::widget {
 
+void drawn_corners(const presentation::RouteGeometry& geometry, std::vector<router::Point>& out) {
+  out.clear();
+  out.reserve(geometry.edges.size() + 2);
+  out.push_back(to_router(geometry.start));
+  for (const auto& [id, edge] : geometry.edges) out.push_back(to_router(edge.end));
+  out.push_back(to_router(geometry.end));
+  keep_corners(out);
+}
+
 std::vector<router::Point> drawn_corners(const presentation::RouteGeometry& geometry) {
-  std::vector<router::Point> points;
-  points.reserve(geometry.edges.size() + 2);
-  points.push_back(to_router(geometry.start));
-  for (const auto& [id, edge] : geometry.edges) points.push_back(to_router(edge.end));
-  points.push_back(to_router(geometry.end));
-  return corners_of(points);
+  std::vector<router::Point> out;
+  drawn_corners(geometry, out);
+  return out;
 }
 
 std::vector<doc::Waypoint> promote_corners_to_waypoints(std::span<const doc::Waypoint> previous,

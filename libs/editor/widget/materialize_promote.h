@@ -16,6 +16,8 @@ namespace quernel::editor::widget {
 // are not read), reduced to their corners. Stored as the wire's waypoints,
 // the interior ones are what a refresh lays it through.
 std::vector<router::Point> drawn_corners(const presentation::RouteGeometry& geometry);
+// The same into a list whose memory is reused.
+void drawn_corners(const presentation::RouteGeometry& geometry, std::vector<router::Point>& out);
 
 // Rebuilds the edges from the wire's `drawn_corners`, keeps the anchors,
 // and returns the interior corners as waypoints, each locked when a locked

@@ -19,6 +19,7 @@
 #include "editor/shape/obstacles.h"
 #include "editor/widget/auto_route_crossings.h"
 #include "editor/widget/cell_point.h"
+#include "editor/widget/changed_scopes.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/foreground.h"
 #include "editor/widget/kept_router.h"
@@ -28,8 +29,10 @@
 #include "editor/widget/materialize_route.h"
 #include "editor/widget/pin_anchor_table.h"
 #include "editor/widget/position_overrides.h"
+#include "editor/widget/reached_wires.h"
 #include "editor/widget/wire_weigher.h"
 #include "router/builder.h"
+#include "router/point_order.h"
 #include "trace/trace.h"
 
 namespace quernel::editor::widget {
@@ -278,11 +281,7 @@ void add_unplaced_corners(std::span<const doc::Waypoint> corners, IsNode&& is_no
 // zero-cost channels, to which a repeat adds nothing: it answers the same
 // over the points once each (a paste of many wires between two pins
 // repeats their two anchors once per wire).
-void once_each(std::vector<router::Point>& points) {
-  std::ranges::sort(points);
-  const auto repeated = std::ranges::unique(points);
-  points.erase(repeated.begin(), repeated.end());
-}
+void once_each(std::vector<router::Point>& points) { router::sort_once_each(points); }
 
 // Adds the unplaced corners to the solve's points, once each and in an
 // order that depends on them alone; whether there were any.
@@ -304,6 +303,13 @@ bool still_fits(const RouteGeometry& g, const AnchoredRoute& a, const Router& ro
          lays_without_router(drawn_corners(g), obstacles);
 }
 
+// Whether a wire stores the corners it is drawn with (`drawn`, anchor to
+// anchor), as a settled sheet stores them.
+bool stores_drawn_corners(std::span<const doc::Waypoint> stored, std::span<const router::Point> drawn) {
+  const auto cell = [](const doc::Waypoint& w) { return to_router(w.pos); };
+  return drawn.size() == stored.size() + 2 && std::ranges::equal(stored, drawn.subspan(1, stored.size()), {}, cell);
+}
+
 // Whether a refresh draws the wire as it is drawn (`drawn`, its corners
 // anchor to anchor): through the corners it stores, which turn where the
 // drawn wire turns and do not double back, on legs that lay straight. One
@@ -313,20 +319,45 @@ bool still_fits(const RouteGeometry& g, const AnchoredRoute& a, const Router& ro
 bool laid_as_drawn(const doc::Route& route, const AnchoredRoute& a, const std::vector<router::Point>& drawn,
                    const Obstacles& obstacles) {
   const std::span<const doc::Waypoint> stored = route.waypoints;
-  const auto cell = [](const doc::Waypoint& w) { return to_router(w.pos); };
-  // The corners it is drawn with, as a settled sheet stores them.
-  if (drawn.size() == stored.size() + 2 &&
-      std::ranges::equal(stored, std::span(drawn).subspan(1, stored.size()), {}, cell))
-    return lays_without_router(drawn, obstacles);
+  if (stores_drawn_corners(stored, drawn)) return lays_without_router(drawn, obstacles);
   const Anchors cells = cell_anchors(a);
   std::vector<router::Point> chain;
   chain.reserve(stored.size() + 2);
   chain.push_back(to_router(cells.start));
-  std::ranges::transform(stored, std::back_inserter(chain), cell);
+  std::ranges::transform(stored, std::back_inserter(chain), [](const doc::Waypoint& w) { return to_router(w.pos); });
   chain.push_back(to_router(cells.end));
   return corners_of(chain) == drawn && lays_without_router(chain, obstacles) &&
          edit::backtracking_ordinals(stored, cells.start, cells.end).empty();
 }
+
+// The wires of the scope drawn as the refresh that laid the geometry laid
+// them, in a scope where it laid every wire on its stored corners, no
+// router asked: those that no change since reaches (their corners, anchors
+// and the obstacles along their legs are as they were) and that no preview
+// wrote over. Each leg of such a wire still lays straight.
+class AsRefreshed {
+ public:
+  AsRefreshed() = default;
+  AsRefreshed(const Drawing& d, const LaidGeometry& laid) {
+    const doc::DocView view = d.read();
+    const doc::BlockIndex* members = view.index.scope(d.scope_key());
+    if (laid.document == nullptr || !laid.straight || members == nullptr) return;
+    const DocChanges changes = changed_scopes(*laid.document, view.doc);
+    reached_ = reached_wires(view, *laid.document, changes, d.scope_key(), *members,
+                             d.presentation.routes.geometry, laid.sites);
+    rewritten_ = laid.rewritten;
+    known_ = true;
+  }
+
+  bool holds(doc::RouteId id) const {
+    return known_ && !std::ranges::binary_search(reached_, id) && (rewritten_ == nullptr || !rewritten_->contains(id));
+  }
+
+ private:
+  bool known_ = false;
+  std::vector<doc::RouteId> reached_;
+  const std::unordered_set<doc::RouteId>* rewritten_ = nullptr;
+};
 
 // Whether a commit solves each anchored wire, in their order: every wire
 // without a foreground, else those the gesture raised, and with them each
@@ -334,12 +365,14 @@ bool laid_as_drawn(const doc::Route& route, const AnchoredRoute& a, const std::v
 // such a wire again wherever it stands, or keeps it as drawn; the commit
 // does the same in the same turn, so that the wires laid after it meet the
 // same costs, and stores a kept one's corners as drawn, so that the refresh
-// after it draws the wire where the preview did.
+// after it draws the wire where the preview did. A wire drawn as refreshed
+// that stores its drawn corners is laid as drawn without its legs asked.
 template <class Geometry>
 std::vector<bool> solved_by_commit(const Foreground* foreground, const Anchored& anchored, const Geometry& geometry,
-                                   const Obstacles& obstacles) {
+                                   const Obstacles& obstacles, const AsRefreshed& refreshed) {
   std::vector<bool> out;
   out.reserve(anchored.wires.size());
+  std::vector<router::Point> drawn;
   for (const AnchoredRoute& a : anchored.wires) {
     if (foreground == nullptr || foreground->routes.contains(a.route)) {
       out.push_back(true);
@@ -350,7 +383,13 @@ std::vector<bool> solved_by_commit(const Foreground* foreground, const Anchored&
       out.push_back(false);
       continue;
     }
-    out.push_back(!laid_as_drawn(anchored.record(a), a, drawn_corners(it->second), obstacles));
+    const doc::Route& route = anchored.record(a);
+    drawn_corners(it->second, drawn);
+    if (refreshed.holds(a.route) && stores_drawn_corners(route.waypoints, drawn)) {
+      out.push_back(false);
+      continue;
+    }
+    out.push_back(!laid_as_drawn(route, a, drawn, obstacles));
   }
   return out;
 }
@@ -430,7 +469,8 @@ std::vector<edit::SolvedRoute> Drawing::route_update_closed(std::span<const doc:
   auto& geometry = presentation.routes.geometry;
   // A preview may lay any wire again.
   const std::vector<bool> commit_solves =
-      preview == nullptr ? solved_by_commit(foreground, anchored_wires, geometry, obstacles) : std::vector<bool>{};
+      preview == nullptr ? solved_by_commit(foreground, anchored_wires, geometry, obstacles, AsRefreshed{})
+                         : std::vector<bool>{};
   const auto solved = [&](const AnchoredRoute& a) {
     return preview != nullptr || commit_solves[static_cast<std::size_t>(&a - anchored.data())];
   };
@@ -597,7 +637,7 @@ namespace {
 // `solve_for_commit`; `spent`, when given, is the foreground itself, emptied
 // once read so that its wires' list is gone before the router is built.
 std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const Foreground* foreground,
-                                               Foreground* spent) {
+                                               Foreground* spent, const LaidGeometry* laid) {
   const ScopeWires scope = scope_wires(drawing);
   // A scope without wires has none to solve: a paste of bare blocks lists
   // no routing shapes either.
@@ -616,7 +656,9 @@ std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const For
   once_each(points);
   const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, none.rects));
   const auto& geometry = drawing.presentation.routes.geometry;
-  const std::vector<bool> commit_solves = solved_by_commit(foreground, anchored_wires, geometry, obstacles);
+  const std::vector<bool> commit_solves =
+      solved_by_commit(foreground, anchored_wires, geometry, obstacles,
+                       foreground != nullptr && laid != nullptr ? AsRefreshed(drawing, *laid) : AsRefreshed{});
   const std::size_t raised =
       foreground == nullptr ? anchored.size() : std::min(anchored.size(), foreground->routes.size());
   if (spent != nullptr) {
@@ -745,12 +787,28 @@ std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const For
 
 }  // namespace
 
-std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground) {
-  return solve_committed(drawing, foreground, nullptr);
+std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, const Foreground* foreground,
+                                                const LaidGeometry* laid) {
+  return solve_committed(drawing, foreground, nullptr, laid);
 }
 
-std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, Foreground&& foreground) {
-  return solve_committed(drawing, &foreground, &foreground);
+std::vector<edit::SolvedRoute> solve_for_commit(const Drawing& drawing, Foreground&& foreground,
+                                                const LaidGeometry* laid) {
+  return solve_committed(drawing, &foreground, &foreground, laid);
+}
+
+std::optional<LaidGeometry> laid_geometry(const presentation::Presentation& presentation, doc::BlockId scope) {
+  const auto& routes = presentation.routes;
+  if (!routes.laid) return std::nullopt;
+  const doc::DocStamp stamp = routes.laid->stamp();
+  LaidGeometry out{.document = &*routes.laid, .straight = routes.straight.contains(scope)};
+  if (routes.stamp != stamp) {
+    // Previews of that document wrote over some wires, each kept first.
+    if (routes.stamp || !routes.overwritten || routes.overwritten->stamp != stamp) return std::nullopt;
+    out.rewritten = &routes.overwritten->seen;
+  }
+  if (routes.sites && routes.sites->stamp == stamp) out.sites = &*routes.sites;
+  return out;
 }
 
 }  // namespace quernel::editor::widget

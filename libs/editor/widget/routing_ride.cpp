@@ -17,7 +17,7 @@ namespace {
 
 // Solves on `own`, whose wire geometry the caller has filled.
 void ride_on(doc::DocView view, const BlockPath& scopes, presentation::Presentation& own,
-             std::optional<Trigger> trigger, doc::CommitBuilder& builder) {
+             std::optional<Trigger> trigger, const std::optional<LaidGeometry>& laid, doc::CommitBuilder& builder) {
   // The geometry the caller last drew, declared current for the document
   // being solved, so that nothing is materialized again. Accents play no
   // part in a solve and are left out.
@@ -26,7 +26,8 @@ void ride_on(doc::DocView view, const BlockPath& scopes, presentation::Presentat
   const Drawing drawing{.document = view.doc, .index = view.index, .scopes = scopes, .presentation = own, .gesture = idle};
   std::vector<edit::SolvedRoute> solved;
   if (trigger) {
-    solved = solve_for_commit(drawing, Foreground::written(trigger->ops, drawing, trigger->vacated));
+    solved = solve_for_commit(drawing, Foreground::written(trigger->ops, drawing, trigger->vacated),
+                              laid ? &*laid : nullptr);
   } else {
     solved = solve_for_commit(drawing, nullptr);
   }
@@ -47,6 +48,8 @@ void ride_on(doc::DocView view, const BlockPath& scopes, presentation::Presentat
 
 void ride(doc::DocView view, const BlockPath& scopes, presentation::Presentation& presentation,
           std::optional<Trigger> trigger, doc::CommitBuilder& builder) {
+  // Read before the geometry is lent: it stays with the presentation.
+  const std::optional<LaidGeometry> laid = laid_geometry(presentation, scopes.last().value_or(doc::ROOT));
   presentation::Presentation own;
   own.routes.geometry.swap(presentation.routes.geometry);
   // Handed back however the solve ends.
@@ -55,14 +58,15 @@ void ride(doc::DocView view, const BlockPath& scopes, presentation::Presentation
     presentation::Presentation& to;
     ~Back() { to.routes.geometry.swap(from.routes.geometry); }
   } back{own, presentation};
-  ride_on(view, scopes, own, trigger, builder);
+  ride_on(view, scopes, own, trigger, laid, builder);
 }
 
 void ride_on_copy(doc::DocView view, const BlockPath& scopes, const presentation::Presentation& presentation,
                   std::optional<Trigger> trigger, doc::CommitBuilder& builder) {
   presentation::Presentation own;
   own.routes.geometry = presentation.routes.geometry;
-  ride_on(view, scopes, own, trigger, builder);
+  // Every wire asked in full.
+  ride_on(view, scopes, own, trigger, std::nullopt, builder);
 }
 
 }  // namespace quernel::editor::widget::routing

@@ -35,9 +35,13 @@ struct Trigger {
 //
 // The geometry is lent to the solve, which only reads it, and handed back
 // unchanged: a copy would cost as much as the wires of the sheet.
+// Background wires that the refresh which laid the geometry laid on their
+// stored corners, and that nothing since can lay differently, are asked
+// only whether they store their drawn corners: their legs lay straight.
 void ride(doc::DocView view, const BlockPath& scopes, presentation::Presentation& presentation,
           std::optional<Trigger> trigger, doc::CommitBuilder& builder);
-// The same on a copy of the caller's geometry: the reference path.
+// The same on a copy of the caller's geometry, every wire asked in full:
+// the reference path.
 void ride_on_copy(doc::DocView view, const BlockPath& scopes, const presentation::Presentation& presentation,
                   std::optional<Trigger> trigger, doc::CommitBuilder& builder);
 
