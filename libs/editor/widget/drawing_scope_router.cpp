@@ -2,8 +2,13 @@
 // under supposed geometry.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "editor/edit/create.h"
 #include "editor/edit/pin_slots.h"
@@ -99,6 +104,37 @@ std::optional<geom::Pos2> Drawing::anchor_pos_overridden(doc::PinId pin, const P
   if (!found) return std::nullopt;
   const geom::Rect r = overrides.rect(*owner).value_or(found->gui_rect());
   return anchor_on(*found, pin, r, overrides.slot(pin));
+}
+
+std::vector<std::optional<geom::Pos2>> Drawing::anchors(std::span<const doc::PinId> pins) const {
+  // A child block's shape and its pins' anchors, listed in its pin order.
+  struct Placed {
+    ShapeItem shape;
+    PinAnchors anchors;
+  };
+  std::unordered_map<doc::BlockId, std::optional<Placed>> blocks;
+  std::vector<std::optional<geom::Pos2>> out(pins.size());
+  for (std::size_t i = 0; i < pins.size(); ++i) {
+    const std::optional<ShapeId> owner = owner_shape(*this, pins[i]);
+    if (!owner) continue;
+    // A port's shape is its own record: nothing to share.
+    if (owner->kind() != shape::ShapeKind::Rect) {
+      out[i] = anchor(pins[i]);
+      continue;
+    }
+    auto [at, fresh] = blocks.try_emplace(*owner->block());
+    if (fresh) {
+      if (std::optional<shape::ShapeRef> found = shape(*owner)) {
+        at->second.emplace(Placed{{*owner, std::move(*found)}, {}});
+        at->second->anchors = shape_pin_anchors(std::span(&at->second->shape, 1), {});
+      }
+    }
+    if (!at->second) continue;
+    const shape::BlockShape& block = *at->second->shape.second.block();
+    if (const shape::BlockPin* pin = block.find_pin(pins[i]))
+      out[i] = at->second->anchors[static_cast<std::size_t>(pin - block.pins.data())].second;
+  }
+  return out;
 }
 
 router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::optional<geom::Rect> within,
