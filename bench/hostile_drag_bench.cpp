@@ -9,16 +9,19 @@
 //   - one wire of 2*10^5 or 10^6 corners (a zigzag down one column) from
 //     the dragged block to the other;
 //   - 5*10^4 and 10^5 pins on one block, every port dragged together from
-//     inside the block: the commit asks where each moved pin stands on the
-//     block's edge outside, which once built the block's whole shape per pin.
+//     inside the block (the commit asks where each moved pin stands on the
+//     block's edge outside, which once built the block's whole shape per
+//     pin), then every pin nudged by a slot from the root (whether the group
+//     fits once walked the block per pin).
 // Reported: the file's size, the open, the first draw, the drag frame, the
-// commit and the draw after it in ms, the resident peak of the first draw
-// and of the whole run.
+// commit and the draw after it in ms (and the nudge's commit), the resident
+// peak of the first draw and of the whole run.
 // Goals: the drag frame and the commit each under 1 s for the pins and
 // under 2 s for the wire of 10^6 corners, whose first draw is under 1 s
 // (before their fixes: a 39 s frame; a frame that did not end in 150 s and
-// a 2.5 s first draw); the commit of every port moved under 1 s at 10^5,
-// growing at most 2.5x from 5*10^4 (before: pins x pins).
+// a 2.5 s first draw); the commits of every port moved and every pin
+// nudged each under 1 s at 10^5, growing at most 2.5x from 5*10^4 (before:
+// pins x pins).
 #include <malloc.h>
 #include <unistd.h>
 
@@ -56,6 +59,8 @@ struct Figures {
   double frame_ms = 0;
   double commit_ms = 0;
   double draw_after_ms = 0;
+  // The ports' case: every pin then nudged one slot down from the root.
+  double nudge_ms = 0;
   double draw_peak_mb = 0;
   double peak_mb = 0;
 };
@@ -113,6 +118,15 @@ Figures measure(Shape shape, int size) {
 
   const bench_sample::FirstFrame after(scene, [] {});
   out.draw_after_ms = after.ms;
+  if (shape == PortsMovedInside) {
+    scene.scopes = {};
+    std::vector<doc::PinId> pins;
+    for (const editor::shape::ShapeId id : moved) pins.push_back(*id.port());
+    const auto nudge = bench_sample::Clock::now();
+    const auto nudged = scene.commit([&](editor::widget::Drawing& d) { d.nudge_pins(pins, 1); });
+    out.nudge_ms = bench_sample::ms_since(nudge);
+    QUERNEL_ASSERT(nudged.has_value(), "the benchmark's nudge commits");
+  }
   out.peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
   return out;
 }
@@ -133,6 +147,7 @@ void BM_HostileDrag(benchmark::State& state) {
   state.counters["frame_ms"] = figures.frame_ms;
   state.counters["commit_ms"] = figures.commit_ms;
   state.counters["draw_after_ms"] = figures.draw_after_ms;
+  if (shape == PortsMovedInside) state.counters["nudge_ms"] = figures.nudge_ms;
   state.counters["draw_peak_MB"] = figures.draw_peak_mb;
   state.counters["peak_MB"] = figures.peak_mb;
   std::string label;
@@ -141,9 +156,9 @@ void BM_HostileDrag(benchmark::State& state) {
     label = "10^5 pins on one block; goal: frame_ms and commit_ms < 1000";
     met = figures.frame_ms < 1000 && figures.commit_ms < 1000;
   } else if (shape == PortsMovedInside) {
-    label = std::to_string(size) + " ports moved from inside their block; goal: commit_ms < 1000 at 10^5, at most " +
-            "2.5x from 5*10^4";
-    met = size < 100'000 || figures.commit_ms < 1000;
+    label = std::to_string(size) + " ports moved from inside their block, then nudged; goal: commit_ms and " +
+            "nudge_ms < 1000 at 10^5, at most 2.5x from 5*10^4";
+    met = size < 100'000 || (figures.commit_ms < 1000 && figures.nudge_ms < 1000);
   } else if (size >= 1'000'000) {
     label = "one wire of 10^6 corners; goal: frame_ms and commit_ms < 2000, draw_ms < 1000";
     met = figures.frame_ms < 2000 && figures.commit_ms < 2000 && figures.draw_ms < 1000;
