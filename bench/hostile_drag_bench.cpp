@@ -19,9 +19,10 @@
 // Goals: the drag frame and the commit each under 1 s for the pins and
 // under 2 s for the wire of 10^6 corners, whose first draw is under 1 s
 // (before their fixes: a 39 s frame; a frame that did not end in 150 s and
-// a 2.5 s first draw); the commits of every port moved and every pin
-// nudged each under 1 s at 10^5, growing at most 2.5x from 5*10^4 (before:
-// pins x pins).
+// a 2.5 s first draw); the drag frame of every port and the commits of
+// every port moved and every pin nudged each under 1 s at 10^5, growing at
+// most 2.5x from 5*10^4 (before: pins x pins; the frame looked up each
+// port's supposed place in the list of all of them).
 #include <malloc.h>
 #include <unistd.h>
 
@@ -156,9 +157,9 @@ void BM_HostileDrag(benchmark::State& state) {
     label = "10^5 pins on one block; goal: frame_ms and commit_ms < 1000";
     met = figures.frame_ms < 1000 && figures.commit_ms < 1000;
   } else if (shape == PortsMovedInside) {
-    label = std::to_string(size) + " ports moved from inside their block, then nudged; goal: commit_ms and " +
-            "nudge_ms < 1000 at 10^5, at most 2.5x from 5*10^4";
-    met = size < 100'000 || (figures.commit_ms < 1000 && figures.nudge_ms < 1000);
+    label = std::to_string(size) + " ports moved from inside their block, then nudged; goal: frame_ms, commit_ms " +
+            "and nudge_ms < 1000 at 10^5, at most 2.5x from 5*10^4";
+    met = size < 100'000 || (figures.frame_ms < 1000 && figures.commit_ms < 1000 && figures.nudge_ms < 1000);
   } else if (size >= 1'000'000) {
     label = "one wire of 10^6 corners; goal: frame_ms and commit_ms < 2000, draw_ms < 1000";
     met = figures.frame_ms < 2000 && figures.commit_ms < 2000 && figures.draw_ms < 1000;

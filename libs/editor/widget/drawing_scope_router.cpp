@@ -149,13 +149,13 @@ PinAnchors shape_pin_anchors(std::span<const ShapeItem> shapes, const PositionOv
   for (const ShapeItem& shape : shapes) pins += anchors_listed(shape);
   PinAnchors out;
   out.reserve(pins);
+  const OverridesByKey by_key(overrides);
   for (const auto& [id, item] : shapes) {
-    const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
+    const geom::Rect r = by_key.rect_or(id, item.gui_rect());
     if (const shape::BlockShape* block = item.block()) {
       const auto range = block->slot_range();
       for (const shape::BlockPin& pin : block->pins)
-        out.emplace_back(pin.id,
-                         shape::BlockShape::anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot), range));
+        out.emplace_back(pin.id, shape::BlockShape::anchor_point_at(r, by_key.slot_or(pin.id, pin.pin->slot), range));
     } else if (const shape::PortShape* port = item.port()) {
       out.emplace_back(port->id, port->anchor_point_with_rect(r));
     }
@@ -181,11 +181,12 @@ void router_inputs(router::RouterNGBuilder& builder, std::span<const ShapeItem> 
   builder.blocks.reserve(shapes.size());
   builder.seeds.reserve(seeds);
   std::size_t next = 0;  // into `anchors`, which lists each shape's pins in turn
+  const OverridesByKey by_key(overrides);
   for (const ShapeItem& shape : shapes) {
     const auto& [id, item] = shape;
     const std::size_t first = next;
     next += anchors_listed(shape);
-    const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
+    const geom::Rect r = by_key.rect_or(id, item.gui_rect());
     if (within && !meets(r, *within)) continue;
     builder.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
     for (std::size_t i = first; i < next; ++i) builder.seeds.push_back(pin_seed((*anchors)[i].second, r));
