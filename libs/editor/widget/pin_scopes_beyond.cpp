@@ -1,11 +1,12 @@
 #include "editor/widget/pin_scopes_beyond.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "doc/entity_ref.h"
 #include "editor/edit/describe.h"
