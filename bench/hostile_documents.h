@@ -39,8 +39,9 @@ inline std::string long_wire_document(int corners) {
 
 // The two blocks, b1 holding `pins` West pins, one per row, and `b1_height`
 // cells high when given (as stored, else the short block of TWO_BLOCKS);
-// no wire.
-inline std::string pins_on_a_block_document(int pins, int b1_height = 0) {
+// no wire. With `port_bodies` each pin's port stands inside b1 in a column
+// of its own rows; else every body is the stored default.
+inline std::string pins_on_a_block_document(int pins, int b1_height = 0, bool port_bodies = false) {
   std::string out = "{\"version\":3,";
   if (b1_height > 0) {
     out += R"("blocks":{"b1":{"rect":{"top_left":{"x":2,"y":4},"size":{"w":8,"h":)" + std::to_string(b1_height) +
@@ -51,7 +52,10 @@ inline std::string pins_on_a_block_document(int pins, int b1_height = 0) {
   out += R"("pins":{)";
   append_list(out, pins, [&](int k) {
     out += "\"p" + std::to_string(k) + R"(":{"owner":"b1","name":"n","slot":{"side":"West","offset":)" +
-           std::to_string(k) + "}}";
+           std::to_string(k) + "}";
+    if (port_bodies)
+      out += R"(,"rect":{"top_left":{"x":4,"y":)" + std::to_string(3 * k) + R"(},"size":{"w":4,"h":2}})";
+    out += "}";
   });
   out += "}}";
   return out;

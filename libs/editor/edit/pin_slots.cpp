@@ -105,7 +105,13 @@ bool relocation_fits(const doc::DocView& view, std::span<const PinPlacement> pla
   std::unordered_set<doc::PinId> moving;
   for (const PinPlacement& placement : placements) moving.insert(placement.pin);
 
-  std::set<std::tuple<doc::BlockId, std::uint32_t, doc::PinSide>> claimed;
+  using Place = std::tuple<doc::BlockId, std::uint32_t, doc::PinSide>;
+  std::set<Place> claimed;
+  // The places the siblings that stay hold, each owner's pins walked once
+  // when a member of it is first met: a group of every pin of a big block
+  // would otherwise walk the block once per member.
+  std::set<Place> held;
+  std::unordered_set<doc::BlockId> walked;
   for (const PinPlacement& placement : placements) {
     const doc::Pin* pin = view.doc.pin(placement.pin);
     if (pin == nullptr) return false;
@@ -113,8 +119,11 @@ bool relocation_fits(const doc::DocView& view, std::span<const PinPlacement> pla
     if (block == nullptr) return false;
     if (!claimed.emplace(pin->owner, placement.slot.offset, placement.slot.side).second) return false;
     if (placement.slot.offset > capacity(*block)) return false;
-    if (place_held(view, pin->owner, placement.slot, [&](doc::PinId id) { return moving.contains(id); }))
-      return false;
+    if (const doc::BlockIndex* members = view.index.scope(pin->owner); members != nullptr && walked.insert(pin->owner).second)
+      for (const doc::PinId id : members->pins)
+        if (const doc::Pin* sibling = view.doc.pin(id); sibling != nullptr && !moving.contains(id))
+          held.emplace(pin->owner, sibling->slot.offset, sibling->slot.side);
+    if (held.contains({pin->owner, placement.slot.offset, placement.slot.side})) return false;
   }
   return true;
 }

@@ -1,5 +1,13 @@
 #include "editor/edit/pin_slots.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <set>
+#include <span>
+#include <tuple>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "doc/doc_index.h"
@@ -70,6 +78,70 @@ TEST(RelocationFits, AllowsSwapsButNeverAStandingSiblingsPlace) {
       {"nothing", {}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(relocation_fits(session.view(), c.placements), c.fits) << c.what;
+}
+
+// The plain rule, each member's place checked against a walk over all the
+// pins of its block.
+bool fits_walking_each_member(const doc::DocView& view, std::span<const PinPlacement> placements) {
+  std::set<std::tuple<doc::BlockId, std::uint32_t, doc::PinSide>> claimed;
+  for (const PinPlacement& placement : placements) {
+    const doc::Pin* pin = view.doc.pin(placement.pin);
+    if (pin == nullptr || pin->owner.is_zero() || view.doc.block(pin->owner) == nullptr) return false;
+    if (!claimed.emplace(pin->owner, placement.slot.offset, placement.slot.side).second) return false;
+    if (placement.slot.offset > capacity(*view.doc.block(pin->owner))) return false;
+    for (const auto& [id, sibling] : owned_pins_ordered(view.doc, view.index, pin->owner)) {
+      const bool member = std::ranges::any_of(placements, [&](const PinPlacement& p) { return p.pin == id; });
+      if (!member && sibling->slot == placement.slot) return false;
+    }
+  }
+  return true;
+}
+
+// Random groups on random blocks (crowded places, members past the
+// capacity, twice in a group, absent or root ports, swaps and rotations
+// among a block's pins) fit exactly when the plain walk says so.
+TEST(RelocationFits, AgreesWithWalkingTheBlockForEachMember) {
+  std::mt19937 rng(7);
+  const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+  int fits = 0;
+  int refused = 0;
+  for (int round = 0; round < 400; ++round) {
+    DocBuilder builder;
+    std::vector<doc::PinId> pins;
+    std::uint32_t next = 1;
+    for (std::uint32_t block = 1; block <= 3; ++block) {
+      const std::uint32_t h = 4 + 3 * pick(5);
+      builder.block(block, 0, cells(static_cast<std::int32_t>(20 * block), 0, 8, h));
+      for (std::uint32_t n = pick(12); n > 0; --n) {
+        builder.pin(next, block, {pick(2) == 0 ? W : E, pick(h / 3 + 1)});
+        pins.push_back(doc::PinId{next++});
+      }
+    }
+    builder.pin(next, 0, {W, 0});
+    pins.push_back(doc::PinId{next++});
+    Session session(builder.build());
+    const doc::DocView view = session.view();
+    std::vector<PinPlacement> placements;
+    if (pick(2) == 0) {
+      // A rotation of places among some pins of one block.
+      const doc::BlockId block{1 + pick(3)};
+      std::vector<PinPlacement> members;
+      for (const auto& [id, pin] : owned_pins_ordered(view.doc, view.index, block))
+        if (pick(3) > 0) members.push_back({id, pin->slot});
+      for (std::size_t i = 0; i < members.size(); ++i)
+        placements.push_back({members[i].pin, members[(i + 1) % members.size()].slot});
+    }
+    for (std::uint32_t n = pick(6); n > 0; --n) {
+      const doc::PinId pin = pick(10) == 0 ? doc::PinId{900} : pins[pick(static_cast<std::uint32_t>(pins.size()))];
+      placements.push_back({pin, {pick(2) == 0 ? W : E, pick(8)}});
+    }
+    std::shuffle(placements.begin(), placements.end(), rng);
+    const bool plain = fits_walking_each_member(view, placements);
+    EXPECT_EQ(relocation_fits(view, placements), plain) << "round " << round;
+    (plain ? fits : refused) += 1;
+  }
+  EXPECT_GT(fits, 40);
+  EXPECT_GT(refused, 40);
 }
 
 TEST(RelocationFits, ASwapLandsThroughTheFold) {

@@ -1,7 +1,6 @@
 #include "editor/shape/obstacles.h"
 
-#include <algorithm>
-
+#include "base/first_entry.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::shape {
@@ -15,11 +14,11 @@ std::vector<ObstacleBlock> obstacle_rects_overridden(std::vector<std::pair<Shape
                                                      std::span<const std::pair<ShapeId, geom::Rect>> overrides) {
   std::vector<ObstacleBlock> out;
   out.reserve(shapes.size());
+  // Sorted once: a drag of many shapes overrides many.
+  const base::FirstEntry<ShapeId, geom::Rect> by_key(overrides);
   for (const auto& [id, shape] : shapes) {
-    const auto it = std::find_if(overrides.begin(), overrides.end(),
-                                 [id = id](const std::pair<ShapeId, geom::Rect>& o) { return o.first == id; });
-    const geom::Rect r = it != overrides.end() ? it->second : shape.gui_rect();
-    out.push_back(obstacle_rect(r));
+    const geom::Rect* moved = by_key.find(id);
+    out.push_back(obstacle_rect(moved != nullptr ? *moved : shape.gui_rect()));
   }
   shapes.clear();
   return out;

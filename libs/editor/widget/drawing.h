@@ -248,6 +248,10 @@ struct Drawing {
   std::optional<geom::Pos2> anchor(doc::PinId pin) const;
   // The same with shapes and block pins where the overrides put them.
   std::optional<geom::Pos2> anchor_pos_overridden(doc::PinId pin, const PositionOverrides& overrides) const;
+  // `anchor` of each pin, in order, each block's shape built and its pins
+  // placed once for all the pins asked of it: a look over many pins of one
+  // block costs what the block holds, not that times the pins.
+  std::vector<std::optional<geom::Pos2>> anchors(std::span<const doc::PinId> pins) const;
   // The scope's closed lattice: every routing shape an obstacle with a seed
   // beyond each of its pins, then the given lattice points. A region keeps
   // the shapes that meet it and the points inside it, borders included.

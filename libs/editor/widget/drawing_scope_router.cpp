@@ -2,8 +2,13 @@
 // under supposed geometry.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "editor/edit/create.h"
 #include "editor/edit/pin_slots.h"
@@ -101,6 +106,37 @@ std::optional<geom::Pos2> Drawing::anchor_pos_overridden(doc::PinId pin, const P
   return anchor_on(*found, pin, r, overrides.slot(pin));
 }
 
+std::vector<std::optional<geom::Pos2>> Drawing::anchors(std::span<const doc::PinId> pins) const {
+  // A child block's shape and its pins' anchors, listed in its pin order.
+  struct Placed {
+    ShapeItem shape;
+    PinAnchors anchors;
+  };
+  std::unordered_map<doc::BlockId, std::optional<Placed>> blocks;
+  std::vector<std::optional<geom::Pos2>> out(pins.size());
+  for (std::size_t i = 0; i < pins.size(); ++i) {
+    const std::optional<ShapeId> owner = owner_shape(*this, pins[i]);
+    if (!owner) continue;
+    // A port's shape is its own record: nothing to share.
+    if (owner->kind() != shape::ShapeKind::Rect) {
+      out[i] = anchor(pins[i]);
+      continue;
+    }
+    auto [at, fresh] = blocks.try_emplace(*owner->block());
+    if (fresh) {
+      if (std::optional<shape::ShapeRef> found = shape(*owner)) {
+        at->second.emplace(Placed{{*owner, std::move(*found)}, {}});
+        at->second->anchors = shape_pin_anchors(std::span(&at->second->shape, 1), {});
+      }
+    }
+    if (!at->second) continue;
+    const shape::BlockShape& block = *at->second->shape.second.block();
+    if (const shape::BlockPin* pin = block.find_pin(pins[i]))
+      out[i] = at->second->anchors[static_cast<std::size_t>(pin - block.pins.data())].second;
+  }
+  return out;
+}
+
 router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::optional<geom::Rect> within,
                                       const PositionOverrides& overrides, std::span<const router::Point> points) {
   router::RouterNGBuilder builder;
@@ -113,13 +149,13 @@ PinAnchors shape_pin_anchors(std::span<const ShapeItem> shapes, const PositionOv
   for (const ShapeItem& shape : shapes) pins += anchors_listed(shape);
   PinAnchors out;
   out.reserve(pins);
+  const OverridesByKey by_key(overrides);
   for (const auto& [id, item] : shapes) {
-    const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
+    const geom::Rect r = by_key.rect_or(id, item.gui_rect());
     if (const shape::BlockShape* block = item.block()) {
       const auto range = block->slot_range();
       for (const shape::BlockPin& pin : block->pins)
-        out.emplace_back(pin.id,
-                         shape::BlockShape::anchor_point_at(r, overrides.slot(pin.id).value_or(pin.pin->slot), range));
+        out.emplace_back(pin.id, shape::BlockShape::anchor_point_at(r, by_key.slot_or(pin.id, pin.pin->slot), range));
     } else if (const shape::PortShape* port = item.port()) {
       out.emplace_back(port->id, port->anchor_point_with_rect(r));
     }
@@ -145,11 +181,12 @@ void router_inputs(router::RouterNGBuilder& builder, std::span<const ShapeItem> 
   builder.blocks.reserve(shapes.size());
   builder.seeds.reserve(seeds);
   std::size_t next = 0;  // into `anchors`, which lists each shape's pins in turn
+  const OverridesByKey by_key(overrides);
   for (const ShapeItem& shape : shapes) {
     const auto& [id, item] = shape;
     const std::size_t first = next;
     next += anchors_listed(shape);
-    const geom::Rect r = overrides.rect(id).value_or(item.gui_rect());
+    const geom::Rect r = by_key.rect_or(id, item.gui_rect());
     if (within && !meets(r, *within)) continue;
     builder.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
     for (std::size_t i = first; i < next; ++i) builder.seeds.push_back(pin_seed((*anchors)[i].second, r));
