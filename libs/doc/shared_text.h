@@ -1,9 +1,9 @@
 #pragma once
 // An immutable text shared by reference count, for the names and texts that
 // records carry: copying a record (the fold copies each one it patches)
-// shares the bytes instead of copying them, so a move of a shape with a long
-// name costs what a short name does. It reads as a `std::string`; equality
-// and order are by content.
+// shares a long text's bytes instead of copying them, so a move of a shape
+// with a long name costs what a short name does. It reads as a
+// `std::string`; equality and order are by content.
 
 #include <compare>
 #include <concepts>
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -20,31 +21,46 @@ namespace quernel::doc {
 
 class SharedText {
  public:
+  // Texts up to this long are held in place, as a short `std::string`
+  // holds them without allocating: copying them costs what sharing would.
+  static constexpr std::size_t IN_PLACE_BYTES = 15;
+
   SharedText() noexcept = default;
-  SharedText(std::string text)
-      : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+  SharedText(std::string text) {
+    if (text.size() > IN_PLACE_BYTES)
+      text_ = std::make_shared<const std::string>(std::move(text));
+    else
+      text_ = std::move(text);
+  }
   SharedText(std::string_view text) : SharedText(std::string(text)) {}
   SharedText(const char* text) : SharedText(std::string_view(text)) {}
 
-  const std::string& str() const noexcept { return text_ ? *text_ : empty_text(); }
+  const std::string& str() const noexcept {
+    if (const auto* shared = std::get_if<Shared>(&text_)) return **shared;
+    return std::get<std::string>(text_);
+  }
   operator const std::string&() const noexcept { return str(); }
   operator std::string_view() const noexcept { return str(); }
 
-  bool empty() const noexcept { return text_ == nullptr; }
+  bool empty() const noexcept { return str().empty(); }
   std::size_t size() const noexcept { return str().size(); }
   const char* data() const noexcept { return str().data(); }
   auto begin() const noexcept { return str().begin(); }
   auto end() const noexcept { return str().end(); }
 
-  // Whether the two hold one buffer (one is a copy of the other); two empty
-  // texts hold none and share it.
-  bool shares_with(const SharedText& other) const noexcept { return text_ == other.text_; }
+  // Whether the two hold one shared buffer: one is a copy of the other, and
+  // longer than what is held in place.
+  bool shares_with(const SharedText& other) const noexcept {
+    const auto* mine = std::get_if<Shared>(&text_);
+    const auto* theirs = std::get_if<Shared>(&other.text_);
+    return mine != nullptr && theirs != nullptr && *mine == *theirs;
+  }
 
   friend bool operator==(const SharedText& a, const SharedText& b) noexcept {
-    return a.text_ == b.text_ || a.str() == b.str();
+    return a.shares_with(b) || a.str() == b.str();
   }
   friend std::strong_ordering operator<=>(const SharedText& a, const SharedText& b) noexcept {
-    if (a.text_ == b.text_) return std::strong_ordering::equal;
+    if (a.shares_with(b)) return std::strong_ordering::equal;
     return a.str() <=> b.str();
   }
   // Against a plain text, which would otherwise convert either way.
@@ -60,13 +76,9 @@ class SharedText {
   }
 
  private:
-  static const std::string& empty_text() noexcept {
-    static const std::string empty;
-    return empty;
-  }
-
-  // Null for the empty text.
-  std::shared_ptr<const std::string> text_;
+  // Never null: only a text longer than IN_PLACE_BYTES is shared.
+  using Shared = std::shared_ptr<const std::string>;
+  std::variant<std::string, Shared> text_;
 };
 
 }  // namespace quernel::doc

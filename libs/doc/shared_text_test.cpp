@@ -61,7 +61,7 @@ TEST(SharedText, EqualityAndOrderGoByContent) {
     EXPECT_EQ(a == std::string(c.b), x == y);
     EXPECT_EQ(c.b == a, x == y);
     EXPECT_EQ(a <=> y, x <=> y);
-    EXPECT_EQ(a.shares_with(b), x.empty() && y.empty());
+    EXPECT_FALSE(a.shares_with(b));
   }
 }
 
@@ -78,9 +78,16 @@ TEST(SharedText, CopiesShareTheBytesAndAssigningReplacesThemWhole) {
   copy = "short";
   EXPECT_EQ(copy, "short");
   EXPECT_EQ(original.str(), std::string(1000, 'n'));
-  // Every empty text is the same empty text, however it was made.
-  EXPECT_TRUE(SharedText().shares_with(SharedText("")));
+  // A short text is held in place: its copies share nothing, and equal it.
+  const SharedText short_text(std::string(SharedText::IN_PLACE_BYTES, 's'));
+  const SharedText short_copy = short_text;
+  EXPECT_FALSE(short_copy.shares_with(short_text));
+  EXPECT_EQ(short_copy, short_text);
+  // The shortest text held shared.
+  const SharedText just_long(std::string(SharedText::IN_PLACE_BYTES + 1, 'l'));
+  EXPECT_TRUE(SharedText(just_long).shares_with(just_long));
   EXPECT_TRUE(SharedText(std::string()).empty());
+  EXPECT_EQ(SharedText(), SharedText(""));
 }
 
 // The fold copies a record before it patches it: every text of the copy

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -106,6 +107,9 @@ TEST(SceneCommit, AnswersTheOperationAndKeepsTheRidersOpCodes) {
   EXPECT_EQ(scene.gesture.title, edit::describe::Label{edit::describe::Label::Automatic{edit::describe::EDIT}});
 }
 
+// Whether the two texts are one buffer, not two equal ones.
+bool same_bytes(std::string_view a, std::string_view b) { return a.data() == b.data() && a.size() == b.size(); }
+
 // A committed move copies the records it changes and nothing more: the
 // moved record's name (and every other text it carries) keeps sharing its
 // bytes with the document before the commit, through the gesture's
@@ -162,27 +166,27 @@ TEST(SceneCommit, AMovedRecordSharesItsTextsWithTheDocumentBefore) {
       const doc::Block& was = *before.block(*id);
       const doc::Block& is = *scene.document.block(*id);
       ASSERT_NE(is.rect, was.rect);
-      EXPECT_TRUE(is.title.name.shares_with(was.title.name));
-      EXPECT_TRUE(is.type_label.name.shares_with(was.type_label.name));
+      EXPECT_TRUE(same_bytes(is.title.name, was.title.name));
+      EXPECT_TRUE(same_bytes(is.type_label.name, was.type_label.name));
       // The rider wrote the wire's corners; its name came along shared.
       ASSERT_NE(scene.document.route(R5), before.route(R5));
-      EXPECT_TRUE(scene.document.route(R5)->name.shares_with(before.route(R5)->name));
+      EXPECT_TRUE(same_bytes(scene.document.route(R5)->name, before.route(R5)->name));
     }
     if (const auto id = m.shape.area()) {
       ASSERT_NE(scene.document.area(*id)->rect, before.area(*id)->rect);
-      EXPECT_TRUE(scene.document.area(*id)->title.name.shares_with(before.area(*id)->title.name));
+      EXPECT_TRUE(same_bytes(scene.document.area(*id)->title.name, before.area(*id)->title.name));
     }
     if (const auto id = m.shape.port()) {
       const doc::Pin& was = *before.pin(*id);
       const doc::Pin& is = *scene.document.pin(*id);
       ASSERT_NE(is.rect, was.rect);
-      EXPECT_TRUE(is.name.shares_with(was.name));
-      EXPECT_TRUE(is.type_name.shares_with(was.type_name));
-      EXPECT_TRUE(is.tag.shares_with(was.tag));
+      EXPECT_TRUE(same_bytes(is.name, was.name));
+      EXPECT_TRUE(same_bytes(is.type_name, was.type_name));
+      EXPECT_TRUE(same_bytes(is.tag, was.tag));
     }
     if (const auto id = m.shape.text()) {
       ASSERT_NE(scene.document.text(*id)->pos, before.text(*id)->pos);
-      EXPECT_TRUE(scene.document.text(*id)->text.shares_with(before.text(*id)->text));
+      EXPECT_TRUE(same_bytes(scene.document.text(*id)->text, before.text(*id)->text));
     }
   }
 }
