@@ -3,12 +3,13 @@
 // name, timed in the same iterations on two sessions of their own. The
 // commit's label names the moved shape and quotes a long name as a short
 // excerpt. Goals: `label_bytes` (the long name's label) under 200, and
-// `vs_short` within 2 for every kind. Before the excerpt the label
-// quoted the whole name: 11.3, 11.6 and 168 ms a commit, labels of 10 MB;
-// with it 0.70, 0.72 and 1.08 ms, labels of 57 to 59 bytes. What remains
-// (`vs_short` 80 to 105) is the fold's copy of the moved record, name and
-// all, once for the gesture's prediction, once for the rider's and once
-// for the session's document.
+// `vs_short` (`long_us` over `short_us`) within 2 for every kind; the
+// label says whether both are met. Before the excerpt the label quoted
+// the whole name: 11.3, 11.6 and 168 ms a commit, labels of 10 MB; with
+// it 0.70, 0.72 and 1.08 ms, labels of 57 to 59 bytes, `vs_short` 67 to
+// 105 (the fold copied the moved record, name and all, three times).
+// Since records share their names between copies: 3 to 11 us, as the
+// short name's commit on the same machine, `vs_short` 1.0 to 1.2.
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include "base/assert.h"
 #include "doc/doc_index.h"
@@ -34,6 +36,8 @@ using editor::shape::ShapeId;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t LONG_NAME_BYTES = 10'000'000;
+constexpr double GOAL_VS_SHORT = 2.0;
+constexpr std::size_t GOAL_LABEL_BYTES = 200;
 
 enum Kind : std::int64_t { BlockKind, AreaKind, PortKind };
 
@@ -113,10 +117,15 @@ void BM_MoveCommitOfALongName(benchmark::State& state) {
     step = -step;
   }
   const double n = static_cast<double>(state.iterations());
-  state.SetLabel(label.size() > 80 ? label.substr(0, 80) + "..." : label);
-  state.counters["short_ms"] = peer / n * 1e3;
-  state.counters["vs_short"] = mine / peer;
-  state.counters["goal_x"] = 2.0;
+  const double vs_short = mine / peer;
+  const bool met = vs_short <= GOAL_VS_SHORT && label.size() < GOAL_LABEL_BYTES;
+  state.SetLabel(fmt::format("{}; goal (within {}x of a short name, label under {} B): {}",
+                             label.size() > 80 ? label.substr(0, 80) + "..." : label, GOAL_VS_SHORT,
+                             GOAL_LABEL_BYTES, met ? "met" : "MISSED"));
+  state.counters["long_us"] = mine / n * 1e6;
+  state.counters["short_us"] = peer / n * 1e6;
+  state.counters["vs_short"] = vs_short;
+  state.counters["goal_x"] = GOAL_VS_SHORT;
   state.counters["label_bytes"] = static_cast<double>(label.size());
 }
 
@@ -126,6 +135,6 @@ BENCHMARK(BM_MoveCommitOfALongName)
     ->Arg(AreaKind)
     ->Arg(PortKind)
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

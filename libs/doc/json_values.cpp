@@ -1,6 +1,7 @@
 #include "doc/json_values.h"
 
 #include <array>
+#include <utility>
 
 #include "json/messages.h"
 
@@ -36,12 +37,20 @@ void write_int_field(json::Writer& writer, std::string_view key, std::int64_t va
 }  // namespace
 
 void write_json(json::Writer& writer, const std::string& text) { writer.string(text); }
+void write_json(json::Writer& writer, const SharedText& text) { writer.string(text.str()); }
 void write_json(json::Writer& writer, bool flag) { writer.boolean(flag); }
 
 bool read_json(json::Reader& reader, std::string& text) {
   const auto value = reader.read_string(json::kExpectString);
   if (value) text.assign(value->data(), value->size());
   return value.has_value();
+}
+
+bool read_json(json::Reader& reader, SharedText& text) {
+  std::string read;
+  if (!read_json(reader, read)) return false;
+  text = std::move(read);
+  return true;
 }
 
 bool read_json(json::Reader& reader, bool& flag) {

@@ -22,6 +22,7 @@
 #include "doc/id.h"
 #include "doc/out_of_extent.h"
 #include "doc/pin_slot.h"
+#include "doc/shared_text.h"
 #include "doc/values.h"
 #include "doc/waypoint.h"
 #include "json/reader.h"
@@ -33,8 +34,10 @@ namespace quernel::doc {
 // ---- plain JSON values ----
 
 void write_json(json::Writer& writer, const std::string& text);
+void write_json(json::Writer& writer, const SharedText& text);
 void write_json(json::Writer& writer, bool flag);
 bool read_json(json::Reader& reader, std::string& text);
+bool read_json(json::Reader& reader, SharedText& text);
 bool read_json(json::Reader& reader, bool& flag);
 
 // ---- ids: "b7" ----

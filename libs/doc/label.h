@@ -4,12 +4,13 @@
 #include <string>
 
 #include "doc/fixed.h"
+#include "doc/shared_text.h"
 #include "doc/values.h"
 
 namespace quernel::doc {
 
 struct Label {
-  std::string name{};
+  SharedText name{};
   LabelSide side = LabelSide::Top;
   // Horizontal shift from the centred position, in fixed-point pixels.
   FracVal offset{};

@@ -7,6 +7,7 @@
 #include "doc/grid.h"
 #include "doc/id.h"
 #include "doc/pin_slot.h"
+#include "doc/shared_text.h"
 #include "doc/values.h"
 
 namespace quernel::doc {
@@ -14,9 +15,9 @@ namespace quernel::doc {
 struct Pin {
   // The block whose edge the pin sits on; 0 = a port of the document root.
   BlockId owner{};
-  std::string name{};
-  std::string type_name{};
-  std::string tag{};
+  SharedText name{};
+  SharedText type_name{};
+  SharedText tag{};
   bool tag_hidden = false;
   // The port body inside the owner's interior, in cells.
   GridRect rect{};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "doc/id.h"
+#include "doc/shared_text.h"
 #include "doc/values.h"
 #include "doc/waypoint.h"
 
@@ -13,7 +14,7 @@ namespace quernel::doc {
 struct Route {
   // The scope the wire is drawn in; 0 = the document root.
   BlockId owner{};
-  std::string name{};
+  SharedText name{};
   Role role = Role::Accent0;
   // The stored corners in path order; empty = a bare wire.
   std::vector<Waypoint> waypoints{};

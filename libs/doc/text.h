@@ -7,6 +7,7 @@
 #include "doc/grid.h"
 #include "doc/id.h"
 #include "doc/non_zero.h"
+#include "doc/shared_text.h"
 #include "doc/values.h"
 
 namespace quernel::doc {
@@ -14,7 +15,7 @@ namespace quernel::doc {
 struct Text {
   // The scope; 0 = the document root.
   BlockId owner{};
-  std::string text{};
+  SharedText text{};
   // The box's top-left cell.
   GridPoint pos{};
   Role role = Role::Accent0;

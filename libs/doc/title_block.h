@@ -4,12 +4,13 @@
 #include <string>
 
 #include "doc/id.h"
+#include "doc/shared_text.h"
 
 namespace quernel::doc {
 
 struct TitleBlock {
   // Empty means untitled.
-  std::string name{};
+  SharedText name{};
   // 0 means none.
   BlockId top{};
 

@@ -16,7 +16,7 @@ bool is_utf8(std::string_view text) { return !base::validate_utf8(text).has_valu
 // The shared body of rename_pin and retype_pin: the text in `Patch`'s
 // field, then the widen-only body width.
 template <class Patch>
-void rename_pin_text(const doc::Document& document, MaterialPin proof, std::string doc::Pin::*field,
+void rename_pin_text(const doc::Document& document, MaterialPin proof, doc::SharedText doc::Pin::*field,
                      std::string_view text, std::uint32_t width, doc::CommitBuilder& builder) {
   if (!is_utf8(text)) return;
   const doc::Pin* pin = document.pin(proof.pin());

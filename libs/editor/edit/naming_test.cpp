@@ -101,7 +101,7 @@ TEST(MaterialPin, AnUnlockedBlockGivesItsPinsProofsAgain) {
 struct PinText {
   const char* what;
   void (*edit)(const doc::Document&, MaterialPin, std::string_view, std::uint32_t, doc::CommitBuilder&);
-  std::string doc::Pin::*field;
+  doc::SharedText doc::Pin::*field;
   doc::PinUpdate (*patch)(std::string);
 };
 const PinText pin_texts[] = {

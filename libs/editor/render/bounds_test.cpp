@@ -19,7 +19,7 @@ TEST(RouteBounds, PointsLabelsAndMargin) {
   route.name = "abc";
   EXPECT_EQ(route_bounds({&route, one}, straight), (Rect{{-43.5f, -42}, {193.5f, 42}}));
   // Unnamed: its placeholder labels widen the box only vertically.
-  route.name.clear();
+  route.name = "";
   EXPECT_EQ(route_bounds({&route, one}, straight), (Rect{{-30, -42}, {180, 42}}));
 
   // Every point counts, the anchor alone for a wire without edges.

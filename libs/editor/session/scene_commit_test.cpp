@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -104,6 +105,90 @@ TEST(SceneCommit, AnswersTheOperationAndKeepsTheRidersOpCodes) {
   EXPECT_EQ(scene.document.stamp(), stamp);
   EXPECT_TRUE(scene.last_ops.empty());
   EXPECT_EQ(scene.gesture.title, edit::describe::Label{edit::describe::Label::Automatic{edit::describe::EDIT}});
+}
+
+// Whether the two texts are one buffer, not two equal ones.
+bool same_bytes(std::string_view a, std::string_view b) { return a.data() == b.data() && a.size() == b.size(); }
+
+// A committed move copies the records it changes and nothing more: the
+// moved record's name (and every other text it carries) keeps sharing its
+// bytes with the document before the commit, through the gesture's
+// prediction, the rider and the session's fold. So does a wire the rider
+// writes corners into.
+TEST(SceneCommit, AMovedRecordSharesItsTextsWithTheDocumentBefore) {
+  const std::string name(1000, 'n');
+  doc::Route wire;
+  wire.name = name;
+  wire.from = doc::PinId{3};
+  wire.to = doc::PinId{4};
+  wire.waypoints = {doc::Waypoint{{20, 4}, false}};
+  doc::Area area;
+  area.rect = {{0, 20}, {8, 4}};
+  area.title.name = name;
+  doc::Text text;
+  text.pos = {20, 20};
+  text.text = name;
+  const geom::Rect no_body{{0.0f, 0.0f}, {0.0f, 0.0f}};
+  const doc::PinId port{6};
+  auto made = Scene::make({
+      block_in(B1, std::nullopt, {{0.0f, 0.0f}, {40.0f, 40.0f}}),
+      block_in(B2, std::nullopt, {{120.0f, 0.0f}, {160.0f, 40.0f}}),
+      doc::op::update(B1, doc::BlockUpdate::Title{doc::LabelUpdate::Name{name}}),
+      doc::op::update(B1, doc::BlockUpdate::TypeLabel{doc::LabelUpdate::Name{name}}),
+      pin_at(doc::PinId{3}, B1, name, 0, doc::PinSide::East, no_body),
+      pin_at(doc::PinId{4}, B2, name, 0, doc::PinSide::West, no_body),
+      pin_at(port, std::nullopt, name, 0, doc::PinSide::West, {{300.0f, 0.0f}, {345.0f, 30.0f}}),
+      doc::op::update(port, doc::PinUpdate::TypeName{name}),
+      doc::op::update(port, doc::PinUpdate::Tag{name}),
+      doc::op::create(R5, std::move(wire)),
+      doc::op::create(doc::AreaId{7}, std::move(area)),
+      doc::op::create(doc::TextId{8}, std::move(text)),
+  });
+  ASSERT_TRUE(made);
+  Scene& scene = *made;
+  scene.drawing();
+  struct Move {
+    const char* what;
+    ShapeId shape;
+  };
+  const Move moves[] = {
+      {"block", ShapeId::rect(B1)},
+      {"area", ShapeId::area(doc::AreaId{7})},
+      {"port", ShapeId::port(port)},
+      {"text", ShapeId::text(doc::TextId{8})},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    const doc::Document before = scene.document;
+    ASSERT_TRUE(scene.commit([&](Drawing& d) { d.move_shape(m.shape, {15.0f, 15.0f}); }));
+    ASSERT_NE(scene.document.stamp(), before.stamp());
+    if (const auto id = m.shape.block()) {
+      const doc::Block& was = *before.block(*id);
+      const doc::Block& is = *scene.document.block(*id);
+      ASSERT_NE(is.rect, was.rect);
+      EXPECT_TRUE(same_bytes(is.title.name, was.title.name));
+      EXPECT_TRUE(same_bytes(is.type_label.name, was.type_label.name));
+      // The rider wrote the wire's corners; its name came along shared.
+      ASSERT_NE(scene.document.route(R5), before.route(R5));
+      EXPECT_TRUE(same_bytes(scene.document.route(R5)->name, before.route(R5)->name));
+    }
+    if (const auto id = m.shape.area()) {
+      ASSERT_NE(scene.document.area(*id)->rect, before.area(*id)->rect);
+      EXPECT_TRUE(same_bytes(scene.document.area(*id)->title.name, before.area(*id)->title.name));
+    }
+    if (const auto id = m.shape.port()) {
+      const doc::Pin& was = *before.pin(*id);
+      const doc::Pin& is = *scene.document.pin(*id);
+      ASSERT_NE(is.rect, was.rect);
+      EXPECT_TRUE(same_bytes(is.name, was.name));
+      EXPECT_TRUE(same_bytes(is.type_name, was.type_name));
+      EXPECT_TRUE(same_bytes(is.tag, was.tag));
+    }
+    if (const auto id = m.shape.text()) {
+      ASSERT_NE(scene.document.text(*id)->pos, before.text(*id)->pos);
+      EXPECT_TRUE(same_bytes(scene.document.text(*id)->text, before.text(*id)->text));
+    }
+  }
 }
 
 // The session's index follows each commit (patched with what the commit

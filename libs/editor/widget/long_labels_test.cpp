@@ -83,7 +83,7 @@ TEST(LongLabels, AreDrawnAndHitAsTheirFirstThousandCharacters) {
   scene.reading([&](const Drawing& d) { draw_scene(d, fx.ctx()); });
   const std::vector<std::string> drawn = fx.texts();
   for (const std::string& text : drawn) EXPECT_LE(characters(text), 1000u) << text.substr(0, 40);
-  for (const std::string* record : std::initializer_list<const std::string*>{&type, &wire, &p1.name, &p1.type_name, &p1.tag, &p10.name, &p10.type_name, &p10.tag}) {
+  for (const std::string* record : std::initializer_list<const std::string*>{&type, &wire, &p1.name.str(), &p1.type_name.str(), &p1.tag.str(), &p10.name.str(), &p10.type_name.str(), &p10.tag.str()}) {
     const std::string shown(render::capped(*record));
     EXPECT_EQ(characters(shown), 1000u);
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), shown), drawn.end()) << record->substr(0, 20) << " is drawn cut";

@@ -1,0 +1,92 @@
+#pragma once
+// An immutable text shared by reference count, for the names and texts that
+// records carry: copying a record (the fold copies each one it patches)
+// shares a long text's bytes instead of copying them, so a move of a shape
+// with a long name costs what a short name does. It reads as a
+// `std::string`; equality and order are by content.
+
+#include <compare>
+#include <concepts>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include <fmt/format.h>
+
+namespace quernel::doc {
+
+class SharedText {
+ public:
+  // Texts up to this long are held in place, as a short `std::string`
+  // holds them without allocating: copying them costs what sharing would.
+  static constexpr std::size_t IN_PLACE_BYTES = 15;
+
+  SharedText() noexcept = default;
+  SharedText(std::string text) {
+    if (text.size() > IN_PLACE_BYTES)
+      text_ = std::make_shared<const std::string>(std::move(text));
+    else
+      text_ = std::move(text);
+  }
+  SharedText(std::string_view text) : SharedText(std::string(text)) {}
+  SharedText(const char* text) : SharedText(std::string_view(text)) {}
+
+  const std::string& str() const noexcept {
+    if (const auto* shared = std::get_if<Shared>(&text_)) return **shared;
+    return std::get<std::string>(text_);
+  }
+  operator const std::string&() const noexcept { return str(); }
+  operator std::string_view() const noexcept { return str(); }
+
+  bool empty() const noexcept { return str().empty(); }
+  std::size_t size() const noexcept { return str().size(); }
+  const char* data() const noexcept { return str().data(); }
+  auto begin() const noexcept { return str().begin(); }
+  auto end() const noexcept { return str().end(); }
+
+  // Whether the two hold one shared buffer: one is a copy of the other, and
+  // longer than what is held in place.
+  bool shares_with(const SharedText& other) const noexcept {
+    const auto* mine = std::get_if<Shared>(&text_);
+    const auto* theirs = std::get_if<Shared>(&other.text_);
+    return mine != nullptr && theirs != nullptr && *mine == *theirs;
+  }
+
+  friend bool operator==(const SharedText& a, const SharedText& b) noexcept {
+    return a.shares_with(b) || a.str() == b.str();
+  }
+  friend std::strong_ordering operator<=>(const SharedText& a, const SharedText& b) noexcept {
+    if (a.shares_with(b)) return std::strong_ordering::equal;
+    return a.str() <=> b.str();
+  }
+  // Against a plain text, which would otherwise convert either way.
+  template <class T>
+    requires(std::convertible_to<const T&, std::string_view> && !std::same_as<T, SharedText>)
+  friend bool operator==(const SharedText& a, const T& b) noexcept {
+    return std::string_view(a.str()) == std::string_view(b);
+  }
+  template <class T>
+    requires(std::convertible_to<const T&, std::string_view> && !std::same_as<T, SharedText>)
+  friend std::strong_ordering operator<=>(const SharedText& a, const T& b) noexcept {
+    return std::string_view(a.str()) <=> std::string_view(b);
+  }
+
+ private:
+  // Never null: only a text longer than IN_PLACE_BYTES is shared.
+  using Shared = std::shared_ptr<const std::string>;
+  std::variant<std::string, Shared> text_;
+};
+
+}  // namespace quernel::doc
+
+template <>
+struct fmt::formatter<quernel::doc::SharedText> : fmt::formatter<std::string_view> {
+  template <class Context>
+  auto format(const quernel::doc::SharedText& text, Context& ctx) const {
+    return fmt::formatter<std::string_view>::format(std::string_view(text.str()), ctx);
+  }
+};
