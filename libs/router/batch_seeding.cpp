@@ -103,7 +103,9 @@ void LineGaps::collect(ChannelLines& out) {
   out.clear();
   order_.resize(lines_.size());
   for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return lines_[a].coord < lines_[b].coord; });
+  const auto by_coord = [&](std::uint32_t a, std::uint32_t b) { return lines_[a].coord < lines_[b].coord; };
+  // Lines met in order (the corners of a long wire going one way) need no sort.
+  if (!std::is_sorted(order_.begin(), order_.end(), by_coord)) std::sort(order_.begin(), order_.end(), by_coord);
   for (const std::uint32_t i : order_) {
     const Line& l = lines_[i];
     bool opened = false;

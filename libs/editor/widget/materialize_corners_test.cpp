@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "editor/widget/testing/route_print.h"
@@ -68,6 +70,28 @@ TEST(EdgesOf, NumbersOneEdgePerPairInOrder) {
   ASSERT_EQ(lone.size(), 1u);
   EXPECT_EQ(lone.begin()->second, (presentation::RouteEdge{{1, 1}, {1, 1}}));
   EXPECT_TRUE(edges_of(Points{}).empty());
+}
+
+TEST(EdgesOf, WrittenOverAnyEarlierMapItIsTheFreshOne) {
+  // Over maps of other wires (longer, much longer, shorter, empty, keyed
+  // out of order after an erase), the edges and keys are those of a fresh
+  // map.
+  std::mt19937 rng(11);
+  const auto wire = [&](std::size_t n) {
+    Points out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(point(static_cast<std::int32_t>(rng() % 40), static_cast<std::int32_t>(rng() % 40)));
+    return out;
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t sizes[] = {0, 1, 2, 5, 300};
+    auto edges = edges_of(wire(sizes[rng() % 5]));
+    if (edges.size() > 2 && trial % 3 == 0) (void)edges.erase(presentation::EdgeId{2});
+    const Points corners = wire(sizes[rng() % 5]);
+    set_edges(edges, corners);
+    EXPECT_EQ(edges, edges_of(corners)) << "trial " << trial;
+    const auto fresh = edges.insert_value({{0, 0}, {0, 1}});
+    EXPECT_EQ(fresh.value, edges.size()) << "the next key follows the new edges";
+  }
 }
 
 }  // namespace

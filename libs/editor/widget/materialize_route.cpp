@@ -46,10 +46,13 @@ bool lays_without_router(std::span<const Point> chain, const Obstacles& obstacle
 
 namespace {
 
+// With `corners` false the answer holds no corners (an empty list for a
+// wire laid).
 template <class Router>
 std::optional<std::vector<doc::Waypoint>> materialize_with(std::span<const doc::Waypoint> waypoints,
                                                            presentation::RouteGeometry& geometry, Anchors anchors,
-                                                           const Obstacles& obstacles, Router* router) {
+                                                           const Obstacles& obstacles, Router* router,
+                                                           bool corners_wanted = true) {
   const std::vector<Point> chain = chain_of(waypoints, anchors, obstacles, router != nullptr);
   std::vector<Point> out{chain.front()};
   Direction heading = Direction::None;
@@ -75,10 +78,10 @@ std::optional<std::vector<doc::Waypoint>> materialize_with(std::span<const doc::
   }
 
   const std::vector<Point> corners = corners_of(out);
-  geometry.edges = edges_of(corners);
+  set_edges(geometry.edges, corners);
   geometry.start = anchors.start;
   geometry.end = anchors.end;
-  std::vector<doc::Waypoint> result = corner_waypoints(corners, waypoints);
+  std::vector<doc::Waypoint> result = corners_wanted ? corner_waypoints(corners, waypoints) : std::vector<doc::Waypoint>{};
   if (router != nullptr) {
     for (const auto& [id, edge] : geometry.edges) {
       router->add_wire_cost(edge.start.x, edge.start.y, edge.end.x, edge.end.y, router::WIRE_COST);
@@ -94,6 +97,16 @@ std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc:
                                                             Anchors anchors, const Obstacles& obstacles,
                                                             router::ClosedRouter* router) {
   return materialize_with(waypoints, geometry, anchors, obstacles, router);
+}
+
+bool lay_route(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry, Anchors anchors,
+               const Obstacles& obstacles, router::ClosedRouter* router) {
+  return materialize_with(waypoints, geometry, anchors, obstacles, router, false).has_value();
+}
+
+bool lay_route_on_windows(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry,
+                          Anchors anchors, const Obstacles& obstacles, router::WindowRouter& router) {
+  return materialize_with(waypoints, geometry, anchors, obstacles, &router, false).has_value();
 }
 
 std::optional<std::vector<doc::Waypoint>> materialize_route_on_windows(std::span<const doc::Waypoint> waypoints,
