@@ -59,9 +59,13 @@ class LineGaps {
   std::vector<Line> lines_;
   std::vector<Stretch> stops_;
   std::vector<Gap> gaps_;
-  // Open addressing from a line's coordinate to its index in lines_.
-  std::vector<std::int32_t> slot_coord_;
-  std::vector<std::uint32_t> slot_line_;
+  // Open addressing from a line's coordinate to its index in lines_, both
+  // in one slot so that a probe reads one cache line.
+  struct Slot {
+    std::int32_t coord;
+    std::uint32_t line;
+  };
+  std::vector<Slot> slots_;
   std::uint32_t last_ = UINT32_MAX;  // the line of the last seed
   std::vector<Stretch> gathered_;    // scratch
   std::vector<std::uint32_t> order_;  // scratch

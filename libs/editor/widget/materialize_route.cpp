@@ -54,7 +54,11 @@ std::optional<std::vector<doc::Waypoint>> materialize_with(std::span<const doc::
                                                            const Obstacles& obstacles, Router* router,
                                                            bool corners_wanted = true) {
   const std::vector<Point> chain = chain_of(waypoints, anchors, obstacles, router != nullptr);
-  std::vector<Point> out{chain.front()};
+  std::vector<Point> out;
+  // A leg adds a point or, through the router, a few: a long wire grows
+  // without copying itself over and over.
+  out.reserve(chain.size() + chain.size() / 2);
+  out.push_back(chain.front());
   Direction heading = Direction::None;
   for (std::size_t i = 1; i < chain.size(); ++i) {
     const Point a = chain[i - 1];
