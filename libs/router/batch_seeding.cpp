@@ -65,6 +65,10 @@ std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalInd
   return last_ = line;
 }
 
+void LineGaps::prefetch(std::int32_t line) const {
+  __builtin_prefetch(slots_.data() + hash_slot(line, slots_.size() - 1));
+}
+
 void LineGaps::seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
                     Cost cost) {
   Line& l = lines_[line_of(blocks, index, line)];
@@ -132,7 +136,14 @@ void seed_all(std::span<const Block> blocks, const BlockAxisIndex& index, std::s
       row_gaps.seed(blocks, index.rows, s.y, s.x, s.cost);
     }
   }
-  for (const Point& p : points) {
+  // How many points ahead a line's slot is asked for.
+  constexpr std::size_t AHEAD = 8;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i + AHEAD < points.size()) {
+      row_gaps.prefetch(points[i + AHEAD].y.value);
+      col_gaps.prefetch(points[i + AHEAD].x.value);
+    }
+    const Point& p = points[i];
     row_gaps.seed(blocks, index.rows, p.y.value, p.x.value, Cost{0});
     col_gaps.seed(blocks, index.cols, p.x.value, p.y.value, Cost{0});
   }

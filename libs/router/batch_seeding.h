@@ -33,6 +33,10 @@ class LineGaps {
   void seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
             Cost cost);
 
+  // Starts reading the slot a later seed on `line` looks up: seeds on many
+  // lines (the corners of a long wire) otherwise wait on memory one by one.
+  void prefetch(std::int32_t line) const;
+
   // The lines that hold a channel, ascending, each with its used gaps.
   void collect(ChannelLines& out);
 

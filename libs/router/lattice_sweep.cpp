@@ -75,35 +75,40 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
   }
 }
 
-// The row piece ends by column, then row. Listed row by row, each row's
+// The row piece ends by column, then row. Taken row by row, each row's
 // ascending, they are counted into their columns when the columns span
 // few coordinates: a column's ends then stand by row, and a row's two ends
 // at one column (a piece closing where the next opens, or a piece without
 // length) stand in either order, which the sweep takes alike. Pieces that
 // no block stops end at the far limits of a line, which are counted into
-// buckets of their own before and after the others. Else sorted.
+// buckets of their own before and after the others. Else sorted. Either
+// way the ends are written straight into place, with no list of them
+// beside (a wire of a million corners has two million).
 void order_events(const ChannelLines& rows, SweepScratch& s) {
-  std::vector<std::uint64_t>& listed = s.by_row;
-  listed.clear();
-  listed.reserve(2 * rows.pieces.size());
+  s.events.clear();
   const auto far = [](std::int32_t x) { return x == CHANNEL_LOW || x == CHANNEL_HIGH; };
-  std::int64_t lo = std::numeric_limits<std::int64_t>::max();
-  std::int64_t hi = std::numeric_limits<std::int64_t>::min();
-  for (std::uint32_t r = 0; r < rows.line_count(); ++r) {
-    for (const ChannelSpan& p : rows.pieces_of(r)) {
-      listed.push_back(event_key(p.lo, r, false));
-      listed.push_back(event_key(p.hi, r, true));
-      for (const std::int32_t x : {p.lo, p.hi}) {
-        if (far(x)) continue;
-        lo = std::min<std::int64_t>(lo, x);
-        hi = std::max<std::int64_t>(hi, x);
+  const auto each_end = [&](auto&& take) {
+    for (std::uint32_t r = 0; r < rows.line_count(); ++r) {
+      for (const ChannelSpan& p : rows.pieces_of(r)) {
+        take(event_key(p.lo, r, false));
+        take(event_key(p.hi, r, true));
       }
     }
+  };
+  std::int64_t lo = std::numeric_limits<std::int64_t>::max();
+  std::int64_t hi = std::numeric_limits<std::int64_t>::min();
+  for (const ChannelSpan& p : rows.pieces) {
+    for (const std::int32_t x : {p.lo, p.hi}) {
+      if (far(x)) continue;
+      lo = std::min<std::int64_t>(lo, x);
+      hi = std::max<std::int64_t>(hi, x);
+    }
   }
-  s.events.clear();
-  if (listed.empty()) return;
-  if (!few_enough_buckets(lo, hi, listed.size())) {
-    s.events = listed;
+  const std::size_t count = 2 * rows.pieces.size();
+  if (count == 0) return;
+  if (!few_enough_buckets(lo, hi, count)) {
+    s.events.reserve(count);
+    each_end([&](std::uint64_t key) { s.events.push_back(key); });
     std::sort(s.events.begin(), s.events.end());
     return;
   }
@@ -117,9 +122,13 @@ void order_events(const ChannelLines& rows, SweepScratch& s) {
     if (x > hi) return span + 2 + high;
     return static_cast<std::size_t>(x - lo) + 2;
   };
-  order_by_bucket(std::span<const std::uint64_t>(listed), span + 4, bucket, s.column_start, s.events);
+  std::vector<std::uint32_t>& next = s.column_start;
+  next.assign(span + 5, 0);
+  each_end([&](std::uint64_t key) { ++next[bucket(key) + 1]; });
+  for (std::size_t b = 1; b < next.size(); ++b) next[b] += next[b - 1];
+  s.events.resize(count);
+  each_end([&](std::uint64_t key) { s.events[next[bucket(key)]++] = key; });
 }
-
 
 // The counts of the sweep below, with the events ordered already. Per
 // column, the nodes are the open rows within its pieces (the crossings),

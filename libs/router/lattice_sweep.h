@@ -32,7 +32,6 @@ struct SweepScratch {
     bool crossing;      // a column piece crosses or touches that row piece here
   };
   std::vector<std::uint64_t> events;  // row piece ends, by column then row
-  std::vector<std::uint64_t> by_row;  // the same as listed, row by row
   std::vector<std::uint32_t> column_start;  // counting them into columns
   std::vector<std::uint32_t> open;    // per row, its pieces open at the sweep column
   std::vector<std::uint32_t> row_of;  // per node, the row whose piece holds it, or NO_ROW

@@ -23,26 +23,33 @@ bool collinear(router::Point p, router::Point l, router::Point n) {
 }  // namespace
 
 std::vector<router::Point> corners_of(std::span<const router::Point> points) {
-  std::vector<router::Point> out;
-  out.reserve(points.size());
-  for (const router::Point& n : points) {
-    if (out.empty()) {
-      out.push_back(n);
-    } else if (n == out.back()) {
+  std::vector<router::Point> out(points.begin(), points.end());
+  keep_corners(out);
+  return out;
+}
+
+void keep_corners(std::vector<router::Point>& points) {
+  // The corners so far stand in points[0, kept), never beyond the point read.
+  std::size_t kept = 0;
+  for (std::size_t read = 0; read < points.size(); ++read) {
+    const router::Point n = points[read];
+    if (kept == 0) {
+      points[kept++] = n;
+    } else if (n == points[kept - 1]) {
       continue;
-    } else if (out.size() == 1) {
-      out.push_back(n);
-    } else if (collinear(out[out.size() - 2], out.back(), n)) {
-      out.back() = n;
+    } else if (kept == 1) {
+      points[kept++] = n;
+    } else if (collinear(points[kept - 2], points[kept - 1], n)) {
+      points[kept - 1] = n;
       // A run that came back to the corner before it ends there: the
       // repeat would read as collinear with whatever follows and leave a
       // spike or a point in the middle of a run.
-      if (out.back() == out[out.size() - 2]) out.pop_back();
+      if (points[kept - 1] == points[kept - 2]) --kept;
     } else {
-      out.push_back(n);
+      points[kept++] = n;
     }
   }
-  return out;
+  points.resize(kept);
 }
 
 presentation::IdMap<presentation::RouteEdge> edges_of(std::span<const router::Point> corners) {

@@ -15,6 +15,8 @@ namespace quernel::editor::widget {
 // (5,0). A run that comes back exactly to the corner before it ends there,
 // so that the corner is met again by what follows, never repeated.
 std::vector<router::Point> corners_of(std::span<const router::Point> points);
+// The same in place, for a list as long as a wire of a million corners.
+void keep_corners(std::vector<router::Point>& points);
 
 // One edge per consecutive pair of corners, keyed 1, 2, 3 ... in order; a
 // lone corner (a wire whose ends meet) gives one edge of no length there,

@@ -14,6 +14,7 @@
 namespace quernel::editor::widget {
 namespace {
 
+using router::Point;
 using router::point;
 using Points = std::vector<router::Point>;
 
@@ -70,6 +71,47 @@ TEST(EdgesOf, NumbersOneEdgePerPairInOrder) {
   ASSERT_EQ(lone.size(), 1u);
   EXPECT_EQ(lone.begin()->second, (presentation::RouteEdge{{1, 1}, {1, 1}}));
   EXPECT_TRUE(edges_of(Points{}).empty());
+}
+
+TEST(CornersOf, InPlaceEqualsBuildingANewListOnRandomWires) {
+  // The reduction written out as a new list, corner by corner, against the
+  // one done in place, on random walks with repeats, runs and reversals.
+  const auto reference = [](const Points& points) {
+    Points out;
+    const auto collinear = [](Point p, Point l, Point n) {
+      return std::int64_t{l.x.value - p.x.value} * (n.y.value - p.y.value) ==
+             std::int64_t{l.y.value - p.y.value} * (n.x.value - p.x.value);
+    };
+    for (const Point& n : points) {
+      if (out.empty() || out.size() == 1) {
+        if (out.empty() || n != out.back()) out.push_back(n);
+      } else if (n == out.back()) {
+        continue;
+      } else if (collinear(out[out.size() - 2], out.back(), n)) {
+        out.back() = n;
+        if (out.back() == out[out.size() - 2]) out.pop_back();
+      } else {
+        out.push_back(n);
+      }
+    }
+    return out;
+  };
+  std::mt19937 rng(12);
+  for (int trial = 0; trial < 2000; ++trial) {
+    Points walk;
+    Point at = point(static_cast<std::int32_t>(rng() % 5), static_cast<std::int32_t>(rng() % 5));
+    for (int k = static_cast<int>(rng() % 14); k > 0; --k) {
+      walk.push_back(at);
+      const auto step = static_cast<std::int32_t>(rng() % 5) - 2;
+      at = rng() % 3 == 0 ? point(at.x.value + step, at.y.value + step)
+           : rng() % 2 == 0 ? point(at.x.value + step, at.y.value)
+                            : point(at.x.value, at.y.value + step);
+    }
+    Points in_place = walk;
+    keep_corners(in_place);
+    EXPECT_EQ(in_place, reference(walk)) << "trial " << trial;
+    EXPECT_EQ(corners_of(walk), in_place) << "trial " << trial;
+  }
 }
 
 TEST(EdgesOf, WrittenOverAnyEarlierMapItIsTheFreshOne) {
