@@ -19,17 +19,16 @@ void LineGaps::reset(bool horizontal) {
   lines_.clear();
   stops_.clear();
   gaps_.clear();
-  slot_coord_.assign(64, 0);
-  slot_line_.assign(64, FREE);
+  slots_.assign(64, Slot{0, FREE});
   last_ = UINT32_MAX;
 }
 
 std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord) {
   if (last_ != UINT32_MAX && lines_[last_].coord == coord) return last_;
-  std::size_t mask = slot_line_.size() - 1;
+  std::size_t mask = slots_.size() - 1;
   std::size_t s = hash_slot(coord, mask);
-  for (; slot_line_[s] != FREE; s = (s + 1) & mask) {
-    if (slot_coord_[s] == coord) return last_ = slot_line_[s];
+  for (; slots_[s].line != FREE; s = (s + 1) & mask) {
+    if (slots_[s].coord == coord) return last_ = slots_[s].line;
   }
 
   // A new line: the stretches its blocks stop it in.
@@ -52,21 +51,22 @@ std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalInd
   lines_.push_back(Line{coord, first_stop, stop_count, static_cast<std::uint32_t>(gaps_.size()), 0});
   gaps_.resize(gaps_.size() + stop_count + 1);
 
-  slot_coord_[s] = coord;
-  slot_line_[s] = line;
-  if (2 * lines_.size() > slot_line_.size()) {
+  slots_[s] = Slot{coord, line};
+  if (2 * lines_.size() > slots_.size()) {
     // Grow: re-enter every line.
-    slot_coord_.assign(slot_line_.size() * 2, 0);
-    slot_line_.assign(slot_line_.size() * 2, FREE);
-    mask = slot_line_.size() - 1;
+    slots_.assign(slots_.size() * 2, Slot{0, FREE});
+    mask = slots_.size() - 1;
     for (std::uint32_t i = 0; i < lines_.size(); ++i) {
       std::size_t t = hash_slot(lines_[i].coord, mask);
-      while (slot_line_[t] != FREE) t = (t + 1) & mask;
-      slot_coord_[t] = lines_[i].coord;
-      slot_line_[t] = i;
+      while (slots_[t].line != FREE) t = (t + 1) & mask;
+      slots_[t] = Slot{lines_[i].coord, i};
     }
   }
   return last_ = line;
+}
+
+void LineGaps::prefetch(std::int32_t line) const {
+  __builtin_prefetch(slots_.data() + hash_slot(line, slots_.size() - 1));
 }
 
 void LineGaps::seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
@@ -103,7 +103,9 @@ void LineGaps::collect(ChannelLines& out) {
   out.clear();
   order_.resize(lines_.size());
   for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return lines_[a].coord < lines_[b].coord; });
+  const auto by_coord = [&](std::uint32_t a, std::uint32_t b) { return lines_[a].coord < lines_[b].coord; };
+  // Lines met in order (the corners of a long wire going one way) need no sort.
+  if (!std::is_sorted(order_.begin(), order_.end(), by_coord)) std::sort(order_.begin(), order_.end(), by_coord);
   for (const std::uint32_t i : order_) {
     const Line& l = lines_[i];
     bool opened = false;
@@ -134,7 +136,14 @@ void seed_all(std::span<const Block> blocks, const BlockAxisIndex& index, std::s
       row_gaps.seed(blocks, index.rows, s.y, s.x, s.cost);
     }
   }
-  for (const Point& p : points) {
+  // How many points ahead a line's slot is asked for.
+  constexpr std::size_t AHEAD = 8;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i + AHEAD < points.size()) {
+      row_gaps.prefetch(points[i + AHEAD].y.value);
+      col_gaps.prefetch(points[i + AHEAD].x.value);
+    }
+    const Point& p = points[i];
     row_gaps.seed(blocks, index.rows, p.y.value, p.x.value, Cost{0});
     col_gaps.seed(blocks, index.cols, p.x.value, p.y.value, Cost{0});
   }

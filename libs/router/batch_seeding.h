@@ -33,6 +33,10 @@ class LineGaps {
   void seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
             Cost cost);
 
+  // Starts reading the slot a later seed on `line` looks up: seeds on many
+  // lines (the corners of a long wire) otherwise wait on memory one by one.
+  void prefetch(std::int32_t line) const;
+
   // The lines that hold a channel, ascending, each with its used gaps.
   void collect(ChannelLines& out);
 
@@ -59,9 +63,13 @@ class LineGaps {
   std::vector<Line> lines_;
   std::vector<Stretch> stops_;
   std::vector<Gap> gaps_;
-  // Open addressing from a line's coordinate to its index in lines_.
-  std::vector<std::int32_t> slot_coord_;
-  std::vector<std::uint32_t> slot_line_;
+  // Open addressing from a line's coordinate to its index in lines_, both
+  // in one slot so that a probe reads one cache line.
+  struct Slot {
+    std::int32_t coord;
+    std::uint32_t line;
+  };
+  std::vector<Slot> slots_;
   std::uint32_t last_ = UINT32_MAX;  // the line of the last seed
   std::vector<Stretch> gathered_;    // scratch
   std::vector<std::uint32_t> order_;  // scratch

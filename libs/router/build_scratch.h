@@ -1,6 +1,7 @@
 #pragma once
-// The working memory of a router build, kept by a router that is rebuilt in
-// place so that each build after the first allocates next to nothing.
+// The working memory of a router build, kept by each thread (and by a router
+// rebuilt in place on a thread that has none) so that each build after the
+// first allocates next to nothing.
 
 #include "router/batch_seeding.h"
 #include "router/channel_lines.h"

@@ -77,7 +77,10 @@ ClosedRouter RouterNGBuilder::build_closed() && {
 
 void RouterNGBuilder::rebuild_closed(ClosedRouter& router) && {
   router.forget_deferred();
-  build_into(*this, router.router_, router.build_scratch_);
+  // The thread's working memory when it has one, as a fresh build takes:
+  // the first rebuild after a build then touches no fresh pages either.
+  BuildScratch* kept = base::thread_kept<BuildScratch>();
+  build_into(*this, router.router_, kept != nullptr ? *kept : router.build_scratch_);
   router.drop_bound();
 }
 

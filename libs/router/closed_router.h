@@ -66,7 +66,7 @@ class ClosedRouter {
   DeferredLegs deferred_;
   std::vector<std::uint8_t> deferred_ready_;  // per node: its lines' deferred legs laid
   bool deferred_added_ = false;               // legs deferred since `deferred_ready_` was cleared
-  BuildScratch build_scratch_;  // empty until the router is rebuilt in place
+  BuildScratch build_scratch_;  // for a rebuild in place on a thread that has let its own go
   LegSearch search_;
   // The bound for the next search, or none while some weight is negative.
   const TravelBound* search_bound();

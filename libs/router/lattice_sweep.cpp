@@ -75,35 +75,40 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
   }
 }
 
-// The row piece ends by column, then row. Listed row by row, each row's
+// The row piece ends by column, then row. Taken row by row, each row's
 // ascending, they are counted into their columns when the columns span
 // few coordinates: a column's ends then stand by row, and a row's two ends
 // at one column (a piece closing where the next opens, or a piece without
 // length) stand in either order, which the sweep takes alike. Pieces that
 // no block stops end at the far limits of a line, which are counted into
-// buckets of their own before and after the others. Else sorted.
+// buckets of their own before and after the others. Else sorted. Either
+// way the ends are written straight into place, with no list of them
+// beside (a wire of a million corners has two million).
 void order_events(const ChannelLines& rows, SweepScratch& s) {
-  std::vector<std::uint64_t>& listed = s.by_row;
-  listed.clear();
-  listed.reserve(2 * rows.pieces.size());
+  s.events.clear();
   const auto far = [](std::int32_t x) { return x == CHANNEL_LOW || x == CHANNEL_HIGH; };
-  std::int64_t lo = std::numeric_limits<std::int64_t>::max();
-  std::int64_t hi = std::numeric_limits<std::int64_t>::min();
-  for (std::uint32_t r = 0; r < rows.line_count(); ++r) {
-    for (const ChannelSpan& p : rows.pieces_of(r)) {
-      listed.push_back(event_key(p.lo, r, false));
-      listed.push_back(event_key(p.hi, r, true));
-      for (const std::int32_t x : {p.lo, p.hi}) {
-        if (far(x)) continue;
-        lo = std::min<std::int64_t>(lo, x);
-        hi = std::max<std::int64_t>(hi, x);
+  const auto each_end = [&](auto&& take) {
+    for (std::uint32_t r = 0; r < rows.line_count(); ++r) {
+      for (const ChannelSpan& p : rows.pieces_of(r)) {
+        take(event_key(p.lo, r, false));
+        take(event_key(p.hi, r, true));
       }
     }
+  };
+  std::int64_t lo = std::numeric_limits<std::int64_t>::max();
+  std::int64_t hi = std::numeric_limits<std::int64_t>::min();
+  for (const ChannelSpan& p : rows.pieces) {
+    for (const std::int32_t x : {p.lo, p.hi}) {
+      if (far(x)) continue;
+      lo = std::min<std::int64_t>(lo, x);
+      hi = std::max<std::int64_t>(hi, x);
+    }
   }
-  s.events.clear();
-  if (listed.empty()) return;
-  if (!few_enough_buckets(lo, hi, listed.size())) {
-    s.events = listed;
+  const std::size_t count = 2 * rows.pieces.size();
+  if (count == 0) return;
+  if (!few_enough_buckets(lo, hi, count)) {
+    s.events.reserve(count);
+    each_end([&](std::uint64_t key) { s.events.push_back(key); });
     std::sort(s.events.begin(), s.events.end());
     return;
   }
@@ -117,10 +122,112 @@ void order_events(const ChannelLines& rows, SweepScratch& s) {
     if (x > hi) return span + 2 + high;
     return static_cast<std::size_t>(x - lo) + 2;
   };
-  order_by_bucket(std::span<const std::uint64_t>(listed), span + 4, bucket, s.column_start, s.events);
+  std::vector<std::uint32_t>& next = s.column_start;
+  next.assign(span + 5, 0);
+  each_end([&](std::uint64_t key) { ++next[bucket(key) + 1]; });
+  for (std::size_t b = 1; b < next.size(); ++b) next[b] += next[b - 1];
+  s.events.resize(count);
+  each_end([&](std::uint64_t key) { s.events[next[bucket(key)]++] = key; });
+}
+
+// The counts of the sweep below, with the events ordered already. Per
+// column, the nodes are the open rows within its pieces (the crossings),
+// the piece ends on no open row, and the rows with a piece end there that
+// lie outside every piece: every such row is open, since openings count in
+// before the queries and closings out after them.
+LatticeTally tally_ordered(const ChannelLines& rows, const ChannelLines& cols, SweepScratch& s) {
+  const std::size_t row_count = rows.line_count();
+  s.open.assign(row_count, 0);
+  s.counted.reset(row_count);
+  const auto rows_within = [&](std::int32_t lo, std::int32_t hi) {
+    const auto first = std::lower_bound(rows.coords.begin(), rows.coords.end(), lo) - rows.coords.begin();
+    const auto end = std::upper_bound(rows.coords.begin(), rows.coords.end(), hi) - rows.coords.begin();
+    return s.counted.count(static_cast<std::size_t>(first), static_cast<std::size_t>(end));
+  };
+  const auto open_row_at = [&](std::int32_t y) {
+    const std::size_t r = rows.find(y);
+    return r < row_count && s.open[r] > 0;
+  };
+
+  LatticeTally t;
+  std::size_t e = 0;
+  std::size_t c = 0;
+  while (e < s.events.size() || c < cols.line_count()) {
+    const std::int32_t x = std::min(e < s.events.size() ? event_x(s.events[e]) : std::numeric_limits<std::int32_t>::max(),
+                                    c < cols.line_count() ? cols.coords[c] : std::numeric_limits<std::int32_t>::max());
+    std::size_t f = e;
+    for (; f < s.events.size() && event_x(s.events[f]) == x; ++f) {
+      const std::uint32_t r = event_row(s.events[f]);
+      if (!event_closes(s.events[f]) && s.open[r]++ == 0) s.counted.add(r, 1);
+    }
+    s.joined.clear();
+    const bool has_column = c < cols.line_count() && cols.coords[c] == x;
+    if (has_column) {
+      std::int32_t last_end = 0;
+      bool any_end = false;
+      for (const ChannelSpan& p : cols.pieces_of(c)) {
+        ++t.scans;
+        t.hits += rows_within(p.lo, p.hi);
+        if (!s.joined.empty() && p.lo <= s.joined.back().hi) {
+          s.joined.back().hi = std::max(s.joined.back().hi, p.hi);
+        } else {
+          s.joined.push_back(p);
+        }
+        for (const std::int32_t y : {p.lo, p.hi}) {
+          if (any_end && y == last_end) continue;
+          if (!open_row_at(y)) ++t.nodes;
+          last_end = y;
+          any_end = true;
+        }
+      }
+      for (const ChannelSpan& j : s.joined) {
+        const std::uint64_t crossings = rows_within(j.lo, j.hi);
+        t.crossings += crossings;
+        t.nodes += crossings;
+      }
+    }
+    // Rows with a piece end here, each once (a row's events stand together),
+    // in ascending y as the joined pieces are.
+    std::size_t j = 0;
+    for (std::size_t g = e; g < f; ++g) {
+      const std::uint32_t r = event_row(s.events[g]);
+      if (g > e && event_row(s.events[g - 1]) == r) continue;
+      const std::int32_t y = rows.coords[r];
+      while (j < s.joined.size() && s.joined[j].hi < y) ++j;
+      if (j == s.joined.size() || y < s.joined[j].lo) ++t.nodes;
+    }
+    for (std::size_t g = e; g < f; ++g) {
+      const std::uint32_t r = event_row(s.events[g]);
+      if (event_closes(s.events[g]) && --s.open[r] == 0) s.counted.add(r, -1);
+    }
+    e = f;
+    if (has_column) ++c;
+  }
+  return t;
+}
+
+// Whether the lattice may hold more than `budget` nodes: at most one
+// crossing per row and column, and every other node a piece end.
+bool may_pass(const ChannelLines& rows, const ChannelLines& cols, std::size_t budget) {
+  const std::uint64_t crossings = std::uint64_t{rows.line_count()} * std::uint64_t{cols.line_count()};
+  const std::uint64_t ends = 2 * (std::uint64_t{rows.pieces.size()} + std::uint64_t{cols.pieces.size()});
+  return crossings + ends > budget;
+}
+
+void add_stats(std::size_t events, std::uint64_t scans, std::uint64_t hits) {
+  ci_stats::CALLS.fetch_add(1, std::memory_order_relaxed);
+  ci_stats::EVENTS.fetch_add(events, std::memory_order_relaxed);
+  ci_stats::SCANS.fetch_add(scans, std::memory_order_relaxed);
+  ci_stats::INNER_ITERS.fetch_add(hits, std::memory_order_relaxed);
+  ci_stats::INTERSECTIONS.fetch_add(hits, std::memory_order_relaxed);
 }
 
 }  // namespace
+
+LatticeTally tally_lattice(const ChannelLines& rows, const ChannelLines& cols, SweepScratch& s) {
+  order_events(rows, s);
+  return tally_ordered(rows, cols, s);
+}
 
 SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph& graph, NodeLookup& lookup,
                           SweepScratch& s, std::size_t node_budget) {
@@ -128,8 +235,19 @@ SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, La
   lookup.clear();
   const std::size_t row_count = rows.line_count();
   order_events(rows, s);
-  ci_stats::CALLS.fetch_add(1, std::memory_order_relaxed);
-  ci_stats::EVENTS.fetch_add(s.events.size() + cols.pieces.size(), std::memory_order_relaxed);
+  const std::size_t events = s.events.size() + cols.pieces.size();
+  // Counted first when it may be too big to build: building it up to the
+  // budget would only be thrown away.
+  if (may_pass(rows, cols, node_budget)) {
+    const LatticeTally t = tally_ordered(rows, cols, s);
+    if (t.nodes > node_budget) {
+      add_stats(events, t.scans, t.hits);
+      graph = LatticeGraph{};
+      lookup = NodeLookup{};
+      s.row_of = {};
+      return SweepCounts{.crossings = t.crossings, .nodes = t.nodes, .over_budget = true};
+    }
+  }
 
   s.open.assign(row_count, 0);
   s.active.reset(row_count);
@@ -187,22 +305,11 @@ SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, La
       }
     }
     counts.nodes += s.column.size();
-    if (counts.nodes > node_budget && !counts.over_budget) {
-      // Too big to build: keep counting, nothing more is stored.
-      counts.over_budget = true;
-      graph = LatticeGraph{};
-      lookup = NodeLookup{};
-      s.row_of = {};
-    }
-    if (counts.over_budget) {
-      for (const SweepScratch::ColumnNode& n : s.column) counts.crossings += n.crossing ? 1 : 0;
-    } else {
-      lookup.begin_column(x, static_cast<std::uint32_t>(graph.points.size()));
-      for (const SweepScratch::ColumnNode& n : s.column) {
-        graph.points.push_back(point(x, n.y));
-        s.row_of.push_back(n.row);
-        if (n.crossing) ++counts.crossings;
-      }
+    lookup.begin_column(x, static_cast<std::uint32_t>(graph.points.size()));
+    for (const SweepScratch::ColumnNode& n : s.column) {
+      graph.points.push_back(point(x, n.y));
+      s.row_of.push_back(n.row);
+      if (n.crossing) ++counts.crossings;
     }
     // Closings count out after the queries.
     for (std::size_t g = e; g < f; ++g) {
@@ -212,13 +319,10 @@ SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, La
     e = f;
     if (has_column) ++c;
   }
-  if (!counts.over_budget) {
-    lookup.finish(static_cast<std::uint32_t>(graph.points.size()));
-    join_nodes(rows, cols, graph, s);
-  }
-  ci_stats::SCANS.fetch_add(scans, std::memory_order_relaxed);
-  ci_stats::INNER_ITERS.fetch_add(hits, std::memory_order_relaxed);
-  ci_stats::INTERSECTIONS.fetch_add(hits, std::memory_order_relaxed);
+  QUERNEL_ASSERT(counts.nodes <= node_budget, "a lattice counted within its budget builds within it");
+  lookup.finish(static_cast<std::uint32_t>(graph.points.size()));
+  join_nodes(rows, cols, graph, s);
+  add_stats(events, scans, hits);
   return counts;
 }
 

@@ -11,7 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "router/builder.h"
+#include "router/channel_lines.h"
+#include "router/ci_stats.h"
+#include "router/lattice_sweep.h"
 #include "router/testing/printing.h"
+#include "router/testing/scenes.h"
 #include "trace/recording_subscriber.h"
 #include "trace/trace.h"
 
@@ -124,6 +128,128 @@ TEST(RouterNodeBudget, MorePointsNeverMakeFewerNodes) {
   // And the flag says whether the graph was left empty.
   EXPECT_TRUE(staircase(4, 10).build_closed().lattice().over_budget);
   EXPECT_FALSE(staircase(4).build_closed().lattice().over_budget);
+}
+
+// The crossing search's counters, read before and after a build.
+struct Stats {
+  std::uint64_t calls = ci_stats::CALLS.load();
+  std::uint64_t events = ci_stats::EVENTS.load();
+  std::uint64_t scans = ci_stats::SCANS.load();
+  std::uint64_t inner = ci_stats::INNER_ITERS.load();
+  std::uint64_t hits = ci_stats::INTERSECTIONS.load();
+  Stats since(const Stats& before) const {
+    Stats d = *this;
+    d.calls -= before.calls;
+    d.events -= before.events;
+    d.scans -= before.scans;
+    d.inner -= before.inner;
+    d.hits -= before.hits;
+    return d;
+  }
+  friend bool operator==(const Stats&, const Stats&) = default;
+};
+
+// Random merged lines of one axis: up to three pieces a line, ascending,
+// some touching at their ends, some reaching the far limits.
+ChannelLines random_lines(std::mt19937& rng) {
+  const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  ChannelLines out;
+  for (std::int32_t line = -8; line <= 8; ++line) {
+    if (uniform(0, 2) == 0) continue;
+    std::int32_t at = uniform(-10, 0);
+    bool opened = false;
+    for (int k = uniform(1, 3); k > 0; --k) {
+      // The first piece may start at the far limit; later ones start where
+      // the last ended (touching) or a little beyond.
+      const bool far_low = !opened && uniform(0, 3) == 0;
+      const bool apart = uniform(0, 1) == 1;
+      const std::int32_t lo = far_low ? CHANNEL_LOW : apart ? at + uniform(1, 3) : at;
+      const std::int32_t hi = uniform(0, 4) == 0 ? CHANNEL_HIGH : (far_low ? at : lo) + uniform(1, 6);
+      if (!opened) out.add_line(line);
+      opened = true;
+      out.pieces.push_back({Cost{uniform(0, 3)}, lo, hi});
+      if (hi == CHANNEL_HIGH) break;
+      at = hi;
+    }
+  }
+  return out;
+}
+
+TEST(RouterNodeBudget, CountingALatticeAgreesWithBuildingItOnRandomChannels) {
+  // The count a lattice past its budget is measured by, against the sweep
+  // that builds it: nodes, crossings and the search's counters alike, on
+  // lines whose pieces touch, cross, end on each other and reach the far
+  // limits.
+  std::mt19937 rng(4305);
+  SweepScratch scratch;
+  for (int trial = 0; trial < 2000; ++trial) {
+    const ChannelLines rows = random_lines(rng);
+    const ChannelLines cols = random_lines(rng);
+    LatticeGraph graph;
+    NodeLookup lookup;
+    const Stats before;
+    const SweepCounts built = sweep_lattice(rows, cols, graph, lookup, scratch, SIZE_MAX);
+    const Stats building = Stats{}.since(before);
+    ASSERT_FALSE(built.over_budget);
+    ASSERT_EQ(built.nodes, graph.node_count()) << "trial " << trial;
+
+    const LatticeTally t = tally_lattice(rows, cols, scratch);
+    EXPECT_EQ(t.nodes, graph.node_count()) << "trial " << trial;
+    EXPECT_EQ(t.crossings, built.crossings) << "trial " << trial;
+    EXPECT_EQ(t.scans, building.scans) << "trial " << trial;
+    EXPECT_EQ(t.hits, building.hits) << "trial " << trial;
+
+    // Past the budget the sweep answers those counts and builds nothing.
+    if (graph.node_count() == 0) continue;
+    const Stats again;
+    const SweepCounts over = sweep_lattice(rows, cols, graph, lookup, scratch, graph.node_count() - 1);
+    EXPECT_TRUE(over.over_budget);
+    EXPECT_EQ(over.nodes, built.nodes) << "trial " << trial;
+    EXPECT_EQ(over.crossings, built.crossings) << "trial " << trial;
+    EXPECT_EQ(Stats{}.since(again), building) << "trial " << trial;
+    EXPECT_EQ(graph.node_count(), 0u);
+  }
+}
+
+TEST(RouterNodeBudget, ScenesJustPastTheBudgetWarnAndFallBackAsCountedAfterBuilding) {
+  // Random scenes built whole, then with a budget one node short of their
+  // lattice and at it: the warning names the nodes the whole build made,
+  // the counters move as the whole build moved them, every leg takes the
+  // fallback; at the budget the lattice is the whole one.
+  std::mt19937 rng(4306);
+  for (std::uint32_t seed = 0; seed < 150; ++seed) {
+    RouterNGBuilder scene = testing::random_scene(seed, 1 + static_cast<int>(seed % 12), 40);
+    for (int k = static_cast<int>(rng() % 40); k > 0; --k)
+      scene.points.push_back(point(static_cast<std::int32_t>(rng() % 50) - 5, static_cast<std::int32_t>(rng() % 50) - 5));
+    RouterNGBuilder at_budget = scene;
+    RouterNGBuilder over = scene;
+    const Stats before;
+    ClosedRouter whole = std::move(scene).build_closed();
+    const Stats building = Stats{}.since(before);
+    const std::size_t nodes = whole.lattice().graph.node_count();
+    ASSERT_GT(nodes, 0u) << "seed " << seed;
+
+    at_budget.node_budget = nodes;
+    EXPECT_EQ(std::move(at_budget).build_closed().fingerprint(), whole.fingerprint()) << "seed " << seed;
+
+    trace::RecordingSubscriber rec;
+    trace::ScopedSubscriber on(rec);
+    over.node_budget = nodes - 1;
+    const Stats again;
+    ClosedRouter dropped = std::move(over).build_closed();
+    EXPECT_EQ(Stats{}.since(again), building) << "seed " << seed;
+    const std::vector<trace::Record> warned = warnings(rec);
+    ASSERT_EQ(warned.size(), 1u) << "seed " << seed;
+    EXPECT_EQ(warned[0].text, budget_message(nodes, nodes - 1)) << "seed " << seed;
+    EXPECT_TRUE(dropped.lattice().over_budget);
+    EXPECT_EQ(dropped.lattice().graph.node_count(), 0u);
+    EXPECT_TRUE(dropped.lattice().hchannels.empty() && dropped.lattice().vchannels.empty());
+    const Point from = whole.lattice().graph.points.front();
+    const Point to = whole.lattice().graph.points.back();
+    EXPECT_EQ(dropped.route_leg(from.x.value, from.y.value, to.x.value, to.y.value, Direction::None).points,
+              (std::vector<Point>{from, point(to.x.value, from.y.value), to}))
+        << "seed " << seed;
+  }
 }
 
 }  // namespace

@@ -38,13 +38,16 @@ void RouterNG::update() {
 
 void RouterNG::rebuild_merged(const ChannelLines& rows, const ChannelLines& cols, SweepScratch& scratch) {
   trace::Span rebuild(trace::Level::Info, TARGET, "router_rebuild");
-  {
-    trace::Span span(trace::Level::Info, TARGET, "normalize",
-                     {{"h", rows.line_count()}, {"v", cols.line_count()}});
+  hchannels.clear();
+  vchannels.clear();
+  { trace::Span span(trace::Level::Info, TARGET, "normalize", {{"h", rows.line_count()}, {"v", cols.line_count()}}); }
+  build_graph(rows, cols, scratch);
+  // A lattice past its budget keeps no channels, as it keeps no graph: a
+  // map of every line would be most of its build.
+  if (!over_budget) {
     hchannels = to_channel_map(rows);
     vchannels = to_channel_map(cols);
   }
-  build_graph(rows, cols, scratch);
   dirty = false;
 }
 

@@ -32,7 +32,8 @@ struct RouterNG {
   BlockAxisIndex axis_index;
   // The channel spans stored per line: as seeded until a rebuild, which
   // merges them into disjoint pieces. The graph's edges are those pieces cut
-  // at every crossing.
+  // at every crossing. A build from a builder past the node budget leaves
+  // them empty.
   ChannelMap hchannels;
   ChannelMap vchannels;
   bool dirty = true;  // the channel maps changed since the last rebuild

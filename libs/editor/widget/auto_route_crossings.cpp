@@ -290,11 +290,21 @@ RouteSegments route_segments(std::span<const doc::RouteId> routes,
   return out;
 }
 
+std::vector<std::vector<presentation::Crossing>> route_crossing_lists(
+    std::span<const doc::RouteId> routes, const std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry) {
+  std::size_t with_edges = 0;
+  for (const doc::RouteId id : routes) {
+    const auto found = geometry.find(id);
+    if (found != geometry.end() && !found->second.edges.empty() && ++with_edges == 2) break;
+  }
+  if (with_edges < 2) return std::vector<std::vector<presentation::Crossing>>(routes.size());
+  const RouteSegments segments = route_segments(routes, geometry);
+  return compute_crossings(segments.horizontals, segments.verticals, routes.size());
+}
+
 void recompute_route_crossings(std::span<const doc::RouteId> routes,
                                std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry) {
-  const RouteSegments segments = route_segments(routes, geometry);
-  std::vector<std::vector<presentation::Crossing>> lists =
-      compute_crossings(segments.horizontals, segments.verticals, routes.size());
+  std::vector<std::vector<presentation::Crossing>> lists = route_crossing_lists(routes, geometry);
   for (std::size_t i = 0; i < routes.size(); ++i) {
     const auto found = geometry.find(routes[i]);
     if (found != geometry.end()) found->second.crossings = std::move(lists[i]);

@@ -54,6 +54,12 @@ struct RouteSegments {
 RouteSegments route_segments(std::span<const doc::RouteId> routes,
                              const std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry);
 
+// `compute_crossings` over the `route_segments` of the listed wires. Where
+// fewer than two of them have an edge nothing can cross, and no segment is
+// listed (a scope of one wire of a million corners).
+std::vector<std::vector<presentation::Crossing>> route_crossing_lists(
+    std::span<const doc::RouteId> routes, const std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry);
+
 // The crossings among the listed wires of one scope, a wire's place in the
 // list being its ordinal (callers list ids ascending, so the higher id
 // hops), written over the crossing list of each listed wire that has a

@@ -157,6 +157,40 @@ TEST(ComputeCrossings, AgreesWithComparingEveryPairWhereManyWiresShareLines) {
   }
 }
 
+TEST(RecomputeRouteCrossings, ListsEqualThoseOfEverySegmentWhateverWiresHaveEdges) {
+  // Scopes of zero to three listed wires, some without geometry or edges,
+  // one wire crossing itself many times: the lists equal those computed
+  // over every segment.
+  std::mt19937 rng(43);
+  const auto cell = [&] { return static_cast<std::int32_t>(rng() % 30); };
+  for (int trial = 0; trial < 300; ++trial) {
+    std::unordered_map<RouteId, RouteGeometry> geometry;
+    std::vector<RouteId> listed;
+    for (std::uint32_t id = 1, n = static_cast<std::uint32_t>(rng() % 4); id <= n; ++id) {
+      listed.push_back(RouteId{id});
+      switch (rng() % 4) {
+        case 0:
+          break;  // no geometry
+        case 1:
+          geometry[RouteId{id}];  // no edges
+          break;
+        default: {
+          std::vector<GridPoint> cells{{cell(), cell()}};
+          for (int k = static_cast<int>(rng() % 12); k > 0; --k) {
+            const GridPoint last = cells.back();
+            cells.push_back(k % 2 == 0 ? GridPoint{cell(), last.y} : GridPoint{last.x, cell()});
+          }
+          geometry[RouteId{id}] = RouteGeometry::through(cells);
+        }
+      }
+    }
+    const RouteSegments segments = route_segments(listed, geometry);
+    EXPECT_EQ(route_crossing_lists(listed, geometry),
+              compute_crossings(segments.horizontals, segments.verticals, listed.size()))
+        << "trial " << trial;
+  }
+}
+
 TEST(RecomputeRouteCrossings, ListPositionIsTheOrdinal) {
   std::unordered_map<RouteId, RouteGeometry> geometry;
   // r5 runs across, r9 down through it; r7 is listed but has no geometry.

@@ -188,7 +188,7 @@ class ScopeChange {
     reach = reach.grown(REACH);
     std::vector<router::Block> near = obstacles_near(reach);
     g = it == geometry.end() ? RouteGeometry{} : it->second;
-    if (!materialize_route(route->waypoints, g, cells, Obstacles(std::move(near)), nullptr)) return Relay::NeedsRouter;
+    if (!lay_route(route->waypoints, g, cells, Obstacles(std::move(near)), nullptr)) return Relay::NeedsRouter;
     return Relay::Laid;
   }
 
@@ -209,8 +209,7 @@ class ScopeChange {
     near.erase(std::unique(near.begin(), near.end()), near.end());
 
     trace::Span span(Level::Info, ROUTING_TARGET, "crossings", {{"routes", near.size()}});
-    const RouteSegments segments = route_segments(near, geometry);
-    std::vector<std::vector<Crossing>> lists = compute_crossings(segments.horizontals, segments.verticals, near.size());
+    std::vector<std::vector<Crossing>> lists = route_crossing_lists(near, geometry);
     for (std::size_t i = 0; i < near.size(); ++i) {
       RouteGeometry& g = geometry.find(near[i])->second;
       if (std::binary_search(changed.begin(), changed.end(), near[i])) {

@@ -1,5 +1,6 @@
 #include "editor/widget/materialize_corners.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "editor/widget/cell_point.h"
@@ -54,17 +55,25 @@ std::vector<router::Point> corners_of(std::span<const router::Point> points) {
 
 presentation::IdMap<presentation::RouteEdge> edges_of(std::span<const router::Point> corners) {
   presentation::IdMap<presentation::RouteEdge> edges;
-  if (corners.empty()) return edges;
+  set_edges(edges, corners);
+  return edges;
+}
+
+void set_edges(presentation::IdMap<presentation::RouteEdge>& edges, std::span<const router::Point> corners) {
+  const std::size_t needed = corners.empty() ? 0 : std::max<std::size_t>(corners.size() - 1, 1);
+  // Memory far beyond the new wire's is let go rather than kept.
+  if (edges.size() > 2 * needed + 64) edges = {};
+  edges.clear();
+  if (corners.empty()) return;
   // A wire whose ends meet still has an edge, of no length, at its anchor.
   if (corners.size() == 1) {
     edges.insert_value({to_grid(corners.front()), to_grid(corners.front())});
-    return edges;
+    return;
   }
   edges.reserve(corners.size() - 1);
   for (std::size_t i = 1; i < corners.size(); ++i) {
     edges.insert_value({to_grid(corners[i - 1]), to_grid(corners[i])});
   }
-  return edges;
 }
 
 }  // namespace quernel::editor::widget

@@ -22,5 +22,8 @@ void keep_corners(std::vector<router::Point>& points);
 // lone corner (a wire whose ends meet) gives one edge of no length there,
 // and no corners give no edges.
 presentation::IdMap<presentation::RouteEdge> edges_of(std::span<const router::Point> corners);
+// The same written over `edges`, in the memory it holds: a wire laid again
+// frame after frame faults in no fresh pages for a million edges.
+void set_edges(presentation::IdMap<presentation::RouteEdge>& edges, std::span<const router::Point> corners);
 
 }  // namespace quernel::editor::widget

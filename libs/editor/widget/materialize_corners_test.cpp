@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "editor/widget/testing/route_print.h"
@@ -12,6 +14,7 @@
 namespace quernel::editor::widget {
 namespace {
 
+using router::Point;
 using router::point;
 using Points = std::vector<router::Point>;
 
@@ -68,6 +71,69 @@ TEST(EdgesOf, NumbersOneEdgePerPairInOrder) {
   ASSERT_EQ(lone.size(), 1u);
   EXPECT_EQ(lone.begin()->second, (presentation::RouteEdge{{1, 1}, {1, 1}}));
   EXPECT_TRUE(edges_of(Points{}).empty());
+}
+
+TEST(CornersOf, InPlaceEqualsBuildingANewListOnRandomWires) {
+  // The reduction written out as a new list, corner by corner, against the
+  // one done in place, on random walks with repeats, runs and reversals.
+  const auto reference = [](const Points& points) {
+    Points out;
+    const auto collinear = [](Point p, Point l, Point n) {
+      return std::int64_t{l.x.value - p.x.value} * (n.y.value - p.y.value) ==
+             std::int64_t{l.y.value - p.y.value} * (n.x.value - p.x.value);
+    };
+    for (const Point& n : points) {
+      if (out.empty() || out.size() == 1) {
+        if (out.empty() || n != out.back()) out.push_back(n);
+      } else if (n == out.back()) {
+        continue;
+      } else if (collinear(out[out.size() - 2], out.back(), n)) {
+        out.back() = n;
+        if (out.back() == out[out.size() - 2]) out.pop_back();
+      } else {
+        out.push_back(n);
+      }
+    }
+    return out;
+  };
+  std::mt19937 rng(12);
+  for (int trial = 0; trial < 2000; ++trial) {
+    Points walk;
+    Point at = point(static_cast<std::int32_t>(rng() % 5), static_cast<std::int32_t>(rng() % 5));
+    for (int k = static_cast<int>(rng() % 14); k > 0; --k) {
+      walk.push_back(at);
+      const auto step = static_cast<std::int32_t>(rng() % 5) - 2;
+      at = rng() % 3 == 0 ? point(at.x.value + step, at.y.value + step)
+           : rng() % 2 == 0 ? point(at.x.value + step, at.y.value)
+                            : point(at.x.value, at.y.value + step);
+    }
+    Points in_place = walk;
+    keep_corners(in_place);
+    EXPECT_EQ(in_place, reference(walk)) << "trial " << trial;
+    EXPECT_EQ(corners_of(walk), in_place) << "trial " << trial;
+  }
+}
+
+TEST(EdgesOf, WrittenOverAnyEarlierMapItIsTheFreshOne) {
+  // Over maps of other wires (longer, much longer, shorter, empty, keyed
+  // out of order after an erase), the edges and keys are those of a fresh
+  // map.
+  std::mt19937 rng(11);
+  const auto wire = [&](std::size_t n) {
+    Points out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(point(static_cast<std::int32_t>(rng() % 40), static_cast<std::int32_t>(rng() % 40)));
+    return out;
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::size_t sizes[] = {0, 1, 2, 5, 300};
+    auto edges = edges_of(wire(sizes[rng() % 5]));
+    if (edges.size() > 2 && trial % 3 == 0) (void)edges.erase(presentation::EdgeId{2});
+    const Points corners = wire(sizes[rng() % 5]);
+    set_edges(edges, corners);
+    EXPECT_EQ(edges, edges_of(corners)) << "trial " << trial;
+    const auto fresh = edges.insert_value({{0, 0}, {0, 1}});
+    EXPECT_EQ(fresh.value, edges.size()) << "the next key follows the new edges";
+  }
 }
 
 }  // namespace

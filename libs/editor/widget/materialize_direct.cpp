@@ -46,7 +46,7 @@ void materialize_corners_direct(std::span<const Point> positions, presentation::
     out.push_back(b);
   }
 
-  geometry.edges = edges_of(corners_of(out));
+  set_edges(geometry.edges, corners_of(out));
   geometry.start = anchors.start;
   geometry.end = anchors.end;
 }

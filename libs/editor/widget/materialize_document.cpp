@@ -62,7 +62,7 @@ std::vector<Anchored> straighten(const Drawing& d, const std::vector<Anchored>& 
     const doc::Route* route = doc.route(a.id);
     if (route == nullptr) continue;
     presentation::RouteGeometry& geometry = d.presentation.routes.geometry[a.id];
-    if (!materialize_route(route->waypoints, geometry, a.cells, obstacles, nullptr)) deferred.push_back(a);
+    if (!lay_route(route->waypoints, geometry, a.cells, obstacles, nullptr)) deferred.push_back(a);
   }
   return deferred;
 }
@@ -105,7 +105,7 @@ void route_deferred(const Drawing& d, const std::vector<doc::RouteId>& ids, cons
   for (const Anchored& a : deferred) {
     const doc::Route* route = doc.route(a.id);
     if (route == nullptr) continue;
-    (void)materialize_route(route->waypoints, geometry[a.id], a.cells, obstacles, &router);
+    (void)lay_route(route->waypoints, geometry[a.id], a.cells, obstacles, &router);
   }
 }
 

@@ -24,7 +24,7 @@ std::vector<router::Point> drawn_corners(const presentation::RouteGeometry& geom
 std::vector<doc::Waypoint> promote_corners_to_waypoints(std::span<const doc::Waypoint> previous,
                                                         presentation::RouteGeometry& geometry) {
   const std::vector<router::Point> corners = drawn_corners(geometry);
-  geometry.edges = edges_of(corners);
+  set_edges(geometry.edges, corners);
   return corner_waypoints(corners, previous);
 }
 

@@ -1,5 +1,7 @@
 #include "editor/widget/materialize_route.h"
 
+#include <utility>
+
 #include "editor/widget/cell_point.h"
 #include "editor/widget/materialize_corners.h"
 #include "editor/widget/materialize_waypoints.h"
@@ -18,20 +20,6 @@ Direction heading_of(Point a, Point b) {
 
 bool is_straight(Point a, Point b) { return (a.x == b.x) != (a.y == b.y); }
 
-std::vector<Point> chain_of(std::span<const doc::Waypoint> waypoints, Anchors anchors, const Obstacles& obstacles,
-                            bool with_router) {
-  std::vector<Point> chain;
-  chain.reserve(waypoints.size() + 2);
-  chain.push_back(to_router(anchors.start));
-  for (const doc::Waypoint& w : waypoints) {
-    const Point p = to_router(w.pos);
-    if (with_router && obstacles.covers(p)) continue;
-    chain.push_back(p);
-  }
-  chain.push_back(to_router(anchors.end));
-  return chain;
-}
-
 }  // namespace
 
 bool lays_straight(Point a, Point b, const Obstacles& obstacles) {
@@ -46,39 +34,57 @@ bool lays_without_router(std::span<const Point> chain, const Obstacles& obstacle
 
 namespace {
 
+// With `corners` false the answer holds no corners (an empty list for a
+// wire laid).
 template <class Router>
 std::optional<std::vector<doc::Waypoint>> materialize_with(std::span<const doc::Waypoint> waypoints,
                                                            presentation::RouteGeometry& geometry, Anchors anchors,
-                                                           const Obstacles& obstacles, Router* router) {
-  const std::vector<Point> chain = chain_of(waypoints, anchors, obstacles, router != nullptr);
-  std::vector<Point> out{chain.front()};
+                                                           const Obstacles& obstacles, Router* router,
+                                                           bool corners_wanted = true) {
+  // The chain: the start anchor, the waypoints (with a router, those on an
+  // obstacle left out) and the end anchor, walked leg by leg as it comes.
+  std::vector<Point> out;
+  // A leg adds a point or, through the router, a few: a long wire grows
+  // without copying itself over and over.
+  const std::size_t chained = waypoints.size() + 2;
+  out.reserve(chained + chained / 2);
+  Point a = to_router(anchors.start);
+  out.push_back(a);
   Direction heading = Direction::None;
-  for (std::size_t i = 1; i < chain.size(); ++i) {
-    const Point a = chain[i - 1];
-    const Point b = chain[i];
-    if (a == b) continue;
-    if (lays_straight(a, b, obstacles)) {
+  // Lays the leg from `a` to `b`; false when it needs a router there is not.
+  const auto leg_to = [&](Point b) {
+    const Point from = std::exchange(a, b);
+    if (from == b) return true;
+    if (lays_straight(from, b, obstacles)) {
       out.push_back(b);
-      heading = heading_of(a, b);
-      continue;
+      heading = heading_of(from, b);
+      return true;
     }
-    if (router == nullptr) return std::nullopt;
-    const router::LegPath leg = router->route_leg(a.x.value, a.y.value, b.x.value, b.y.value, heading);
+    if (router == nullptr) return false;
+    const router::LegPath leg = router->route_leg(from.x.value, from.y.value, b.x.value, b.y.value, heading);
     heading = leg.arrival;
     if (leg.points.size() >= 2) {
       out.insert(out.end(), leg.points.begin() + 1, leg.points.end());
     } else {
       // A slanted leg gets an elbow rather than a slanted edge.
-      if (!is_straight(a, b)) out.push_back(router::point(b.x.value, a.y.value));
+      if (!is_straight(from, b)) out.push_back(router::point(b.x.value, from.y.value));
       out.push_back(b);
     }
+    return true;
+  };
+  for (const doc::Waypoint& w : waypoints) {
+    const Point p = to_router(w.pos);
+    if (router != nullptr && obstacles.covers(p)) continue;
+    if (!leg_to(p)) return std::nullopt;
   }
+  if (!leg_to(to_router(anchors.end))) return std::nullopt;
 
-  const std::vector<Point> corners = corners_of(out);
-  geometry.edges = edges_of(corners);
+  keep_corners(out);
+  const std::vector<Point>& corners = out;
+  set_edges(geometry.edges, corners);
   geometry.start = anchors.start;
   geometry.end = anchors.end;
-  std::vector<doc::Waypoint> result = corner_waypoints(corners, waypoints);
+  std::vector<doc::Waypoint> result = corners_wanted ? corner_waypoints(corners, waypoints) : std::vector<doc::Waypoint>{};
   if (router != nullptr) {
     for (const auto& [id, edge] : geometry.edges) {
       router->add_wire_cost(edge.start.x, edge.start.y, edge.end.x, edge.end.y, router::WIRE_COST);
@@ -94,6 +100,16 @@ std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc:
                                                             Anchors anchors, const Obstacles& obstacles,
                                                             router::ClosedRouter* router) {
   return materialize_with(waypoints, geometry, anchors, obstacles, router);
+}
+
+bool lay_route(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry, Anchors anchors,
+               const Obstacles& obstacles, router::ClosedRouter* router) {
+  return materialize_with(waypoints, geometry, anchors, obstacles, router, false).has_value();
+}
+
+bool lay_route_on_windows(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry,
+                          Anchors anchors, const Obstacles& obstacles, router::WindowRouter& router) {
+  return materialize_with(waypoints, geometry, anchors, obstacles, &router, false).has_value();
 }
 
 std::optional<std::vector<doc::Waypoint>> materialize_route_on_windows(std::span<const doc::Waypoint> waypoints,

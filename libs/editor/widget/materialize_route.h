@@ -42,7 +42,13 @@ std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc:
                                                             presentation::RouteGeometry& geometry,
                                                             Anchors anchors, const Obstacles& obstacles,
                                                             router::ClosedRouter* router);
-// The same on a router that answers legs on windows of the lattice.
+// `materialize_route` for a caller that drops the corners: whether the wire
+// was laid.
+bool lay_route(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry, Anchors anchors,
+               const Obstacles& obstacles, router::ClosedRouter* router);
+// The same two on a router that answers legs on windows of the lattice.
+bool lay_route_on_windows(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry,
+                          Anchors anchors, const Obstacles& obstacles, router::WindowRouter& router);
 std::optional<std::vector<doc::Waypoint>> materialize_route_on_windows(std::span<const doc::Waypoint> waypoints,
                                                                        presentation::RouteGeometry& geometry,
                                                                        Anchors anchors, const Obstacles& obstacles,

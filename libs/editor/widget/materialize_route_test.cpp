@@ -175,6 +175,8 @@ TEST(MaterializeRoute, EveryEdgeIsHorizontalOrVerticalWhateverTheCorners) {
       b.points.push_back(point(anchors.end.x, anchors.end.y));
       for (const Waypoint& w : waypoints) b.points.push_back(point(w.pos.x, w.pos.y));
     }
+    router::RouterNGBuilder again = b;
+    router::RouterNGBuilder windowed = b;
     router::ClosedRouter router = std::move(b).build_closed();
     RouteGeometry g;
     const auto result = materialize_route(waypoints, g, anchors, obstacles, &router);
@@ -189,6 +191,26 @@ TEST(MaterializeRoute, EveryEdgeIsHorizontalOrVerticalWhateverTheCorners) {
     std::vector<GridPoint> answered;
     for (const Waypoint& w : *result) answered.push_back(w.pos);
     EXPECT_EQ(answered, interior) << "trial " << trial;
+
+    // Laid for a caller that drops the corners, the wire is the same.
+    router::ClosedRouter second = std::move(again).build_closed();
+    RouteGeometry laid;
+    EXPECT_TRUE(lay_route(waypoints, laid, anchors, obstacles, &second));
+    EXPECT_EQ(laid, g) << "trial " << trial;
+    router::RouterNGBuilder windowed_again = windowed;
+    router::WindowRouter windows(std::move(windowed));
+    RouteGeometry on_windows;
+    const auto answered_on_windows = materialize_route_on_windows(waypoints, on_windows, anchors, obstacles, windows);
+    router::WindowRouter windows_again(std::move(windowed_again));
+    RouteGeometry laid_on_windows;
+    EXPECT_EQ(lay_route_on_windows(waypoints, laid_on_windows, anchors, obstacles, windows_again),
+              answered_on_windows.has_value());
+    EXPECT_EQ(laid_on_windows, on_windows) << "trial " << trial;
+    RouteGeometry unrouted = untouched();
+    const bool straight = materialize_route(waypoints, unrouted, anchors, obstacles, nullptr).has_value();
+    RouteGeometry unrouted_laid = untouched();
+    EXPECT_EQ(lay_route(waypoints, unrouted_laid, anchors, obstacles, nullptr), straight) << "trial " << trial;
+    EXPECT_EQ(unrouted_laid, unrouted) << "trial " << trial;
   }
 }
 

@@ -118,9 +118,7 @@ std::optional<Exclusion> exclusion_of(const doc::Route& route, Anchors anchors, 
 template <class Keep>
 void recompute_crossings_keeping(std::span<const doc::RouteId> ids,
                                  std::unordered_map<doc::RouteId, RouteGeometry>& geometry, Keep&& keep) {
-  const RouteSegments segments = route_segments(ids, geometry);
-  std::vector<std::vector<presentation::Crossing>> lists =
-      compute_crossings(segments.horizontals, segments.verticals, ids.size());
+  std::vector<std::vector<presentation::Crossing>> lists = route_crossing_lists(ids, geometry);
   for (std::size_t i = 0; i < ids.size(); ++i) {
     const auto found = geometry.find(ids[i]);
     if (found == geometry.end() || found->second.crossings == lists[i]) continue;
@@ -402,28 +400,26 @@ struct Solve {
   std::vector<doc::Waypoint> working;
 };
 
-// `materialize_route` on either kind of router.
-std::optional<std::vector<doc::Waypoint>> materialize_on(std::span<const doc::Waypoint> waypoints, RouteGeometry& g,
-                                                         Anchors cells, const Obstacles& obstacles,
-                                                         router::ClosedRouter& router) {
-  return materialize_route(waypoints, g, cells, obstacles, &router);
+// `lay_route` on either kind of router.
+bool lay_on(std::span<const doc::Waypoint> waypoints, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
+            router::ClosedRouter& router) {
+  return lay_route(waypoints, g, cells, obstacles, &router);
 }
-std::optional<std::vector<doc::Waypoint>> materialize_on(std::span<const doc::Waypoint> waypoints, RouteGeometry& g,
-                                                         Anchors cells, const Obstacles& obstacles,
-                                                         router::WindowRouter& router) {
-  return materialize_route_on_windows(waypoints, g, cells, obstacles, router);
+bool lay_on(std::span<const doc::Waypoint> waypoints, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
+            router::WindowRouter& router) {
+  return lay_route_on_windows(waypoints, g, cells, obstacles, router);
 }
 
 // Lays a wire again through its working corners on `g`; whether it was.
 template <class Router>
 bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
                Router& router) {
-  bool laid = materialize_on(working, g, cells, obstacles, router).has_value();
+  bool laid = lay_on(working, g, cells, obstacles, router);
   if (laid && !lays_without_router(drawn_corners(g), obstacles)) {
     // A leg found runs along a block: a refresh would send it to the
     // router again from the stored corners, so lay it as that would.
     const std::vector<doc::Waypoint> found = promote_corners_to_waypoints(working, g);
-    laid = materialize_on(found, g, cells, obstacles, router).has_value();
+    laid = lay_on(found, g, cells, obstacles, router);
   }
   return laid;
 }
