@@ -301,11 +301,13 @@ bool still_fits(const RouteGeometry& g, const AnchoredRoute& a, const Router& ro
          lays_without_router(drawn_corners(g), obstacles);
 }
 
+router::Point corner_cell(const doc::Waypoint& w) { return to_router(w.pos); }
+
 // Whether a wire stores the corners it is drawn with (`drawn`, anchor to
 // anchor), as a settled sheet stores them.
 bool stores_drawn_corners(std::span<const doc::Waypoint> stored, std::span<const router::Point> drawn) {
-  const auto cell = [](const doc::Waypoint& w) { return to_router(w.pos); };
-  return drawn.size() == stored.size() + 2 && std::ranges::equal(stored, drawn.subspan(1, stored.size()), {}, cell);
+  return drawn.size() == stored.size() + 2 &&
+         std::ranges::equal(stored, drawn.subspan(1, stored.size()), {}, corner_cell);
 }
 
 // Whether a refresh draws the wire as it is drawn (`drawn`, its corners
@@ -322,7 +324,7 @@ bool laid_as_drawn(const doc::Route& route, const AnchoredRoute& a, const std::v
   std::vector<router::Point> chain;
   chain.reserve(stored.size() + 2);
   chain.push_back(to_router(cells.start));
-  std::ranges::transform(stored, std::back_inserter(chain), [](const doc::Waypoint& w) { return to_router(w.pos); });
+  std::ranges::transform(stored, std::back_inserter(chain), corner_cell);
   chain.push_back(to_router(cells.end));
   return corners_of(chain) == drawn && lays_without_router(chain, obstacles) &&
          edit::backtracking_ordinals(stored, cells.start, cells.end).empty();
