@@ -304,24 +304,26 @@ TEST(GuideSnippets, TheWiresReadFromAFrameAreTheOnesItDrawsAndTheCommitKeeps) {
   EXPECT_EQ(example::guide::wires_of(scene.drawing(), [](const std::vector<geom::Pos2>&) {}), last_frame);
 }
 
+// The scene's ops recorded at twice the size, the view's origin at (10,
+// 20), panned by `pan`.
+std::vector<paint::DrawOp> recorded_scene(Scene& scene, const text::Shaper& shaper, geom::Vec2 pan) {
+  const paint::Theme theme = paint::Theme::stock();
+  paint::Recording<text::Shaper> recording(shaper, theme.palette, paint::View{{10.0f, 20.0f}}, 2.0f, pan);
+  widget::Drawing view = scene.drawing();
+  const render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
+  view.refresh_text_extents(ctx);
+  widget::draw_scene(view, ctx);
+  return recording.take_ops();
+}
+
 TEST(GuideSnippets, TextPaintedGlyphByGlyphFillsTheBoxTheEngineMeasuredAndSkipsFillers) {
   // A title with two "fi" ligatures, recorded at twice the size and panned.
   Scene scene = settled_grid();
   ASSERT_TRUE(rename_title(scene, doc::BlockId{2}, "fifty filters").has_value());
   const auto shaper = text::Shaper::create(0);
   ASSERT_TRUE(shaper.has_value());
-  const paint::Theme theme = paint::Theme::stock();
-  paint::Recording<text::Shaper> recording(*shaper, theme.palette, paint::View{{10.0f, 20.0f}}, 2.0f,
-                                           geom::Vec2{-30.0f, 5.0f});
-  {
-    widget::Drawing view = scene.drawing();
-    const render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
-    view.refresh_text_extents(ctx);
-    widget::draw_scene(view, ctx);
-  }
-
   std::size_t titles = 0;
-  for (const paint::DrawOp& drawn : recording.ops()) {
+  for (const paint::DrawOp& drawn : recorded_scene(scene, *shaper, geom::Vec2{-30.0f, 5.0f})) {
     const auto* op = std::get_if<paint::WrappedTextOp>(&drawn);
     if (op == nullptr) continue;
     const paint::Layout layout = shaper->layout(op->text, op->font, op->wrap);
@@ -460,16 +462,8 @@ TEST(GuideSnippets, ATitleOfSeveralLinesIsPaintedRowByRowCentred) {
   ASSERT_TRUE(rename_title(scene, doc::BlockId{2}, title).has_value());
   const auto shaper = text::Shaper::create(0);
   ASSERT_TRUE(shaper.has_value());
-  const paint::Theme theme = paint::Theme::stock();
-  paint::Recording<text::Shaper> recording(*shaper, theme.palette, paint::View{{10.0f, 20.0f}}, 2.0f);
-  {
-    widget::Drawing view = scene.drawing();
-    const render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
-    view.refresh_text_extents(ctx);
-    widget::draw_scene(view, ctx);
-  }
   std::size_t titles = 0;
-  for (const paint::DrawOp& drawn : recording.ops()) {
+  for (const paint::DrawOp& drawn : recorded_scene(scene, *shaper, geom::Vec2{})) {
     const auto* op = std::get_if<paint::WrappedTextOp>(&drawn);
     if (op == nullptr || op->text != title) continue;
     ++titles;
