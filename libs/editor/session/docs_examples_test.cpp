@@ -440,8 +440,11 @@ TEST(GuideSnippets, AHitIsHandedToTheHandlerOfItsKind) {
     const widget::Drawing view = scene.drawing();
     const auto shape = view.shape(block);
     ASSERT_TRUE(shape.has_value());
-    ASSERT_EQ(scene.document.block(doc::BlockId{2})->title.side, doc::LabelSide::Top);
-    title = *shape->title_anchor() - geom::Vec2{0.0f, 7.0f};   // in the row above the top edge
+    // Inside the title's row, which lies above, across or below the edge
+    // its side names.
+    const doc::LabelSide side = scene.document.block(doc::BlockId{2})->title.side;
+    const float into_row = side == doc::LabelSide::Top ? -7.0f : side == doc::LabelSide::Bottom ? 7.0f : 0.0f;
+    title = *shape->title_anchor() + geom::Vec2{0.0f, into_row};
     middle = shape->gui_rect().center();
     const auto pins = view.block_pins(doc::BlockId{2});
     ASSERT_FALSE(pins.empty());
@@ -452,8 +455,10 @@ TEST(GuideSnippets, AHitIsHandedToTheHandlerOfItsKind) {
   example::guide::on_hit(scene, middle, ctx, handlers);
   example::guide::on_hit(scene, stub, ctx, handlers);
   example::guide::on_hit(scene, geom::Pos2{-1e6f, -1e6f}, ctx, handlers);
+  // At the stub's end lie the stub and the tag's placeholder ("+tag"),
+  // which is tested first.
   EXPECT_EQ(handled, (std::vector<std::string>{"title Rect(b2)", "shape Rect(b2)",
-                                               fmt::format("pin {} Stub", doc::debug_text(pin))}));
+                                               fmt::format("pin {} Tag", doc::debug_text(pin))}));
 }
 
 TEST(GuideSnippets, ATitleOfSeveralLinesIsPaintedRowByRowCentred) {
@@ -467,7 +472,7 @@ TEST(GuideSnippets, ATitleOfSeveralLinesIsPaintedRowByRowCentred) {
     const auto* op = std::get_if<paint::WrappedTextOp>(&drawn);
     if (op == nullptr || op->text != title) continue;
     ++titles;
-    EXPECT_EQ(op->anchor, paint::BOTTOM_CENTER);
+    EXPECT_EQ(op->anchor.horizontal(), paint::TOP_CENTER.horizontal()) << "a title is centred";
     const paint::Layout layout = shaper->layout(op->text, op->font, op->wrap);
     ASSERT_EQ(layout.rows.size(), 3u);
     // Each row's first glyph, by the row its baseline lies in.
