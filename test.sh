@@ -12,12 +12,15 @@
 # with clang 16 the fuzz targets link that build too, so the libraries are
 # compiled once for all three. QUERNEL_SKIP_SANITIZE=1 runs the unit tests
 # and the package check in the plain debug build instead, QUERNEL_SKIP_FUZZ=1
-# leaves the fuzz targets out. Exits non-zero on any failure.
+# leaves the fuzz targets out. The builds, CTest and the fuzz run use
+# CMAKE_BUILD_PARALLEL_LEVEL jobs (the number of cores unless set), as
+# ./run.sh does. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
@@ -75,7 +78,16 @@ package() {
   rm -rf build/install build/consumer build/example
   # CMake reads the compiler launcher from the environment too.
   if command -v ccache >/dev/null; then export CMAKE_CXX_COMPILER_LAUNCHER=ccache; fi
+  # The README's install sequence, with this build's preset: what the
+  # install ships (built already), then the install, which must leave a
+  # package config for find_package.
+  cmake --build --preset "$preset" --target quernel_libraries >/dev/null
   cmake --install "build/$preset" --prefix build/install >/dev/null
+  local config=build/install/lib/cmake/quernel/quernelConfig.cmake
+  if [ ! -f "$config" ]; then
+    echo "test.sh: the install left no package config ($config)" >&2
+    return 1
+  fi
   if [ -n "$host_cxx" ]; then export CXX=$host_cxx; fi
   CXXFLAGS="$host_flags" LDFLAGS="$host_flags" \
     cmake -S tests/consumer -B build/consumer -G Ninja -DCMAKE_BUILD_TYPE=Debug \

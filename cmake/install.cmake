@@ -10,11 +10,45 @@
 # quernel::<name>); it includes headers as the libraries do, "doc/id.h".
 # The named procedures are apart: quernel::editor_procedures.
 # tests/consumer is such a host, built by ./test.sh against an install.
+# The procedures (quernel_editor_procedures) are not installed: only the
+# runner of this tree links them.
+#
+# The install needs the target quernel_libraries built. Where any library
+# is missing (./run.sh builds only the runner and what it links), it stops
+# before it writes anything, naming the missing files and the command that
+# builds them, so that no prefix is left half filled.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(QUERNEL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/quernel)
-get_property(quernel_components GLOBAL PROPERTY QUERNEL_COMPONENTS)
+get_property(quernel_components GLOBAL PROPERTY QUERNEL_SHIPPED_COMPONENTS)
+
+set(QUERNEL_INSTALL_CHECK [[
+set(missing "")
+foreach(archive IN LISTS quernel_archives)
+  if(NOT EXISTS "${archive}")
+    get_filename_component(name "${archive}" NAME)
+    list(APPEND missing "${name}")
+  endif()
+endforeach()
+if(missing)
+  list(JOIN missing " " missing)
+  message(FATAL_ERROR "quernel: nothing installed: ${quernel_build_dir} has not built ${missing}. "
+                      "Build what the install ships, then install again:\n"
+                      "  cmake --build ${quernel_build_dir} --target quernel_libraries")
+endif()
+]])
+set(quernel_archives "")
+foreach(target IN LISTS quernel_components)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    list(APPEND quernel_archives "$<TARGET_FILE:${target}>")
+  endif()
+endforeach()
+# The first install rule: cmake --install runs the rules in order.
+install(CODE "set(quernel_archives \"${quernel_archives}\")
+set(quernel_build_dir \"${PROJECT_BINARY_DIR}\")
+${QUERNEL_INSTALL_CHECK}")
 
 install(TARGETS ${quernel_components} EXPORT quernelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

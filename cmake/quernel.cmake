@@ -38,10 +38,12 @@ endfunction()
 # in "doc/id.h", in the tree and once installed (include/quernel/doc/id.h:
 # see cmake/install.cmake).
 # Every component is listed in the global property QUERNEL_COMPONENTS, which
-# the benchmarks, the fuzz targets and the install rules read. APART keeps a
-# layer out of the umbrella target of quernel_layers (it is still built,
-# installed and held to the layer order): for code a host does not want
-# linked by default.
+# the benchmarks and the fuzz targets read, and all but the APART ones in
+# QUERNEL_SHIPPED_COMPONENTS, what the target quernel_libraries builds and
+# the install rules install. APART keeps a layer out of the umbrella target
+# of quernel_layers and out of the package (it is still built for the
+# programs of this tree that link it, and held to the layer order): for
+# code a host does not need, such as the runner's timing procedures.
 function(quernel_component name)
   cmake_parse_arguments(ARG "FLAT;APART" "DIR" "DEPS;TEST_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -97,6 +99,7 @@ function(quernel_component name)
   set_property(GLOBAL APPEND PROPERTY QUERNEL_COMPONENTS ${target})
   if(NOT ARG_APART)
     set_property(DIRECTORY APPEND PROPERTY QUERNEL_FOLDER_COMPONENTS ${target})
+    set_property(GLOBAL APPEND PROPERTY QUERNEL_SHIPPED_COMPONENTS ${target})
   endif()
   set_property(DIRECTORY APPEND PROPERTY QUERNEL_FOLDERS ${folder})
 
@@ -158,6 +161,7 @@ function(quernel_layers name)
   add_library(quernel::${name} ALIAS ${target})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
   set_property(GLOBAL APPEND PROPERTY QUERNEL_COMPONENTS ${target})
+  set_property(GLOBAL APPEND PROPERTY QUERNEL_SHIPPED_COMPONENTS ${target})
 
   if(QUERNEL_TESTS)
     add_test(NAME ${name}_layers

@@ -12,6 +12,11 @@ if [[ $# -ne 1 ]]; then
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 prefix="$(cd "$1" && pwd)"
+config="$prefix/lib/cmake/quernel/quernelConfig.cmake"
+if [[ ! -f "$config" ]]; then
+  echo "examples/check.sh: $prefix holds no quernel package ($config is missing): install it as the README says" >&2
+  exit 1
+fi
 build="$root/build/example"
 out="$build/out"
 log="$build/check.log"
@@ -35,4 +40,17 @@ for picture in pictures:
     if root.tag != "{http://www.w3.org/2000/svg}svg":
         sys.exit(f"examples/check.sh: {picture.name} is not an SVG picture")
 print(f"examples/check.sh: {len(pictures)} SVG pictures parse")
+
+# The renamed block's title of two lines: each line centred on one x.
+svg = "{http://www.w3.org/2000/svg}"
+renamed = ET.parse(pathlib.Path(sys.argv[1]) / "04-renamed.svg").getroot()
+lines = {t.text: t for t in renamed.iter(svg + "text")}
+for line in ("moved", "and renamed"):
+    if line not in lines:
+        sys.exit(f"examples/check.sh: 04-renamed.svg does not show the title line {line!r}")
+    if lines[line].get("text-anchor") != "middle":
+        sys.exit(f"examples/check.sh: 04-renamed.svg: the title line {line!r} is not centred")
+if lines["moved"].get("x") != lines["and renamed"].get("x"):
+    sys.exit("examples/check.sh: 04-renamed.svg: the title's lines are centred on different points")
+print("examples/check.sh: the title of two lines is centred line by line")
 PY

@@ -5,18 +5,24 @@
 //
 //   quernel_procedures NAME...    runs them in the order given
 //   quernel_procedures --list     names every procedure, one a line
-//   quernel_procedures --table F  reads the lines the procedures printed
-//                                 (file F) and prints the table of their
-//                                 figures against the goals, ending with
-//                                 the line "goals met: N of M"
+//   quernel_procedures --table [F]  reads the lines the procedures printed
+//                                 (file F, or standard input without one)
+//                                 and prints the table of their figures
+//                                 against the goals, ending with the line
+//                                 "goals met: N of M"
+//
+// The procedures print on standard error, so their table is
+//   quernel_procedures NAME... 2>&1 | quernel_procedures --table
 //
 // Exits 0 when every procedure returned, 1 when one stopped (its message
 // printed, the rest not run), 2 on a usage error (no name, an unknown one).
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,7 +43,9 @@ void print_line(std::string_view line) {
 }
 
 void usage() {
-  std::fputs("usage: quernel_procedures NAME...   (or --list, or --table LINES_FILE)\n", stderr);
+  std::fputs("usage: quernel_procedures NAME...   (or --list, or --table [LINES_FILE])\n"
+             "  the table of what procedures printed: quernel_procedures NAME... 2>&1 | quernel_procedures --table\n",
+             stderr);
   for (const Procedure& p : catalog())
     std::fprintf(stderr, "  %-16.*s %.*s\n", static_cast<int>(p.name.size()), p.name.data(),
                  static_cast<int>(p.summary.size()), p.summary.data());
@@ -66,14 +74,10 @@ std::string load_average() {
   return one + " " + five + " " + fifteen;
 }
 
-int print_table(const char* path) {
-  std::ifstream file(path);
-  if (!file) {
-    std::fprintf(stderr, "quernel_procedures: cannot read %s\n", path);
-    return 2;
-  }
+// The table of the lines in `in`.
+int print_table(std::istream& in) {
   std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) lines.push_back(std::move(line));
+  for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
   const ProcedureTable table = procedure_table(lines);
   std::fputs(table_text(table, load_average()).c_str(), stdout);
   std::printf("%s\n", goals_met_text(table).c_str());
@@ -97,7 +101,24 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (args.size() == 2 && args[0] == "--table") return print_table(argv[2]);
+  if (args.size() == 2 && args[0] == "--table") {
+    std::ifstream file(argv[2]);
+    if (!file) {
+      std::fprintf(stderr, "quernel_procedures: cannot read %s\n", argv[2]);
+      return 2;
+    }
+    return print_table(file);
+  }
+  if (args.size() == 1 && args[0] == "--table") {
+    // A terminal would wait for lines typed by hand: say where they come from.
+    if (isatty(STDIN_FILENO) == 1) {
+      std::fputs("quernel_procedures: --table reads the procedures' lines from a file or a pipe:\n"
+                 "  quernel_procedures NAME... 2>&1 | quernel_procedures --table\n",
+                 stderr);
+      return 2;
+    }
+    return print_table(std::cin);
+  }
 
   std::vector<const Procedure*> chosen;
   for (const std::string_view name : args) {

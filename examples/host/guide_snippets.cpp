@@ -9,15 +9,20 @@
 #include <iterator>
 #include <map>
 #include <utility>
+#include <variant>
 
 #include <fmt/format.h>
 
 #include "doc/commit.h"
+#include "doc/content.h"
+#include "doc/overloaded.h"
+#include "doc/records.h"
 #include "editor/content_path.h"
 #include "editor/edit/delete.h"
 #include "editor/edit/naming.h"
 #include "editor/presentation/route.h"
 #include "editor/render/path.h"
+#include "editor/shape/shape_ref.h"
 #include "editor/session/clipboard_text.h"
 #include "editor/session/run_edit.h"
 #include "editor/session/scene_builders.h"
@@ -26,6 +31,7 @@
 #include "editor/widget/hit_target.h"
 #include "editor/widget/scene.h"
 #include "editor/widget/settle_corners.h"
+#include "paint/anchor.h"
 #include "paint/draw_op.h"
 #include "paint/text.h"
 #include "paint/theme.h"
@@ -71,6 +77,41 @@ std::string enter_and_name(editor::session::Scene& scene) {
   const std::string breadcrumb = editor::content_path::to_string(scene.document, scene.scopes.ids());
   scene.scopes.pop();                   // back out
   return breadcrumb;
+}
+
+void list_scope(editor::session::Scene& scene, const ScopeLists& lists) {
+  const auto& list_block = lists.block;
+  const auto& list_pin = lists.pin;
+  const auto& list_port = lists.port;
+  const auto& list_wire = lists.wire;
+  const auto& list_area = lists.area;
+  const auto& list_text = lists.text;
+  const auto& list_image = lists.image;
+  const editor::widget::Drawing view = scene.drawing();
+  for (const auto& [id, block] : view.blocks_layer()) {                 // child blocks
+    list_block(*id.block(), block.block->title.name, block.rect());      // doc::Block; world pixels
+    for (const editor::shape::BlockPin& pin : block.pins)                // its pins: id and doc::Pin
+      list_pin(pin.id, pin.pin->name, pin.pin->slot, view.anchor(pin.id));
+  }
+  for (const auto& [id, port] : view.ports_layer())                      // the scope's own pins, from inside
+    list_port(port.id, port.pin->name, port.body());
+  for (const auto& [id, route] : view.scope_routes())                    // wires: id and doc::Route
+    list_wire(id, route->from, route->to, route->name);
+  for (const auto& [id, area] : view.areas()) list_area(*id.area(), area.area->title.name, area.rect());
+  for (const auto& [id, text] : view.texts_layer()) list_text(*id.text(), text.text->text, text.rect());
+  for (const auto& [id, image] : view.images_layer()) list_image(*id.image(), image.rect);
+}
+
+const doc::Pin* list_document(const editor::session::Scene& scene, const ListRecord& list_record) {
+  const doc::Content& content = scene.document.content();
+  fmt::print("{}: {} blocks, {} pins, {} wires, {} wire labels, {} texts, {} areas, {} images, {} pictures\n",
+             content.title_block.name, content.blocks.size(), content.pins.size(), content.routes.size(),
+             content.route_labels.size(), content.texts.size(), content.areas.size(), content.images.size(),
+             content.assets.size());
+  for (const auto& [id, block] : content.blocks)   // every block of every scope
+    list_record(id, block->parent, block->title.name);
+  const doc::Pin* pin = scene.document.pin(doc::PinId{3});   // one record by id; null when there is none
+  return pin;
 }
 
 bool move_block(editor::session::Scene& scene) {
@@ -161,9 +202,10 @@ void record(editor::session::Scene& scene, std::size_t& ops) {
 void paint_text(const text::Shaper& shaper, const paint::WrappedTextOp& op, const PaintGlyph& paint_glyph) {
   const paint::Layout layout = shaper.layout(op.text, op.font, op.wrap);   // the op's size and wrap: device pixels
   for (const paint::Row& row : layout.rows) {
+    const geom::Vec2 row_at{paint::row_left(op.anchor, op.rect.width(), row.width()), row.pos.y};
     for (const paint::Glyph& g : row.glyphs) {
       if (!g.glyph) continue;   // a filler: the glyph before it shows its character
-      paint_glyph(*g.glyph, op.rect.min + row.pos + geom::Vec2{g.x, g.y}, op.font.size, op.color);
+      paint_glyph(*g.glyph, op.rect.min + row_at + geom::Vec2{g.x, g.y}, op.font.size, op.color);
     }
   }
 }
@@ -184,6 +226,31 @@ std::string hit_at(editor::session::Scene& scene, geom::Pos2 world_point, const 
   editor::widget::Drawing view = scene.drawing();
   const auto hit = editor::widget::resolve_at_pos(view, world_point, ctx);
   return hit ? editor::widget::debug_text(*hit) : "nothing";
+}
+
+void on_hit(editor::session::Scene& scene, geom::Pos2 world_point, const Context& ctx, const HitHandlers& handlers) {
+  const auto& edit_title = handlers.edit_title;
+  const auto& edit_type_label = handlers.edit_type_label;
+  const auto& select_port = handlers.select_port;
+  const auto& edit_pin = handlers.edit_pin;
+  const auto& edit_wire_label = handlers.edit_wire_label;
+  const auto& select_wire = handlers.select_wire;
+  const auto& select_shape = handlers.select_shape;
+  editor::widget::Drawing view = scene.drawing();
+  const auto hit = editor::widget::resolve_at_pos(view, world_point, ctx);
+  using editor::widget::HitTarget;
+  if (hit) {
+    std::visit(doc::Overloaded{
+                   [&](const HitTarget::Title& t) { edit_title(t.shape); },   // ShapeId::rect(block) or ::area(area)
+                   [&](const HitTarget::BlockType& t) { edit_type_label(t.block); },
+                   [&](const HitTarget::PortBody& p) { select_port(p.pin); },
+                   [&](const HitTarget::Pin& p) { edit_pin(p.anchor, p.part); },   // PinPart::Name, Type, Tag, Stub
+                   [&](const HitTarget::RouteLabel& l) { edit_wire_label(l.route, l.label); },
+                   [&](const HitTarget::Route& r) { select_wire(r.route); },
+                   [&](const HitTarget::Shape& s) { select_shape(s.shape); },
+               },
+               hit->value);
+  }
 }
 
 bool cut_and_paste(editor::session::Scene& scene, store::DocumentNonce nonce, const PutOnClipboard& put_on_clipboard,

@@ -25,7 +25,9 @@
 #include "editor/shape/shape_id.h"
 #include "editor/widget/align_guides.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/hit_target.h"
 #include "geom/pos2.h"
+#include "geom/rect.h"
 #include "paint/draw_op.h"
 #include "paint/recording.h"
 #include "store/document_nonce.h"
@@ -41,6 +43,25 @@ void open(std::string_view text, std::optional<q::editor::session::Scene>& out);
 
 // Step 2: the breadcrumb of block b2 of the current scope.
 std::string enter_and_name(q::editor::session::Scene& scene);
+
+// Step 2, what a scope holds: the host's listing of each kind, called
+// for every block, pin, port, wire, area, text box and image of the
+// current scope.
+struct ScopeLists {
+  std::function<void(q::doc::BlockId, const std::string&, q::geom::Rect)> block;
+  std::function<void(q::doc::PinId, std::string_view, q::doc::PinSlot, std::optional<q::geom::Pos2>)> pin;
+  std::function<void(q::doc::PinId, std::string_view, q::geom::Rect)> port;
+  std::function<void(q::doc::RouteId, q::doc::PinId, q::doc::PinId, std::string_view)> wire;
+  std::function<void(q::doc::AreaId, std::string_view, q::geom::Rect)> area;
+  std::function<void(q::doc::TextId, std::string_view, q::geom::Rect)> text;
+  std::function<void(q::doc::ImageId, q::geom::Rect)> image;
+};
+void list_scope(q::editor::session::Scene& scene, const ScopeLists& lists);
+
+// Step 2, what a document holds: its counts printed, every block's record
+// handed to `list_record`; the record of pin p3, or null.
+using ListRecord = std::function<void(q::doc::BlockId, q::doc::BlockId, std::string_view)>;
+const q::doc::Pin* list_document(const q::editor::session::Scene& scene, const ListRecord& list_record);
 
 // Step 3: block b2 moved by (45, 30) px as one commit.
 bool move_block(q::editor::session::Scene& scene);
@@ -86,6 +107,20 @@ std::map<q::doc::RouteId, std::vector<q::geom::Pos2>> wires_of(const q::editor::
 
 // Step 7: what lies at a world point.
 std::string hit_at(q::editor::session::Scene& scene, q::geom::Pos2 world_point, const Context& ctx);
+
+// Step 7, a typed visit: what lies at a world point handed to the host's
+// handler of its kind.
+struct HitHandlers {
+  std::function<void(q::editor::shape::ShapeId)> edit_title;
+  std::function<void(q::doc::BlockId)> edit_type_label;
+  std::function<void(q::doc::PinId)> select_port;
+  std::function<void(q::doc::PinId, q::editor::widget::PinPart)> edit_pin;
+  std::function<void(q::doc::RouteId, q::doc::RouteLabelId)> edit_wire_label;
+  std::function<void(q::doc::RouteId)> select_wire;
+  std::function<void(q::editor::shape::ShapeId)> select_shape;
+};
+void on_hit(q::editor::session::Scene& scene, q::geom::Pos2 world_point, const Context& ctx,
+            const HitHandlers& handlers);
 
 // Step 8: block b4 copied, cut (its envelope handed to `put_on_clipboard`)
 // and `clipboard_text()` pasted two cells down and right, the roots it

@@ -9,7 +9,8 @@
 //   03-dragged.svg        the drag committed (wires solved again)
 //   03-resize-frame.svg   a preview frame of that block resized by a corner
 //   03-resized.svg        the resize committed where the frame showed it
-//   04-renamed.svg        the dragged block renamed
+//   04-renamed.svg        the dragged block renamed to a title of two
+//                         lines, each centred over the block
 //   05-wire-frame-N.svg   three route-tool frames: the way a new wire would
 //                         take from the dragged block's first pin
 //   06-wired.svg          that wire made, to a new pin on a free slot of
@@ -27,12 +28,14 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "doc/document.h"
 #include "doc/grid.h"
+#include "doc/overloaded.h"
 #include "editor/edit/create_pin.h"
 #include "editor/edit/delete.h"
 #include "editor/edit/scope.h"
@@ -50,6 +53,7 @@
 #include "editor/widget/align_guides.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/hit_resolve.h"
+#include "editor/widget/hit_target.h"
 #include "editor/widget/scene.h"
 #include "geom/grid.h"
 #include "geom/rect.h"
@@ -253,7 +257,9 @@ int main(int argc, char** argv) {
   painter.write_scene("03-resized", scene.drawing());
 
   // 3. A rename: an edit with no drawing call of its own, run as a gesture.
-  if (auto renamed = editor::session::rename_title(scene, dragged, "moved"); !renamed)
+  //    A title of several lines is drawn row by row, each centred as the
+  //    text op's anchor says (svg_canvas.cpp).
+  if (auto renamed = editor::session::rename_title(scene, dragged, "moved\nand renamed"); !renamed)
     return fail(fmt::format("the rename did not fold: {}", renamed.error()));
   history.push_back(scene.document);
   painter.write_scene("04-renamed", scene.drawing());
@@ -324,8 +330,18 @@ int main(int argc, char** argv) {
     const geom::Pos2 middle{(r.min.x + r.max.x) / 2.0f, (r.min.y + r.max.y) / 2.0f};
     Recording measuring(painter.shaper, painter.theme.palette);
     const auto hit = editor::widget::resolve_at_pos(view, middle, Context{painter.theme, measuring, 1.0f});
-    std::printf("quernel_host: at (%.1f, %.1f): %s\n", middle.x, middle.y,
-                hit ? editor::widget::debug_text(*hit).c_str() : "nothing");
+    // What was hit, read by its kind (the other kinds are named as logs print them).
+    using editor::widget::HitTarget;
+    std::string what = "nothing";
+    if (hit) {
+      what = std::visit(doc::Overloaded{
+                            [](const HitTarget::Title& t) { return "the title of " + editor::shape::debug_text(t.shape); },
+                            [](const HitTarget::Shape& s) { return "the body of " + editor::shape::debug_text(s.shape); },
+                            [&](const auto&) { return editor::widget::debug_text(*hit); },
+                        },
+                        hit->value);
+    }
+    std::printf("quernel_host: at (%.1f, %.1f): %s\n", middle.x, middle.y, what.c_str());
     example::Overlay marker;
     marker.discs.push_back({middle, 4.0f, painter.theme.resolve(editor::render::look::GUIDE), 0.0f, 0});
     painter.write_scene("08-hit", view, marker);

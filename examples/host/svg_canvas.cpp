@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "paint/anchor.h"
+
 namespace example {
 namespace {
 
@@ -64,16 +66,28 @@ std::string points_attr(std::span<const geom::Pos2> points) {
   return out;
 }
 
-// Lines of a text, each one below the last (wrapped text is drawn as its
-// own line feeds only; a host with a text engine breaks rows as the
-// recording's layout did).
+// Lines of a text, each one below the last, lined up in the box on the
+// side the op's anchor names: a centred title's lines centred, as
+// paint::row_left places the rows of the engine's layout (a host that
+// paints glyphs shifts each row by it; SVG lines itself up by
+// text-anchor). Wrapped text is drawn as its own line feeds only; a host
+// with a text engine breaks rows as the recording's layout did.
 void text_lines(std::string& out, std::string_view text, const geom::Rect& box, float size, std::uint32_t color,
-                std::string_view transform = {}) {
+                paint::Anchor anchor, std::string_view transform = {}) {
+  float x = box.min.x;
+  std::string_view align = "";
+  if (anchor.horizontal() == 1) {
+    x = (box.min.x + box.max.x) / 2.0f;
+    align = " text-anchor=\"middle\"";
+  } else if (anchor.horizontal() != 0) {
+    x = box.max.x;
+    align = " text-anchor=\"end\"";
+  }
   float y = box.min.y + size * 0.93f;  // the face's ascent, near enough
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t feed = std::min(text.find('\n', start), text.size());
-    out += fmt::format("<text x=\"{:.2f}\" y=\"{:.2f}\" font-size=\"{:.2f}\"{}{}>{}</text>\n", box.min.x, y, size,
+    out += fmt::format("<text x=\"{:.2f}\" y=\"{:.2f}\" font-size=\"{:.2f}\"{}{}{}>{}</text>\n", x, y, size, align,
                        paint_attr("fill", color), transform, escaped(text.substr(start, feed - start)));
     y += size * 1.17f;
     start = feed + 1;
@@ -83,12 +97,16 @@ void text_lines(std::string& out, std::string_view text, const geom::Rect& box, 
 struct OpWriter {
   std::string& out;
 
-  void operator()(const paint::TextOp& op) const { text_lines(out, op.text, op.rect, op.font.size, op.color); }
-  void operator()(const paint::WrappedTextOp& op) const { text_lines(out, op.text, op.rect, op.font.size, op.color); }
+  void operator()(const paint::TextOp& op) const {
+    text_lines(out, op.text, op.rect, op.font.size, op.color, op.anchor);
+  }
+  void operator()(const paint::WrappedTextOp& op) const {
+    text_lines(out, op.text, op.rect, op.font.size, op.color, op.anchor);
+  }
   void operator()(const paint::TurnedTextOp& op) const {
     // Drawn unturned at the corner, then turned a quarter clockwise about it.
     const std::string turn = fmt::format(" transform=\"rotate(90 {:.2f} {:.2f})\"", op.corner.x, op.corner.y);
-    text_lines(out, op.text, geom::Rect{op.corner, op.corner}, op.font.size, op.color, turn);
+    text_lines(out, op.text, geom::Rect{op.corner, op.corner}, op.font.size, op.color, paint::TOP_LEFT, turn);
   }
   void operator()(const paint::PathOp& op) const {
     if (op.points.size() < 2) return;

@@ -3,11 +3,14 @@
 // records carry: copying a record (the fold copies each one it patches)
 // shares a long text's bytes instead of copying them, so a move of a shape
 // with a long name costs what a short name does. It reads as a
-// `std::string`; equality and order are by content.
+// `std::string`: it converts to `const std::string&` and `std::string_view`,
+// concatenates with `+` into a `std::string`, prints with `<<` and `"{}"`,
+// and compares with texts of every kind by content, as `std::string` does.
 
 #include <compare>
 #include <concepts>
 #include <cstddef>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +21,11 @@
 #include <fmt/format.h>
 
 namespace quernel::doc {
+
+class SharedText;
+// A text of another type than SharedText: a literal, a `std::string`, a view.
+template <class T>
+concept PlainText = std::convertible_to<const T&, std::string_view> && !std::same_as<T, SharedText>;
 
 class SharedText {
  public:
@@ -64,20 +72,45 @@ class SharedText {
     return a.str() <=> b.str();
   }
   // Against a plain text, which would otherwise convert either way.
-  template <class T>
-    requires(std::convertible_to<const T&, std::string_view> && !std::same_as<T, SharedText>)
+  template <PlainText T>
   friend bool operator==(const SharedText& a, const T& b) noexcept {
     return std::string_view(a.str()) == std::string_view(b);
   }
-  template <class T>
-    requires(std::convertible_to<const T&, std::string_view> && !std::same_as<T, SharedText>)
+  template <PlainText T>
   friend std::strong_ordering operator<=>(const SharedText& a, const T& b) noexcept {
     return std::string_view(a.str()) <=> std::string_view(b);
+  }
+
+  // Concatenation gives a `std::string`, as with `std::string` operands.
+  friend std::string operator+(const SharedText& a, const SharedText& b) { return joined(a.str(), b.str()); }
+  template <PlainText T>
+  friend std::string operator+(const SharedText& a, const T& b) {
+    return joined(a.str(), std::string_view(b));
+  }
+  template <PlainText T>
+  friend std::string operator+(const T& a, const SharedText& b) {
+    return joined(std::string_view(a), b.str());
+  }
+  friend std::string operator+(const SharedText& a, char b) { return joined(a.str(), std::string_view(&b, 1)); }
+  friend std::string operator+(char a, const SharedText& b) { return joined(std::string_view(&a, 1), b.str()); }
+
+  // Prints as the text does, width and fill included; the stream's header
+  // is the caller's (a template, so that this one needs only <iosfwd>).
+  template <class Traits>
+  friend std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& out, const SharedText& t) {
+    return out << std::string_view(t.str());
   }
 
  private:
   // Never null: only a text longer than IN_PLACE_BYTES is shared.
   using Shared = std::shared_ptr<const std::string>;
+  static std::string joined(std::string_view a, std::string_view b) {
+    std::string out;
+    out.reserve(a.size() + b.size());
+    out.append(a);
+    out.append(b);
+    return out;
+  }
   std::variant<std::string, Shared> text_;
 };
 

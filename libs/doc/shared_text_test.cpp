@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -88,6 +91,69 @@ TEST(SharedText, CopiesShareTheBytesAndAssigningReplacesThemWhole) {
   EXPECT_TRUE(SharedText(just_long).shares_with(just_long));
   EXPECT_TRUE(SharedText(std::string()).empty());
   EXPECT_EQ(SharedText(), SharedText(""));
+}
+
+// What a host writes with a name as it did when names were `std::string`.
+TEST(SharedText, ServesTheUsualStringUses) {
+  const std::string long_text(40, 'n');
+  for (const std::string& made : {std::string("b6"), long_text}) {
+    SCOPED_TRACE(made.size());
+    const SharedText t(made);
+    const std::string s = "<";
+    const std::string_view v = ">";
+    // Concatenation, either side, with literals, strings, views, characters
+    // and another shared text: a std::string each time.
+    const std::string a = "x" + t;
+    const std::string b = t + "x";
+    const std::string c = s + t + ">";
+    const std::string d = '[' + t + ']';
+    const std::string e = t + t;
+    const std::string f = std::string("p") + t;
+    EXPECT_EQ(a, "x" + made);
+    EXPECT_EQ(b, made + "x");
+    EXPECT_EQ(c, "<" + made + ">");
+    EXPECT_EQ(d, "[" + made + "]");
+    EXPECT_EQ(e, made + made);
+    EXPECT_EQ(f, "p" + made);
+    std::string grown = "+";
+    grown += t;
+    EXPECT_EQ(grown, "+" + made);
+
+    // Streams, width and fill honoured as for a std::string; {fmt} with its specs.
+    std::ostringstream out;
+    out << t << '|' << std::setw(static_cast<int>(made.size()) + 2) << std::setfill('.') << t;
+    std::ostringstream expected;
+    expected << made << '|' << std::setw(static_cast<int>(made.size()) + 2) << std::setfill('.') << made;
+    EXPECT_EQ(out.str(), expected.str());
+    EXPECT_EQ(fmt::format("{}", t), made);
+    EXPECT_EQ(fmt::format("{:>4}|{:.1}", t, t), fmt::format("{:>4}|{:.1}", made, made));
+
+    // Comparisons with literals, strings and views, either side.
+    EXPECT_TRUE(t == made.c_str());
+    EXPECT_TRUE(made.c_str() == t);
+    EXPECT_TRUE(t == made && made == t);
+    EXPECT_TRUE(t == std::string_view(made) && std::string_view(made) == t);
+    EXPECT_TRUE(t != "zz" && "zz" != t && t != s && s != t);
+    EXPECT_TRUE(t < "zz" && "a" < t && t <= made && made >= t && t > v && v < t);
+    EXPECT_EQ(t <=> s, made <=> s);
+    EXPECT_EQ(s <=> t, s <=> made);
+
+    // Conversions, and a name as a key or an argument where a string is asked.
+    const std::string& as_ref = t;
+    const std::string_view as_view = t;
+    const std::string copied = t;
+    EXPECT_EQ(as_ref, made);
+    EXPECT_EQ(as_view, made);
+    EXPECT_EQ(copied, made);
+    const auto length = [](const std::string& text) { return text.size(); };
+    const auto view_length = [](std::string_view text) { return text.size(); };
+    EXPECT_EQ(length(t), made.size());
+    EXPECT_EQ(view_length(t), made.size());
+    std::map<std::string, int, std::less<>> by_name{{made, 1}};
+    EXPECT_EQ(by_name.count(t.str()), 1u);
+    EXPECT_NE(by_name.find(std::string_view(t)), by_name.end());
+    EXPECT_TRUE(t.str().starts_with(made.substr(0, 1)));
+  }
 }
 
 // The fold copies a record before it patches it: every text of the copy

@@ -42,4 +42,17 @@ constexpr AnchoredCorner anchor_box(Anchor anchor, float x, float y, float w, fl
   return {x, y};
 }
 
+// Where a row of a text op starts, right of its box's left edge, for a text
+// anchored by `anchor` in a box `box_width` wide: rows line up on the
+// anchor's side (a centred title's rows are centred in its box, a text
+// anchored on its right edge ends every row there). Layouts place every
+// row from x 0; this is the shift a host paints a row with.
+constexpr float row_left(Anchor anchor, float box_width, float row_width) {
+  switch (anchor.horizontal()) {
+    case 0: return 0.0f;
+    case 1: return (box_width - row_width) / 2.0f;
+    default: return box_width - row_width;
+  }
+}
+
 }  // namespace quernel::paint

@@ -79,6 +79,23 @@ TEST(Recording, AnchorsTextByBothBytes) {
   }
 }
 
+TEST(Anchor, RowsOfATextLineUpOnTheAnchorsSide) {
+  // A row 8 wide in a box 20 wide (its widest row's width).
+  struct Case {
+    Anchor anchor;
+    float left;
+  };
+  const Case cases[] = {
+      {TOP_LEFT, 0.0f},      {LEFT_MIDDLE, 0.0f},   {BOTTOM_LEFT, 0.0f},  {TOP_CENTER, 6.0f},
+      {CENTER, 6.0f},        {BOTTOM_CENTER, 6.0f}, {RIGHT_MIDDLE, 12.0f}, {Anchor{7}, 12.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.anchor.value);
+    EXPECT_EQ(row_left(c.anchor, 20.0f, 8.0f), c.left);
+    EXPECT_EQ(row_left(c.anchor, 20.0f, 20.0f), 0.0f) << "the widest row fills the box";
+  }
+}
+
 TEST(Recording, LeftMiddleTextCentresOnItsPosition) {
   const FixedPitch layout;
   auto rec = recording(layout);

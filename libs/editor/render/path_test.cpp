@@ -1,5 +1,7 @@
 #include "editor/render/path.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,34 @@ TEST(RenderedPath, StraightRunsAndShortPolylines) {
   // Hops are spliced into the joined line.
   const RenderedPath hop = RenderedPath::of_points(Points{{0, 0}, {60, 0}, {60, 60}});
   EXPECT_EQ(hop.joined(std::vector{horizontal(2, 0)}).size(), 8u);
+}
+
+// Points along a polyline, a quarter pixel apart on each segment.
+Points sampled(const Points& line) {
+  Points out;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const geom::Vec2 step = line[i] - line[i - 1];
+    const float length = std::hypot(step.x, step.y);
+    const int n = std::max(1, static_cast<int>(length * 4.0f));
+    for (int k = 0; k <= n; ++k) {
+      const float t = static_cast<float>(k) / static_cast<float>(n);
+      out.push_back({line[i - 1].x + step.x * t, line[i - 1].y + step.y * t});
+    }
+  }
+  return out;
+}
+
+TEST(RenderedPath, TwoWiresTurningAwayAtOneCellStayApart) {
+  // One wire comes from the west and turns south at (60, 60), the other
+  // comes from the north and turns east there: a shared corner, no
+  // crossing and no hop. Each cuts its own corner, so the two drawn lines
+  // keep 7.5 / sqrt(2) px apart, more than a wire's width.
+  const Points west_south = RenderedPath::of_points(Points{{0, 60}, {60, 60}, {60, 120}}).joined({});
+  const Points north_east = RenderedPath::of_points(Points{{60, 0}, {60, 60}, {120, 60}}).joined({});
+  float nearest = 1e9f;
+  for (const Pos2 a : sampled(west_south))
+    for (const Pos2 b : sampled(north_east)) nearest = std::min(nearest, std::hypot(a.x - b.x, a.y - b.y));
+  EXPECT_NEAR(nearest, 7.5f / std::sqrt(2.0f), 0.2f);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -24,10 +25,12 @@
 #include "editor/session/drag_frame.h"
 #include "editor/session/run_edit.h"
 #include "editor/session/scene_builders.h"
+#include "editor/widget/hit_target.h"
 #include "editor/widget/scene.h"
 #include "editor/widget/settle_corners.h"
 #include "geom/grid.h"
 #include "guide_snippets.h"
+#include "paint/anchor.h"
 #include "paint/theme.h"
 #include "store/diagnostic.h"
 #include "store/document_file.h"
@@ -301,24 +304,26 @@ TEST(GuideSnippets, TheWiresReadFromAFrameAreTheOnesItDrawsAndTheCommitKeeps) {
   EXPECT_EQ(example::guide::wires_of(scene.drawing(), [](const std::vector<geom::Pos2>&) {}), last_frame);
 }
 
+// The scene's ops recorded at twice the size, the view's origin at (10,
+// 20), panned by `pan`.
+std::vector<paint::DrawOp> recorded_scene(Scene& scene, const text::Shaper& shaper, geom::Vec2 pan) {
+  const paint::Theme theme = paint::Theme::stock();
+  paint::Recording<text::Shaper> recording(shaper, theme.palette, paint::View{{10.0f, 20.0f}}, 2.0f, pan);
+  widget::Drawing view = scene.drawing();
+  const render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
+  view.refresh_text_extents(ctx);
+  widget::draw_scene(view, ctx);
+  return recording.take_ops();
+}
+
 TEST(GuideSnippets, TextPaintedGlyphByGlyphFillsTheBoxTheEngineMeasuredAndSkipsFillers) {
   // A title with two "fi" ligatures, recorded at twice the size and panned.
   Scene scene = settled_grid();
   ASSERT_TRUE(rename_title(scene, doc::BlockId{2}, "fifty filters").has_value());
   const auto shaper = text::Shaper::create(0);
   ASSERT_TRUE(shaper.has_value());
-  const paint::Theme theme = paint::Theme::stock();
-  paint::Recording<text::Shaper> recording(*shaper, theme.palette, paint::View{{10.0f, 20.0f}}, 2.0f,
-                                           geom::Vec2{-30.0f, 5.0f});
-  {
-    widget::Drawing view = scene.drawing();
-    const render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
-    view.refresh_text_extents(ctx);
-    widget::draw_scene(view, ctx);
-  }
-
   std::size_t titles = 0;
-  for (const paint::DrawOp& drawn : recording.ops()) {
+  for (const paint::DrawOp& drawn : recorded_scene(scene, *shaper, geom::Vec2{-30.0f, 5.0f})) {
     const auto* op = std::get_if<paint::WrappedTextOp>(&drawn);
     if (op == nullptr) continue;
     const paint::Layout layout = shaper->layout(op->text, op->font, op->wrap);
@@ -351,6 +356,137 @@ TEST(GuideSnippets, TextPaintedGlyphByGlyphFillsTheBoxTheEngineMeasuredAndSkipsF
     }
     EXPECT_EQ(fillers, 2u) << "the i of each fi";
     EXPECT_EQ(painted.size(), glyphs.size() - fillers);
+  }
+  EXPECT_EQ(titles, 1u);
+}
+
+TEST(GuideSnippets, AScopeListsWhatItsDrawingHoldsAndADocumentEveryRecord) {
+  Scene scene = settled_grid();
+  ASSERT_TRUE(rename_title(scene, doc::BlockId{2}, "first").has_value());
+  std::map<doc::BlockId, std::string> blocks;
+  std::map<doc::PinId, std::optional<geom::Pos2>> pins;
+  std::size_t ports = 0;
+  std::size_t areas = 0;
+  std::size_t texts = 0;
+  std::size_t images = 0;
+  std::map<doc::RouteId, std::pair<doc::PinId, doc::PinId>> wires;
+  example::guide::ScopeLists lists{
+      .block = [&](doc::BlockId id, const std::string& title, geom::Rect) { blocks[id] = title; },
+      .pin = [&](doc::PinId id, std::string_view, doc::PinSlot, std::optional<geom::Pos2> at) { pins[id] = at; },
+      .port = [&](doc::PinId, std::string_view, geom::Rect) { ++ports; },
+      .wire = [&](doc::RouteId id, doc::PinId from, doc::PinId to, std::string_view) { wires[id] = {from, to}; },
+      .area = [&](doc::AreaId, std::string_view, geom::Rect) { ++areas; },
+      .text = [&](doc::TextId, std::string_view, geom::Rect) { ++texts; },
+      .image = [&](doc::ImageId, geom::Rect) { ++images; },
+  };
+  example::guide::list_scope(scene, lists);
+
+  const widget::Drawing view = scene.drawing();
+  EXPECT_EQ(blocks.size(), view.blocks_layer().size());
+  EXPECT_EQ(blocks.at(doc::BlockId{2}), "first");
+  std::size_t block_pins = 0;
+  for (const auto& [id, block] : view.blocks_layer()) {
+    for (const auto& [pin, record] : view.block_pins(*id.block())) {
+      ++block_pins;
+      ASSERT_EQ(pins.count(pin), 1u);
+      EXPECT_EQ(pins.at(pin), view.anchor(pin));
+      EXPECT_TRUE(pins.at(pin).has_value());
+    }
+  }
+  EXPECT_EQ(pins.size(), block_pins);
+  EXPECT_EQ(ports, view.ports_layer().size());
+  EXPECT_EQ(wires.size(), view.scope_routes().size());
+  for (const auto& [id, ends] : wires)
+    EXPECT_EQ(ends, std::pair(scene.document.route(id)->from, scene.document.route(id)->to));
+  EXPECT_EQ(areas, view.areas().size());
+  EXPECT_EQ(texts, view.scope_texts().size());
+  EXPECT_EQ(images, view.images_layer().size());
+
+  // The document's records: every block of every scope, the top one too.
+  std::map<doc::BlockId, doc::BlockId> parents;
+  const doc::Pin* pin = example::guide::list_document(
+      scene, [&](doc::BlockId id, doc::BlockId parent, std::string_view) { parents[id] = parent; });
+  EXPECT_EQ(parents.size(), scene.document.content().blocks.size());
+  EXPECT_GT(parents.size(), blocks.size()) << "the scope's blocks and the block that holds them";
+  EXPECT_EQ(pin, scene.document.pin(doc::PinId{3}));
+}
+
+TEST(GuideSnippets, AHitIsHandedToTheHandlerOfItsKind) {
+  Scene scene = settled_grid();
+  const auto shaper = text::Shaper::create(0);
+  ASSERT_TRUE(shaper.has_value());
+  const paint::Theme theme = paint::Theme::stock();
+  paint::Recording<text::Shaper> recording(*shaper, theme.palette);
+  const example::guide::Context ctx{theme, recording, 1.0f};
+  std::vector<std::string> handled;
+  const example::guide::HitHandlers handlers{
+      .edit_title = [&](shape::ShapeId id) { handled.push_back("title " + shape::debug_text(id)); },
+      .edit_type_label = [&](doc::BlockId id) { handled.push_back("type " + doc::debug_text(id)); },
+      .select_port = [&](doc::PinId id) { handled.push_back("port " + doc::debug_text(id)); },
+      .edit_pin =
+          [&](doc::PinId id, widget::PinPart part) {
+            handled.push_back(fmt::format("pin {} {}", doc::debug_text(id), part_name(part)));
+          },
+      .edit_wire_label = [&](doc::RouteId id, doc::RouteLabelId) { handled.push_back("label " + doc::debug_text(id)); },
+      .select_wire = [&](doc::RouteId id) { handled.push_back("wire " + doc::debug_text(id)); },
+      .select_shape = [&](shape::ShapeId id) { handled.push_back("shape " + shape::debug_text(id)); },
+  };
+  const shape::ShapeId block = shape::ShapeId::rect(doc::BlockId{2});
+  geom::Pos2 title{};
+  geom::Pos2 middle{};
+  doc::PinId pin{};
+  geom::Pos2 stub{};
+  {
+    const widget::Drawing view = scene.drawing();
+    const auto shape = view.shape(block);
+    ASSERT_TRUE(shape.has_value());
+    // Inside the title's row, which lies above, across or below the edge
+    // its side names.
+    const doc::LabelSide side = scene.document.block(doc::BlockId{2})->title.side;
+    const float into_row = side == doc::LabelSide::Top ? -7.0f : side == doc::LabelSide::Bottom ? 7.0f : 0.0f;
+    title = *shape->title_anchor() + geom::Vec2{0.0f, into_row};
+    middle = shape->gui_rect().center();
+    const auto pins = view.block_pins(doc::BlockId{2});
+    ASSERT_FALSE(pins.empty());
+    pin = pins.front().first;
+    stub = *view.anchor(pin);
+  }
+  example::guide::on_hit(scene, title, ctx, handlers);
+  example::guide::on_hit(scene, middle, ctx, handlers);
+  example::guide::on_hit(scene, stub, ctx, handlers);
+  example::guide::on_hit(scene, geom::Pos2{-1e6f, -1e6f}, ctx, handlers);
+  // At the stub's end lie the stub and the tag's placeholder ("+tag"),
+  // which is tested first.
+  EXPECT_EQ(handled, (std::vector<std::string>{"title Rect(b2)", "shape Rect(b2)",
+                                               fmt::format("pin {} Tag", doc::debug_text(pin))}));
+}
+
+TEST(GuideSnippets, ATitleOfSeveralLinesIsPaintedRowByRowCentred) {
+  Scene scene = settled_grid();
+  const std::string title = "fifty\nfilters and more\nx";
+  ASSERT_TRUE(rename_title(scene, doc::BlockId{2}, title).has_value());
+  const auto shaper = text::Shaper::create(0);
+  ASSERT_TRUE(shaper.has_value());
+  std::size_t titles = 0;
+  for (const paint::DrawOp& drawn : recorded_scene(scene, *shaper, geom::Vec2{})) {
+    const auto* op = std::get_if<paint::WrappedTextOp>(&drawn);
+    if (op == nullptr || op->text != title) continue;
+    ++titles;
+    EXPECT_EQ(op->anchor.horizontal(), paint::TOP_CENTER.horizontal()) << "a title is centred";
+    const paint::Layout layout = shaper->layout(op->text, op->font, op->wrap);
+    ASSERT_EQ(layout.rows.size(), 3u);
+    // Each row's first glyph, by the row its baseline lies in.
+    std::map<float, float> first_x;
+    example::guide::paint_text(*shaper, *op, [&](std::uint16_t, geom::Pos2 at, float, std::uint32_t) {
+      if (!first_x.contains(at.y)) first_x[at.y] = at.x;
+    });
+    ASSERT_EQ(first_x.size(), 3u);
+    std::size_t row = 0;
+    for (const auto& [baseline, x] : first_x) {
+      const float centre = x + layout.rows[row].width() / 2.0f;
+      EXPECT_NEAR(centre, (op->rect.min.x + op->rect.max.x) / 2.0f, 1e-3f) << "row " << row;
+      ++row;
+    }
   }
   EXPECT_EQ(titles, 1u);
 }
