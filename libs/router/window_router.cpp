@@ -92,6 +92,8 @@ WindowRouter::WindowRouter(RouterNGBuilder&& inputs)
 const WindowRouter::Pieces& WindowRouter::pieces(bool vertical, std::size_t line) {
   const std::size_t ax = vertical ? COLS : ROWS;
   if (!grown_[ax][line]) {
+    // The whole lattice took the blocks: a line grown now would meet none.
+    QUERNEL_ASSERT(!whole_, "no window line is grown once the whole lattice holds the blocks");
     grown_[ax][line] = true;
     const std::int32_t coord = line_seeds_[ax].lines[line];
     const IntervalIndex& stops = vertical ? index_.cols : index_.rows;
@@ -110,6 +112,9 @@ std::span<const ChannelSpan> WindowRouter::pieces_at(bool vertical, std::int32_t
 }
 
 bool WindowRouter::is_node(Point p) {
+  // Once the whole lattice holds the lists it answers, as it does for a
+  // lattice windows cannot serve, which may hold no node (past its budget).
+  if (whole_ || !windows_serve_) return whole().lattice().node_of(p).has_value();
   // Every piece end, and every point where a row piece and a column piece meet.
   const auto meets = [](std::span<const ChannelSpan> line, std::int32_t along, bool& on) {
     for (const ChannelSpan& piece : line) {

@@ -66,7 +66,8 @@ class WindowRouter {
   void bump_leg(std::span<const Point> points, Cost cost);
   void defer_leg(std::span<const Point> points, Cost cost) { bump_leg(points, cost); }
   bool is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const;
-  // Whether the point is a node of the whole lattice.
+  // Whether the point is a node of the whole lattice: none past its node
+  // budget.
   bool is_node(Point p);
 
   // Legs answered on a window; whether the whole lattice had to be built.

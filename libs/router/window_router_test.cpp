@@ -372,5 +372,24 @@ TEST(WindowRouter, TakesTheWholeLatticeWhenAWindowWillNotDo) {
   }
 }
 
+// Once a falling cost hands the lists to the whole lattice, a point is a
+// node exactly when the whole lattice holds it: on lines no window grew
+// before as on those it did.
+TEST(WindowRouter, TellsNodesAfterTheWholeLatticeTakesOver) {
+  const RouterNGBuilder sheet = testing::grid_scene(20);
+  ASSERT_GE(sheet.blocks.size(), WINDOWS_FROM_BLOCKS);
+  const ClosedRouter whole = RouterNGBuilder(sheet).build_closed();
+  WindowRouter window{RouterNGBuilder(sheet)};
+  // A few lines grown on windows first.
+  EXPECT_EQ(window.is_node(point(-2, 2)), whole.lattice().node_of(point(-2, 2)).has_value());
+  window.add_wire_cost(-2, 2, -2, 40, Cost{-1});
+  ASSERT_TRUE(window.built_whole());
+  for (const Block& b : sheet.blocks) {
+    for (const Point p : {point(b.x0, b.y0), point(b.x1, b.y1), point(b.x0 - 2, b.y0), point(b.x1 + 2, b.y1 - 6)}) {
+      ASSERT_EQ(window.is_node(p), whole.lattice().node_of(p).has_value()) << p.x.value << "," << p.y.value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quernel::router
