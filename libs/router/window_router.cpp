@@ -43,10 +43,13 @@ WindowRouter::~WindowRouter() {
 }
 
 void WindowRouter::return_inputs(RouterNGBuilder& to) && {
-  if (whole_) return;
-  to.blocks.swap(blocks_);
-  to.seeds.swap(seeds_);
-  to.points.swap(points_);
+  // Once the whole lattice holds them, the lists were handed on: the
+  // builder is left its own, emptied, all the same.
+  if (!whole_) {
+    to.blocks.swap(blocks_);
+    to.seeds.swap(seeds_);
+    to.points.swap(points_);
+  }
   to.blocks.clear();
   to.seeds.clear();
   to.points.clear();
@@ -128,6 +131,11 @@ bool WindowRouter::is_node(Point p) {
   if (meets(pieces_at(false, p.y.value), p.x.value, on_row)) return true;
   if (meets(pieces_at(true, p.x.value), p.y.value, on_col)) return true;
   return on_row && on_col;
+}
+
+bool WindowRouter::over_budget() {
+  // Windows serve only a lattice counted within its budget.
+  return !windows_serve_ && whole().lattice().over_budget;
 }
 
 void WindowRouter::build_window(Box box) {
