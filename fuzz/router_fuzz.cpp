@@ -1,7 +1,9 @@
 // fuzz-seconds: 20
 // Routers built from arbitrary blocks, seeds, points and costs (coordinates
 // up to the 32-bit limits) must build, route, take wire costs and compare
-// without crashing or hanging, and every leg must join its two ends.
+// without crashing or hanging, and every leg must join its two ends. A
+// window router over the same lists answers as the whole lattice, before
+// and after a falling cost hands its lists to the whole lattice.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "base/assert.h"
 #include "router/builder.h"
 #include "router/waypoint_route.h"
+#include "router/window_router.h"
 
 namespace {
 
@@ -60,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = in.byte() % 8; i > 0; --i) b.seeds.push_back({in.coord(), in.coord(), in.cost(), (in.byte() & 1) != 0});
   for (int i = in.byte() % 8; i > 0; --i) b.points.push_back(point(in.coord(), in.coord()));
   std::vector<Point> places = b.points;
+  WindowRouter window{RouterNGBuilder(b)};
+  // Whether the window router holds every wire cost the router holds: a
+  // routed request lays its own, on the router alone.
+  bool same_costs = true;
   ClosedRouter router = std::move(b).build_closed();
   const Fingerprint first = router.fingerprint();
   QUERNEL_ASSERT(std::is_sorted(first.points.begin(), first.points.end()), "the lattice points are sorted");
@@ -77,6 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (in.byte() % 4) {
       case 0: {
         const auto dir = static_cast<Direction>(in.byte() % 5);
+        if (same_costs) {
+          const LegPath whole = router.route_leg(a.x.value, a.y.value, z.x.value, z.y.value, dir);
+          const LegPath part = window.route_leg(a.x.value, a.y.value, z.x.value, z.y.value, dir);
+          QUERNEL_ASSERT(part.points == whole.points && part.arrival == whole.arrival,
+                         "a window router finds the leg the whole lattice finds");
+        }
         const LegPath leg = route_leg_preferring_straight(router, a.x.value, a.y.value, z.x.value, z.y.value, dir);
         QUERNEL_ASSERT(!leg.points.empty() && leg.points.front() == a && leg.points.back() == z,
                        "a leg runs from its start to its end");
@@ -88,19 +101,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 1:
         // Wires are laid axis-parallel.
-        if (a.x == z.x || a.y == z.y) router.add_wire_cost(a.x.value, a.y.value, z.x.value, z.y.value, in.cost());
+        if (a.x == z.x || a.y == z.y) {
+          const Cost c = in.cost();
+          router.add_wire_cost(a.x.value, a.y.value, z.x.value, z.y.value, c);
+          window.add_wire_cost(a.x.value, a.y.value, z.x.value, z.y.value, c);
+        }
         break;
       case 2: {
         const WaypointPositions positions{{1, pick()}};
         const std::vector<std::uint64_t> ids{1};
-        const std::vector<LegPoint> route = RouteRequest{ids, positions, a, z, (in.byte() & 1) != 0}.route(router);
+        const bool no_bump = (in.byte() & 1) != 0;
+        same_costs = same_costs && no_bump;
+        const std::vector<LegPoint> route = RouteRequest{ids, positions, a, z, no_bump}.route(router);
         QUERNEL_ASSERT(route.size() >= 2 && route.front().point == a && route.back().point == z,
                        "a route runs from its start to its end");
         break;
       }
       default:
-        router.is_wire_blocked(a.x.value, a.y.value, z.x.value, z.y.value);
+        QUERNEL_ASSERT(window.is_wire_blocked(a.x.value, a.y.value, z.x.value, z.y.value) ==
+                           router.is_wire_blocked(a.x.value, a.y.value, z.x.value, z.y.value),
+                       "a window router tells blocked legs as the whole lattice");
         router.wire_hugs_block(a.x.value, a.y.value, z.x.value, z.y.value);
+        QUERNEL_ASSERT(window.is_node(a) == router.lattice().node_of(a).has_value() &&
+                           window.is_node(z) == router.lattice().node_of(z).has_value(),
+                       "a window router tells the whole lattice's nodes");
         break;
     }
   }

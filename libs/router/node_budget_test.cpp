@@ -14,7 +14,10 @@
 #include "router/channel_lines.h"
 #include "router/ci_stats.h"
 #include "router/lattice_sweep.h"
+#include "router/leg_path.h"
+#include "router/window_router.h"
 #include "router/testing/printing.h"
+#include "router/testing/same_answers.h"
 #include "router/testing/scenes.h"
 #include "trace/recording_subscriber.h"
 #include "trace/trace.h"
@@ -249,6 +252,65 @@ TEST(RouterNodeBudget, ScenesJustPastTheBudgetWarnAndFallBackAsCountedAfterBuild
     EXPECT_EQ(dropped.route_leg(from.x.value, from.y.value, to.x.value, to.y.value, Direction::None).points,
               (std::vector<Point>{from, point(to.x.value, from.y.value), to}))
         << "seed " << seed;
+  }
+}
+
+// What a router past its budget answers: every leg the search's fallback,
+// no node, and of the blocks what the router within it answers; wire costs
+// lay nothing.
+struct PastTheBudget {
+  const ClosedRouter& within;
+  LegPath route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir) const {
+    return fallback_leg(xa, ya, xb, yb, dir);
+  }
+  void add_wire_cost(std::int32_t, std::int32_t, std::int32_t, std::int32_t, Cost) const {}
+  void bump_leg(std::span<const Point>, Cost) const {}
+  void defer_leg(std::span<const Point>, Cost) const {}
+  bool is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
+    return within.is_wire_blocked(xa, ya, xb, yb);
+  }
+  bool wire_hugs_block(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
+    return within.wire_hugs_block(xa, ya, xb, yb);
+  }
+  bool is_node(Point) const { return false; }
+};
+
+TEST(RouterNodeBudget, EveryCallAnswersAsTheFallbackPastTheBudgetAndAsAFreshBuildWhenRebuilt) {
+  // Random scenes past their budget by one node, asked every call a solve
+  // makes, built whole and on windows; then the same router rebuilt in
+  // place within the budget, after all those calls, answers as a fresh
+  // build, and rebuilt past it again, as the fallback again.
+  for (std::uint32_t seed = 0; seed < 60; ++seed) {
+    const std::string name = fmt::format("seed {}", seed);
+    RouterNGBuilder scene = testing::random_scene(seed, 2 + static_cast<int>(seed % 12), 40);
+    ClosedRouter within = RouterNGBuilder(scene).build_closed();
+    const std::vector<Point> nodes = within.lattice().node_set();
+    ASSERT_FALSE(nodes.empty()) << name;
+    RouterNGBuilder over = scene;
+    over.node_budget = nodes.size() - 1;
+    const ClosedRouter blocks_only = RouterNGBuilder(scene).build_closed();
+    PastTheBudget fallback{blocks_only};
+
+    ClosedRouter router = RouterNGBuilder(over).build_closed();
+    ASSERT_TRUE(router.lattice().over_budget) << name;
+    WindowRouter window{RouterNGBuilder(over)};
+    EXPECT_EQ(testing::first_difference(fallback, router, testing::random_queries(scene, nodes, seed, 30)),
+              std::nullopt)
+        << name;
+    EXPECT_EQ(testing::first_difference(fallback, window, testing::random_queries(scene, nodes, seed + 1000, 30)),
+              std::nullopt)
+        << name << " on windows";
+    EXPECT_TRUE(window.over_budget()) << name;
+
+    const std::vector<testing::Query> again = testing::random_queries(scene, nodes, seed + 2000, 30);
+    RouterNGBuilder(scene).rebuild_closed(router);
+    EXPECT_EQ(router.fingerprint(), within.fingerprint()) << name;
+    EXPECT_EQ(testing::first_difference(within, router, again), std::nullopt) << name << " rebuilt within";
+    EXPECT_EQ(router.fingerprint(), within.fingerprint()) << name << " rebuilt within";
+    RouterNGBuilder(over).rebuild_closed(router);
+    EXPECT_EQ(testing::first_difference(fallback, router, testing::random_queries(scene, nodes, seed + 3000, 30)),
+              std::nullopt)
+        << name << " rebuilt past";
   }
 }
 

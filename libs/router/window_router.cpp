@@ -43,10 +43,13 @@ WindowRouter::~WindowRouter() {
 }
 
 void WindowRouter::return_inputs(RouterNGBuilder& to) && {
-  if (whole_) return;
-  to.blocks.swap(blocks_);
-  to.seeds.swap(seeds_);
-  to.points.swap(points_);
+  // Once the whole lattice holds them, the lists were handed on: the
+  // builder is left its own, emptied, all the same.
+  if (!whole_) {
+    to.blocks.swap(blocks_);
+    to.seeds.swap(seeds_);
+    to.points.swap(points_);
+  }
   to.blocks.clear();
   to.seeds.clear();
   to.points.clear();
@@ -92,6 +95,8 @@ WindowRouter::WindowRouter(RouterNGBuilder&& inputs)
 const WindowRouter::Pieces& WindowRouter::pieces(bool vertical, std::size_t line) {
   const std::size_t ax = vertical ? COLS : ROWS;
   if (!grown_[ax][line]) {
+    // The whole lattice took the blocks: a line grown now would meet none.
+    QUERNEL_ASSERT(!whole_, "no window line is grown once the whole lattice holds the blocks");
     grown_[ax][line] = true;
     const std::int32_t coord = line_seeds_[ax].lines[line];
     const IntervalIndex& stops = vertical ? index_.cols : index_.rows;
@@ -110,6 +115,9 @@ std::span<const ChannelSpan> WindowRouter::pieces_at(bool vertical, std::int32_t
 }
 
 bool WindowRouter::is_node(Point p) {
+  // Once the whole lattice holds the lists it answers, as it does for a
+  // lattice windows cannot serve, which may hold no node (past its budget).
+  if (whole_ || !windows_serve_) return whole().lattice().node_of(p).has_value();
   // Every piece end, and every point where a row piece and a column piece meet.
   const auto meets = [](std::span<const ChannelSpan> line, std::int32_t along, bool& on) {
     for (const ChannelSpan& piece : line) {
@@ -123,6 +131,11 @@ bool WindowRouter::is_node(Point p) {
   if (meets(pieces_at(false, p.y.value), p.x.value, on_row)) return true;
   if (meets(pieces_at(true, p.x.value), p.y.value, on_col)) return true;
   return on_row && on_col;
+}
+
+bool WindowRouter::over_budget() {
+  // Windows serve only a lattice counted within its budget.
+  return !windows_serve_ && whole().lattice().over_budget;
 }
 
 void WindowRouter::build_window(Box box) {

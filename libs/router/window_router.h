@@ -53,8 +53,8 @@ class WindowRouter {
   WindowRouter& operator=(const WindowRouter&) = delete;
 
   // Hands the lists taken back to a builder, emptied, to fill again with
-  // their memory; the router is done with. Nothing is handed back once the
-  // whole lattice holds them.
+  // their memory; the router is done with. Once the whole lattice holds
+  // them the builder keeps its own lists, emptied.
   void return_inputs(RouterNGBuilder& to) &&;
 
   // Frees the filed seeds this thread keeps for the routers to come.
@@ -66,8 +66,12 @@ class WindowRouter {
   void bump_leg(std::span<const Point> points, Cost cost);
   void defer_leg(std::span<const Point> points, Cost cost) { bump_leg(points, cost); }
   bool is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const;
-  // Whether the point is a node of the whole lattice.
+  // Whether the point is a node of the whole lattice: none past its node
+  // budget.
   bool is_node(Point p);
+  // Whether the whole lattice is past its node budget, and every leg takes
+  // the search's fallback: as `lattice().over_budget` of `ClosedRouter`.
+  bool over_budget();
 
   // Legs answered on a window; whether the whole lattice had to be built.
   std::size_t window_legs() const { return window_legs_; }

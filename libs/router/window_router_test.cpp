@@ -16,6 +16,7 @@
 
 #include "router/builder.h"
 #include "router/closed_router.h"
+#include "router/testing/same_answers.h"
 #include "router/testing/scenes.h"
 #include "router/window_router.h"
 
@@ -370,6 +371,84 @@ TEST(WindowRouter, TakesTheWholeLatticeWhenAWindowWillNotDo) {
     EXPECT_EQ(got.points.size(), 3u);  // the L fallback
     EXPECT_TRUE(window.built_whole());
   }
+}
+
+// Once a falling cost hands the lists to the whole lattice, a point is a
+// node exactly when the whole lattice holds it: on lines no window grew
+// before as on those it did.
+TEST(WindowRouter, TellsNodesAfterTheWholeLatticeTakesOver) {
+  const RouterNGBuilder sheet = testing::grid_scene(20);
+  ASSERT_GE(sheet.blocks.size(), WINDOWS_FROM_BLOCKS);
+  const ClosedRouter whole = RouterNGBuilder(sheet).build_closed();
+  WindowRouter window{RouterNGBuilder(sheet)};
+  // A few lines grown on windows first.
+  EXPECT_EQ(window.is_node(point(-2, 2)), whole.lattice().node_of(point(-2, 2)).has_value());
+  window.add_wire_cost(-2, 2, -2, 40, Cost{-1});
+  ASSERT_TRUE(window.built_whole());
+  for (const Block& b : sheet.blocks) {
+    for (const Point p : {point(b.x0, b.y0), point(b.x1, b.y1), point(b.x0 - 2, b.y0), point(b.x1 + 2, b.y1 - 6)}) {
+      ASSERT_EQ(window.is_node(p), whole.lattice().node_of(p).has_value()) << p.x.value << "," << p.y.value;
+    }
+  }
+}
+
+// Every call a solve makes, on scenes of every kind a window router meets
+// (windows serving, a detour wider than the widest window, a falling seed
+// cost, a lattice past its node budget), answers as on the whole lattice
+// built from the start: on a window router made to hand its lists to the
+// whole lattice somewhere in the run, and on one left to its windows. Both
+// then hand back emptied lists, whatever the builder held.
+TEST(WindowRouter, AnswersAsTheWholeLatticeBeforeAndAfterItsFallback) {
+  std::size_t window_legs = 0;
+  for (std::uint32_t seed = 0; seed < 128; ++seed) {
+    RouterNGBuilder scene = testing::random_scene(seed, 2 + static_cast<int>(seed % 13), 24 + static_cast<int>(seed % 5) * 6);
+    const std::string name = fmt::format("scene {}", seed);
+    switch (seed % 8) {
+      case 1:  // a wall no window reaches round
+        scene.add_block(20, -300, 22, 300);
+        scene.points.insert(scene.points.end(), {point(10, 3), point(32, 3), point(10, 30), point(32, 25)});
+        break;
+      case 2:
+        scene.seeds.push_back({5, 7, Cost{-COST_ONE.raw}, false});
+        break;
+      default:
+        break;
+    }
+    RouterNGBuilder unlimited = scene;
+    unlimited.node_budget = SIZE_MAX;
+    const std::vector<Point> nodes = std::move(unlimited).build_closed().lattice().node_set();
+    ASSERT_FALSE(nodes.empty()) << name;
+    if (seed % 8 == 3) scene.node_budget = nodes.size() / 2;
+    const std::vector<testing::Query> queries = testing::random_queries(scene, nodes, seed, 24);
+
+    ClosedRouter whole = RouterNGBuilder(scene).build_closed();
+    WindowRouter forced{RouterNGBuilder(scene)};
+    WindowRouter windows{RouterNGBuilder(scene)};
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+      const testing::Query& q = queries[i];
+      const std::string where = fmt::format("{} query {} {}", name, i, testing::describe(q));
+      const testing::Answer want = testing::ask(whole, q);
+      const testing::Answer got = testing::ask(forced, q);
+      ASSERT_TRUE(testing::same(want, got)) << where << ": wanted " << testing::describe(want) << ", got "
+                                            << testing::describe(got) << " after the fallback";
+      if (q.kind == testing::Query::Kind::FallBack) {
+        ASSERT_TRUE(forced.built_whole()) << where;
+        window_legs += forced.window_legs();
+        continue;
+      }
+      const testing::Answer on_windows = testing::ask(windows, q);
+      ASSERT_TRUE(testing::same(want, on_windows)) << where << ": wanted " << testing::describe(want) << ", got "
+                                                   << testing::describe(on_windows) << " on windows";
+    }
+    EXPECT_EQ(windows.over_budget(), whole.lattice().over_budget) << name;
+    EXPECT_EQ(forced.over_budget(), whole.lattice().over_budget) << name;
+    for (WindowRouter* done : {&forced, &windows}) {
+      RouterNGBuilder to = testing::random_scene(seed, 2, 10);
+      std::move(*done).return_inputs(to);
+      EXPECT_TRUE(to.blocks.empty() && to.seeds.empty() && to.points.empty()) << name;
+    }
+  }
+  EXPECT_GT(window_legs, 0u) << "windows served before the fallback";
 }
 
 }  // namespace

@@ -5,10 +5,17 @@
 #include "editor/widget/kept_router.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "router/builder.h"
+#include "router/testing/same_answers.h"
+#include "router/testing/scenes.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -48,6 +55,33 @@ TEST(KeptRouter, AnswersAsAFreshBuildHeldOrNot) {
   KeptRouter::drop_kept();
   KeptRouter again(row(5, 4));
   EXPECT_EQ(again->fingerprint(), router::RouterNGBuilder(row(5, 4)).build_closed().fingerprint());
+}
+
+// Frame after frame, the thread's router, rebuilt in place over scenes of
+// every size (now and then past its node budget, or with costs that fall),
+// answers every call a solve makes as a fresh build does, whatever the
+// frames before left on it: wire costs laid or waiting, landmarks measured,
+// a lattice dropped.
+TEST(KeptRouter, AnswersEveryCallAsAFreshBuildFrameAfterFrame) {
+  KeptRouter::drop_kept();
+  for (std::uint32_t frame = 0; frame < 40; ++frame) {
+    const std::string name = fmt::format("frame {}", frame);
+    router::RouterNGBuilder scene = router::testing::random_scene(frame, 2 + static_cast<int>(frame % 9) * 3, 30 + static_cast<int>(frame % 4) * 10);
+    router::RouterNGBuilder unlimited = scene;
+    unlimited.node_budget = SIZE_MAX;
+    const std::vector<router::Point> nodes = std::move(unlimited).build_closed().lattice().node_set();
+    ASSERT_FALSE(nodes.empty()) << name;
+    if (frame % 5 == 3) scene.node_budget = nodes.size() / 2;
+    const std::vector<router::testing::Query> queries =
+        router::testing::random_queries(scene, nodes, frame, 60, frame % 4 == 1 ? 3 : 0);
+    router::ClosedRouter fresh = router::RouterNGBuilder(scene).build_closed();
+    router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
+    inputs = scene;
+    KeptRouter kept(std::move(inputs));
+    router::ClosedRouter& rebuilt = *kept;
+    EXPECT_EQ(router::testing::first_difference(fresh, rebuilt, queries), std::nullopt) << name;
+    EXPECT_EQ(rebuilt.fingerprint(), fresh.fingerprint()) << name;
+  }
 }
 
 }  // namespace

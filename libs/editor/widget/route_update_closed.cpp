@@ -692,7 +692,7 @@ std::vector<edit::SolvedRoute> solve_committed(const Drawing& drawing, const For
     return kept ? (*kept)->lattice().node_of(p).has_value() : windows->is_node(p);
   };
   // Laid once past the node budget, as a preview is.
-  const bool once = kept && (*kept)->lattice().over_budget;
+  const bool once = kept ? (*kept)->lattice().over_budget : windows->over_budget();
   if (!once) {
     const std::vector<router::Point> elbows =
         off_lattice_elbows(anchored_wires, solved_here, is_node, every_corner, in_place);
