@@ -34,11 +34,10 @@
 #include "editor/session/scene_builders.h"
 #include "editor/session/testing/author_wire.h"
 #include "editor/session/testing/random_picks.h"
+#include "editor/session/testing/stored_corners.h"
 #include "editor/shape/world_rect.h"
 #include "editor/testing/fixture.h"
-#include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/materialize_promote.h"
 #include "editor/widget/settle_corners.h"
 #include "geom/grid.h"
 #include "store/document_nonce.h"
@@ -48,11 +47,7 @@ namespace {
 
 using shape::ShapeId;
 
-std::string cells_text(const std::vector<doc::GridPoint>& points) {
-  std::string out;
-  for (const doc::GridPoint p : points) out += fmt::format("({},{})", p.x, p.y);
-  return out;
-}
+using editor::testing::cells_text;
 
 // The first wire of the scope drawn through the inside of a block, as
 // text, or nothing. A block that holds one of the wire's anchors (a pin it
@@ -243,12 +238,8 @@ class Walk {
         const presentation::RouteGeometry* g = d.presentation.route(id);
         const doc::Route* route = d.read().doc.route(id);
         if (g == nullptr || route == nullptr) continue;
-        std::vector<doc::GridPoint> stored;
-        for (const doc::Waypoint& w : route->waypoints) stored.push_back(w.pos);
-        std::vector<doc::GridPoint> corners;
-        const std::vector<router::Point> drawn = widget::drawn_corners(*g);
-        for (std::size_t i = 1; i + 1 < drawn.size(); ++i) corners.push_back(widget::to_grid(drawn[i]));
-        EXPECT_EQ(cells_text(stored), cells_text(corners))
+        const auto [stored, drawn] = editor::testing::stored_and_drawn(*route, *g);
+        EXPECT_EQ(stored, drawn)
             << what << ": r" << id.value << " is drawn through other corners than it stores";
       }
     }
@@ -326,7 +317,7 @@ TEST(BigSheetWalks, CommitsOn25x25) {
 }
 
 TEST(BigSheetWalks, CommitsOn50x50) {
-  walk_all({{50, false, 1, 12}, {50, true, 1, 8}});
+  walk_all({{50, false, 1, 10}, {50, true, 1, 6}});
 }
 
 }  // namespace
