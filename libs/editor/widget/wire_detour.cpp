@@ -72,15 +72,17 @@ std::optional<std::vector<router::Point>> detour(router::Point a, router::Point 
   const std::int64_t h = box.y1 - box.y0 + 1;
   if (w * h > MOST_CELLS) return std::nullopt;
   const auto cell = [&](std::int64_t x, std::int64_t y) { return static_cast<std::size_t>((y - box.y0) * w + (x - box.x0)); };
+  // Per cell: 1 where an obstacle holding an anchor covers it (the way
+  // may pass but not turn there), 2 where any other does.
   std::vector<std::uint8_t> closed(static_cast<std::size_t>(w * h), 0);
   for (const router::Block& r : obstacles.rects()) {
-    if (box_of(r).holds(start) || box_of(r).holds(end)) continue;
+    const std::uint8_t mark = box_of(r).holds(start) || box_of(r).holds(end) ? 1 : 2;
     const std::int64_t x0 = std::max<std::int64_t>(r.x0, box.x0);
     const std::int64_t x1 = std::min<std::int64_t>(r.x1, box.x1);
     const std::int64_t y0 = std::max<std::int64_t>(r.y0, box.y0);
     const std::int64_t y1 = std::min<std::int64_t>(r.y1, box.y1);
     for (std::int64_t y = y0; y <= y1; ++y)
-      for (std::int64_t x = x0; x <= x1; ++x) closed[cell(x, y)] = 1;
+      for (std::int64_t x = x0; x <= x1; ++x) closed[cell(x, y)] = std::max(closed[cell(x, y)], mark);
   }
   // Dijkstra over (cell, heading); ties go to the lower state, so the way
   // found depends on nothing but the leg and the obstacles.
@@ -113,8 +115,10 @@ std::optional<std::vector<router::Point>> detour(router::Point a, router::Point 
       if ((d ^ 1) == heading) continue;  // no turning back
       const std::int64_t nx = x + STEPS[d][0];
       const std::int64_t ny = y + STEPS[d][1];
-      if (nx < box.x0 || nx > box.x1 || ny < box.y0 || ny > box.y1 || closed[cell(nx, ny)] != 0) continue;
-      const std::int64_t next_cost = c + 1 + (d == heading || at == first ? 0 : TURN_COST);
+      if (nx < box.x0 || nx > box.x1 || ny < box.y0 || ny > box.y1 || closed[cell(nx, ny)] == 2) continue;
+      const bool turns = d != heading && at != first;
+      if (turns && closed[at] != 0) continue;
+      const std::int64_t next_cost = c + 1 + (turns ? TURN_COST : 0);
       const std::size_t next = cell(nx, ny) * 4 + d;
       if (next_cost < cost[next]) {
         cost[next] = next_cost;

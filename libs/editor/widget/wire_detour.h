@@ -26,11 +26,13 @@ inline constexpr std::int32_t DETOUR_MARGIN = 12;
 std::size_t legs_inside(std::span<const router::Point> chain, const Obstacles& obstacles);
 
 // The corners, `a` first and `b` last, of a path of few turns and then few
-// cells from `a` to `b` along cells no obstacle covers, edges included (a
-// corner there is one a refresh drops), one holding `a` or `b` excepted,
-// within `DETOUR_MARGIN` cells of the leg's box; none when
-// there is none there.
-std::optional<std::vector<router::Point>> detour(router::Point a, router::Point b, const Obstacles& obstacles);
+// cells from `a` to `b` along cells no obstacle covers, edges included,
+// except one holding an anchor of the wire (`start`, `end`), which the path
+// may cross but not turn on (a corner an obstacle covers is one a refresh
+// drops); within `DETOUR_MARGIN` cells of the leg's box. None when there
+// is none there.
+std::optional<std::vector<router::Point>> detour(router::Point a, router::Point b, router::Point start,
+                                                 router::Point end, const Obstacles& obstacles);
 
 // The chain (anchor to anchor) without its corners an obstacle covers, and
 // with each leg that then runs through an obstacle or aslant replaced by
