@@ -2,7 +2,9 @@
 // fuzz-flags: -max_len=1024 -len_control=0
 // Editing sessions driven by the bytes: a run of gestures on the sample
 // document (inside its top block or at the root), on small generated grids
-// or on an empty document. Gestures add blocks, texts, ports, images,
+// or on an empty document; or, after a leading byte 0xB5, a short run of
+// moves, pin moves and wire deletes on the 25 x 25 or 50 x 50 sample (the
+// next byte's low bit picks), where commits lay wires on windows. Gestures add blocks, texts, ports, images,
 // areas and wires; move shapes and groups by near, far and huge offsets;
 // resize, delete, lock, rename (with text that is not UTF-8 too), move and
 // flip pins, place labels, cut, copy and paste (the envelopes mutated),
@@ -972,8 +974,56 @@ void one_gesture(Session& s, Input& in) {
 
 }  // namespace
 
+// The leading byte that starts a run on a big sample instead.
+constexpr std::uint8_t kBigSample = 0xB5;
+// Gestures in a run on a big sample: each commit there costs a big sheet's.
+constexpr int kMaxBigGestures = 6;
+
+// The 25 x 25 and 50 x 50 samples as built, each built on first use.
+const Scene& big_start(bool larger) {
+  static std::optional<Scene> made[2];
+  std::optional<Scene>& slot = made[larger ? 1 : 0];
+  if (!slot) {
+    auto grid = session::scale_scene(larger ? 50 : 25);
+    if (!grid) fail("the grid builds");
+    slot = std::move(*grid);
+  }
+  return *slot;
+}
+
+// A gesture of those a big sheet's commit lays its wires on windows for:
+// moves of one to three blocks by a few cells, pin moves, wire deletes.
+// Its wires are checked; the round trips of the whole sheet are left to
+// the small samples.
+void big_gesture(Session& s, Input& in) {
+  const Members m = members_of(s.scene.document, s.scene.scopes.last().value_or(doc::ROOT));
+  switch (in.below(4)) {
+    case 0:
+    case 1: {
+      std::vector<ShapeId> moved;
+      for (std::uint32_t n = 1 + in.below(3); n > 0; --n) moved.push_back(ShapeId::rect(pick(in, m.blocks)));
+      const geom::Vec2 by{15.0f * static_cast<float>(in.around(5)), 15.0f * static_cast<float>(in.around(5))};
+      commit(s, [&](Drawing& d) { d.move_shapes(moved, by); });
+      break;
+    }
+    case 2: pins(s, in, m); break;
+    default: {
+      const doc::RouteId route = pick(in, m.routes);
+      commit(s, [&](Drawing& d) { d.remove(widget::DeleteRequest::Route{route}); });
+    }
+  }
+  check_wires(s.scene);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
+  if (size > 1 && data[0] == kBigSample) {
+    (void)in.byte();
+    Session s{big_start(in.flag()), {}, {}, {}};
+    last_ops = &s.scene.last_ops;
+    for (int n = 0; n < kMaxBigGestures && !in.done(); ++n) big_gesture(s, in);
+    return 0;
+  }
   const std::vector<Scene>& all = starts();
   Session s{all[in.below(static_cast<std::uint32_t>(all.size()))], {}, {}, {}};
   s.ever = ids_of(s.scene.document);

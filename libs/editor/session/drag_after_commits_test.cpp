@@ -32,6 +32,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/session/testing/author_wire.h"
 #include "editor/session/testing/random_picks.h"
+#include "editor/session/testing/stored_corners.h"
 #include "editor/shape/world_rect.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/cell_point.h"
@@ -76,11 +77,7 @@ std::vector<doc::GridPoint> drawn_path(const presentation::RouteGeometry& g) {
   return out;
 }
 
-std::string cells_text(const std::vector<doc::GridPoint>& points) {
-  std::string out;
-  for (const doc::GridPoint p : points) out += fmt::format("({},{})", p.x, p.y);
-  return out;
-}
+using editor::testing::cells_text;
 
 // Whether the path turns back along the line it runs on.
 bool runs_back(const std::vector<doc::GridPoint>& path) {
@@ -163,12 +160,8 @@ struct Sequence {
       if (g == nullptr || route == nullptr) continue;
       const std::vector<doc::GridPoint> path = drawn_path(*g);
       EXPECT_FALSE(runs_back(path)) << what << ": r" << id.value << " runs back over itself: " << cells_text(path);
-      std::vector<doc::GridPoint> stored;
-      for (const doc::Waypoint& w : route->waypoints) stored.push_back(w.pos);
-      std::vector<doc::GridPoint> corners;
-      const std::vector<router::Point> drawn = widget::drawn_corners(*g);
-      for (std::size_t i = 1; i + 1 < drawn.size(); ++i) corners.push_back(widget::to_grid(drawn[i]));
-      EXPECT_EQ(cells_text(stored), cells_text(corners))
+      const auto [stored, drawn] = editor::testing::stored_and_drawn(*route, *g);
+      EXPECT_EQ(stored, drawn)
           << what << ": r" << id.value << " is drawn through other corners than it stores";
     }
   }

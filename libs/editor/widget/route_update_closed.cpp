@@ -4,6 +4,7 @@
 #include "editor/widget/route_update_closed.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -30,6 +31,7 @@
 #include "editor/widget/pin_anchor_table.h"
 #include "editor/widget/position_overrides.h"
 #include "editor/widget/reached_wires.h"
+#include "editor/widget/wire_detour.h"
 #include "editor/widget/wire_weigher.h"
 #include "router/builder.h"
 #include "router/point_order.h"
@@ -412,10 +414,11 @@ bool lay_on(std::span<const doc::Waypoint> waypoints, RouteGeometry& g, Anchors 
   return lay_route_on_windows(waypoints, g, cells, obstacles, router);
 }
 
-// Lays a wire again through its working corners on `g`; whether it was.
+// Lays a wire through its working corners on `g` as a refresh lays it
+// from the corners it then stores; whether it was.
 template <class Router>
-bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
-               Router& router) {
+bool lay_through(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
+                 Router& router) {
   bool laid = lay_on(working, g, cells, obstacles, router);
   if (laid && !lays_without_router(drawn_corners(g), obstacles)) {
     // A leg found runs along a block: a refresh would send it to the
@@ -424,6 +427,32 @@ bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors
     laid = lay_on(found, g, cells, obstacles, router);
   }
   return laid;
+}
+
+// `lay_through`, and where the wire then runs through a shape (a leg the
+// router found no path for took the plain L through it), laid again
+// through the corners of its way round, kept when that runs through
+// fewer. The corners of the way round are no nodes of this lattice: the
+// next pass asks for them.
+template <class Router>
+bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
+               Router& router) {
+  if (!lay_through(working, g, cells, obstacles, router)) return false;
+  const std::vector<router::Point> drawn = drawn_corners(g);
+  const std::size_t was = legs_inside(drawn, obstacles);
+  if (was == 0) return true;
+  const std::vector<router::Point> around = around_obstacles(drawn, obstacles);
+  std::vector<doc::Waypoint> tried;
+  tried.reserve(around.size());
+  for (std::size_t i = 1; i + 1 < around.size(); ++i) {
+    const doc::GridPoint at = to_grid(around[i]);
+    const bool locked = std::ranges::any_of(working, [&](const doc::Waypoint& w) { return w.locked && w.pos == at; });
+    tried.push_back({at, locked});
+  }
+  RouteGeometry again = g;
+  if (lay_through(tried, again, cells, obstacles, router) && legs_inside(drawn_corners(again), obstacles) < was)
+    g = std::move(again);
+  return true;
 }
 
 }  // namespace
