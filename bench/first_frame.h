@@ -61,4 +61,20 @@ struct FirstFrame {
   }
 };
 
+// A later frame of the scene, drawn as the first was on the first frame's
+// shaper (whose layout cache holds what earlier frames laid out), its
+// recording dropped; the ms it took.
+inline double later_frame_ms(editor::session::Scene& scene, const FirstFrame& first) {
+  const auto start = Clock::now();
+  {
+    editor::widget::Drawing view = scene.drawing();
+    paint::Recording<text::Shaper> recording{first.shaper, first.theme.palette};
+    const editor::render::DrawContext<paint::Recording<text::Shaper>> ctx{first.theme, recording, 1.0f};
+    view.refresh_text_extents(ctx);
+    editor::widget::draw_scene(view, ctx);
+    benchmark::DoNotOptimize(recording.ops().data());
+  }
+  return ms_since(start);
+}
+
 }  // namespace quernel::bench_sample

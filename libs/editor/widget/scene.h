@@ -29,6 +29,7 @@
 #include "geom/rect.h"
 #include "paint/extent.h"
 #include "paint/recording.h"
+#include "paint/renderer.h"
 #include "paint/theme.h"
 #include "trace/trace.h"
 
@@ -55,6 +56,8 @@ void pass(std::string_view name, Pass&& draw) {
 template <class R>
 void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
   using scene_detail::pass;
+  // The layouts this pass uses stay cached, however many the scope holds.
+  paint::begin_pass(ctx.renderer);
   const shape::ShapeMode plain;
   const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
   // Read by passes 3, 4, 5 and 9, then 6 and 9.
