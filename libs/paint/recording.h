@@ -49,6 +49,9 @@ class Recording {
 
   const std::vector<DrawOp>& ops() const { return ops_; }
   std::vector<DrawOp> take_ops() { return std::exchange(ops_, {}); }
+  // Room for `more` operations, so that a big scene's display list is not
+  // moved as it grows.
+  void reserve_ops(std::size_t more) { ops_.reserve(ops_.size() + more); }
   const Palette& palette() const { return palette_; }
   const View& view() const { return view_; }
   geom::Vec2 pan() const { return pan_; }
@@ -93,7 +96,7 @@ class Recording {
     if constexpr (requires { { layout_->layout_head(text, sized, device_wrap, rows) } -> std::same_as<HeadLayout>; })
       return layout_->layout_head(text, sized, device_wrap, rows);
     else
-      return head_of(std::make_shared<const Layout>(layout_->layout(text, sized, device_wrap)), rows);
+      return head_of(layout_->layout(text, sized, device_wrap), rows);
   }
 
   // Tells a service that keeps layouts that a pass over a whole scope

@@ -66,7 +66,7 @@ HeadLayout laid_out_head(R& renderer, std::string_view text, const FontSpec& fon
   if constexpr (requires { { renderer.laid_out_head(text, font, wrap, rows) } -> std::same_as<HeadLayout>; })
     return renderer.laid_out_head(text, font, wrap, rows);
   else
-    return head_of(std::make_shared<const Layout>(renderer.laid_out(text, font, wrap)), rows);
+    return head_of(renderer.laid_out(text, font, wrap), rows);
 }
 
 // The size of a text's layout through a renderer (device scale): from the
@@ -89,6 +89,13 @@ std::optional<geom::Vec2> laid_out_size_within(R& renderer, std::string_view tex
     return renderer.laid_out_size_within(text, font, wrap, rows);
   else
     return size_within(paint::laid_out_head(renderer, text, font, wrap, rows + 1), rows);
+}
+
+// Room for about `more` operations in a renderer that records them;
+// nothing for any other.
+template <Renderer R>
+void reserve_ops(R& renderer, std::size_t more) {
+  if constexpr (requires { renderer.reserve_ops(more); }) renderer.reserve_ops(more);
 }
 
 // Tells a renderer whose text service keeps layouts that a pass over a

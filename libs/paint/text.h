@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "geom/pos2.h"
@@ -66,15 +67,21 @@ struct HeadLayout {
 };
 
 // The head of a whole layout: its first `rows` rows (the whole, shared,
-// when it has no more).
+// when it has no more). From a layout of one's own, the rows are moved.
+inline HeadLayout head_of(Layout whole, std::size_t rows) {
+  if (whole.rows.size() <= rows) return {std::make_shared<const Layout>(std::move(whole)), true};
+  whole.rows.resize(rows);
+  float width = 0.0f;
+  for (const Row& row : whole.rows) width = std::fmax(width, row.width());
+  const float height = whole.rows.empty() ? 0.0f : whole.rows.back().pos.y + whole.rows.back().height;
+  whole.size = {width, height};
+  return {std::make_shared<const Layout>(std::move(whole)), false};
+}
+
 inline HeadLayout head_of(std::shared_ptr<const Layout> whole, std::size_t rows) {
   if (whole->rows.size() <= rows) return {std::move(whole), true};
-  Layout head{{whole->rows.begin(), whole->rows.begin() + static_cast<std::ptrdiff_t>(rows)}, {}};
-  float width = 0.0f;
-  for (const Row& row : head.rows) width = std::fmax(width, row.width());
-  const float height = head.rows.empty() ? 0.0f : head.rows.back().pos.y + head.rows.back().height;
-  head.size = {width, height};
-  return {std::make_shared<const Layout>(std::move(head)), false};
+  // One row more than kept, so that the copy is cut as the whole would be.
+  return head_of(Layout{{whole->rows.begin(), whole->rows.begin() + static_cast<std::ptrdiff_t>(rows) + 1}, {}}, rows);
 }
 
 // The size of the layout a head was cut from when that has at most `rows`

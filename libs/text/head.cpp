@@ -82,12 +82,18 @@ paint::HeadLayout Shaper::layout_head(std::string_view text, const paint::FontSp
     }
     start = feed + 1;
   }
-  auto layout = std::make_shared<const paint::Layout>(rows_of(std::move(paragraphs), metrics_, font, wrap));
+  paint::Layout layout = rows_of(std::move(paragraphs), metrics_, font, wrap);
+  QUERNEL_ASSERT(whole || layout.rows.size() > rows, "a cut head holds more rows than it keeps");
   // A text laid out whole may still have more rows than asked for (its last
   // paragraph was laid out whole).
-  if (whole) cache_.put(text, font, wrap, layout);
-  QUERNEL_ASSERT(whole || layout->rows.size() > rows, "a cut head holds more rows than it keeps");
-  paint::HeadLayout head = paint::head_of(std::move(layout), rows);
+  paint::HeadLayout head;
+  if (whole) {
+    auto shared = std::make_shared<const paint::Layout>(std::move(layout));
+    cache_.put(text, font, wrap, shared);
+    head = paint::head_of(std::move(shared), rows);
+  } else {
+    head = paint::head_of(std::move(layout), rows);
+  }
   if (!head.whole) head_cache_.put(text, font, wrap, head.layout);
   return head;
 }

@@ -51,8 +51,8 @@ Shaper::Measure Shaper::measure(std::string_view text, const paint::FontSpec& fo
       if (!head.whole) {
         if (m.rows == 0) {
           // As `layout_head` lays out the first rows + 1 rows of this text.
-          auto layout = std::make_shared<const paint::Layout>(rows_of({std::move(head.glyphs)}, metrics_, font, wrap));
-          head_cache_.put(text, font, wrap, paint::head_of(std::move(layout), rows + 1).layout);
+          head_cache_.put(text, font, wrap,
+                          paint::head_of(rows_of({std::move(head.glyphs)}, metrics_, font, wrap), rows + 1).layout);
         }
         return {rows, {}, true};
       }
