@@ -3,6 +3,8 @@
 // and its first frame drawn as a host draws it (text extents refreshed, the
 // scene recorded), timed, for the benchmarks that measure hostile files.
 
+#include <malloc.h>
+
 #include <chrono>
 #include <string_view>
 #include <utility>
@@ -60,6 +62,16 @@ struct FirstFrame {
     benchmark::DoNotOptimize(recording.ops().data());
   }
 };
+
+// Keeps the memory the process frees for its next allocations, as a host
+// that has run a while has it (the procedures' runner does the same), so
+// that a later frame is not timed faulting in pages the one before gave back.
+inline void keep_freed_memory() {
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+}
 
 // A later frame of the scene, drawn as the first was on the first frame's
 // shaper (whose layout cache holds what earlier frames laid out), its

@@ -166,6 +166,7 @@ Figures measure(Kind kind) {
   const auto start = bench_sample::Clock::now();
   out.hit = editor::widget::resolve_at_pos(frame.view, point_on(kind), frame.ctx).has_value();
   out.hit_ms = bench_sample::ms_since(start);
+  bench_sample::keep_freed_memory();
   for (int i = 0; i < LATER_FRAMES; ++i)
     out.later_ms = std::max(out.later_ms, bench_sample::later_frame_ms(scene, frame));
   const double peak_kb = std::max(open_peak_kb, bench_sample::status_kb("VmHWM"));

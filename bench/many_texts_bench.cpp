@@ -108,6 +108,7 @@ Figures measure(Shape shape, int n) {
   editor::session::Scene scene = bench_sample::opened(file, out.open_ms);
   const bench_sample::FirstFrame first(scene, [] {});
   out.first_ms = first.ms;
+  bench_sample::keep_freed_memory();
   for (int i = 0; i < LATER_FRAMES; ++i)
     out.later_ms = std::max(out.later_ms, bench_sample::later_frame_ms(scene, first));
   out.peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
