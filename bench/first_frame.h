@@ -3,6 +3,8 @@
 // and its first frame drawn as a host draws it (text extents refreshed, the
 // scene recorded), timed, for the benchmarks that measure hostile files.
 
+#include <malloc.h>
+
 #include <chrono>
 #include <string_view>
 #include <utility>
@@ -60,5 +62,31 @@ struct FirstFrame {
     benchmark::DoNotOptimize(recording.ops().data());
   }
 };
+
+// Keeps the memory the process frees for its next allocations, as a host
+// that has run a while has it (the procedures' runner does the same), so
+// that a later frame is not timed faulting in pages the one before gave back.
+inline void keep_freed_memory() {
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+}
+
+// A later frame of the scene, drawn as the first was on the first frame's
+// shaper (whose layout cache holds what earlier frames laid out), its
+// recording dropped; the ms it took.
+inline double later_frame_ms(editor::session::Scene& scene, const FirstFrame& first) {
+  const auto start = Clock::now();
+  {
+    editor::widget::Drawing view = scene.drawing();
+    paint::Recording<text::Shaper> recording{first.shaper, first.theme.palette};
+    const editor::render::DrawContext<paint::Recording<text::Shaper>> ctx{first.theme, recording, 1.0f};
+    view.refresh_text_extents(ctx);
+    editor::widget::draw_scene(view, ctx);
+    benchmark::DoNotOptimize(recording.ops().data());
+  }
+  return ms_since(start);
+}
 
 }  // namespace quernel::bench_sample

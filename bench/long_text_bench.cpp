@@ -3,19 +3,26 @@
 // or a label on a row of its own (a pin's name or tag, a block's type
 // label); or a text box of right-to-left words (Hebrew 20 cells wide,
 // Arabic without a width), or one Hebrew letter and then Latin words,
-// which its first letter lays out right to left whole. In a child process of its own, so that no other benchmark's heap
+// which its first letter lays out right to left whole; or a text box
+// without a width of zero-width spaces (U+200B), or of a letter followed by
+// twenty combining marks, repeated. In a child process of its own, so that no other benchmark's heap
 // counts, the file is opened as a host opens it (read, lowered into a
 // session), then its first frame is drawn as a host draws it (text extents
-// refreshed, the scene recorded), then the text is hit at a point on it.
+// refreshed, the scene recorded), then the text is hit at a point on it,
+// then three later frames are drawn on the same shaper.
 //
-// Reported: the open, the first draw and the hit test in ms; the resident
-// peak of the draw alone (reset once the document is open: it holds the
-// document); and the peak over the whole run above what the process held
-// before the text was made, in multiples of the text's bytes.
+// Reported: the open, the first draw, the hit test and the slowest later
+// draw in ms; the resident peak of the draw alone (reset once the document
+// is open: it holds the document); and the peak over the whole run above
+// what the process held before the text was made, in multiples of the
+// text's bytes.
 // Goals: the first draw of the title and of each label under 100 ms and
 // 100 MB; the text box without a width at most 10 times its bytes at peak;
 // the right-to-left and mixed boxes drawn under 1 s and at most 10 times
-// their bytes at peak.
+// their bytes at peak; the zero-width and the combining boxes drawn first
+// under 1 s at most 10 times their bytes at peak, each later draw under one
+// 60 Hz frame, 16.7 ms (before: 19-22 s first and 2-3.7 s later for the
+// zero-width spaces, 5.4 s first for the combining marks).
 #include <malloc.h>
 
 #include <algorithm>
@@ -32,7 +39,8 @@ namespace {
 
 using namespace quernel;
 
-enum Kind : int64_t { Title, WidthBox, WidthlessBox, PinName, PinTag, TypeLabel, HebrewBox, ArabicBox, HebrewLead };
+enum Kind : int64_t { Title, WidthBox, WidthlessBox, PinName, PinTag, TypeLabel, HebrewBox, ArabicBox, HebrewLead, ZeroWidthBox,
+            CombiningBox };
 
 constexpr std::size_t TEXT_BYTES = 10'000'000;
 
@@ -41,6 +49,19 @@ constexpr std::string_view HEBREW[] = {"\u05d0\u05d5\u05ea ", "\u05de\u05e1\u05d
                                        "\u05d4\u05d2\u05d1\u05e8\u05d4, ", "\u05d0 ", "12 "};
 constexpr std::string_view ARABIC[] = {"\u0625\u0634\u0627\u0631\u0629 ", "\u0645\u0633\u0627\u0631 ", "\u0645\u0631\u0634\u062d-\u0627\u0644\u062a\u0631\u062f\u062f\u0627\u062a ",
                                        "\u0643\u0633\u0628\u060c ", "\u0644\u0627 ", "\u0661\u0662 "};
+
+constexpr int LATER_FRAMES = 3;
+constexpr double FRAME_MS = 1000.0 / 60.0;
+
+// A letter and twenty combining marks above it (U+0300 to U+0313).
+std::string marked_letter() {
+  std::string out = "a";
+  for (char32_t mark = 0x300; mark < 0x314; ++mark) {
+    out += static_cast<char>(0xC0 | (mark >> 6));
+    out += static_cast<char>(0x80 | (mark & 0x3F));
+  }
+  return out;
+}
 
 template <std::size_t N>
 std::string words(std::size_t bytes, const std::string_view (&pieces)[N], std::string_view lead = {}) {
@@ -55,6 +76,15 @@ std::string body_of(Kind kind) {
     case HebrewBox: return words(TEXT_BYTES, HEBREW);
     case ArabicBox: return words(TEXT_BYTES, ARABIC);
     case HebrewLead: return words(TEXT_BYTES, LATIN, "\u05d0");
+    case ZeroWidthBox: {
+      const std::string_view space[] = {"\u200b"};
+      return words(TEXT_BYTES, space);
+    }
+    case CombiningBox: {
+      const std::string letter = marked_letter();
+      const std::string_view piece[] = {letter};
+      return words(TEXT_BYTES, piece);
+    }
     default: return words(TEXT_BYTES, LATIN);
   }
 }
@@ -72,6 +102,8 @@ std::string document_text(Kind kind, const std::string& body) {
     case WidthlessBox:
     case ArabicBox:
     case HebrewLead:
+    case ZeroWidthBox:
+    case CombiningBox:
       out += R"("texts":{"t1":{"text":")" + body + R"(","pos":{"x":4,"y":22}}}})";
       break;
     case HebrewBox:
@@ -111,6 +143,7 @@ struct Figures {
   double open_ms = 0;
   double draw_ms = 0;
   double hit_ms = 0;
+  double later_ms = 0;  // the slowest later draw
   double draw_peak_mb = 0;
   double peak_x_bytes = 0;
   bool hit = false;
@@ -133,6 +166,9 @@ Figures measure(Kind kind) {
   const auto start = bench_sample::Clock::now();
   out.hit = editor::widget::resolve_at_pos(frame.view, point_on(kind), frame.ctx).has_value();
   out.hit_ms = bench_sample::ms_since(start);
+  bench_sample::keep_freed_memory();
+  for (int i = 0; i < LATER_FRAMES; ++i)
+    out.later_ms = std::max(out.later_ms, bench_sample::later_frame_ms(scene, frame));
   const double peak_kb = std::max(open_peak_kb, bench_sample::status_kb("VmHWM"));
   out.peak_x_bytes = (peak_kb - base_kb) * 1024.0 / static_cast<double>(body.size());
   return out;
@@ -151,6 +187,7 @@ void BM_LongTextFirstDraw(benchmark::State& state) {
   state.counters["open_ms"] = figures.open_ms;
   state.counters["draw_ms"] = figures.draw_ms;
   state.counters["hit_ms"] = figures.hit_ms;
+  state.counters["later_ms"] = figures.later_ms;
   state.counters["draw_peak_MB"] = figures.draw_peak_mb;
   state.counters["peak_x_bytes"] = figures.peak_x_bytes;
   switch (kind) {
@@ -165,6 +202,14 @@ void BM_LongTextFirstDraw(benchmark::State& state) {
     case HebrewLead:
       state.SetLabel("text box of one Hebrew letter, then Latin; goal: draw_ms < 1000, peak_x_bytes <= 10");
       break;
+    case ZeroWidthBox:
+    case CombiningBox: {
+      const bool met = figures.draw_ms < 1000 && figures.peak_x_bytes <= 10 && figures.later_ms < FRAME_MS;
+      state.SetLabel(std::string(kind == ZeroWidthBox ? "text box of zero-width spaces"
+                                                      : "text box of a letter and 20 combining marks, repeated") +
+                     "; goal: draw_ms < 1000, peak_x_bytes <= 10, later_ms < 16.7: " + (met ? "met" : "MISSED"));
+      break;
+    }
   }
 }
 BENCHMARK(BM_LongTextFirstDraw)
@@ -178,6 +223,8 @@ BENCHMARK(BM_LongTextFirstDraw)
     ->Arg(HebrewBox)
     ->Arg(ArabicBox)
     ->Arg(HebrewLead)
+    ->Arg(ZeroWidthBox)
+    ->Arg(CombiningBox)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

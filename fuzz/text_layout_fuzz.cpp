@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const quernel::paint::HeadLayout head = s.layout_head(repeated, font, wrap, rows);
   if (!quernel::base::validate_utf8(repeated)) {
     s.clear_cache();
-    QUERNEL_ASSERT(head == quernel::paint::head_of(s.layout(repeated, font, wrap), rows),
+    QUERNEL_ASSERT(head == quernel::paint::head_of(s.shared_layout(repeated, font, wrap), rows),
                    "the head is the whole layout's first rows");
   }
   return 0;

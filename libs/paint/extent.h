@@ -4,6 +4,7 @@
 // renderer, so the bounds match what that renderer would record.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "paint/color.h"
 #include "paint/font_spec.h"
 #include "paint/picture.h"
+#include "paint/renderer.h"
 #include "paint/text.h"
 
 namespace quernel::paint {
@@ -32,8 +34,19 @@ class Extent {
   }
 
   HeadLayout laid_out_head(std::string_view text, const FontSpec& font, float wrap, std::size_t rows) const {
-    return inner_->laid_out_head(text, font, wrap, rows);
+    return paint::laid_out_head(*inner_, text, font, wrap, rows);
   }
+
+  geom::Vec2 laid_out_size(std::string_view text, const FontSpec& font, float wrap) const {
+    return paint::laid_out_size(*inner_, text, font, wrap);
+  }
+
+  std::optional<geom::Vec2> laid_out_size_within(std::string_view text, const FontSpec& font, float wrap,
+                                                 std::size_t rows) const {
+    return paint::laid_out_size_within(*inner_, text, font, wrap, rows);
+  }
+
+  void begin_pass() const { paint::begin_pass(*inner_); }
 
   geom::Rect text(Anchor anchor, std::string text, const FontSpec& font, Color,
                   geom::Pos2 pos) {
@@ -73,7 +86,7 @@ class Extent {
 
  private:
   geom::Vec2 world_size(std::string_view text, const FontSpec& font, float wrap) const {
-    const geom::Vec2 size = inner_->laid_out(text, font, wrap).size;
+    const geom::Vec2 size = paint::laid_out_size(*inner_, text, font, wrap);
     const float scale = inner_->scale();
     return {size.x / scale, size.y / scale};
   }

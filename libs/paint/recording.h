@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <concepts>
+#include <memory>
+#include <optional>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -47,6 +49,9 @@ class Recording {
 
   const std::vector<DrawOp>& ops() const { return ops_; }
   std::vector<DrawOp> take_ops() { return std::exchange(ops_, {}); }
+  // Room for `more` operations, so that a big scene's display list is not
+  // moved as it grows.
+  void reserve_ops(std::size_t more) { ops_.reserve(ops_.size() + more); }
   const Palette& palette() const { return palette_; }
   const View& view() const { return view_; }
   geom::Vec2 pan() const { return pan_; }
@@ -57,6 +62,30 @@ class Recording {
   // max(wrap x scale, 0) (a NaN product gives 0).
   Layout laid_out(std::string_view text, const FontSpec& font, float wrap) const {
     return layout_->layout(text, with_size(font, font.size * scale_), std::fmax(wrap * scale_, 0.0f));
+  }
+
+  // The size of that layout, from a service that keeps its layouts (it
+  // then hands out no copy), else from a fresh copy.
+  geom::Vec2 laid_out_size(std::string_view text, const FontSpec& font, float wrap) const {
+    const FontSpec sized = with_size(font, font.size * scale_);
+    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
+    if constexpr (requires { { layout_->layout_size(text, sized, device_wrap) } -> std::same_as<geom::Vec2>; })
+      return layout_->layout_size(text, sized, device_wrap);
+    else
+      return layout_->layout(text, sized, device_wrap).size;
+  }
+
+  // That size when the layout has at most `rows` rows, else nothing: from a
+  // service that can tell without laying the text out whole, else from the
+  // head of one more row.
+  std::optional<geom::Vec2> laid_out_size_within(std::string_view text, const FontSpec& font, float wrap,
+                                                 std::size_t rows) const {
+    const FontSpec sized = with_size(font, font.size * scale_);
+    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
+    if constexpr (requires { { layout_->layout_size_within(text, sized, device_wrap, rows) } -> std::same_as<std::optional<geom::Vec2>>; })
+      return layout_->layout_size_within(text, sized, device_wrap, rows);
+    else
+      return size_within(laid_out_head(text, font, wrap, rows + 1), rows);
   }
 
   // The first `rows` rows of that layout, from a service that can stop
@@ -70,10 +99,16 @@ class Recording {
       return head_of(layout_->layout(text, sized, device_wrap), rows);
   }
 
+  // Tells a service that keeps layouts that a pass over a whole scope
+  // begins (see text::TextCache).
+  void begin_pass() const {
+    if constexpr (requires { layout_->begin_pass(); }) layout_->begin_pass();
+  }
+
   geom::Rect text(Anchor anchor, std::string text, const FontSpec& font, Color color,
                   geom::Pos2 pos) {
     const std::uint32_t rgba = resolve(palette_, color);
-    const geom::Rect rect = place(anchor, laid_out(text, font, WorldPx::UNBOUNDED).size, pos);
+    const geom::Rect rect = place(anchor, laid_out_size(text, font, WorldPx::UNBOUNDED), pos);
     ops_.push_back(TextOp{scaled(font), std::move(text), rect, rgba, anchor});
     return rect;
   }
@@ -81,7 +116,7 @@ class Recording {
   geom::Rect text_wrapped(Anchor anchor, std::string_view text, const FontSpec& font, Color color,
                           geom::Pos2 pos, float wrap) {
     const std::uint32_t rgba = resolve(palette_, color);
-    const geom::Rect rect = place(anchor, laid_out(text, font, wrap).size, pos);
+    const geom::Rect rect = place(anchor, laid_out_size(text, font, wrap), pos);
     ops_.push_back(WrappedTextOp{scaled(font), std::string(text), rect, rgba, anchor,
                                  std::fmax(wrap * scale_, 0.0f)});
     return rect;
@@ -89,16 +124,16 @@ class Recording {
 
   void text_turned(std::string_view text, const FontSpec& font, Color color, geom::Pos2 corner) {
     const std::uint32_t rgba = resolve(palette_, color);
-    const geom::Vec2 size = laid_out(text, font, WorldPx::UNBOUNDED).size;
+    const geom::Vec2 size = laid_out_size(text, font, WorldPx::UNBOUNDED);
     ops_.push_back(TurnedTextOp{scaled(font), std::string(text), device(corner), size, rgba});
   }
 
   geom::Vec2 text_size(std::string_view text, const FontSpec& font) const {
-    return world(laid_out(text, font, WorldPx::UNBOUNDED).size);
+    return world(laid_out_size(text, font, WorldPx::UNBOUNDED));
   }
 
   geom::Vec2 text_size_wrapped(std::string_view text, const FontSpec& font, float wrap) const {
-    return world(laid_out(text, font, wrap).size);
+    return world(laid_out_size(text, font, wrap));
   }
 
   void stroke_rect(const geom::Rect& rect, Stroke stroke) {

@@ -9,6 +9,8 @@
 
 #include <concepts>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +67,43 @@ HeadLayout laid_out_head(R& renderer, std::string_view text, const FontSpec& fon
     return renderer.laid_out_head(text, font, wrap, rows);
   else
     return head_of(renderer.laid_out(text, font, wrap), rows);
+}
+
+// The size of a text's layout through a renderer (device scale): from the
+// renderer's own when it has one, which copies no layout, else the layout's.
+template <Renderer R>
+geom::Vec2 laid_out_size(const R& renderer, std::string_view text, const FontSpec& font, float wrap) {
+  if constexpr (requires { { renderer.laid_out_size(text, font, wrap) } -> std::same_as<geom::Vec2>; })
+    return renderer.laid_out_size(text, font, wrap);
+  else
+    return renderer.laid_out(text, font, wrap).size;
+}
+
+// The size of a text's layout through a renderer (device scale) when it
+// has at most `rows` rows, else nothing: from the renderer's own when it
+// has one, else from the head of one more row.
+template <Renderer R>
+std::optional<geom::Vec2> laid_out_size_within(R& renderer, std::string_view text, const FontSpec& font, float wrap,
+                                               std::size_t rows) {
+  if constexpr (requires { { renderer.laid_out_size_within(text, font, wrap, rows) } -> std::same_as<std::optional<geom::Vec2>>; })
+    return renderer.laid_out_size_within(text, font, wrap, rows);
+  else
+    return size_within(paint::laid_out_head(renderer, text, font, wrap, rows + 1), rows);
+}
+
+// Room for about `more` operations in a renderer that records them;
+// nothing for any other.
+template <Renderer R>
+void reserve_ops(R& renderer, std::size_t more) {
+  if constexpr (requires { renderer.reserve_ops(more); }) renderer.reserve_ops(more);
+}
+
+// Tells a renderer whose text service keeps layouts that a pass over a
+// whole scope begins, so that the layouts it uses stay kept; nothing for
+// any other renderer.
+template <Renderer R>
+void begin_pass(const R& renderer) {
+  if constexpr (requires { renderer.begin_pass(); }) renderer.begin_pass();
 }
 
 }  // namespace quernel::paint

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "geom/pos2.h"
@@ -55,21 +57,38 @@ struct Layout {
 // The first rows of a layout. When the text lays out in no more rows than
 // were asked for, `layout` is the whole layout and `whole` is true; else
 // `layout` holds exactly the layout's first rows as asked, its size theirs.
+// The layout is shared with the cache that made it, never copied out.
 struct HeadLayout {
-  Layout layout;
+  std::shared_ptr<const Layout> layout;
   bool whole = true;
-  friend bool operator==(const HeadLayout&, const HeadLayout&) = default;
+  friend bool operator==(const HeadLayout& a, const HeadLayout& b) {
+    return a.whole == b.whole && (a.layout == b.layout || (a.layout && b.layout && *a.layout == *b.layout));
+  }
 };
 
-// The head of a whole layout: its first `rows` rows.
-inline HeadLayout head_of(const Layout& whole, std::size_t rows) {
-  if (whole.rows.size() <= rows) return {whole, true};
-  HeadLayout head{{{whole.rows.begin(), whole.rows.begin() + static_cast<std::ptrdiff_t>(rows)}, {}}, false};
+// The head of a whole layout: its first `rows` rows (the whole, shared,
+// when it has no more). From a layout of one's own, the rows are moved.
+inline HeadLayout head_of(Layout whole, std::size_t rows) {
+  if (whole.rows.size() <= rows) return {std::make_shared<const Layout>(std::move(whole)), true};
+  whole.rows.resize(rows);
   float width = 0.0f;
-  for (const Row& row : head.layout.rows) width = std::fmax(width, row.width());
-  const float height = head.layout.rows.empty() ? 0.0f : head.layout.rows.back().pos.y + head.layout.rows.back().height;
-  head.layout.size = {width, height};
-  return head;
+  for (const Row& row : whole.rows) width = std::fmax(width, row.width());
+  const float height = whole.rows.empty() ? 0.0f : whole.rows.back().pos.y + whole.rows.back().height;
+  whole.size = {width, height};
+  return {std::make_shared<const Layout>(std::move(whole)), false};
+}
+
+inline HeadLayout head_of(std::shared_ptr<const Layout> whole, std::size_t rows) {
+  if (whole->rows.size() <= rows) return {std::move(whole), true};
+  // One row more than kept, so that the copy is cut as the whole would be.
+  return head_of(Layout{{whole->rows.begin(), whole->rows.begin() + static_cast<std::ptrdiff_t>(rows) + 1}, {}}, rows);
+}
+
+// The size of the layout a head was cut from when that has at most `rows`
+// rows (the head was asked for more), else nothing.
+inline std::optional<geom::Vec2> size_within(const HeadLayout& head, std::size_t rows) {
+  if (!head.whole || head.layout->rows.size() > rows) return std::nullopt;
+  return head.layout->size;
 }
 
 // Lays out a text (which may hold line feeds) at a font size and wrap

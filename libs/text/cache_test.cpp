@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "text/shaper.h"
 
@@ -14,7 +16,9 @@ using paint::FontSpec;
 
 const FontSpec FONT12{paint::ProportionalFamily{}, 12.0f};
 
-paint::Layout sized(float w) { return paint::Layout{{}, {w, 1.0f}}; }
+std::shared_ptr<const paint::Layout> sized(float w) {
+  return std::make_shared<const paint::Layout>(paint::Layout{{}, {w, 1.0f}});
+}
 
 TEST(LayoutCache, KeysAreExactBitPatterns) {
   LayoutCache cache;
@@ -37,35 +41,97 @@ TEST(LayoutCache, KeysAreExactBitPatterns) {
   EXPECT_EQ(cache.get("a", FONT12, 0.0f)->size.x, 4.0f);
 }
 
-TEST(LayoutCache, ClearsWholeWhenFull) {
-  LayoutCache cache;
-  for (std::size_t i = 0; i < LayoutCache::CAPACITY; ++i) {
-    cache.put(std::to_string(i), FONT12, 0.0f, sized(1));
-  }
-  EXPECT_EQ(cache.size(), LayoutCache::CAPACITY);
-  // Replacing an entry of a full map still clears it first.
-  cache.put("0", FONT12, 0.0f, sized(2));
-  EXPECT_EQ(cache.size(), 1u);
+// Whether each of texts "0" to "n-1" is held.
+std::vector<bool> held(const LayoutCache& cache, std::size_t n) {
+  std::vector<bool> out;
+  for (std::size_t i = 0; i < n; ++i) out.push_back(cache.peek(std::to_string(i), FONT12, 0.0f) != nullptr);
+  return out;
 }
 
-TEST(LayoutCache, ShaperLaysOutOnceAndHandsOutCopies) {
+TEST(LayoutCache, EvictsTheLeastRecentlyUsedBeyondCapacity) {
+  constexpr std::size_t N = LayoutCache::CAPACITY;
+  LayoutCache cache;
+  for (std::size_t i = 0; i < N; ++i) cache.put(std::to_string(i), FONT12, 0.0f, sized(1));
+  ASSERT_NE(cache.get("0", FONT12, 0.0f), nullptr);  // "0" is now the most recently used
+
+  cache.put("new", FONT12, 0.0f, sized(2));
+  EXPECT_EQ(cache.size(), N);
+  const std::vector<bool> after = held(cache, N);
+  EXPECT_TRUE(after[0]);
+  EXPECT_FALSE(after[1]);  // the least recently used went
+  EXPECT_TRUE(after[2]);
+  // Replacing an entry of a full cache evicts nothing.
+  cache.put("2", FONT12, 0.0f, sized(3));
+  EXPECT_EQ(cache.size(), N);
+  EXPECT_EQ(cache.peek("2", FONT12, 0.0f)->size.x, 3.0f);
+}
+
+TEST(LayoutCache, KeepsWhatTheLastTwoPassesUsed) {
+  constexpr std::size_t N = LayoutCache::CAPACITY + 1000;
+  LayoutCache cache;
+  cache.begin_pass();
+  for (std::size_t i = 0; i < N; ++i) cache.put(std::to_string(i), FONT12, 0.0f, sized(1));
+  EXPECT_EQ(cache.size(), N);  // all of them used by this pass
+
+  // The next pass uses them again, in the same order: all are there.
+  cache.begin_pass();
+  for (std::size_t i = 0; i < N; ++i) ASSERT_NE(cache.get(std::to_string(i), FONT12, 0.0f), nullptr) << i;
+  // A new text in the pass after: the entries of the pass before stay.
+  cache.begin_pass();
+  cache.put("new", FONT12, 0.0f, sized(2));
+  EXPECT_EQ(cache.size(), N + 1);
+
+  // Two passes on, those are fair game again: a new text brings the cache
+  // back to its capacity, evicting the least recently used first.
+  cache.begin_pass();
+  cache.put("newer", FONT12, 0.0f, sized(3));
+  EXPECT_EQ(cache.size(), LayoutCache::CAPACITY);
+  const std::vector<bool> after = held(cache, N);
+  const std::size_t evicted = N + 2 - LayoutCache::CAPACITY;  // "new" and "newer" stay
+  for (std::size_t i = 0; i < N; ++i) ASSERT_EQ(after[i], i >= evicted) << i;
+  EXPECT_NE(cache.peek("new", FONT12, 0.0f), nullptr);
+  EXPECT_NE(cache.peek("newer", FONT12, 0.0f), nullptr);
+}
+
+TEST(LayoutCache, ShaperLaysOutOnceAndSharesWhatItLaidOut) {
   const auto shaper = Shaper::create(1);
-  const paint::Layout first = shaper->layout("Forum", FONT12, 100.0f);
+  const auto first = shaper->shared_layout("Forum", FONT12, 100.0f);
   EXPECT_EQ(shaper->cache().size(), 1u);
   const FontSpec other_family{paint::MonospaceFamily{}, 12.0f};
-  EXPECT_EQ(shaper->layout("Forum", other_family, 100.0f), first);
-  EXPECT_EQ(shaper->cache().size(), 1u);  // the same entry served both families
-
-  for (std::size_t i = 1; i < LayoutCache::CAPACITY; ++i) {
-    shaper->layout(std::to_string(i), FONT12, 100.0f);
-  }
-  EXPECT_EQ(shaper->cache().size(), LayoutCache::CAPACITY);
-  shaper->layout("one more", FONT12, 100.0f);  // the 4097th distinct request
+  EXPECT_EQ(shaper->shared_layout("Forum", other_family, 100.0f), first);  // the same entry, not a copy
+  EXPECT_EQ(shaper->layout("Forum", FONT12, 100.0f), *first);
+  EXPECT_EQ(shaper->layout_size("Forum", FONT12, 100.0f), first->size);
   EXPECT_EQ(shaper->cache().size(), 1u);
-  ASSERT_NE(shaper->cache().get("one more", FONT12, 100.0f), nullptr);
+
+  // Without passes, the 4097th distinct text evicts the least recently used.
+  for (std::size_t i = 1; i < LayoutCache::CAPACITY; ++i) shaper->layout(std::to_string(i), FONT12, 100.0f);
+  EXPECT_EQ(shaper->cache().size(), LayoutCache::CAPACITY);
+  shaper->layout("one more", FONT12, 100.0f);
+  EXPECT_EQ(shaper->cache().size(), LayoutCache::CAPACITY);
+  EXPECT_EQ(shaper->cache().peek("Forum", FONT12, 100.0f), nullptr);
+  EXPECT_NE(shaper->cache().peek("one more", FONT12, 100.0f), nullptr);
 
   shaper->clear_cache();
   EXPECT_EQ(shaper->cache().size(), 0u);
+}
+
+TEST(LayoutCache, PassesOverManyTextsShapeThemOnce) {
+  // Three passes over more texts than the capacity, as a scope of many text
+  // boxes is drawn frame after frame: the later passes get the very layouts
+  // the first made, which are those a fresh shaper makes.
+  constexpr std::size_t N = 2 * LayoutCache::CAPACITY + 7;
+  const auto shaper = Shaper::create(0);
+  const auto fresh = Shaper::create(0);
+  const auto text = [](std::size_t i) { return "note " + std::to_string(i); };
+  std::vector<std::shared_ptr<const paint::Layout>> first;
+  shaper->begin_pass();
+  for (std::size_t i = 0; i < N; ++i) first.push_back(shaper->shared_layout(text(i), FONT12, 80.0f));
+  for (int pass = 0; pass < 2; ++pass) {
+    shaper->begin_pass();
+    for (std::size_t i = 0; i < N; ++i) ASSERT_EQ(shaper->shared_layout(text(i), FONT12, 80.0f), first[i]) << i;
+  }
+  EXPECT_EQ(shaper->cache().size(), N);
+  for (std::size_t i = 0; i < N; i += 97) EXPECT_EQ(*first[i], fresh->layout(text(i), FONT12, 80.0f)) << i;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // lengthen). A paragraph laid out right to left is one run, its glyphs last
 // character first: its head is shaped from its end.
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -16,41 +18,45 @@
 
 namespace quernel::text {
 
-// A paragraph's glyphs: all of them, or a head whose rows, all but the last,
-// outnumber those asked for.
-struct Shaper::ParagraphHead {
-  std::vector<paint::Glyph> glyphs;
-  bool whole = true;
-};
-
 namespace {
 
-std::size_t row_count(const std::vector<paint::Glyph>& glyphs, const FaceMetrics& metrics,
-                      const paint::FontSpec& font, float wrap) {
-  return rows_of({glyphs}, metrics, font, wrap).rows.size();
-}
+std::size_t row_count(const std::vector<paint::Glyph>& glyphs, float wrap) { return row_widths(glyphs, wrap).size(); }
 
 }  // namespace
 
 Shaper::ParagraphHead Shaper::paragraph_head(std::string_view paragraph, const paint::FontSpec& font,
                                              float wrap, std::size_t rows) const {
-  // Only a paragraph longer than a first head is cut.
-  const std::uint32_t script = paragraph.size() > HEAD_START ? paragraph_script(paragraph) : 0;
-  for (std::size_t length = HEAD_START; length < paragraph.size(); length *= 2) {
-    const std::optional<ShapedHead> head = shape_head(paragraph, script, length);
-    if (!head) continue;
-    std::vector<paint::Glyph> glyphs = place(head->glyphs, paragraph, metrics_, font, head->next);
-    if (row_count(glyphs, metrics_, font, wrap) > rows) return {std::move(glyphs), false};
-    if (length > paragraph.size() / 2) break;
-  }
-  return {place(shape(paragraph), paragraph, metrics_, font), true};
+  // Only a paragraph longer than a first head is cut. Its rows are counted
+  // when the bytes shaped reach a mark, which moves on to where the rows
+  // asked for should end, at least 10 % and at most twice further: pieces
+  // shaped are never shaped again.
+  if (paragraph.size() <= HEAD_START) return {place(shape(paragraph), paragraph, metrics_, font), true};
+  Placing placing(paragraph, metrics_, font);
+  placing.glyphs.reserve(char_count(paragraph));  // pages never written are never resident
+  std::size_t count_at = HEAD_START;
+  bool whole = true;
+  shape_pieces(paragraph, PIECE, [&](std::span<const ShapedGlyph> glyphs, std::size_t next, std::size_t shaped) {
+    placing.add(glyphs);
+    placing.close(next);
+    if (rows == SIZE_MAX || shaped < count_at || shaped >= paragraph.size()) return true;
+    const std::size_t found = row_count(placing.glyphs, wrap);
+    whole = found <= rows;
+    const double ahead = found == 0 ? 2.0 : std::clamp(1.05 * static_cast<double>(rows + 1) / static_cast<double>(found), 1.1, 2.0);
+    count_at = static_cast<std::size_t>(static_cast<double>(shaped) * ahead);
+    return whole;
+  });
+  return {std::move(placing.glyphs), whole};
 }
 
 paint::HeadLayout Shaper::layout_head(std::string_view text, const paint::FontSpec& font, float wrap,
                                       std::size_t rows) const {
-  if (const paint::Layout* hit = cache_.get(text, font, wrap)) return paint::head_of(*hit, rows);
-  if (const paint::Layout* hit = head_cache_.get(text, font, wrap); hit && hit->rows.size() == rows)
-    return {*hit, false};
+  if (std::shared_ptr<const paint::Layout> hit = head_cache_.get(text, font, wrap); hit && hit->rows.size() == rows)
+    return {std::move(hit), false};
+  if (std::shared_ptr<const paint::Layout> hit = cache_.get(text, font, wrap)) {
+    paint::HeadLayout head = paint::head_of(std::move(hit), rows);
+    if (!head.whole) head_cache_.put(text, font, wrap, head.layout);
+    return head;
+  }
 
   std::vector<std::vector<paint::Glyph>> paragraphs;
   std::size_t settled = 0;  // rows of the paragraphs laid out whole
@@ -66,7 +72,7 @@ paint::HeadLayout Shaper::layout_head(std::string_view text, const paint::FontSp
       break;
     }
     if (feed == std::string_view::npos) break;
-    settled += row_count(paragraphs.back(), metrics_, font, wrap);
+    settled += row_count(paragraphs.back(), wrap);
     if (settled >= rows) {
       // More paragraphs follow: an empty one stands for them, so that the
       // last row kept ends its paragraph as in the whole layout.
@@ -77,11 +83,17 @@ paint::HeadLayout Shaper::layout_head(std::string_view text, const paint::FontSp
     start = feed + 1;
   }
   paint::Layout layout = rows_of(std::move(paragraphs), metrics_, font, wrap);
+  QUERNEL_ASSERT(whole || layout.rows.size() > rows, "a cut head holds more rows than it keeps");
   // A text laid out whole may still have more rows than asked for (its last
   // paragraph was laid out whole).
-  if (whole) cache_.put(text, font, wrap, layout);
-  QUERNEL_ASSERT(whole || layout.rows.size() > rows, "a cut head holds more rows than it keeps");
-  paint::HeadLayout head = paint::head_of(layout, rows);
+  paint::HeadLayout head;
+  if (whole) {
+    auto shared = std::make_shared<const paint::Layout>(std::move(layout));
+    cache_.put(text, font, wrap, shared);
+    head = paint::head_of(std::move(shared), rows);
+  } else {
+    head = paint::head_of(std::move(layout), rows);
+  }
   if (!head.whole) head_cache_.put(text, font, wrap, head.layout);
   return head;
 }

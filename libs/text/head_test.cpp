@@ -62,13 +62,13 @@ void expect_head_of_whole(std::size_t face, const std::string& text, float wrap,
   const auto plain = Shaper::create(face);
   const FontSpec font{paint::ProportionalFamily{}, 15.0f};
   const paint::Layout whole = plain->layout(text, font, wrap);
-  const paint::HeadLayout expected = paint::head_of(whole, rows);
+  const paint::HeadLayout expected = paint::head_of(std::make_shared<const paint::Layout>(whole), rows);
   const paint::HeadLayout head = heads->layout_head(text, font, wrap, rows);
   ASSERT_EQ(head.whole, expected.whole) << what;
-  ASSERT_EQ(head.layout.rows.size(), expected.layout.rows.size()) << what;
-  for (std::size_t i = 0; i < head.layout.rows.size(); ++i)
-    ASSERT_EQ(head.layout.rows[i], expected.layout.rows[i]) << what << ", row " << i;
-  EXPECT_EQ(head.layout.size, expected.layout.size) << what;
+  ASSERT_EQ(head.layout->rows.size(), expected.layout->rows.size()) << what;
+  for (std::size_t i = 0; i < head.layout->rows.size(); ++i)
+    ASSERT_EQ(head.layout->rows[i], expected.layout->rows[i]) << what << ", row " << i;
+  EXPECT_EQ(head.layout->size, expected.layout->size) << what;
   // Asked again, from the cache of heads or of whole layouts.
   EXPECT_EQ(heads->layout_head(text, font, wrap, rows), head) << what << ", cached";
 }
@@ -183,8 +183,8 @@ TEST(LayoutHead, ShapesOnlyTheHeadOfALongText) {
     while (text.size() < 2'000'000) text += c.words;
     const paint::HeadLayout head = shaper->layout_head(text, font, 200.0f, 10);
     EXPECT_FALSE(head.whole) << c.what;
-    EXPECT_EQ(head.layout.rows.size(), 10u) << c.what;
-    EXPECT_EQ(shaper->cache().get(text, font, 200.0f), nullptr) << c.what;
+    EXPECT_EQ(head.layout->rows.size(), 10u) << c.what;
+    EXPECT_EQ(shaper->cache().peek(text, font, 200.0f), nullptr) << c.what;
   }
 }
 

@@ -32,6 +32,7 @@ TEST(Measured, RecordsThroughItsShaperEvenAfterAMove) {
   const Measured moved = std::move(*made);
   const paint::FontSpec font{paint::MonospaceFamily{}, 10.0f};
   EXPECT_EQ(canvas.text_size("abcd", font).x, 20.0f);  // Iosevka: half an em per character
+  EXPECT_EQ(canvas.laid_out("abcd", font, paint::WorldPx::UNBOUNDED).size.x, 20.0f);
   EXPECT_EQ(moved.shaper().cache().size(), 1u);
 }
 

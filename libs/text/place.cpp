@@ -19,30 +19,40 @@ void Placing::pad(std::optional<std::size_t> start, std::size_t next, std::size_
   }
 }
 
-std::vector<paint::Glyph> place(std::span<const ShapedGlyph> shaped, std::string_view paragraph,
-                                const FaceMetrics& metrics, const paint::FontSpec& font,
-                                std::optional<std::size_t> next) {
-  const float scale = font.size / metrics.units_per_em;
-  Placing placing{paragraph, metrics.ascent * scale, 0.0f, {}};
-  placing.glyphs.reserve(shaped.size());
+std::size_t char_count(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
+  return n;
+}
 
-  std::optional<std::size_t> cluster;
-  std::size_t in_cluster = 0;
+Placing::Placing(std::string_view paragraph, const FaceMetrics& metrics, const paint::FontSpec& font)
+    : text(paragraph), scale(font.size / metrics.units_per_em) {
+  ascent_px = metrics.ascent * scale;
+}
+
+void Placing::add(std::span<const ShapedGlyph> shaped) {
   for (const ShapedGlyph& g : shaped) {
     if (cluster != g.cluster) {
-      placing.pad(cluster, g.cluster, in_cluster);
+      pad(cluster, g.cluster, in_cluster);
       in_cluster = 0;
     }
-    const bool on_boundary = g.cluster < paragraph.size() && paint::is_char_boundary(paragraph, g.cluster);
-    const char32_t ch =
-        on_boundary ? base::decode_utf8(paragraph, g.cluster).ch : base::REPLACEMENT_CHARACTER;
+    const bool on_boundary = g.cluster < text.size() && paint::is_char_boundary(text, g.cluster);
+    const char32_t ch = on_boundary ? base::decode_utf8(text, g.cluster).ch : base::REPLACEMENT_CHARACTER;
     const float advance = g.x_advance * scale;
-    placing.glyphs.push_back({ch, g.glyph, placing.pen, placing.ascent_px, advance, placing.ascent_px});
-    placing.pen += advance;
+    glyphs.push_back({ch, g.glyph, pen, ascent_px, advance, ascent_px});
+    pen += advance;
     ++in_cluster;
     cluster = g.cluster;
   }
-  placing.pad(cluster, next.value_or(paragraph.size()), in_cluster);
+}
+
+std::vector<paint::Glyph> place(std::span<const ShapedGlyph> shaped, std::string_view paragraph,
+                                const FaceMetrics& metrics, const paint::FontSpec& font,
+                                std::optional<std::size_t> next) {
+  Placing placing(paragraph, metrics, font);
+  placing.glyphs.reserve(shaped.size());
+  placing.add(shaped);
+  placing.close(next.value_or(paragraph.size()));
   return std::move(placing.glyphs);
 }
 

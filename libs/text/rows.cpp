@@ -104,12 +104,10 @@ paint::Row slice_row(const std::vector<paint::Glyph>& glyphs, std::size_t first,
   return make_row(std::move(row), height);
 }
 
-void break_paragraph(std::vector<paint::Glyph> glyphs, float wrap, float height,
-                     std::vector<paint::Row>& rows) {
-  if (glyphs.empty() || wrap >= glyphs.back().x + glyphs.back().advance) {
-    rows.push_back(make_row(std::move(glyphs), height));
-    return;
-  }
+// The rows of a paragraph that does not fit: `emit(first, last, x0)` for
+// each, glyphs first..=last moved left by x0.
+template <class Emit>
+void break_overflowing(const std::vector<paint::Glyph>& glyphs, float wrap, Emit&& emit) {
   std::size_t start = 0;
   float x0 = 0.0f;
   Opportunities opportunities;
@@ -118,7 +116,7 @@ void break_paragraph(std::vector<paint::Glyph> glyphs, float wrap, float height,
       std::optional<std::size_t> end = opportunities.best();
       if (!end && k > 0) end = k - 1;
       if (end) {
-        rows.push_back(slice_row(glyphs, start, *end, x0, height));
+        emit(start, *end, x0);
         start = *end + 1;
         x0 = glyphs[start].x;
         opportunities.forget_through(*end);
@@ -126,7 +124,22 @@ void break_paragraph(std::vector<paint::Glyph> glyphs, float wrap, float height,
     }
     opportunities.classify(glyphs, k);
   }
-  if (start < glyphs.size()) rows.push_back(slice_row(glyphs, start, glyphs.size() - 1, x0, height));
+  if (start < glyphs.size()) emit(start, glyphs.size() - 1, x0);
+}
+
+bool fits(const std::vector<paint::Glyph>& glyphs, float wrap) {
+  return glyphs.empty() || wrap >= glyphs.back().x + glyphs.back().advance;
+}
+
+void break_paragraph(std::vector<paint::Glyph> glyphs, float wrap, float height,
+                     std::vector<paint::Row>& rows) {
+  if (fits(glyphs, wrap)) {
+    rows.push_back(make_row(std::move(glyphs), height));
+    return;
+  }
+  break_overflowing(glyphs, wrap, [&](std::size_t first, std::size_t last, float x0) {
+    rows.push_back(slice_row(glyphs, first, last, x0, height));
+  });
 }
 
 }  // namespace
@@ -134,6 +147,15 @@ void break_paragraph(std::vector<paint::Glyph> glyphs, float wrap, float height,
 bool is_no_line_start(char32_t c) {
   static const NoLineStartSet set;
   return set.contains(c);
+}
+
+std::vector<float> row_widths(const std::vector<paint::Glyph>& glyphs, float wrap) {
+  if (fits(glyphs, wrap)) return {glyphs.empty() ? 0.0f : glyphs.back().x + glyphs.back().advance};
+  std::vector<float> widths;
+  break_overflowing(glyphs, wrap, [&](std::size_t, std::size_t last, float x0) {
+    widths.push_back((glyphs[last].x - x0) + glyphs[last].advance);
+  });
+  return widths;
 }
 
 paint::Layout rows_of(std::vector<std::vector<paint::Glyph>> paragraphs, const FaceMetrics& metrics,

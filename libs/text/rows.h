@@ -30,6 +30,10 @@ constexpr bool is_cjk(char32_t c) {
 // punctuation, else just before the overflowing glyph; a paragraph's first
 // glyph always stays on its row. Breaking white space and punctuation end
 // their row. A NaN wrap width never breaks.
+// The width of each row one placed paragraph breaks into, as `rows_of`
+// lays them out, without making the rows.
+std::vector<float> row_widths(const std::vector<paint::Glyph>& glyphs, float wrap);
+
 paint::Layout rows_of(std::vector<std::vector<paint::Glyph>> paragraphs, const FaceMetrics& metrics,
                       const paint::FontSpec& font, float wrap);
 

@@ -115,30 +115,26 @@ std::uint32_t Shaper::paragraph_script(std::string_view paragraph) {
   return HB_SCRIPT_INVALID;
 }
 
-std::optional<Shaper::ShapedHead> Shaper::shape_head(std::string_view paragraph, std::uint32_t script_tag,
-                                                     std::size_t length) const {
-  // The head is shaped within the whole paragraph as its context, in the
-  // direction and script the whole would get. Right-to-left glyphs come
-  // last character first, so there the head is the paragraph's last bytes.
+namespace {
+
+hb_direction_t direction_of(hb_script_t script) {
+  const hb_direction_t direction = hb_script_get_horizontal_direction(script);
+  return direction == HB_DIRECTION_INVALID ? HB_DIRECTION_LTR : direction;
+}
+
+}  // namespace
+
+std::optional<Shaper::ShapedItem> Shaper::shape_item(std::string_view paragraph, std::uint32_t script_tag,
+                                                     std::size_t from, std::size_t to, bool cut) const {
+  // Shaped in the direction and script the whole paragraph would get. Right
+  // to left, glyphs come last character first, so the end cut is at the
+  // item's start.
   const auto script = static_cast<hb_script_t>(script_tag);
-  hb_direction_t direction = hb_script_get_horizontal_direction(script);
-  if (direction == HB_DIRECTION_INVALID) direction = HB_DIRECTION_LTR;
+  const hb_direction_t direction = direction_of(script);
   const bool backward = HB_DIRECTION_IS_BACKWARD(direction);
+  if (cut && to - from <= HEAD_MARGIN) return std::nullopt;
 
-  // The item shaped: bytes from..to of the paragraph, cut on characters.
   const int whole = static_cast<int>(std::min<std::size_t>(paragraph.size(), INT_MAX));
-  const auto end = static_cast<std::size_t>(whole);
-  std::size_t from = 0;
-  std::size_t to = end;
-  if (backward) {
-    from = end - std::min(length, end);
-    while (from < end && is_continuation(paragraph[from])) ++from;
-  } else {
-    to = std::min(length, end);
-    while (to > 0 && to < paragraph.size() && is_continuation(paragraph[to])) --to;
-  }
-  if (to - from <= HEAD_MARGIN) return std::nullopt;
-
   hb_buffer_t* buffer = handles_->buffer;
   hb_buffer_clear_contents(buffer);
   hb_buffer_add_utf8(buffer, paragraph.data(), whole, static_cast<unsigned>(from), static_cast<int>(to - from));
@@ -150,6 +146,7 @@ std::optional<Shaper::ShapedHead> Shaper::shape_head(std::string_view paragraph,
   unsigned count = 0;
   const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  if (!cut) return ShapedItem{glyphs_of(infos, positions, count), paragraph.size(), backward ? from : to};
   // Keep the glyphs before the last break between clusters that lies a
   // margin inside the item and is safe: up to there, shaping the whole
   // paragraph gives the same glyphs. A break is at the start of the
@@ -158,19 +155,76 @@ std::optional<Shaper::ShapedHead> Shaper::shape_head(std::string_view paragraph,
   const auto unsafe = [&](unsigned i) {
     return (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) != 0;
   };
-  std::optional<unsigned> cut;
+  std::optional<unsigned> kept;
   for (unsigned i = 1; i < count; ++i) {
     const unsigned later = backward ? i - 1 : i;
     const std::size_t at = infos[later].cluster;
     if (backward ? at < from + HEAD_MARGIN : at > to - HEAD_MARGIN) break;
-    if (infos[i].cluster != infos[i - 1].cluster && !unsafe(later)) cut = i;
+    if (infos[i].cluster != infos[i - 1].cluster && !unsafe(later)) kept = i;
   }
-  if (!cut) return std::nullopt;
-  return ShapedHead{glyphs_of(infos, positions, *cut), infos[*cut].cluster};
+  if (!kept) return std::nullopt;
+  const std::size_t edge = infos[backward ? *kept - 1 : *kept].cluster;
+  return ShapedItem{glyphs_of(infos, positions, *kept), infos[*kept].cluster, edge};
 }
 
-paint::Layout Shaper::layout(std::string_view text, const paint::FontSpec& font, float wrap) const {
-  if (const paint::Layout* hit = cache_.get(text, font, wrap)) return *hit;
+void Shaper::shape_pieces(std::string_view paragraph, std::size_t piece,
+                          const std::function<bool(std::span<const ShapedGlyph>, std::size_t, std::size_t)>& each) const {
+  const std::uint32_t script = paragraph_script(paragraph);
+  const bool backward = HB_DIRECTION_IS_BACKWARD(direction_of(static_cast<hb_script_t>(script)));
+  const auto end = std::min<std::size_t>(paragraph.size(), INT_MAX);
+  // What is left to shape: bytes from..to. A piece that finds no safe break
+  // is shaped again twice as long.
+  std::size_t from = 0;
+  std::size_t to = end;
+  std::size_t length = piece;
+  while (from < to) {
+    std::size_t a = from;
+    std::size_t b = to;
+    if (backward) {
+      a = to - std::min(length, to - from);
+      while (a > from && is_continuation(paragraph[a])) --a;
+    } else {
+      b = from + std::min(length, to - from);
+      while (b < to && is_continuation(paragraph[b])) ++b;
+    }
+    const bool last = backward ? a == from : b == to;
+    std::optional<ShapedItem> item = shape_item(paragraph, script, a, b, !last);
+    if (!item) {
+      length *= 2;
+      continue;
+    }
+    length = piece;
+    (backward ? to : from) = item->edge;
+    if (!each(item->glyphs, last ? paragraph.size() : item->next, end - (to - from))) return;
+  }
+}
+
+std::vector<ShapedGlyph> Shaper::shape_in_pieces(std::string_view paragraph, std::size_t piece) const {
+  if (paragraph.empty()) return shape(paragraph);
+  std::vector<ShapedGlyph> glyphs;
+  shape_pieces(paragraph, piece, [&](std::span<const ShapedGlyph> some, std::size_t, std::size_t) {
+    glyphs.insert(glyphs.end(), some.begin(), some.end());
+    return true;
+  });
+  return glyphs;
+}
+
+// A paragraph's glyphs placed: a short one shaped whole, a long one in pieces.
+std::vector<paint::Glyph> Shaper::placed(std::string_view paragraph, const paint::FontSpec& font) const {
+  if (paragraph.size() <= 2 * PIECE) return place(shape(paragraph), paragraph, metrics_, font);
+  Placing placing(paragraph, metrics_, font);
+  placing.glyphs.reserve(char_count(paragraph));
+  shape_pieces(paragraph, PIECE, [&](std::span<const ShapedGlyph> glyphs, std::size_t next, std::size_t) {
+    placing.add(glyphs);
+    placing.close(next);
+    return true;
+  });
+  return std::move(placing.glyphs);
+}
+
+std::shared_ptr<const paint::Layout> Shaper::shared_layout(std::string_view text, const paint::FontSpec& font,
+                                                           float wrap) const {
+  if (std::shared_ptr<const paint::Layout> hit = cache_.get(text, font, wrap)) return hit;
 
   // Paragraphs between line feeds, empty ones kept; the line feeds get no glyph.
   std::vector<std::vector<paint::Glyph>> paragraphs;
@@ -179,11 +233,11 @@ paint::Layout Shaper::layout(std::string_view text, const paint::FontSpec& font,
     const std::size_t feed = text.find('\n', start);
     const std::string_view paragraph =
         text.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start);
-    paragraphs.push_back(place(shape(paragraph), paragraph, metrics_, font));
+    paragraphs.push_back(placed(paragraph, font));
     if (feed == std::string_view::npos) break;
     start = feed + 1;
   }
-  paint::Layout layout = rows_of(std::move(paragraphs), metrics_, font, wrap);
+  auto layout = std::make_shared<const paint::Layout>(rows_of(std::move(paragraphs), metrics_, font, wrap));
   cache_.put(text, font, wrap, layout);
   return layout;
 }

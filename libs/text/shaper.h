@@ -5,13 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/display.h"
+#include "geom/pos2.h"
 #include "paint/font_spec.h"
 #include "paint/text.h"
 #include "text/cache.h"
@@ -55,13 +58,42 @@ class Shaper {
   // language guessed from the text; advances in font units.
   std::vector<ShapedGlyph> shape(std::string_view paragraph) const;
 
-  // Rows of placed glyphs in pixels of `font.size`, each paragraph broken to
-  // fit `wrap` (paint::WorldPx::UNBOUNDED: never). A cached layout is copied.
-  paint::Layout layout(std::string_view text, const paint::FontSpec& font, float wrap) const;
+  // The glyphs of one paragraph exactly as `shape` gives them, shaped about
+  // `piece` bytes at a time. HarfBuzz runs each lookup of the face over its
+  // whole buffer, so a long paragraph shaped in one buffer spends its time
+  // streaming a buffer far bigger than the processor's caches (zero-width
+  // characters and combining marks most of all). A piece ends at a break
+  // HarfBuzz marks safe at least HEAD_MARGIN bytes inside what was shaped;
+  // a paragraph laid out right to left is cut into pieces from its end.
+  static constexpr std::size_t PIECE = 4096;
+  std::vector<ShapedGlyph> shape_in_pieces(std::string_view paragraph, std::size_t piece = PIECE) const;
 
-  // A paragraph's head is shaped from this many bytes, doubled until its
-  // rows are found; its glyphs are kept up to a safe break at least
-  // HEAD_MARGIN bytes short of where the bytes were cut, past any lookup of
+  // Rows of placed glyphs in pixels of `font.size`, each paragraph broken to
+  // fit `wrap` (paint::WorldPx::UNBOUNDED: never), shared with the cache.
+  std::shared_ptr<const paint::Layout> shared_layout(std::string_view text, const paint::FontSpec& font,
+                                                     float wrap) const;
+  // The same layout, copied out.
+  paint::Layout layout(std::string_view text, const paint::FontSpec& font, float wrap) const {
+    return *shared_layout(text, font, wrap);
+  }
+  // Its size, exactly, made without keeping the glyphs of a paragraph that
+  // fits on one row (a long run of zero-width characters holds many) and
+  // kept apart from the layouts: what drawing a text needs of it.
+  geom::Vec2 layout_size(std::string_view text, const paint::FontSpec& font, float wrap) const {
+    return *layout_size_within(text, font, wrap, SIZE_MAX);
+  }
+  // That size when the layout has at most `rows` rows; nothing when it has
+  // more. When the text's first paragraph alone has more, the head of
+  // `rows` + 1 rows it was laid out by is kept for `layout_head`. A long
+  // paragraph is taken to overflow once its pen passes the wrap width, as
+  // heads take it.
+  std::optional<geom::Vec2> layout_size_within(std::string_view text, const paint::FontSpec& font, float wrap,
+                                               std::size_t rows) const;
+
+  // A paragraph longer than HEAD_START bytes is shaped in pieces for its
+  // head, its rows counted each time the bytes shaped double, until they
+  // are found; a piece keeps its glyphs up to a safe break at least
+  // HEAD_MARGIN bytes short of where its bytes were cut, past any lookup of
   // the faces. Rows run in visual order: a paragraph laid out right to left
   // starts its rows with its last characters, so its head is shaped from
   // its last bytes.
@@ -70,7 +102,8 @@ class Shaper {
 
   // The layout's first `rows` rows, exactly as `layout` gives them, shaping
   // only as much of each paragraph as those rows need; the whole layout when
-  // it has no more rows than that. A head that is not whole is cached apart.
+  // it has no more rows than that. A head that is not whole is cached apart;
+  // both are shared with the cache.
   paint::HeadLayout layout_head(std::string_view text, const paint::FontSpec& font, float wrap,
                                 std::size_t rows) const;
 
@@ -80,21 +113,57 @@ class Shaper {
   void clear_cache() const {
     cache_.clear();
     head_cache_.clear();
+    sizes_.clear();
+  }
+  // A drawing pass over a whole scope begins: the layouts it and the pass
+  // before use are kept, however many (text::TextCache).
+  void begin_pass() const {
+    cache_.begin_pass();
+    head_cache_.begin_pass();
+    sizes_.begin_pass();
   }
 
  private:
   struct Handles;
-  // The first glyphs (in visual order) of a paragraph, as shaping the whole
-  // paragraph gives them, and the cluster of the glyph after them.
-  struct ShapedHead {
-    std::vector<ShapedGlyph> glyphs;
-    std::size_t next = 0;
+  // The glyphs of a paragraph: all of them, or a head whose rows, all but
+  // the last, outnumber those asked for.
+  struct ParagraphHead {
+    std::vector<paint::Glyph> glyphs;
+    bool whole = true;
   };
-  struct ParagraphHead;
+  // What is known of a layout's size: `rows` rows and `size` when `over` is
+  // false, else more than `rows` rows.
+  struct Measure {
+    std::size_t rows = 0;
+    geom::Vec2 size;
+    bool over = false;
+  };
+  Measure measure(std::string_view text, const paint::FontSpec& font, float wrap, std::size_t rows) const;
+  // The pen after a paragraph's glyphs when they fit within `wrap`, shaped
+  // in pieces and not kept; nothing once the pen passes `wrap`.
+  std::optional<float> fitting_pen(std::string_view paragraph, const paint::FontSpec& font, float wrap) const;
+  // A paragraph's glyphs placed: a short one shaped whole, a long one in pieces.
+  std::vector<paint::Glyph> placed(std::string_view paragraph, const paint::FontSpec& font) const;
   // The script HarfBuzz guesses for a whole paragraph, as its tag: read
   // once a paragraph, as it may lie anywhere in it.
   static std::uint32_t paragraph_script(std::string_view paragraph);
-  std::optional<ShapedHead> shape_head(std::string_view paragraph, std::uint32_t script, std::size_t length) const;
+  // Bytes from..to of the paragraph (on characters) shaped within the whole
+  // paragraph as their context; with `cut`, only the glyphs before the last
+  // safe break a margin inside the end that is not the paragraph's own (the
+  // start, right to left), `next` then the cluster after them and `edge`
+  // where they end (right to left: begin) in the paragraph's bytes.
+  struct ShapedItem {
+    std::vector<ShapedGlyph> glyphs;
+    std::size_t next = 0;
+    std::size_t edge = 0;
+  };
+  std::optional<ShapedItem> shape_item(std::string_view paragraph, std::uint32_t script, std::size_t from,
+                                       std::size_t to, bool cut) const;
+  // Calls `each` with the glyphs of each piece in visual order, the cluster
+  // that follows them (the paragraph's size after the last piece) and the
+  // bytes shaped so far; stops when it answers false.
+  void shape_pieces(std::string_view paragraph, std::size_t piece,
+                    const std::function<bool(std::span<const ShapedGlyph>, std::size_t, std::size_t)>& each) const;
   ParagraphHead paragraph_head(std::string_view paragraph, const paint::FontSpec& font, float wrap,
                                std::size_t rows) const;
 
@@ -107,6 +176,7 @@ class Shaper {
   // single-threaded, so a shaper is not shared across threads.
   mutable LayoutCache cache_;
   mutable LayoutCache head_cache_;  // heads that are not whole, keyed as whole layouts are
+  mutable TextCache<Measure> sizes_;
 };
 
 }  // namespace quernel::text

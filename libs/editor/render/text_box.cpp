@@ -66,12 +66,13 @@ geom::Rect box_rect(std::optional<doc::GridSize> extent, std::string_view text, 
   return {top_left, {top_left.x + w, top_left.y + h}};
 }
 
-std::optional<std::string> elided(std::string_view text, std::span<const paint::Row> rows, float budget) {
+std::optional<std::string> elided(std::string_view text, std::span<const paint::Row> rows, float budget,
+                                  float scale) {
   if (rows.size() <= ROW_CAP) return std::nullopt;
   std::uint64_t chars = 0;
   for (std::size_t i = 0; i + 1 < ROW_CAP; ++i) chars += rows[i].glyphs.size() + (rows[i].newline ? 1 : 0);
   for (const paint::Glyph& g : rows[ROW_CAP - 1].glyphs) {
-    if (!(g.x + g.advance <= budget)) break;
+    if (!(g.x / scale + g.advance / scale <= budget)) break;
     ++chars;
   }
   std::string out(text.substr(0, prefix_bytes(text, chars)));

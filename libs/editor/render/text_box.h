@@ -42,8 +42,10 @@ std::size_t prefix_bytes(std::string_view text, std::uint64_t chars);
 
 // The shown part of a text laid out in `rows`: nothing (the text itself)
 // up to 512 rows; else the characters of the first 511 rows with their line
-// feeds, those of row 512 that end within `budget`, and an ellipsis.
-std::optional<std::string> elided(std::string_view text, std::span<const paint::Row> rows, float budget);
+// feeds, those of row 512 that end within `budget` (world px; the rows'
+// lengths are `scale` times theirs), and an ellipsis.
+std::optional<std::string> elided(std::string_view text, std::span<const paint::Row> rows, float budget,
+                                  float scale = 1.0f);
 
 // The width of the digit zero, the unit of the column cap.
 template <class R>
@@ -76,28 +78,22 @@ struct ShownText {
     ShownText shown;
     shown.original = text;
     shown.wrap = box_wrap_width(font, renderer, width);
-    // Only the rows a box shows and one more, which tells whether it cuts.
-    paint::HeadLayout head = paint::laid_out_head(renderer, text, font, shown.wrap, ROW_CAP + 1);
-    paint::Layout& layout = head.layout;
     const float scale = renderer.scale();
-    if (scale != 1.0f) {
-      layout.size = {layout.size.x / scale, layout.size.y / scale};
-      for (paint::Row& row : layout.rows) {
-        row.pos = {row.pos.x / scale, row.pos.y / scale};
-        row.height /= scale;
-        for (paint::Glyph& g : row.glyphs) {
-          g.x /= scale;
-          g.y /= scale;
-          g.advance /= scale;
-          g.ascent /= scale;
-        }
-      }
+    // A text of no more rows than a box shows is shown whole: its size is
+    // all that is needed of it.
+    if (const std::optional<geom::Vec2> size = paint::laid_out_size_within(renderer, text, font, shown.wrap, ROW_CAP)) {
+      shown.size = {size->x / scale, size->y / scale};
+      return shown;
     }
+    // Else only the rows a box shows and one more, shared with the shaper's
+    // cache and read in world pixels.
+    const paint::HeadLayout head = paint::laid_out_head(renderer, text, font, shown.wrap, ROW_CAP + 1);
     const float ellipsis = renderer.text_size(ELLIPSIS, font).x;
     const float budget = std::fmax(shown.wrap - std::fmax(ellipsis, 0.0f), 0.0f);
-    shown.cut = elided(text, layout.rows, budget);
-    QUERNEL_ASSERT(head.whole || shown.cut, "a text with rows past the cap is cut");
-    shown.size = shown.cut ? renderer.text_size_wrapped(*shown.cut, font, shown.wrap) : layout.size;
+    shown.cut = elided(text, head.layout->rows, budget, scale);
+    const geom::Vec2 size = head.layout->size;
+    shown.size = shown.cut ? renderer.text_size_wrapped(*shown.cut, font, shown.wrap)
+                           : geom::Vec2{size.x / scale, size.y / scale};
     return shown;
   }
 };

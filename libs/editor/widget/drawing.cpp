@@ -63,6 +63,17 @@ edit::Scope Drawing::edit_scope() const {
 
 const doc::BlockIndex* Drawing::scope_members() const { return read().index.scope(scope_key()); }
 
+std::size_t Drawing::scope_shape_count() const {
+  const doc::DocView view = read();
+  const doc::BlockIndex* members = view.index.scope(scope_key());
+  if (members == nullptr) return 0;
+  std::size_t count = members->images.size() + members->areas.size() + members->children.size() +
+                      members->pins.size() + members->routes.size() + members->texts.size();
+  for (const doc::BlockId child : members->children)
+    if (const doc::BlockIndex* inside = view.index.scope(child)) count += inside->pins.size();
+  return count;
+}
+
 bool Drawing::owned_here(doc::BlockId owner) const { return scope_members() != nullptr && owner == scope_key(); }
 
 const doc::Block* Drawing::block(doc::BlockId id) const {

@@ -370,6 +370,10 @@ struct Drawing {
   // falls on a corner inserted for an earlier cursor.
   std::optional<RouteEditSession> route_edit_session(doc::RouteId route, std::span<const geom::Pos2> cursors) const;
 
+  // The shapes the scene of the scope draws: its pictures, areas, child
+  // blocks and their pins, ports, wires and text boxes.
+  std::size_t scope_shape_count() const;
+
  private:
   // Writes the presentation's recorded drag frame again, as the solve
   // would, keeping what it overwrites for the next refresh.

@@ -11,6 +11,7 @@
 // here. One routine serves every renderer: a `Recording` for the display
 // list a host paints, an `Extent` for the bounds of the content.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "geom/rect.h"
 #include "paint/extent.h"
 #include "paint/recording.h"
+#include "paint/renderer.h"
 #include "paint/theme.h"
 #include "trace/trace.h"
 
@@ -39,6 +41,8 @@ inline constexpr std::string_view SCENE_TARGET = "quernel_editor::widget::scene"
 // The hatch over standing overlaps: a thin line in the warning red at 60 %.
 inline constexpr paint::ColorRole HATCH_ROLE{56};
 inline constexpr float HATCH_WIDTH = 1.0f;
+// Operations reserved in the display list for each shape of the scope.
+inline constexpr std::size_t OPS_PER_SHAPE = 4;
 
 namespace scene_detail {
 
@@ -55,6 +59,10 @@ void pass(std::string_view name, Pass&& draw) {
 template <class R>
 void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
   using scene_detail::pass;
+  // The layouts this pass uses stay cached, however many the scope holds,
+  // and the display list is not moved as it grows (a few operations a shape).
+  paint::begin_pass(ctx.renderer);
+  paint::reserve_ops(ctx.renderer, OPS_PER_SHAPE * drawing.scope_shape_count());
   const shape::ShapeMode plain;
   const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
   // Read by passes 3, 4, 5 and 9, then 6 and 9.
