@@ -28,6 +28,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
                       $<$<COMPILE_LANGUAGE:CXX>:-D__cpp_concepts=202002L>)
 endif()
 
+# Flags for the test programs' own objects (and their precompiled header)
+# after the build's: the sanitize preset compiles them unoptimised and
+# without libFuzzer's coverage hooks, which only the libraries and the fuzz
+# targets need. The tests spend their time in the libraries, which keep the
+# build's flags, and half of a cold build's compiling is the tests' own.
+set(QUERNEL_TEST_FLAGS "" CACHE STRING "Compiler flags for the test programs' own objects, after the build's")
+separate_arguments(QUERNEL_TEST_OPTIONS UNIX_COMMAND "${QUERNEL_TEST_FLAGS}")
+
 set(QUERNEL_SANITIZE "" CACHE STRING "Sanitizers to build with, for example address,undefined")
 if(QUERNEL_SANITIZE)
   add_compile_options(-fsanitize=${QUERNEL_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
