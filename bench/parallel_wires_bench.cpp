@@ -9,8 +9,9 @@
 // Goal: the first draw, the draw after the commit and the draw after the
 // undo each grow at most linearly in N (each doubling at most 2.5x), and
 // the first draw at 10,000 wires takes under 1 s (before: each wire's two
-// ends built their block's whole shape; 2.69 s / 31.8 s first draw at
-// 5,000 / 10,000 on a quiet and a loaded machine, undo past 120 s).
+// ends built their block's whole shape; first draw 2.9 / 13.9 s at 5,000 /
+// 10,000 wires and 20,000 past 150 s, against 0.08 / 0.15 / 0.45 s after,
+// both on one loaded machine in one sitting).
 #include <malloc.h>
 #include <unistd.h>
 

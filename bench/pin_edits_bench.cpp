@@ -9,7 +9,9 @@
 // Goals: the batch form of 10^4 flips under 1 s; one call per port grows
 // at most linearly (each doubling at most 2.5x) and, at 10^4, stays under
 // 1 s too (before: every call folded all the op-codes authored so far onto
-// the document, 8-9.6 s at 2,500 ports and past 120 s at 10^4).
+// the document: a call per port 3.0 / 17.5 / 83 s at 2,500 / 5,000 / 10^4
+// ports, against 15 / 29 / 42 ms after, and 42 ms through the batch form at
+// 10^4, on one loaded machine in one sitting).
 #include <malloc.h>
 #include <unistd.h>
 
