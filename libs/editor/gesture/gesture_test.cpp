@@ -199,7 +199,9 @@ TEST(GesturePrediction, EachEqualsTheFoldOfEverythingFromTheBase) {
         continue;
       }
       ASSERT_EQ(gesture.stage.has_value(), before.has_value()) << at;
-      if (before) EXPECT_EQ(gesture.stage->document.stamp(), before->stamp()) << at;
+      if (before) {
+        EXPECT_EQ(gesture.stage->document.stamp(), before->stamp()) << at;
+      }
       const std::vector<trace::Record> seen = events.events();
       ASSERT_FALSE(seen.empty()) << at;
       EXPECT_EQ(seen.back().line(), "event ERROR quernel_editor::gesture the gesture's own prediction was refused: " +
