@@ -1,7 +1,8 @@
 #pragma once
 // Hand-made hostile documents shared by the benchmarks that open them: one
-// wire of many corners zigzagging down a column between two blocks, and one
-// block holding many pins, one per row.
+// wire of many corners zigzagging down a column between two blocks, one
+// block holding many pins, one per row, and two tall blocks joined by many
+// parallel wires.
 
 #include <string>
 #include <string_view>
@@ -56,6 +57,32 @@ inline std::string pins_on_a_block_document(int pins, int b1_height = 0, bool po
     if (port_bodies)
       out += R"(,"rect":{"top_left":{"x":4,"y":)" + std::to_string(3 * k) + R"(},"size":{"w":4,"h":2}})";
     out += "}";
+  });
+  out += "}}";
+  return out;
+}
+
+// Two blocks `wires` slots high side by side, b1 with an East pin on each
+// slot, b2 with a West pin on each, and wire rK from b1's pin of slot K-1
+// to b2's, each storing one corner on its straight row between them.
+inline std::string parallel_wires_document(int wires) {
+  const std::string height = std::to_string(3 * wires + 1);
+  std::string out = R"({"version":3,"blocks":{"b1":{"rect":{"top_left":{"x":2,"y":4},"size":{"w":8,"h":)" +
+                    height + R"(}}},"b2":{"rect":{"top_left":{"x":40,"y":4},"size":{"w":8,"h":)" + height +
+                    R"(}}}},"pins":{)";
+  // b1's pins are p1..pN, b2's pN+1..p2N.
+  append_list(out, 2 * wires, [&](int k) {
+    const bool east = k <= wires;
+    out += "\"p" + std::to_string(k) + R"(":{"owner":")" + (east ? "b1" : "b2") + R"(","name":"n","slot":{"side":")" +
+           (east ? "East" : "West") + R"(","offset":)" + std::to_string(east ? k - 1 : k - 1 - wires) + "}}";
+  });
+  out += R"(},"routes":{)";
+  // A slot's row: the block's top cell (4), two cells down to the first
+  // row, three cells a slot.
+  append_list(out, wires, [&](int k) {
+    out += "\"r" + std::to_string(k) + R"(":{"from":"p)" + std::to_string(k) + R"(","to":"p)" +
+           std::to_string(wires + k) + R"(","waypoints":[{"pos":{"x":25,"y":)" + std::to_string(6 + 3 * (k - 1)) +
+           "}}]}";
   });
   out += "}}";
   return out;

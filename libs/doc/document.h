@@ -4,6 +4,8 @@
 // shared with its source.
 
 #include <expected>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "doc/allocator.h"
@@ -51,12 +53,27 @@ class Document {
   // and the commit are left as they are either way.
   [[nodiscard]] std::expected<Document, FoldError> try_apply(const Commit& commit) const;
 
+  // This document, folded from a base by some commit C, with `more` folded
+  // in as though its op-codes had closed C: the document the base folds C
+  // and `more` into as one commit, revision included (a fresh stamp is
+  // drawn), at the cost of `more` alone. None where that one fold could
+  // answer otherwise: when `more` deletes anything (a record C touched
+  // might lose what it names), when it makes a wire and C deleted a pin
+  // (`c_deleted_a_pin`: no wire may end on one, even made again, in the
+  // commit that deleted it), or when the fold refuses (the whole commit
+  // then names the first fault). The caller then folds C and `more` from
+  // the base.
+  [[nodiscard]] std::optional<Document> try_extend(std::span<const OpCodes> more, bool c_deleted_a_pin) const;
+
   // By content alone; revision, stamp and id marks take no part.
   friend bool operator==(const Document& a, const Document& b) { return a.content_ == b.content_; }
 
  private:
   Document(Rev rev, DocStamp stamp, Allocator ids, Content content)
       : rev_(rev), stamp_(stamp), ids_(ids), content_(std::move(content)) {}
+
+  // The op-codes folded into a copy of this document under the revision.
+  std::expected<Document, FoldError> folded(Rev rev, std::span<const OpCodes> ops) const;
 
   Rev rev_;
   DocStamp stamp_;
@@ -65,5 +82,8 @@ class Document {
 };
 
 std::string debug_text(const Document& document);
+
+// Whether any of the op-codes deletes a pin.
+bool deletes_pin(std::span<const OpCodes> ops);
 
 }  // namespace quernel::doc

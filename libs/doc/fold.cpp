@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "doc/document.h"
@@ -220,22 +222,64 @@ class Validation {
   ParentCycles cycles_;
 };
 
+template <EntityKind K>
+bool is_delete(const EntityOp<K>& op) {
+  return std::holds_alternative<typename EntityOp<K>::Crud::Delete>(op.crud.action);
+}
+
+bool deletes_entity(const OpCodes& op) {
+  return std::visit(Overloaded{
+                        [](const OpCodes::Document&) { return false; },
+                        [](const OpCodes::Asset&) { return false; },
+                        [](const auto& entity) { return is_delete(entity); },
+                    },
+                    op.op);
+}
+
 }  // namespace
 
 std::expected<Document, FoldError> Document::try_apply(const Commit& commit) const {
+  return folded(Rev{rev_.value + 1}, commit.ops);
+}
+
+std::optional<Document> Document::try_extend(std::span<const OpCodes> more, bool c_deleted_a_pin) const {
+  // With nothing deleted now, every record C touched names what it named
+  // when C was checked, and a cycle its parents now reach runs through a
+  // block `more` touches, which is checked here. A wire's ends are set only
+  // when it is made, so no wire but a new one can end on a pin C deleted
+  // (and made again).
+  if (std::ranges::any_of(more, deletes_entity)) return std::nullopt;
+  if (c_deleted_a_pin && std::ranges::any_of(more, [](const OpCodes& op) {
+        const auto* route = std::get_if<OpCodes::Route>(&op.op);
+        return route != nullptr && std::holds_alternative<OpCodes::Route::Crud::Create>(route->crud.action);
+      }))
+    return std::nullopt;
+  auto next = folded(rev_, more);
+  if (!next) return std::nullopt;
+  return std::move(*next);
+}
+
+std::expected<Document, FoldError> Document::folded(Rev rev, std::span<const OpCodes> ops) const {
   // The stamp is drawn before anything is checked: a refused fold uses one up.
-  Document next(Rev{rev_.value + 1}, DocStamp::next(), ids_, content_);
+  Document next(rev, DocStamp::next(), ids_, content_);
 
   Fold fold(next.content_, next.ids_);
-  for (const OpCodes& op : commit.ops)
+  for (const OpCodes& op : ops)
     if (auto error = fold.apply(op)) return std::unexpected(std::move(*error));
   fold.finish();
   if (auto error = fold.check_deleted_pins()) return std::unexpected(std::move(*error));
 
   Validation validation(next.content_);
-  for (const OpCodes& op : commit.ops)
+  for (const OpCodes& op : ops)
     if (auto error = validation.check(op)) return std::unexpected(std::move(*error));
   return next;
+}
+
+bool deletes_pin(std::span<const OpCodes> ops) {
+  return std::ranges::any_of(ops, [](const OpCodes& op) {
+    const auto* pin = std::get_if<OpCodes::Pin>(&op.op);
+    return pin != nullptr && is_delete(*pin);
+  });
 }
 
 }  // namespace quernel::doc

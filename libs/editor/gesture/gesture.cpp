@@ -51,10 +51,21 @@ void Gesture::settle(doc::DocView base, std::string_view edit, std::size_t befor
 }
 
 void Gesture::restage(doc::DocView base) {
+  std::span<const doc::OpCodes> ops(builder.ops);
+  const bool from_base = stage && stage->base == base.doc.stamp() && stage->folded <= ops.size();
+  if (from_base) {
+    const std::span<const doc::OpCodes> more = ops.subspan(stage->folded);
+    if (std::optional<doc::Document> extended = stage->document.try_extend(more, stage->deleted_a_pin)) {
+      doc::patch_index(stage->index, stage->document, *extended, more);
+      stage->document = std::move(*extended);
+      stage->folded = ops.size();
+      return;
+    }
+  }
   std::optional<doc::Document> folded = refold(base.doc);
   if (!folded) return;
-  const std::span<const doc::OpCodes> ops(builder.ops);
-  if (stage && stage->base == base.doc.stamp() && stage->folded <= ops.size()) {
+  ops = builder.ops;  // lent to the fold and handed back
+  if (from_base) {
     doc::patch_index(stage->index, stage->document, *folded, ops.subspan(stage->folded));
     stage->document = std::move(*folded);
   } else {
@@ -63,11 +74,12 @@ void Gesture::restage(doc::DocView base) {
     stage.emplace(Staged{std::move(index), std::move(*folded), base.doc.stamp(), 0});
   }
   stage->folded = ops.size();
+  stage->deleted_a_pin = doc::deletes_pin(ops);
 }
 
 std::optional<doc::Document> Gesture::refold(const doc::Document& base) {
-  // Always the base plus everything: a prediction is never built on the
-  // previous one. The op-codes are lent to the commit, not copied.
+  // The base plus everything. The op-codes are lent to the commit, not
+  // copied.
   doc::Commit all{"", std::move(builder.ops)};
   auto folded = base.try_apply(all);
   builder.ops = std::move(all.ops);

@@ -27,10 +27,13 @@ struct Staged {
   doc::DocIndex index;
   doc::Document document;
   // The base it was folded from and how many op-codes it holds, so that
-  // the next prediction from the same base patches this index with the
-  // op-codes authored since instead of building one.
+  // the next prediction from the same base folds only the op-codes
+  // authored since into it and patches this index with them, rather than
+  // folding everything again and building one.
   doc::DocStamp base{};
   std::size_t folded = 0;
+  // Whether those op-codes delete a pin (doc::Document::try_extend).
+  bool deleted_a_pin = false;
 };
 
 // The target of the event a refused prediction emits.
@@ -78,8 +81,13 @@ struct Gesture {
 
   // Folds every op-code so far onto the base document as the new
   // prediction. A refused fold is reported and the old prediction stays.
-  // Its index is the last prediction's (or the base's) patched with the
-  // op-codes that prediction lacks: equal to one built afresh.
+  // Where it can, the last prediction from the same base is extended by
+  // the op-codes it lacks, which gives the very document that fold would
+  // (doc::Document::try_extend) at the cost of the new op-codes: one edit
+  // after another in one gesture costs each edit's own op-codes, not all
+  // authored so far. Its index is the last prediction's (or the base's)
+  // patched with the op-codes that prediction lacks: equal to one built
+  // afresh.
   void restage(doc::DocView base);
 
   // The fold of every op-code so far onto the base document; none, with the

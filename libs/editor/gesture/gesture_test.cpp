@@ -1,6 +1,9 @@
 #include "editor/gesture/gesture.h"
 
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,94 @@ TEST_F(GestureTest, EachPredictionsIndexEqualsOneBuiltAfresh) {
   const DocIndex kept = gesture.stage->index;
   gesture.author(view, edit_name::SET_BLOCK_LOCKED, pushing({lock(BlockId{99}, true)}));
   EXPECT_EQ(gesture.stage->index, kept);
+}
+
+// A random op-code over a few ids of each kind, so that creates, patches
+// and deletes meet: ids taken and missing, owners and wire ends deleted,
+// parent cycles, tops that name nothing.
+doc::OpCodes random_op(std::mt19937& rng) {
+  using namespace doc;
+  const auto below = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
+  const auto block = [&] { return BlockId{below(8)}; };  // 0 is the root
+  const auto pin = [&] { return PinId{1 + below(8)}; };
+  const auto route = [&] { return RouteId{1 + below(5)}; };
+  switch (below(16)) {
+    case 0: return op::create(BlockId{1 + below(7)}, Block{.parent = block()});
+    case 1: return op::update(BlockId{1 + below(7)}, BlockUpdate::Parent{block()});
+    case 2: return op::update(BlockId{1 + below(7)}, BlockUpdate::Locked{below(2) == 0});
+    case 3: return op::remove(BlockId{1 + below(7)});
+    case 4: return op::create(pin(), Pin{.owner = block()});
+    case 5: return op::update(pin(), PinUpdate::Owner{block()});
+    case 6: return op::update(pin(), PinUpdate::FlipLR{below(2) == 0});
+    case 7: return op::update(pin(), PinUpdate::Dir{PinDir::Output});
+    case 8: return op::remove(pin());
+    case 9: return op::create(route(), Route{.owner = block(), .from = pin(), .to = pin()});
+    case 10: {
+      const RouteUpdate owner{RouteUpdate::Owner{block()}};
+      return op::update(route(), owner);
+    }
+    case 11: return op::remove(route());
+    case 12: return op::create(RouteLabelId{1 + below(3)}, RouteLabel{.owner = route()});
+    case 13: return op::create(TextId{1 + below(3)}, Text{.owner = block()});
+    case 14: return op::remove(TextId{1 + below(3)});
+    default: return op::title_top(block());
+  }
+}
+
+TEST(GesturePrediction, EachEqualsTheFoldOfEverythingFromTheBase) {
+  // Random edits of a few op-codes each, many refused, onto a base that
+  // holds a cycle of parents (b5 and b6) and a wire: after each one the
+  // prediction is the base with every op-code so far folded in as one
+  // commit (content, revision and id marks), or the one before when that
+  // fold is refused, with the refusal the fold names; its index is the one
+  // built afresh.
+  using namespace doc;
+  const Document base = DocBuilder()
+                            .block(1, 0, cells(0, 0, 4, 4))
+                            .block(2, 0, cells(10, 0, 4, 4))
+                            .block(3, 1, cells(0, 0, 4, 4))
+                            .block(5, 6, cells(0, 0, 4, 4))
+                            .block(6, 5, cells(0, 0, 4, 4))
+                            .pin(1, 1, {PinSide::West, 0})
+                            .pin(2, 2, {PinSide::East, 0})
+                            .pin(3, 0, {PinSide::West, 0})
+                            .route(1, 0, 1, 2)
+                            .build();
+  const DocIndex base_index = DocIndex::of(base);
+  const DocView view{base, base_index};
+  trace::RecordingSubscriber events;
+  const trace::ScopedSubscriber on{events};
+  std::mt19937 rng(4904);
+  for (int trial = 0; trial < 300; ++trial) {
+    Gesture gesture = Gesture::idle(edit::describe::EDIT, false);
+    for (int step = 0; step < 20; ++step) {
+      Ops ops;
+      for (std::uint32_t n = 1 + static_cast<std::uint32_t>(rng() % 3); n > 0; --n) ops.push_back(random_op(rng));
+      const std::optional<Document> before =
+          gesture.stage ? std::optional<Document>(gesture.stage->document) : std::nullopt;
+      events.clear();
+      gesture.author(view, edit_name::MOVE_SHAPE, pushing(std::move(ops)));
+      const auto plain = base.try_apply(Commit{"", gesture.builder.ops});
+      const std::string at = "trial " + std::to_string(trial) + ", step " + std::to_string(step);
+      if (plain) {
+        ASSERT_TRUE(gesture.stage) << at;
+        EXPECT_EQ(gesture.stage->document, *plain) << at;
+        EXPECT_EQ(gesture.stage->document.rev(), plain->rev()) << at;
+        EXPECT_EQ(gesture.stage->document.ids(), plain->ids()) << at;
+        EXPECT_EQ(gesture.stage->index, DocIndex::of(gesture.stage->document)) << at;
+        continue;
+      }
+      ASSERT_EQ(gesture.stage.has_value(), before.has_value()) << at;
+      if (before) {
+        EXPECT_EQ(gesture.stage->document.stamp(), before->stamp()) << at;
+      }
+      const std::vector<trace::Record> seen = events.events();
+      ASSERT_FALSE(seen.empty()) << at;
+      EXPECT_EQ(seen.back().line(), "event ERROR quernel_editor::gesture the gesture's own prediction was refused: " +
+                                        display_text(plain.error()))
+          << at;
+    }
+  }
 }
 
 TEST_F(GestureTest, ARefusedPredictionIsReportedAndTheOldOneStays) {

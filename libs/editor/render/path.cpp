@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace quernel::editor::render {
 
@@ -32,17 +35,16 @@ std::int32_t total_order_key(float f) {
   return bits ^ static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 31) >> 1);
 }
 
-}  // namespace
-
-RenderedPath RenderedPath::of_points(std::span<const Pos2> points) {
-  RenderedPath path;
+// Hands each piece of the polyline to `piece` in turn: every right-angle
+// corner cut by a chamfer.
+template <class Sink>
+void cut_corners(std::span<const Pos2> points, Sink&& piece) {
   const std::size_t n = points.size();
-  if (n == 0) return path;
+  if (n == 0) return;
   if (n <= 2) {
-    path.pieces.push_back({points.front(), points.back()});
-    return path;
+    piece(points.front(), points.back());
+    return;
   }
-  path.pieces.reserve(2 * n);
   Pos2 start = points[0];
   for (std::size_t k = 1; k + 1 < n; ++k) {
     const Pos2 p = points[k];
@@ -51,28 +53,49 @@ RenderedPath RenderedPath::of_points(std::span<const Pos2> points) {
     if (std::fabs(dot(u, v)) < 0.1f) {
       const Pos2 before = p - u * kCornerCut;
       const Pos2 after = p + v * kCornerCut;
-      path.pieces.push_back({start, before});
-      path.pieces.push_back({before, after});
+      piece(start, before);
+      piece(before, after);
       start = after;
     } else {
-      path.pieces.push_back({start, p});
+      piece(start, p);
       start = p;
     }
   }
-  path.pieces.push_back({start, points[n - 1]});
+  piece(start, points[n - 1]);
+}
+
+// Appends a piece to the joined line: its start only where the line does
+// not end there already (a NaN start never equals the last point, so it is
+// kept), then its end.
+void join(std::vector<Pos2>& line, Pos2 from, Pos2 to) {
+  if (line.empty() || !(line.back() == from)) line.push_back(from);
+  line.push_back(to);
+}
+
+}  // namespace
+
+RenderedPath RenderedPath::of_points(std::span<const Pos2> points) {
+  RenderedPath path;
+  if (points.size() > 2) path.pieces.reserve(2 * points.size());
+  cut_corners(points, [&](Pos2 from, Pos2 to) { path.pieces.push_back({from, to}); });
   return path;
 }
 
 std::vector<Pos2> RenderedPath::joined(std::span<const Crossing> crossings) const {
   std::vector<Pos2> points;
   points.reserve(pieces.size() + 1);
-  for (const Piece& piece : pieces) {
-    // A NaN start never equals the last point, so it is kept.
-    if (points.empty() || !(points.back() == piece.from)) points.push_back(piece.from);
-    points.push_back(piece.to);
-  }
+  for (const Piece& piece : pieces) join(points, piece.from, piece.to);
   if (crossings.empty()) return points;
   return splice_hops(points, crossings);
+}
+
+std::vector<Pos2> RenderedPath::joined_of_points(std::span<const Pos2> points, std::span<const Crossing> crossings) {
+  std::vector<Pos2> line;
+  // Two points a corner, and the ends.
+  line.reserve(2 * points.size() + 2);
+  cut_corners(points, [&](Pos2 from, Pos2 to) { join(line, from, to); });
+  if (crossings.empty()) return line;
+  return splice_hops(line, crossings);
 }
 
 std::vector<Pos2> splice_hops(std::span<const Pos2> points, std::span<const Crossing> crossings) {

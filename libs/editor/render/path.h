@@ -8,7 +8,6 @@
 
 #include "editor/presentation/route.h"
 #include "geom/pos2.h"
-#include "paint/color.h"
 
 namespace quernel::editor::render {
 
@@ -28,12 +27,11 @@ struct RenderedPath {
   // The joined polyline of the pieces with hops spliced in.
   std::vector<geom::Pos2> joined(std::span<const presentation::Crossing> crossings) const;
 
-  // Draws the pieces as one path with hops.
-  template <class R>
-  void render_with_hops(R& renderer, std::span<const presentation::Crossing> crossings,
-                        paint::Stroke stroke) const {
-    renderer.path(joined(crossings), stroke);
-  }
+  // `of_points(points).joined(crossings)`, the line a wire is drawn with,
+  // made without the pieces between: a wire of many corners costs one list
+  // of points, not that and twice as many pieces.
+  static std::vector<geom::Pos2> joined_of_points(std::span<const geom::Pos2> points,
+                                                  std::span<const presentation::Crossing> crossings);
 };
 
 // Inserts a hop (four points) at every crossing that lies on an

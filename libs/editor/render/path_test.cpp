@@ -1,7 +1,11 @@
 #include "editor/render/path.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -119,6 +123,43 @@ TEST(RenderedPath, TwoWiresTurningAwayAtOneCellStayApart) {
   for (const Pos2 a : sampled(west_south))
     for (const Pos2 b : sampled(north_east)) nearest = std::min(nearest, std::hypot(a.x - b.x, a.y - b.y));
   EXPECT_NEAR(nearest, 7.5f / std::sqrt(2.0f), 0.2f);
+}
+
+TEST(RenderedPath, TheLineMadeAtOnceIsTheJoinedPieces) {
+  // Random polylines on cells, some points repeated, some off the grid or
+  // NaN, with crossings on and off them: the line made straight from the
+  // points against the pieces joined, bit for bit.
+  std::mt19937 rng(4917);
+  const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const auto bits = [](const Points& points) {
+    std::vector<std::uint32_t> out;
+    for (const Pos2 p : points) {
+      out.push_back(std::bit_cast<std::uint32_t>(p.x));
+      out.push_back(std::bit_cast<std::uint32_t>(p.y));
+    }
+    return out;
+  };
+  for (int trial = 0; trial < 500; ++trial) {
+    Points points;
+    Pos2 at{15.0f * static_cast<float>(in(-5, 5)), 15.0f * static_cast<float>(in(-5, 5))};
+    for (int n = in(0, 12); n > 0; --n) {
+      points.push_back(at);
+      switch (in(0, 9)) {
+        case 0: break;  // the same point again
+        case 1: at = {at.x + 7.3f, at.y - 2.1f}; break;
+        case 2: at = {std::numeric_limits<float>::quiet_NaN(), at.y}; break;
+        default:
+          if (in(0, 1) == 0) at.x = 15.0f * static_cast<float>(in(-5, 5));
+          else at.y = 15.0f * static_cast<float>(in(-5, 5));
+      }
+    }
+    std::vector<Crossing> crossings;
+    for (int n = in(0, 4); n > 0; --n)
+      crossings.push_back(in(0, 1) == 0 ? horizontal(in(-5, 5), in(-5, 5)) : vertical(in(-5, 5), in(-5, 5)));
+    EXPECT_EQ(bits(RenderedPath::joined_of_points(points, crossings)),
+              bits(RenderedPath::of_points(points).joined(crossings)))
+        << "trial " << trial;
+  }
 }
 
 }  // namespace

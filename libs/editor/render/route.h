@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "doc/id.h"
 #include "editor/presentation/route.h"
@@ -80,12 +81,9 @@ void draw_route_label(std::string_view name, const presentation::RouteGeometry& 
 template <class R>
 void render_route(const DrawContext<R>& ctx, const RouteRef& route,
                   const presentation::RouteGeometry& geometry, RouteLook look_, LabelFilter filter) {
-  const auto points = geometry.points();
-  const RenderedPath path = RenderedPath::of_points(points);
-  if (look_ != RouteLook::Plain)
-    path.render_with_hops(ctx.renderer, geometry.crossings, ctx.stroke(look::UNDERLAY_WIDTH, look::UNDERLAY));
-  path.render_with_hops(ctx.renderer, geometry.crossings,
-                        ctx.stroke(look::ROUTE_WIDTH, look::accent_role(route.route->role)));
+  const std::vector<geom::Pos2> line = RenderedPath::joined_of_points(geometry.points(), geometry.crossings);
+  if (look_ != RouteLook::Plain) ctx.renderer.path(line, ctx.stroke(look::UNDERLAY_WIDTH, look::UNDERLAY));
+  ctx.renderer.path(line, ctx.stroke(look::ROUTE_WIDTH, look::accent_role(route.route->role)));
 
   for (const RouteLabelAt& label : route.labels)
     if (filter.shows(label.id)) draw_route_label(route.route->name, geometry, label.distance, ctx);

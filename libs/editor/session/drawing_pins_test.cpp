@@ -1,15 +1,21 @@
 // Pin slots, tags and boundary ports through a drawing, each gesture sealed
 // and folded by the session; slots read back afterwards.
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "editor/gesture/edit_names.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
 #include "editor/session/testing/drawing_scene.h"
+#include "editor/session/testing/random_picks.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
 #include "trace/recording_subscriber.h"
@@ -150,6 +156,84 @@ TEST(DrawingPinTags, TagsAreWrittenVerbatimUnlessTheBlockIsLocked) {
   EXPECT_EQ(tag(doc::PinId{6}, " B2 "), Lines{"pin p6 update"});
   EXPECT_EQ(scene.document.pin(doc::PinId{6})->tag, " B2 ");
   EXPECT_EQ(tag(doc::PinId{9}, "x"), Lines{});
+}
+
+TEST(DrawingPinBatches, OneCallForManyDoesWhatACallForEachDoes) {
+  // Inside b1: its own ports, child blocks b2 (locked) and b3 with pins,
+  // and a text box; the root holds ports too. Random selections, listed with
+  // repeats and with things that do not flip or name no pin: the batch form
+  // commits the op-codes and the document that one call per distinct item
+  // commits, and is told of once.
+  editor::testing::RandomPicks picks(4911);
+  for (int trial = 0; trial < 30; ++trial) {
+    std::vector<doc::OpCodes> ops{block_in(B1, std::nullopt, {{0.0f, 0.0f}, {600.0f, 1500.0f}}),
+                                  block_in(doc::BlockId{2}, B1, {{30.0f, 30.0f}, {120.0f, 600.0f}}),
+                                  block_in(doc::BlockId{3}, B1, {{300.0f, 30.0f}, {390.0f, 600.0f}}),
+                                  doc::op::update(doc::BlockId{2}, doc::BlockUpdate::Locked{true}),
+                                  doc::op::create(doc::TextId{1}, doc::Text{.owner = B1})};
+    std::vector<doc::PinId> pins;
+    std::vector<int> owners{0};
+    for (std::uint32_t id = 1; id <= 24; ++id) {
+      const int owner = picks.pick(4);  // the root, b1, b2, b3
+      owners.push_back(owner);
+      const float y = 45.0f * static_cast<float>(id);
+      ops.push_back(pin_at(doc::PinId{id}, owner == 0 ? std::nullopt : std::optional(doc::BlockId{std::uint32_t(owner)}),
+                           "p", static_cast<std::uint32_t>(picks.pick(8)), picks.pick(2) == 0 ? PinSide::West : PinSide::East,
+                           {{450.0f, y}, {495.0f, y + 30.0f}}));
+      if (picks.pick(2) == 0) ops.push_back(doc::op::update(doc::PinId{id}, doc::PinUpdate::FlipLR{true}));
+      pins.push_back(doc::PinId{id});
+    }
+    const Scene start = *Scene::make(std::move(ops));
+    std::vector<doc::PinId> chosen;
+    std::vector<ShapeId> shapes;
+    for (int n = picks.pick(12); n > 0; --n) {
+      // Pins past the last name none.
+      const doc::PinId pin{static_cast<std::uint32_t>(1 + picks.pick(26))};
+      chosen.push_back(pin);
+      switch (picks.pick(4)) {
+        case 0: shapes.push_back(ShapeId::rect(doc::BlockId{static_cast<std::uint32_t>(2 + picks.pick(2))})); break;
+        case 1: shapes.push_back(ShapeId::text(doc::TextId{1})); break;
+        default:
+          // A selection's ports are not pins of its blocks (both listed,
+          // such a pin would flip once).
+          if (pin.value > 24 || owners[pin.value] < 2) shapes.push_back(ShapeId::port(pin));
+          break;
+      }
+    }
+    const auto each = [](const auto& items) {
+      std::remove_cvref_t<decltype(items)> out;
+      for (const auto& item : items)
+        if (std::ranges::find(out, item) == out.end()) out.push_back(item);
+      return out;
+    };
+    const std::string tag = picks.pick(2) == 0 ? "T" : "";
+    // The batch's edit, told of once.
+    const auto compare = [&](std::string_view edit, const auto& batch, const auto& one) {
+      Scene batched = start;
+      batched.scopes = BlockPath({B1});
+      editor::testing::EditEvents events;
+      ASSERT_TRUE(batched.commit(batch));
+      const Lines seen = events.take();
+      EXPECT_EQ(std::ranges::count_if(seen, [&](const std::string& l) { return l.ends_with(edit); }), 1) << edit;
+      Scene singly = start;
+      singly.scopes = BlockPath({B1});
+      ASSERT_TRUE(singly.commit(one));
+      EXPECT_EQ(batched.last_ops, singly.last_ops) << edit << ", trial " << trial;
+      EXPECT_EQ(batched.document, singly.document) << edit << ", trial " << trial;
+    };
+    compare(gesture::edit_name::FLIP_SHAPE_PINS, [&](Drawing& d) { d.flip_shape_pins(shapes); },
+            [&](Drawing& d) {
+              for (const ShapeId id : each(shapes)) d.flip_shape_pins(id);
+            });
+    compare(gesture::edit_name::CYCLE_PIN_KIND, [&](Drawing& d) { d.cycle_pin_kind(chosen); },
+            [&](Drawing& d) {
+              for (const doc::PinId id : each(chosen)) d.cycle_pin_kind(id);
+            });
+    compare(gesture::edit_name::SET_PIN_TAG, [&](Drawing& d) { d.set_pin_tag(chosen, tag); },
+            [&](Drawing& d) {
+              for (const doc::PinId id : each(chosen)) d.set_pin_tag(id, tag);
+            });
+  }
 }
 
 TEST(DrawingPorts, StampedPortsAreNamedAndMinted) {

@@ -3,8 +3,10 @@
 // change of the document can reach the wires drawn around it.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "base/numeric.h"
@@ -36,13 +38,17 @@ struct Box : presentation::CellBox {
   bool holds(doc::GridPoint p) const { return x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1; }
 };
 
-// Boxes with their common bound, for quick rejection.
+// Boxes with their common bound, for quick rejection. Once they are many,
+// a question goes through an index of the tiles they cover, so that it
+// costs the boxes near it rather than all of them: the changed wires of a
+// scope asked of every wire near them cost what meets, not their product.
 struct Boxes {
   std::vector<Box> boxes;
   std::optional<Box> bound;
 
   void add(const Box& b) {
     boxes.push_back(b);
+    if (index_) file(boxes.size() - 1);
     if (bound) {
       bound->add(b);
     } else {
@@ -54,7 +60,7 @@ struct Boxes {
   }
   bool meets(const Box& b) const {
     if (!bound || !bound->meets(b)) return false;
-    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& x) { return x.meets(b); });
+    return any_near(b, [&](const Box& x) { return x.meets(b); });
   }
   bool meets_edges(const presentation::RouteGeometry& g) const {
     return std::any_of(g.edges.begin(), g.edges.end(),
@@ -62,8 +68,35 @@ struct Boxes {
   }
   bool holds(doc::GridPoint p) const {
     if (!bound || !bound->holds(p)) return false;
-    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& x) { return x.holds(p); });
+    return any_near(Box::of(p, p), [&](const Box& x) { return x.holds(p); });
   }
+
+ private:
+  // From this many boxes on, questions go through the index.
+  static constexpr std::size_t INDEXED_FROM = 64;
+
+  void file(std::size_t at) const {
+    const presentation::CellBox cells = boxes[at];
+    index_->refile(at, 0, std::span(&cells, 1));
+  }
+
+  // Whether a box near `b` passes the test; every box is tested when the
+  // index cannot answer for a box as wide as `b`.
+  template <class Test>
+  bool any_near(const Box& b, Test&& test) const {
+    if (boxes.size() >= INDEXED_FROM) {
+      if (!index_) {
+        index_.emplace();
+        for (std::size_t at = 0; at < boxes.size(); ++at) file(at);
+      }
+      bool found = false;
+      if (index_->near(0, b, [&](std::size_t at) { found = found || test(boxes[at]); })) return found;
+    }
+    return std::any_of(boxes.begin(), boxes.end(), test);
+  }
+
+  // Built by the first question once the boxes are many, kept up by `add`.
+  mutable std::optional<presentation::TileIndex<std::size_t>> index_;
 };
 
 }  // namespace quernel::editor::widget

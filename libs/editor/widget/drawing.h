@@ -195,6 +195,8 @@ struct Drawing {
   void set_block_locked(doc::BlockId block, bool expected);
   // The pin's next I/O direction, unless its block is locked.
   void cycle_pin_kind(doc::PinId pin);
+  // Each pin's, as one edit (see `flip_shape_pins` of many).
+  void cycle_pin_kind(std::span<const doc::PinId> pins);
   // Clears the icons the request names, then deletes the rest with
   // everything it takes along. (The edit is named "delete", a keyword here.)
   void remove(const DeleteRequest& request);
@@ -211,6 +213,15 @@ struct Drawing {
   void flip_shape_pins(shape::ShapeId target);
   void move_pin_snapped(doc::PinId pin, doc::PinSlot slot);
   void set_pin_tag(doc::PinId pin, std::string_view tag);
+  // The batch forms, for a selection of many: one edit (under the same
+  // name) doing what one call per target does in turn, each target taken
+  // once however often it is listed. A gesture that makes a call per pin
+  // authors, and is told of, each call apart; these author once. Each
+  // target is read as the call finds it, so a block listed with one of its
+  // own pins flips that pin once. (Many pins' moves are `relocate_pins`,
+  // many pins' deletion `remove`.)
+  void flip_shape_pins(std::span<const shape::ShapeId> targets);
+  void set_pin_tag(std::span<const doc::PinId> pins, std::string_view tag);
   // A boundary port of the scope for the box dragged between two points.
   std::optional<doc::PinId> add_port_auto_named(geom::Pos2 first, geom::Pos2 opposite);
 

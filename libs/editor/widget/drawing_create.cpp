@@ -1,6 +1,5 @@
 // The drawing's edits of creation, locks and deletion. Creating consults no
-// lock; a pin's direction and a pin target of a delete are held by the lock
-// of the pin's block.
+// lock; a pin target of a delete is held by the lock of the pin's block.
 
 #include <variant>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "editor/edit/create.h"
 #include "editor/edit/delete.h"
 #include "editor/edit/flags.h"
-#include "editor/edit/material_pin.h"
 #include "editor/edit/route_edit.h"
 #include "editor/edit/standing.h"
 #include "editor/gesture/edit_names.h"
@@ -81,13 +79,6 @@ void Drawing::place_route_label(doc::RouteLabelId label, doc::FracVal distance) 
 void Drawing::set_block_locked(doc::BlockId block, bool expected) {
   author(gesture::edit_name::SET_BLOCK_LOCKED, [&](doc::DocView view, doc::CommitBuilder& builder) {
     if (edit::stands(view.doc, block)) edit::set_locked(view.doc, block, expected, builder);
-  });
-}
-
-void Drawing::cycle_pin_kind(doc::PinId pin) {
-  author(gesture::edit_name::CYCLE_PIN_KIND, [&](doc::DocView view, doc::CommitBuilder& builder) {
-    const auto proof = edit::MaterialPin::of(view.doc, pin);
-    if (proof && edit::stands(view.doc, pin)) edit::cycle_dir(view.doc, *proof, builder);
   });
 }
 

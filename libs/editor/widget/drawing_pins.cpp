@@ -1,10 +1,14 @@
-// The drawing's pin edits: slots (no lock consulted), tags (held by the
-// lock of the pin's block) and new boundary ports (held by the scope's).
+// The drawing's pin edits: slots (no lock consulted), tags and directions
+// (held by the lock of the pin's block) and new boundary ports (held by the
+// scope's), each also for many pins at once.
 
+#include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "editor/edit/create_pin.h"
+#include "editor/edit/flags.h"
 #include "editor/edit/material_pin.h"
 #include "editor/edit/naming.h"
 #include "editor/edit/pin_slots.h"
@@ -14,6 +18,20 @@
 #include "editor/widget/drawing.h"
 
 namespace quernel::editor::widget {
+namespace {
+
+// The items in order, each at its first place only.
+template <class T>
+std::vector<T> first_of_each(std::span<const T> items) {
+  std::unordered_set<T> seen;
+  std::vector<T> out;
+  out.reserve(items.size());
+  for (const T& item : items)
+    if (seen.insert(item).second) out.push_back(item);
+  return out;
+}
+
+}  // namespace
 
 void Drawing::nudge_pins(std::span<const doc::PinId> pins, std::int32_t delta) {
   author(gesture::edit_name::NUDGE_PINS, [&](doc::DocView view, doc::CommitBuilder& builder) {
@@ -39,13 +57,17 @@ void Drawing::flip_block_vertical(doc::BlockId block) {
   });
 }
 
-void Drawing::flip_shape_pins(shape::ShapeId target) {
+void Drawing::flip_shape_pins(shape::ShapeId target) { flip_shape_pins(std::span(&target, 1)); }
+
+void Drawing::flip_shape_pins(std::span<const shape::ShapeId> targets) {
   // Only a block's pins and a port can flip; other shapes decline.
-  std::optional<edit::FlipTarget> flipped;
-  if (target.kind() == shape::ShapeKind::Rect) flipped = *target.block();
-  else if (const auto pin = target.port()) flipped = *pin;
+  std::vector<edit::FlipTarget> flipped;
+  for (const shape::ShapeId target : first_of_each(targets)) {
+    if (target.kind() == shape::ShapeKind::Rect) flipped.emplace_back(*target.block());
+    else if (const auto pin = target.port()) flipped.emplace_back(*pin);
+  }
   author(gesture::edit_name::FLIP_SHAPE_PINS, [&](doc::DocView view, doc::CommitBuilder& builder) {
-    if (flipped) edit::flip_pins(view, *flipped, builder);
+    for (const edit::FlipTarget& target : flipped) edit::flip_pins(view, target, builder);
   });
 }
 
@@ -55,10 +77,27 @@ void Drawing::move_pin_snapped(doc::PinId pin, doc::PinSlot slot) {
   });
 }
 
-void Drawing::set_pin_tag(doc::PinId pin, std::string_view tag) {
+void Drawing::set_pin_tag(doc::PinId pin, std::string_view tag) { set_pin_tag(std::span(&pin, 1), tag); }
+
+void Drawing::set_pin_tag(std::span<const doc::PinId> pins, std::string_view tag) {
+  const std::vector<doc::PinId> each = first_of_each(pins);
   author(gesture::edit_name::SET_PIN_TAG, [&](doc::DocView view, doc::CommitBuilder& builder) {
-    const auto proof = edit::MaterialPin::of(view.doc, pin);
-    if (proof && edit::stands(view.doc, pin)) edit::set_tag(view.doc, *proof, tag, builder);
+    for (const doc::PinId pin : each) {
+      const auto proof = edit::MaterialPin::of(view.doc, pin);
+      if (proof && edit::stands(view.doc, pin)) edit::set_tag(view.doc, *proof, tag, builder);
+    }
+  });
+}
+
+void Drawing::cycle_pin_kind(doc::PinId pin) { cycle_pin_kind(std::span(&pin, 1)); }
+
+void Drawing::cycle_pin_kind(std::span<const doc::PinId> pins) {
+  const std::vector<doc::PinId> each = first_of_each(pins);
+  author(gesture::edit_name::CYCLE_PIN_KIND, [&](doc::DocView view, doc::CommitBuilder& builder) {
+    for (const doc::PinId pin : each) {
+      const auto proof = edit::MaterialPin::of(view.doc, pin);
+      if (proof && edit::stands(view.doc, pin)) edit::cycle_dir(view.doc, *proof, builder);
+    }
   });
 }
 

@@ -17,6 +17,7 @@
 #include "editor/shape/world_rect.h"
 #include "editor/widget/cell_point.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/wire_ends.h"
 #include "router/builder.h"
 #include "geom/grid.h"
 #include "router/cost.h"
@@ -210,12 +211,14 @@ router::RouterNGBuilder Drawing::router_builder_within(std::optional<geom::Rect>
 
 std::vector<router::Point> Drawing::wire_lattice_points() const {
   const doc::Document& doc = read().doc;
+  const std::vector<doc::RouteId> ids = scope_route_ids();
+  const std::vector<WireEndCells> ends = wire_end_cells(*this, ids);
   std::vector<router::Point> lattice;
-  for (const doc::RouteId id : scope_route_ids()) {
-    const doc::Route* route = doc.route(id);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const doc::Route* route = doc.route(ids[i]);
     if (route == nullptr) continue;
-    for (const doc::PinId end : {route->from, route->to})
-      if (const auto at = anchor(end)) lattice.push_back(to_router(doc::grid_point_of(*at)));
+    for (const std::optional<doc::GridPoint>& end : {ends[i].from, ends[i].to})
+      if (end) lattice.push_back(to_router(*end));
     for (const doc::Waypoint& w : route->waypoints) lattice.push_back(to_router(w.pos));
   }
   return lattice;

@@ -1,6 +1,7 @@
 #include "editor/widget/materialize_changes.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -8,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "doc/grid_bridge.h"
 #include "editor/edit/describe.h"
 #include "editor/gesture/gesture.h"
 #include "editor/path.h"
@@ -19,6 +19,7 @@
 #include "editor/widget/materialize_obstacles.h"
 #include "editor/widget/materialize_route.h"
 #include "editor/widget/reached_wires.h"
+#include "editor/widget/wire_ends.h"
 #include "router/point.h"
 #include "trace/trace.h"
 
@@ -87,9 +88,11 @@ class ScopeChange {
     std::vector<doc::RouteId> kept;
     {
       trace::Span span(Level::Info, ROUTING_TARGET, "straighten", {{"routes", candidates.size()}});
-      for (const doc::RouteId id : candidates) {
+      const std::vector<WireEndCells> ends = wire_end_cells(d_, candidates);
+      for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const doc::RouteId id = candidates[i];
         RouteGeometry g;
-        const Relay done = relay(id, g);
+        const Relay done = relay(id, ends[i].both(), g);
         if (done == Relay::NeedsRouter) return false;
         if (done == Relay::Laid) relaid.emplace_back(id, std::move(g));
         if (done == Relay::Untouched) kept.push_back(id);
@@ -170,19 +173,16 @@ class ScopeChange {
 
   enum class Relay { Laid, Untouched, NeedsRouter };
 
-  // The wire laid from its stored corners into `g` against the obstacles
-  // near its legs (all that can block or hug them). A wire the document
-  // lacks or without both anchors keeps its geometry, as the full
-  // materialization leaves it.
-  Relay relay(doc::RouteId id, RouteGeometry& g) {
+  // The wire laid from its stored corners between its end cells into `g`
+  // against the obstacles near its legs (all that can block or hug them).
+  // A wire the document lacks or without both anchors keeps its geometry,
+  // as the full materialization leaves it.
+  Relay relay(doc::RouteId id, std::optional<Anchors> ends, RouteGeometry& g) {
     auto& geometry = presentation_.routes.geometry;
     const auto it = geometry.find(id);
     const doc::Route* route = view_.doc.route(id);
-    if (route == nullptr) return Relay::Untouched;
-    const auto from = d_.anchor_pos_overridden(route->from, {});
-    const auto to = d_.anchor_pos_overridden(route->to, {});
-    if (!from || !to) return Relay::Untouched;
-    const Anchors cells{doc::grid_point_of(*from), doc::grid_point_of(*to)};
+    if (route == nullptr || !ends) return Relay::Untouched;
+    const Anchors cells = *ends;
     Box reach = Box::of(cells.start, cells.end);
     for (const doc::Waypoint& w : route->waypoints) reach.add(Box::of(w.pos, w.pos));
     reach = reach.grown(REACH);

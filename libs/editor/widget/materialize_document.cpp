@@ -1,6 +1,7 @@
 #include "editor/widget/materialize_document.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -17,9 +18,9 @@
 #include "editor/widget/materialize_obstacles.h"
 #include "editor/widget/materialize_route.h"
 #include "editor/widget/refresh_routes.h"
+#include "editor/widget/wire_ends.h"
 #include "router/cost.h"
 #include "trace/trace.h"
-#include "doc/grid_bridge.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -34,16 +35,11 @@ using trace::Level;
 
 std::vector<Anchored> anchored_routes(const Drawing& d, const std::vector<doc::RouteId>& ids) {
   trace::Span span(Level::Info, ROUTING_TARGET, "anchors", {{"routes", ids.size()}});
-  const doc::Document& doc = d.read().doc;
+  const std::vector<WireEndCells> ends = wire_end_cells(d, ids);
   std::vector<Anchored> out;
   out.reserve(ids.size());
-  for (const doc::RouteId id : ids) {
-    const doc::Route* route = doc.route(id);
-    if (route == nullptr) continue;
-    const auto from = d.anchor_pos_overridden(route->from, {});
-    const auto to = d.anchor_pos_overridden(route->to, {});
-    if (from && to) out.push_back({id, {doc::grid_point_of(*from), doc::grid_point_of(*to)}});
-  }
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (const std::optional<Anchors> cells = ends[i].both()) out.push_back({ids[i], *cells});
   return out;
 }
 
