@@ -23,14 +23,16 @@ function(quernel_test_precompiled_headers target)
   target_precompile_headers(${target} REUSE_FROM quernel_test_pch)
 endfunction()
 
-# quernel_component(<name> [DIR <folder>] [FLAT] [APART] [DEPS <targets>...] [TEST_DEPS <targets>...])
+# quernel_component(<name> [DIR <folder>] [FLAT] [APART] [SLOW_TESTS <filter>] [DEPS <targets>...] [TEST_DEPS <targets>...])
 #
 # Builds a folder of libs/ as the static library quernel_<name> (alias
 # quernel::<name>) from every .cpp below it that is not a test, and, when
 # tests are on, one test executable <name>_tests from every *_test.cpp below
 # it. The folder is the current one (libs/<name>), or DIR below it; FLAT
 # takes only the files directly in the folder, for a folder whose subfolders
-# are components of their own. A DIR that does not exist is skipped, so a
+# are components of their own. SLOW_TESTS names (as a GoogleTest filter)
+# tests that CTest runs as a test of their own where it runs one per
+# program. A DIR that does not exist is skipped, so a
 # component may be listed before its folder arrives.
 #
 # Helpers only tests use (<folder>/testing/*.cpp) make a library of their
@@ -45,7 +47,7 @@ endfunction()
 # programs of this tree that link it, and held to the layer order): for
 # code a host does not need, such as the runner's timing procedures.
 function(quernel_component name)
-  cmake_parse_arguments(ARG "FLAT;APART" "DIR" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT;APART" "DIR;SLOW_TESTS" "DEPS;TEST_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   set(folder .)
   if(ARG_DIR)
@@ -125,7 +127,15 @@ function(quernel_component name)
       # One CTest test per program, running all of its tests in one
       # process: under the sanitizers starting a process costs more than
       # most tests do.
-      add_test(NAME ${name}_tests COMMAND ${name}_tests)
+      # SLOW_TESTS (a GoogleTest filter) runs in a process of its own, so
+      # that it runs beside the program's other tests rather than after them.
+      if(ARG_SLOW_TESTS)
+        add_test(NAME ${name}_tests COMMAND ${name}_tests --gtest_filter=-${ARG_SLOW_TESTS})
+        add_test(NAME ${name}_slow_tests COMMAND ${name}_tests --gtest_filter=${ARG_SLOW_TESTS})
+        set_tests_properties(${name}_slow_tests PROPERTIES ENVIRONMENT "QUERNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+      else()
+        add_test(NAME ${name}_tests COMMAND ${name}_tests)
+      endif()
       set_tests_properties(${name}_tests PROPERTIES ENVIRONMENT "QUERNEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     else()
       gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
