@@ -39,6 +39,7 @@
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/settle_corners.h"
+#include "editor/widget/wire_detour.h"
 #include "geom/grid.h"
 #include "store/document_nonce.h"
 
@@ -310,6 +311,29 @@ TEST(BigSheetWalks, AWireFromAHemmedInPinIsNotLeftThroughItsBlock) {
     fresh.scopes = scene.scopes;
     EXPECT_TRUE(drawn_edges(scene) == drawn_edges(fresh));
   }
+}
+
+// A paste on 25 x 25 (as built, seed 4, commit 255) lands a block just above
+// a pin of the block beside it: the pin is left in a pocket open only
+// downwards, between that block, the pasted one and two more, and its wire
+// ran straight up through the pasted block. The way round leaves the pocket
+// farther from the leg than the near search looks; it is found all the same.
+TEST(BigSheetWalks, AWireFromAPinBoxedInByAPasteIsLaidRoundTheBlock) {
+  const widget::Obstacles obstacles({{304, 128, 312, 136},
+                                     {320, 126, 328, 134},
+                                     {304, 144, 312, 152},
+                                     {320, 144, 331, 154},
+                                     {304, 160, 312, 168},
+                                     {320, 160, 328, 168},
+                                     {307, 153, 315, 161},
+                                     {311, 140, 319, 148}});
+  const std::vector<router::Point> stored{router::point(329, 131), router::point(330, 131), router::point(330, 137),
+                                          router::point(317, 137), router::point(317, 149), router::point(319, 149)};
+  ASSERT_EQ(widget::legs_inside(stored, obstacles), 1u);
+  const std::vector<router::Point> around = widget::around_obstacles(stored, obstacles);
+  EXPECT_EQ(widget::legs_inside(around, obstacles), 0u) << ::testing::PrintToString(around);
+  EXPECT_EQ(around.front(), stored.front());
+  EXPECT_EQ(around.back(), stored.back());
 }
 
 TEST(BigSheetWalks, CommitsOn25x25) {

@@ -62,15 +62,22 @@ std::size_t legs_inside(std::span<const router::Point> chain, const Obstacles& o
   return out;
 }
 
-std::optional<std::vector<router::Point>> detour(router::Point a, router::Point b, router::Point start,
-                                                 router::Point end, const Obstacles& obstacles) {
-  const CellBox box{std::int64_t{std::min(a.x.value, b.x.value)} - DETOUR_MARGIN,
-                    std::int64_t{std::min(a.y.value, b.y.value)} - DETOUR_MARGIN,
-                    std::int64_t{std::max(a.x.value, b.x.value)} + DETOUR_MARGIN,
-                    std::int64_t{std::max(a.y.value, b.y.value)} + DETOUR_MARGIN};
+namespace {
+
+// The box of cells within `margin` of the leg's box.
+CellBox leg_box(router::Point a, router::Point b, std::int64_t margin) {
+  return {std::int64_t{std::min(a.x.value, b.x.value)} - margin, std::int64_t{std::min(a.y.value, b.y.value)} - margin,
+          std::int64_t{std::max(a.x.value, b.x.value)} + margin, std::int64_t{std::max(a.y.value, b.y.value)} + margin};
+}
+
+std::int64_t cells_of(const CellBox& box) { return (box.x1 - box.x0 + 1) * (box.y1 - box.y0 + 1); }
+
+// `detour` searched within the box alone.
+std::optional<std::vector<router::Point>> detour_within(const CellBox& box, router::Point a, router::Point b,
+                                                        router::Point start, router::Point end,
+                                                        const Obstacles& obstacles) {
   const std::int64_t w = box.x1 - box.x0 + 1;
   const std::int64_t h = box.y1 - box.y0 + 1;
-  if (w * h > MOST_CELLS) return std::nullopt;
   const auto cell = [&](std::int64_t x, std::int64_t y) { return static_cast<std::size_t>((y - box.y0) * w + (x - box.x0)); };
   // Per cell: 1 where an obstacle holding an anchor covers it (the way
   // may pass but not turn there), 2 where any other does.
@@ -137,6 +144,20 @@ std::optional<std::vector<router::Point>> detour(router::Point a, router::Point 
   std::reverse(path.begin(), path.end());
   keep_corners(path);
   return path;
+}
+
+}  // namespace
+
+std::optional<std::vector<router::Point>> detour(router::Point a, router::Point b, router::Point start,
+                                                 router::Point end, const Obstacles& obstacles) {
+  // The near box first, where almost every way round lies; a wider one
+  // finds no shorter way where the near one finds any.
+  for (std::int64_t margin = DETOUR_MARGIN; margin <= DETOUR_MOST_MARGIN; margin *= 2) {
+    const CellBox box = leg_box(a, b, margin);
+    if (cells_of(box) > MOST_CELLS) break;
+    if (auto way = detour_within(box, a, b, start, end, obstacles)) return way;
+  }
+  return std::nullopt;
 }
 
 std::vector<router::Point> around_obstacles(std::span<const router::Point> chain, const Obstacles& obstacles) {

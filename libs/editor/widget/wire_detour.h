@@ -16,8 +16,11 @@
 
 namespace quernel::editor::widget {
 
-// How far beyond a leg's box a way round may go, in cells.
+// How far beyond a leg's box a way round is looked for first, in cells,
+// and at most: a pin boxed in by blocks on three sides may be left only
+// far round them.
 inline constexpr std::int32_t DETOUR_MARGIN = 12;
+inline constexpr std::int32_t DETOUR_MOST_MARGIN = 8 * DETOUR_MARGIN;
 
 // How many legs of the chain (a wire's corners, anchor to anchor) run
 // through the inside of an obstacle: along its edge does not count, nor
@@ -29,8 +32,9 @@ std::size_t legs_inside(std::span<const router::Point> chain, const Obstacles& o
 // cells from `a` to `b` along cells no obstacle covers, edges included,
 // except one holding an anchor of the wire (`start`, `end`), which the path
 // may cross but not turn on (a corner an obstacle covers is one a refresh
-// drops); within `DETOUR_MARGIN` cells of the leg's box. None when there
-// is none there.
+// drops); within `DETOUR_MARGIN` cells of the leg's box, else within twice
+// as many, and so on up to `DETOUR_MOST_MARGIN`. None when there is none
+// there.
 std::optional<std::vector<router::Point>> detour(router::Point a, router::Point b, router::Point start,
                                                  router::Point end, const Obstacles& obstacles);
 
