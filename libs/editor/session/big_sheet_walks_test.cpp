@@ -230,20 +230,7 @@ class Walk {
   void check(const std::string& what, bool afresh) {
     const std::optional<std::string> through = wire_through_a_block(scene_);
     EXPECT_FALSE(through) << what << ": " << *through;
-    if (settled_) {
-      const auto again = widget::settling_pass(scene_.document);
-      EXPECT_FALSE(again) << what << ": a settling pass still writes "
-                          << ::testing::PrintToString(editor::testing::narrate(again->ops));
-      const widget::Drawing d = scene_.drawing();
-      for (const doc::RouteId id : d.scope_route_ids()) {
-        const presentation::RouteGeometry* g = d.presentation.route(id);
-        const doc::Route* route = d.read().doc.route(id);
-        if (g == nullptr || route == nullptr) continue;
-        const auto [stored, drawn] = editor::testing::stored_and_drawn(*route, *g);
-        EXPECT_EQ(stored, drawn)
-            << what << ": r" << id.value << " is drawn through other corners than it stores";
-      }
-    }
+    if (settled_) editor::testing::expect_settled(scene_, what);
     if (afresh) {
       Scene fresh;
       fresh.document = scene_.document;

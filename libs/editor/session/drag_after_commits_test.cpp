@@ -150,20 +150,10 @@ struct Sequence {
   // The invariants of a settled sheet after a commit.
   void settled(const std::string& what) {
     if (!settled_sheet_) return;
-    const auto again = widget::settling_pass(scene_.document);
-    EXPECT_FALSE(again) << what << ": a settling pass still writes "
-                        << ::testing::PrintToString(editor::testing::narrate(again->ops));
-    const widget::Drawing d = scene_.drawing();
-    for (const doc::RouteId id : d.scope_route_ids()) {
-      const presentation::RouteGeometry* g = d.presentation.route(id);
-      const doc::Route* route = d.read().doc.route(id);
-      if (g == nullptr || route == nullptr) continue;
-      const std::vector<doc::GridPoint> path = drawn_path(*g);
+    editor::testing::expect_settled(scene_, what, [&](doc::RouteId id, const presentation::RouteGeometry& g) {
+      const std::vector<doc::GridPoint> path = drawn_path(g);
       EXPECT_FALSE(runs_back(path)) << what << ": r" << id.value << " runs back over itself: " << cells_text(path);
-      const auto [stored, drawn] = editor::testing::stored_and_drawn(*route, *g);
-      EXPECT_EQ(stored, drawn)
-          << what << ": r" << id.value << " is drawn through other corners than it stores";
-    }
+    });
   }
 
   template <class Operation>
