@@ -3,8 +3,11 @@
 // Editing sessions driven by the bytes: a run of gestures on the sample
 // document (inside its top block or at the root), on small generated grids
 // or on an empty document; or, after a leading byte 0xB5, a short run of
-// moves, pin moves and wire deletes on the 25 x 25 or 50 x 50 sample (the
-// next byte's low bit picks), where commits lay wires on windows. Gestures add blocks, texts, ports, images,
+// moves, pin moves and wire deletes on the 25 x 25 sample, where commits
+// lay wires on windows. With QUERNEL_FUZZ_50X50=1 in the environment the
+// next byte's low bit picks the 50 x 50 sample instead: a commit there
+// costs seconds under the sanitizers, past the time limit of the short
+// runs ./test.sh makes, so that is for long runs by hand. Gestures add blocks, texts, ports, images,
 // areas and wires; move shapes and groups by near, far and huge offsets;
 // resize, delete, lock, rename (with text that is not UTF-8 too), move and
 // flip pins, place labels, cut, copy and paste (the envelopes mutated),
@@ -29,6 +32,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -977,7 +981,16 @@ void one_gesture(Session& s, Input& in) {
 // The leading byte that starts a run on a big sample instead.
 constexpr std::uint8_t kBigSample = 0xB5;
 // Gestures in a run on a big sample: each commit there costs a big sheet's.
-constexpr int kMaxBigGestures = 6;
+constexpr int kMaxBigGestures = 4;
+
+// Whether a run may start on the 50 x 50 sample.
+bool larger_allowed() {
+  static const bool allowed = [] {
+    const char* set = std::getenv("QUERNEL_FUZZ_50X50");
+    return set != nullptr && std::string_view(set) == "1";
+  }();
+  return allowed;
+}
 
 // The 25 x 25 and 50 x 50 samples as built, each built on first use.
 const Scene& big_start(bool larger) {
@@ -989,6 +1002,14 @@ const Scene& big_start(bool larger) {
     slot = std::move(*grid);
   }
   return *slot;
+}
+
+// The big samples are built before the first input, so that no input's
+// time limit pays for them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)big_start(false);
+  if (larger_allowed()) (void)big_start(true);
+  return 0;
 }
 
 // A gesture of those a big sheet's commit lays its wires on windows for:
@@ -1019,7 +1040,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Input in(data, size);
   if (size > 1 && data[0] == kBigSample) {
     (void)in.byte();
-    Session s{big_start(in.flag()), {}, {}, {}};
+    const bool larger = in.flag() && larger_allowed();
+    Session s{big_start(larger), {}, {}, {}};
     last_ops = &s.scene.last_ops;
     for (int n = 0; n < kMaxBigGestures && !in.done(); ++n) big_gesture(s, in);
     return 0;
