@@ -139,11 +139,8 @@ struct Sequence {
   }
   // A few distinct blocks of the scope.
   std::vector<ShapeId> some_blocks(int most) {
-    std::vector<doc::BlockId> all = blocks();
-    std::shuffle(all.begin(), all.end(), picks_.engine());
     std::vector<ShapeId> out;
-    for (int i = 0; i < most && i < static_cast<int>(all.size()); ++i)
-      out.push_back(ShapeId::rect(all[static_cast<std::size_t>(i)]));
+    for (const doc::BlockId b : picks_.some_of(blocks(), most)) out.push_back(ShapeId::rect(b));
     return out;
   }
 

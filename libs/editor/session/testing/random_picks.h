@@ -1,7 +1,9 @@
 #pragma once
 // The seeded choices of the session tests that replay random edits: a whole
-// number below a bound, a length in whole cells, one item of a list.
+// number below a bound, a length in whole cells, one item of a list, a few
+// distinct items of a list.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -22,6 +24,13 @@ class RandomPicks {
   template <class T>
   const T& one_of(const std::vector<T>& items) {
     return items[static_cast<std::size_t>(pick(static_cast<int>(items.size())))];
+  }
+  // Up to `most` distinct items, in a shuffled order.
+  template <class T>
+  std::vector<T> some_of(std::vector<T> items, int most) {
+    std::shuffle(items.begin(), items.end(), rng_);
+    if (most >= 0 && static_cast<std::size_t>(most) < items.size()) items.resize(static_cast<std::size_t>(most));
+    return items;
   }
   std::mt19937& engine() { return rng_; }
 
