@@ -415,18 +415,21 @@ bool lay_on(std::span<const doc::Waypoint> waypoints, RouteGeometry& g, Anchors 
 }
 
 // Lays a wire through its working corners on `g` as a refresh lays it
-// from the corners it then stores; whether it was.
+// from the corners it then stores; the corners it is drawn through, none
+// when it was not laid.
 template <class Router>
-bool lay_through(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
-                 Router& router) {
-  bool laid = lay_on(working, g, cells, obstacles, router);
-  if (laid && !lays_without_router(drawn_corners(g), obstacles)) {
+std::optional<std::vector<router::Point>> lay_through(std::span<const doc::Waypoint> working, RouteGeometry& g,
+                                                      Anchors cells, const Obstacles& obstacles, Router& router) {
+  if (!lay_on(working, g, cells, obstacles, router)) return std::nullopt;
+  std::vector<router::Point> drawn = drawn_corners(g);
+  if (!lays_without_router(drawn, obstacles)) {
     // A leg found runs along a block: a refresh would send it to the
     // router again from the stored corners, so lay it as that would.
     const std::vector<doc::Waypoint> found = promote_corners_to_waypoints(working, g);
-    laid = lay_on(found, g, cells, obstacles, router);
+    if (!lay_on(found, g, cells, obstacles, router)) return std::nullopt;
+    drawn = drawn_corners(g);
   }
-  return laid;
+  return drawn;
 }
 
 // `lay_through`, and where the wire then runs through a shape (a leg the
@@ -437,11 +440,11 @@ bool lay_through(std::span<const doc::Waypoint> working, RouteGeometry& g, Ancho
 template <class Router>
 bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
                Router& router) {
-  if (!lay_through(working, g, cells, obstacles, router)) return false;
-  const std::vector<router::Point> drawn = drawn_corners(g);
-  const std::size_t was = legs_inside(drawn, obstacles);
+  const std::optional<std::vector<router::Point>> drawn = lay_through(working, g, cells, obstacles, router);
+  if (!drawn) return false;
+  const std::size_t was = legs_inside(*drawn, obstacles);
   if (was == 0) return true;
-  const std::vector<router::Point> around = around_obstacles(drawn, obstacles);
+  const std::vector<router::Point> around = around_obstacles(*drawn, obstacles);
   std::vector<doc::Waypoint> tried;
   tried.reserve(around.size());
   for (std::size_t i = 1; i + 1 < around.size(); ++i) {
@@ -450,7 +453,8 @@ bool lay_again(std::span<const doc::Waypoint> working, RouteGeometry& g, Anchors
     tried.push_back({at, locked});
   }
   RouteGeometry again = g;
-  if (lay_through(tried, again, cells, obstacles, router) && legs_inside(drawn_corners(again), obstacles) < was)
+  if (const auto drawn_again = lay_through(tried, again, cells, obstacles, router);
+      drawn_again && legs_inside(*drawn_again, obstacles) < was)
     g = std::move(again);
   return true;
 }

@@ -30,10 +30,6 @@ constexpr std::int64_t MOST_CELLS = 1 << 18;
 
 constexpr std::array<std::array<int, 2>, 4> STEPS{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
-}  // namespace
-
-namespace {
-
 // Whether the straight leg runs through the inside of an obstacle that holds
 // neither end of the wire.
 bool leg_inside(router::Point a, router::Point b, router::Point start, router::Point end, const Obstacles& obstacles) {
