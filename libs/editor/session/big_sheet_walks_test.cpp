@@ -10,7 +10,9 @@
 //
 // The walks here are kept short for the sanitizer build. Setting
 // QUERNEL_LONG_WALKS=N runs N commits on each of eight seeds per sample
-// instead (e.g. 400 in a release build: a few minutes).
+// instead (e.g. 400 in a release build: a few minutes), and
+// QUERNEL_LONG_WALK_SEED=K (0 to 7) only the K-th of them, so that the seeds
+// can run in processes of their own.
 
 #include <algorithm>
 #include <cstdint>
@@ -266,10 +268,19 @@ struct WalkCase {
   int commits;
 };
 
+// The one seed of the eight a long run is held to, if any.
+std::optional<std::uint32_t> long_walk_seed() {
+  const char* set = std::getenv("QUERNEL_LONG_WALK_SEED");
+  if (set == nullptr) return std::nullopt;
+  return static_cast<std::uint32_t>(std::clamp(std::atoi(set), 0, 7));
+}
+
 void walk_all(const std::vector<WalkCase>& cases) {
   const int commits = long_walks();
+  const std::optional<std::uint32_t> only = long_walk_seed();
   for (const WalkCase& c : cases) {
     for (std::uint32_t seed = c.seed; seed < (commits > 0 ? c.seed + 8 : c.seed + 1); ++seed) {
+      if (commits > 0 && only && seed != c.seed + *only) continue;
       SCOPED_TRACE(fmt::format("{}x{} {}, seed {}", c.n, c.n, c.settled ? "settled" : "as built", seed));
       Walk(sample(c.n, c.settled), seed, c.settled).run(commits > 0 ? commits : c.commits);
       if (::testing::Test::HasFailure()) return;
