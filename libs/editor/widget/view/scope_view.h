@@ -37,7 +37,6 @@
 
 namespace quernel::editor::widget {
 
-
 // An index of the scope's shapes and wires by their boxes, built elsewhere.
 struct SpatialIndex;
 
@@ -74,6 +73,7 @@ PinAnchors shape_pin_anchors(std::span<const ShapeItem> shapes, const PositionOv
 void router_inputs(router::RouterNGBuilder& builder, std::span<const ShapeItem> shapes,
                    std::optional<geom::Rect> within, const PositionOverrides& overrides,
                    std::span<const router::Point> points, const PinAnchors* anchors = nullptr);
+
 struct ScopeView {
   // Shapes a preview has placed at supposed world rectangles.
   std::vector<Supposed> supposed{};
