@@ -40,11 +40,11 @@ void BM_AuthorOneBlockMove(benchmark::State& state) {
   // Moves the block in a fresh gesture; the seconds it took and its op-codes.
   const auto author = [&](std::vector<doc::OpCodes>& ops) {
     editor::gesture::Gesture gesture = editor::gesture::Gesture::idle(editor::edit::describe::EDIT, false);
-    editor::widget::Drawing drawing{.document = sample.document,
+    editor::widget::Drawing drawing{{.document = sample.document,
                                     .index = sample.index,
                                     .scopes = scopes,
                                     .presentation = presentation,
-                                    .gesture = gesture};
+                                    .gesture = gesture}};
     const auto start = Clock::now();
     drawing.move_shapes(block, {15.0f, 0.0f});
     const double took = seconds_since(start);

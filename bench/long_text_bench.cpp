@@ -31,7 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "editor/widget/hit_resolve.h"
+#include "editor/widget/hit/hit_resolve.h"
 #include "first_frame.h"
 #include "measuring_child.h"
 

@@ -24,10 +24,10 @@
 #include "base/assert.h"
 #include "editor/render/draw_context.h"
 #include "editor/session/scene_scale.h"
-#include "editor/widget/align_guides.h"
+#include "editor/widget/align/align_guides.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/hit_resolve.h"
-#include "editor/widget/spatial.h"
+#include "editor/widget/hit/hit_resolve.h"
+#include "editor/widget/hit/spatial.h"
 #include "paint/recording.h"
 #include "paint/theme.h"
 #include "text/shaper.h"
@@ -54,7 +54,7 @@ struct Grid {
     if (!grid) {
       auto made = editor::session::scale_scene(n);
       QUERNEL_ASSERT(made.has_value(), "the grid fits 32-bit ids");
-      editor::widget::SpatialIndex spatial = editor::widget::SpatialIndex::from_drawing(made->drawing());
+      editor::widget::SpatialIndex spatial = editor::widget::scope_spatial_index(made->drawing());
       grid.reset(new Grid{std::move(*made), std::move(spatial)});
     }
     return *grid;

@@ -23,7 +23,7 @@
 #include "editor/session/new_wire.h"
 #include "editor/session/scene_scale.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/materialize_document.h"
+#include "editor/widget/lay/materialize_document.h"
 #include "geom/grid.h"
 #include "geom/pos2.h"
 #include "route_tool_frames.h"

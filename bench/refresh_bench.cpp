@@ -16,7 +16,7 @@
 #include "doc/doc_index.h"
 #include "doc/fixtures/scale.h"
 #include "editor/presentation/presentation.h"
-#include "editor/widget/refresh_routes.h"
+#include "editor/widget/lay/refresh_routes.h"
 #include "router/builder.h"
 #include "router/waypoint_route.h"
 #include "router_sample.h"

@@ -28,8 +28,8 @@
 #include "editor/session/scene_scale.h"
 #include "editor/shape/shape_id.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/materialize_document.h"
-#include "editor/widget/settle_corners.h"
+#include "editor/widget/lay/materialize_document.h"
+#include "editor/widget/solve/settle_corners.h"
 #include "trace/subscriber.h"
 
 namespace {

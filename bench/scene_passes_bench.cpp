@@ -33,7 +33,7 @@
 #include "editor/session/scene_scale.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/scene.h"
-#include "editor/widget/spatial.h"
+#include "editor/widget/hit/spatial.h"
 #include "scale_draw_sample.h"
 
 namespace {
@@ -51,12 +51,12 @@ template <class Operation>
 decltype(auto) on_grid(ScaleDrawSample& s, Operation&& operation, const editor::widget::SpatialIndex* spatial = nullptr) {
   static const editor::BlockPath scopes({doc::BlockId{1}});
   editor::gesture::Gesture idle = editor::gesture::Gesture::idle(editor::edit::describe::IDLE, false);
-  const editor::widget::Drawing drawing{.document = s.document,
+  const editor::widget::Drawing drawing{{.document = s.document,
                                         .index = s.index,
                                         .scopes = scopes,
                                         .presentation = s.presentation,
                                         .gesture = idle,
-                                        .spatial = spatial};
+                                        .spatial = spatial}};
   return std::forward<Operation>(operation)(drawing);
 }
 
@@ -116,12 +116,12 @@ template <class Operation>
 decltype(auto) on_refreshed(Operation&& operation, const editor::widget::SpatialIndex* spatial = nullptr) {
   editor::session::Scene& scene = refreshed50();
   editor::gesture::Gesture idle = editor::gesture::Gesture::idle(editor::edit::describe::IDLE, false);
-  const editor::widget::Drawing drawing{.document = scene.document,
+  const editor::widget::Drawing drawing{{.document = scene.document,
                                         .index = scene.index,
                                         .scopes = scene.scopes,
                                         .presentation = scene.presentation,
                                         .gesture = idle,
-                                        .spatial = spatial};
+                                        .spatial = spatial}};
   return std::forward<Operation>(operation)(drawing);
 }
 
@@ -130,7 +130,7 @@ void BM_BuildSpatialIndex50(benchmark::State& state) {
   refreshed50();
   for (auto _ : state) {
     on_refreshed([&](const editor::widget::Drawing& d) {
-      const editor::widget::SpatialIndex index = editor::widget::SpatialIndex::from_drawing(d);
+      const editor::widget::SpatialIndex index = editor::widget::scope_spatial_index(d);
       entries = index.size();
       benchmark::DoNotOptimize(&index);
     });
@@ -143,7 +143,7 @@ BENCHMARK(BM_BuildSpatialIndex50)->Unit(benchmark::kMillisecond);
 // The 50 x 50 scope's index and a point on a block near the middle.
 struct Probe {
   editor::widget::SpatialIndex index =
-      on_refreshed([](const editor::widget::Drawing& d) { return editor::widget::SpatialIndex::from_drawing(d); });
+      on_refreshed([](const editor::widget::Drawing& d) { return editor::widget::scope_spatial_index(d); });
   geom::Rect point = [] {
     const doc::Block& b = *refreshed50().document.block(doc::BlockId{2 + 25 * 50 + 25});
     const geom::Pos2 p{geom::grid::cells_to_px(b.rect.top_left.x) + 20.0f, geom::grid::cells_to_px(b.rect.top_left.y) + 20.0f};

@@ -16,9 +16,9 @@
 
 #include "doc/id.h"
 #include "editor/presentation/route.h"
-#include "editor/widget/auto_route_crossings.h"
-#include "editor/widget/materialize_obstacles.h"
-#include "editor/widget/materialize_route.h"
+#include "editor/widget/wires/auto_route_crossings.h"
+#include "editor/widget/wires/materialize_obstacles.h"
+#include "editor/widget/wires/materialize_route.h"
 #include "router/waypoint_route.h"
 #include "router_sample.h"
 

@@ -3,7 +3,9 @@
 #   cmake -DROOT=<folder> -DPREFIX=<include prefix> -DLAYERS=<folders, bottom up> -P check_layers.cmake
 #
 # LAYERS names the subfolders bottom up, "." for the files at ROOT itself
-# and its testing/ helpers. An include "<PREFIX>/<folder>/..." belongs to
+# and its testing/ helpers, in its place: first where the root is the
+# bottom layer (the editor's core), last where it is the top (the widget's
+# drawing over its rooms). An include "<PREFIX>/<folder>/..." belongs to
 # that folder's layer, any other "<PREFIX>/..." to the root's. Prints the
 # include graph among the layers; fails listing every upward include.
 

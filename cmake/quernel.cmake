@@ -179,3 +179,29 @@ function(quernel_layers name)
                      -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)
   endif()
 endfunction()
+
+# quernel_rooms(<component> DIR <folder> ROOMS <subfolders>...)
+#
+# The subfolders of one component's folder, its rooms, listed bottom up;
+# the files at the folder itself and its testing/ helpers stand above them
+# all. The rooms build as part of the component. Every subfolder but
+# testing/ must be listed, and, when tests are on, the test
+# <component>_rooms checks that no file includes a room above its own, so
+# the includes between rooms run one way.
+function(quernel_rooms name)
+  cmake_parse_arguments(ARG "" "DIR" "ROOMS" ${ARGN})
+  set(root ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR})
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${root}/${entry} AND NOT entry STREQUAL "testing" AND NOT entry IN_LIST ARG_ROOMS)
+      message(FATAL_ERROR "${root}/${entry} is no room of ${name}: add it, in its place bottom up, to the "
+                          "quernel_rooms(${name} ...) of ${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+  endforeach()
+  if(QUERNEL_TESTS)
+    file(RELATIVE_PATH prefix ${PROJECT_SOURCE_DIR}/libs ${root})
+    add_test(NAME ${name}_rooms
+             COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DPREFIX=${prefix} "-DLAYERS=${ARG_ROOMS};."
+                     -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)
+  endif()
+endfunction()

@@ -65,7 +65,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/session/scene_scale.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/settle_corners.h"
+#include "editor/widget/solve/settle_corners.h"
 #include "fuzz_bytes.h"
 #include "store/document_file.h"
 #include "store/testing/document_text.h"

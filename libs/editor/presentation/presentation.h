@@ -21,7 +21,7 @@
 
 namespace quernel::editor::presentation {
 
-// What route-tool frames are built from (editor/widget/frame_inputs.h).
+// What route-tool frames are built from (editor/widget/view/frame_inputs.h).
 struct FrameInputs;
 
 struct Presentation {

@@ -7,7 +7,7 @@
 #include "editor/procedures/fingerprints.h"
 #include "editor/procedures/pinned_fingerprints.h"
 #include "editor/procedures/sessions.h"
-#include "editor/widget/refresh_routes.h"
+#include "editor/widget/lay/refresh_routes.h"
 
 namespace quernel::editor::procedures {
 

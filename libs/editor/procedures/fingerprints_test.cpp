@@ -8,7 +8,7 @@
 #include "doc/op_codes.h"
 #include "editor/procedures/pinned_fingerprints.h"
 #include "editor/procedures/sessions.h"
-#include "editor/widget/refresh_routes.h"
+#include "editor/widget/lay/refresh_routes.h"
 
 namespace quernel::editor::procedures {
 namespace {

@@ -18,7 +18,7 @@
 #include "editor/procedures/scene_queries.h"
 #include "editor/procedures/sessions.h"
 #include "editor/procedures/stopwatch.h"
-#include "editor/widget/refresh_routes.h"
+#include "editor/widget/lay/refresh_routes.h"
 
 namespace quernel::editor::procedures {
 

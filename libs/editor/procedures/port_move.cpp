@@ -13,7 +13,7 @@
 #include "editor/procedures/demo.h"
 #include "editor/procedures/sessions.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/refresh_routes.h"
+#include "editor/widget/lay/refresh_routes.h"
 
 namespace quernel::editor::procedures {
 namespace {

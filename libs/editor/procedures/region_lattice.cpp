@@ -17,7 +17,7 @@
 #include "editor/procedures/sessions.h"
 #include "editor/procedures/stopwatch.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/foreground.h"
+#include "editor/widget/solve/foreground.h"
 #include "router/point.h"
 
 namespace quernel::editor::procedures {

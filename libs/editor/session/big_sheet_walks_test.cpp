@@ -40,8 +40,8 @@
 #include "editor/shape/world_rect.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/settle_corners.h"
-#include "editor/widget/wire_detour.h"
+#include "editor/widget/solve/settle_corners.h"
+#include "editor/widget/wires/wire_detour.h"
 #include "geom/grid.h"
 #include "store/document_nonce.h"
 

@@ -35,13 +35,13 @@
 #include "editor/session/testing/stored_corners.h"
 #include "editor/shape/world_rect.h"
 #include "editor/testing/fixture.h"
-#include "editor/widget/cell_point.h"
+#include "editor/widget/wires/cell_point.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/foreground.h"
-#include "editor/widget/materialize_promote.h"
-#include "editor/widget/route_update_closed.h"
-#include "editor/widget/routing_ride.h"
-#include "editor/widget/settle_corners.h"
+#include "editor/widget/solve/foreground.h"
+#include "editor/widget/wires/materialize_promote.h"
+#include "editor/widget/solve/route_update_closed.h"
+#include "editor/widget/solve/routing_ride.h"
+#include "editor/widget/solve/settle_corners.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::session {
@@ -293,8 +293,8 @@ void same_solve(const widget::Drawing& d, doc::DocView read, std::span<const geo
   own.routes.geometry = d.presentation.routes.geometry;
   own.routes.stamp = read.doc.stamp();
   gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
-  const widget::Drawing solving{
-      .document = read.doc, .index = read.index, .scopes = d.scopes, .presentation = own, .gesture = idle};
+  const widget::Drawing solving{{
+      .document = read.doc, .index = read.index, .scopes = d.scopes, .presentation = own, .gesture = idle}};
   const widget::Foreground raised = widget::Foreground::written(d.gesture.builder.ops, solving, vacated);
   for (const widget::Foreground& foreground : {raised, widget::Foreground{}})
     EXPECT_EQ(widget::solve_for_commit(solving, &foreground, &*laid),
@@ -503,11 +503,11 @@ TEST(DragAfterCommits, RidersOverLaidGeometryWriteWhatTheFullCheckWrites) {
       sequence.on_last_frame_ = [&](const std::vector<ShapeId>& dragged, geom::Vec2 by, const std::string& what) {
         gesture::Gesture g = gesture::Gesture::idle(edit::describe::EDIT, false);
         Scene& scene = sequence.scene_;
-        widget::Drawing d{.document = scene.document,
+        widget::Drawing d{{.document = scene.document,
                           .index = scene.index,
                           .scopes = scene.scopes,
                           .presentation = scene.presentation,
-                          .gesture = g};
+                          .gesture = g}};
         const geom::Vec2 sealed =
             sequence.pick(2) == 0 ? by : geom::Vec2{by.x + sequence.cells(-3, 3), by.y + sequence.cells(-3, 3)};
         d.move_shapes(dragged, sealed);

@@ -17,7 +17,7 @@
 #include "editor/shape/mode.h"
 #include "editor/shape/shape_id.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/wire_ref.h"
+#include "editor/widget/wires/wire_ref.h"
 #include "geom/rect.h"
 #include "paint/extent.h"
 

@@ -13,7 +13,7 @@
 #include "editor/session/testing/drawing_scene.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/materialize_route.h"
+#include "editor/widget/wires/materialize_route.h"
 #include "router/builder.h"
 
 namespace quernel::editor::session {

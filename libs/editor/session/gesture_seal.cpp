@@ -5,8 +5,8 @@
 
 #include "editor/gesture/edit_names.h"
 #include "editor/gesture/vacated_rects.h"
-#include "editor/widget/pin_scopes_beyond.h"
-#include "editor/widget/routing_ride.h"
+#include "editor/widget/solve/pin_scopes_beyond.h"
+#include "editor/widget/solve/routing_ride.h"
 
 namespace quernel::editor::gesture {
 

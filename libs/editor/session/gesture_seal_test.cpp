@@ -21,8 +21,8 @@
 #include "editor/session/testing/random_picks.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/routing_ride.h"
-#include "editor/widget/settle_corners.h"
+#include "editor/widget/solve/routing_ride.h"
+#include "editor/widget/solve/settle_corners.h"
 
 namespace quernel::editor::gesture {
 namespace {

@@ -8,8 +8,8 @@
 #include "editor/edit/create_route.h"
 #include "editor/edit/scope.h"
 #include "editor/presentation/route.h"
-#include "editor/widget/cell_point.h"
-#include "editor/widget/materialize_corners.h"
+#include "editor/widget/wires/cell_point.h"
+#include "editor/widget/wires/materialize_corners.h"
 
 namespace quernel::editor::session {
 

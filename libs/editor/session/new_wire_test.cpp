@@ -23,7 +23,7 @@
 #include "editor/session/scene_scale.h"
 #include "editor/session/testing/drawing_scene.h"
 #include "editor/testing/fixture.h"
-#include "editor/widget/settle_corners.h"
+#include "editor/widget/solve/settle_corners.h"
 #include "geom/grid.h"
 #include "store/document_file.h"
 

@@ -26,7 +26,7 @@
 #include "editor/session/testing/drawn_lines.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/settle_corners.h"
+#include "editor/widget/solve/settle_corners.h"
 #include "store/document_file.h"
 
 namespace quernel::editor::session {

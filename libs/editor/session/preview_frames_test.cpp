@@ -23,7 +23,7 @@
 #include "editor/session/scene_scale.h"
 #include "editor/session/testing/drawn_lines.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/settle_corners.h"
+#include "editor/widget/solve/settle_corners.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::session {

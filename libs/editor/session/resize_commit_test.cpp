@@ -32,7 +32,7 @@
 #include "editor/shape/world_rect.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/settle_corners.h"
+#include "editor/widget/solve/settle_corners.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::session {

@@ -16,7 +16,7 @@
 #include "doc/fixtures/scale.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
-#include "editor/widget/frame_inputs.h"
+#include "editor/widget/view/frame_inputs.h"
 #include "geom/grid.h"
 #include "router/channel.h"
 #include "router/cost.h"

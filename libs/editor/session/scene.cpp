@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "editor/gesture/narrations.h"
-#include "editor/widget/refresh_routes.h"
+#include "editor/widget/lay/refresh_routes.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -36,8 +36,8 @@ widget::Drawing Scene::drawing() {
   // laid up to this one through the changed wires, sparing the rebuild.
   widget::refresh_routes(presentation, view);
   presentation.refresh_accents(view.doc);
-  return widget::Drawing{
-      .document = document, .index = index, .scopes = scopes, .presentation = presentation, .gesture = gesture};
+  return widget::Drawing{{
+      .document = document, .index = index, .scopes = scopes, .presentation = presentation, .gesture = gesture}};
 }
 
 std::expected<std::vector<std::string>, doc::FoldError> Scene::seal_narrated() {

@@ -25,9 +25,9 @@
 #include "editor/session/testing/drawn_lines.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/foreground.h"
-#include "editor/widget/position_overrides.h"
-#include "editor/widget/testing/route_validity.h"
+#include "editor/widget/solve/foreground.h"
+#include "editor/widget/wires/position_overrides.h"
+#include "editor/widget/wires/testing/route_validity.h"
 #include "trace/recording_subscriber.h"
 
 namespace quernel::editor::session {

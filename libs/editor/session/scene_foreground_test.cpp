@@ -12,7 +12,7 @@
 
 #include "editor/session/scene_scale.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/foreground.h"
+#include "editor/widget/solve/foreground.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::session {

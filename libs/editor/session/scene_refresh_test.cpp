@@ -10,8 +10,8 @@
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
 #include "editor/session/scene_scale.h"
-#include "editor/widget/materialize_document.h"
-#include "editor/widget/testing/route_validity.h"
+#include "editor/widget/lay/materialize_document.h"
+#include "editor/widget/wires/testing/route_validity.h"
 #include "trace/recording_subscriber.h"
 #include "doc/grid_bridge.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "editor/session/scene_builders.h"
-#include "editor/widget/refresh_routes.h"
+#include "editor/widget/lay/refresh_routes.h"
 #include "base/assert.h"
 
 namespace quernel::editor::session {

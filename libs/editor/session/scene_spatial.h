@@ -5,7 +5,7 @@
 
 #include "editor/session/scene.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/spatial.h"
+#include "editor/widget/hit/spatial.h"
 
 namespace quernel::editor::session {
 

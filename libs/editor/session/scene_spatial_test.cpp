@@ -8,7 +8,7 @@
 
 #include "doc/op_codes.h"
 #include "editor/render/testing/draw_fixture.h"
-#include "editor/widget/hit_resolve.h"
+#include "editor/widget/hit/hit_resolve.h"
 #include "geom/grid.h"
 #include "editor/session/scene_builders.h"
 #include "editor/session/scene_scale.h"

@@ -18,7 +18,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/settle_corners.h"
+#include "editor/widget/solve/settle_corners.h"
 
 namespace quernel::editor::session {
 namespace {

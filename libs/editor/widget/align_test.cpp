@@ -7,9 +7,9 @@
 
 #include "doc/asset.h"
 #include "editor/testing/fixture.h"
-#include "editor/widget/align_candidates.h"
-#include "editor/widget/align_guides.h"
-#include "editor/widget/align_snap.h"
+#include "editor/widget/align/align_candidates.h"
+#include "editor/widget/align/align_guides.h"
+#include "editor/widget/align/align_snap.h"
 #include "editor/widget/testing/hit_scene.h"
 #include "editor/widget/testing/pointer_print.h"
 

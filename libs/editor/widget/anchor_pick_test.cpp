@@ -1,4 +1,4 @@
-#include "editor/widget/anchor_pick.h"
+#include "editor/widget/hit/anchor_pick.h"
 
 #include <optional>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/testing/fixture.h"
-#include "editor/widget/hit_target.h"
+#include "editor/widget/hit/hit_target.h"
 #include "editor/widget/testing/hit_scene.h"
 #include "editor/widget/testing/pointer_print.h"
 

@@ -14,7 +14,7 @@
 
 #include "editor/widget/drawing.h"
 #include "editor/widget/drawing_movement.h"
-#include "editor/widget/refresh_routes.h"
+#include "editor/widget/lay/refresh_routes.h"
 
 namespace quernel::editor::widget {
 namespace {

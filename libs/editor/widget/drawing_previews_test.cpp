@@ -12,9 +12,9 @@
 #include "doc/fixtures/scale.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/refresh_routes.h"
+#include "editor/widget/lay/refresh_routes.h"
 #include "editor/widget/testing/drawing_view.h"
-#include "editor/widget/testing/route_validity.h"
+#include "editor/widget/wires/testing/route_validity.h"
 
 namespace quernel::editor::widget {
 namespace {

@@ -8,11 +8,11 @@
 #include "doc/grid_bridge.h"
 #include "editor/edit/route_edit.h"
 #include "editor/gesture/edit_names.h"
-#include "editor/widget/auto_route_crossings.h"
-#include "editor/widget/auto_route_labels.h"
+#include "editor/widget/wires/auto_route_crossings.h"
+#include "editor/widget/wires/auto_route_labels.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/materialize_direct.h"
-#include "editor/widget/materialize_promote.h"
+#include "editor/widget/wires/materialize_direct.h"
+#include "editor/widget/wires/materialize_promote.h"
 
 namespace quernel::editor::widget {
 namespace {

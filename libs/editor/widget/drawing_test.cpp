@@ -14,7 +14,7 @@
 #include "editor/testing/fixture.h"
 #include "editor/path.h"
 #include "editor/testing/print.h"
-#include "editor/widget/blocks_layer_patch.h"
+#include "editor/widget/view/blocks_layer_patch.h"
 #include "editor/widget/testing/drawing_view.h"
 #include "editor/widget/testing/lent.h"
 

@@ -1,4 +1,4 @@
-#include "editor/widget/foreground.h"
+#include "editor/widget/solve/foreground.h"
 
 #include <cstdint>
 #include <limits>

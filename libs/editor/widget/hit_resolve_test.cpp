@@ -1,4 +1,4 @@
-#include "editor/widget/hit_resolve.h"
+#include "editor/widget/hit/hit_resolve.h"
 
 #include <cmath>
 #include <limits>
@@ -14,9 +14,9 @@
 #include "editor/shape/mode.h"
 #include "editor/testing/fixture.h"
 #include "editor/testing/print.h"
-#include "editor/widget/anchor_pick.h"
-#include "editor/widget/hit_shapes.h"
-#include "editor/widget/hit_texts.h"
+#include "editor/widget/hit/anchor_pick.h"
+#include "editor/widget/hit/hit_shapes.h"
+#include "editor/widget/hit/hit_texts.h"
 #include "editor/widget/testing/hit_scene.h"
 #include "editor/widget/testing/pointer_print.h"
 

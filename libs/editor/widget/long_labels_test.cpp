@@ -14,7 +14,7 @@
 #include "editor/render/shown_line.h"
 #include "editor/render/testing/draw_fixture.h"
 #include "editor/testing/fixture.h"
-#include "editor/widget/hit_resolve.h"
+#include "editor/widget/hit/hit_resolve.h"
 #include "editor/widget/scene.h"
 #include "editor/widget/testing/hit_scene.h"
 

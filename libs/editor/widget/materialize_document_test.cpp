@@ -1,4 +1,4 @@
-#include "editor/widget/materialize_document.h"
+#include "editor/widget/lay/materialize_document.h"
 
 #include <cstdint>
 #include <string>
@@ -9,10 +9,10 @@
 #include "doc/fixtures/scale.h"
 #include "editor/edit/create.h"
 #include "editor/testing/fixture.h"
-#include "editor/widget/refresh_routes.h"
+#include "editor/widget/lay/refresh_routes.h"
 #include "editor/widget/testing/lent.h"
-#include "editor/widget/testing/route_print.h"
-#include "editor/widget/testing/route_validity.h"
+#include "editor/widget/wires/testing/route_print.h"
+#include "editor/widget/wires/testing/route_validity.h"
 #include "trace/recording_subscriber.h"
 
 namespace quernel::editor::widget {

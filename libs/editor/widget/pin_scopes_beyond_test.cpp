@@ -1,7 +1,7 @@
 // The other scopes a gesture's pins are drawn in, found with each block's
 // shape built once, against the plain way that asks each pin on its own.
 
-#include "editor/widget/pin_scopes_beyond.h"
+#include "editor/widget/solve/pin_scopes_beyond.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -150,8 +150,8 @@ TEST(PinScopesBeyond, AnchorsAskedTogetherAreEachPinsOwn) {
     for (const std::vector<doc::BlockId>& path : paths) {
       lent.scopes = BlockPath(path);
       lent.index.view(lent.document);
-      const Drawing drawing{.document = lent.document, .index = lent.index, .scopes = lent.scopes,
-                            .presentation = lent.presentation, .gesture = lent.gesture};
+      const Drawing drawing{{.document = lent.document, .index = lent.index, .scopes = lent.scopes,
+                            .presentation = lent.presentation, .gesture = lent.gesture}};
       const auto together = drawing.anchors(pins);
       ASSERT_EQ(together.size(), pins.size());
       for (std::size_t i = 0; i < pins.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "editor/widget/route_update_closed.h"
+#include "editor/widget/solve/route_update_closed.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,13 +16,13 @@
 #include "editor/shape/shape_id.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/foreground.h"
-#include "editor/widget/materialize_document.h"
-#include "editor/widget/pin_anchor_table.h"
-#include "editor/widget/position_overrides.h"
-#include "editor/widget/refresh_routes.h"
+#include "editor/widget/solve/foreground.h"
+#include "editor/widget/lay/materialize_document.h"
+#include "editor/widget/wires/pin_anchor_table.h"
+#include "editor/widget/wires/position_overrides.h"
+#include "editor/widget/lay/refresh_routes.h"
 #include "editor/widget/testing/drawing_view.h"
-#include "editor/widget/testing/route_validity.h"
+#include "editor/widget/wires/testing/route_validity.h"
 #include "router/window_router.h"
 #include "trace/recording_subscriber.h"
 
@@ -337,8 +337,8 @@ TEST(SolveForCommit, AnswersAsTheCommitModeAndLeavesThePresentation) {
         EXPECT_EQ(solve_for_commit(v.drawing, std::move(spent)), fast);
       }
       presentation::Presentation copy = v.presentation;
-      Drawing plain{.document = v.document, .index = v.index, .scopes = v.scopes, .presentation = copy,
-                    .gesture = v.gesture};
+      Drawing plain{{.document = v.document, .index = v.index, .scopes = v.scopes, .presentation = copy,
+                    .gesture = v.gesture}};
       EXPECT_EQ(fast, plain.route_update_closed({}, {}, nullptr, fg))
           << "round " << round << ", scope " << v.scopes.last().value_or(doc::ROOT).value << ", "
           << moved.size() << " moved";

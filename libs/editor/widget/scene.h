@@ -26,7 +26,7 @@
 #include "editor/shape/mode.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/scene_hatch.h"
-#include "editor/widget/wire_ref.h"
+#include "editor/widget/wires/wire_ref.h"
 #include "geom/rect.h"
 #include "paint/extent.h"
 #include "paint/recording.h"

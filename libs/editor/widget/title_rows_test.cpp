@@ -19,7 +19,7 @@
 #include "editor/render/testing/draw_fixture.h"
 #include "editor/render/title_text.h"
 #include "editor/testing/fixture.h"
-#include "editor/widget/hit_texts.h"
+#include "editor/widget/hit/hit_texts.h"
 #include "editor/widget/testing/hit_scene.h"
 #include "editor/widget/testing/pointer_print.h"
 

@@ -10,9 +10,9 @@
 #include "editor/testing/fixture.h"
 #include "editor/testing/print.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/materialize_document.h"
+#include "editor/widget/lay/materialize_document.h"
 #include "editor/widget/testing/lent.h"
-#include "editor/widget/wire_ends.h"
+#include "editor/widget/view/wire_ends.h"
 
 namespace quernel::editor::widget {
 namespace {

@@ -48,11 +48,11 @@ struct EditEvents {
 template <class Operation>
 decltype(auto) reading(session::Scene& scene, Operation&& operation) {
   scene.index.view(scene.document);
-  widget::Drawing drawing{.document = scene.document,
+  widget::Drawing drawing{{.document = scene.document,
                           .index = scene.index,
                           .scopes = scene.scopes,
                           .presentation = scene.presentation,
-                          .gesture = scene.gesture};
+                          .gesture = scene.gesture}};
   return std::forward<Operation>(operation)(drawing);
 }
 

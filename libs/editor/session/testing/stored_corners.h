@@ -14,10 +14,10 @@
 #include "editor/presentation/route.h"
 #include "editor/session/scene.h"
 #include "editor/testing/fixture.h"
-#include "editor/widget/cell_point.h"
+#include "editor/widget/wires/cell_point.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/materialize_promote.h"
-#include "editor/widget/settle_corners.h"
+#include "editor/widget/wires/materialize_promote.h"
+#include "editor/widget/solve/settle_corners.h"
 
 namespace quernel::editor::testing {
 

@@ -18,7 +18,7 @@ struct DrawingView : Lent {
 
   explicit DrawingView(doc::Document d, std::vector<doc::BlockId> path = {})
       : Lent(std::move(d), std::move(path)),
-        drawing{.document = document, .index = index, .scopes = scopes, .presentation = presentation, .gesture = gesture} {
+        drawing{{.document = document, .index = index, .scopes = scopes, .presentation = presentation, .gesture = gesture}} {
     index.view(document);
   }
   DrawingView(const DrawingView&) = delete;

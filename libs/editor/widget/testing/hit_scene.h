@@ -16,7 +16,7 @@
 #include "editor/path.h"
 #include "editor/presentation/route.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/spatial.h"
+#include "editor/widget/hit/spatial.h"
 #include "editor/widget/testing/lent.h"
 
 namespace quernel::editor::testing {
@@ -35,7 +35,7 @@ struct HitScene : Lent {
   // Builds the scope's index from the scene as it stands, or drops it.
   void indexed(bool on) {
     spatial.reset();
-    if (on) spatial = widget::SpatialIndex::from_drawing(drawing());
+    if (on) spatial = widget::scope_spatial_index(drawing());
   }
 
   // Lays the wire through the given cells, anchored at the first and last.

@@ -31,12 +31,12 @@ struct Lent {
   template <class Operation>
   decltype(auto) reading(Operation&& operation, const widget::SpatialIndex* spatial = nullptr) {
     index.view(document);
-    widget::Drawing drawing{.document = document,
+    widget::Drawing drawing{{.document = document,
                             .index = index,
                             .scopes = scopes,
                             .presentation = presentation,
                             .gesture = gesture,
-                            .spatial = spatial};
+                            .spatial = spatial}};
     return std::forward<Operation>(operation)(drawing);
   }
 };

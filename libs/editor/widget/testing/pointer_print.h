@@ -6,9 +6,9 @@
 
 #include "editor/shape/shape_id.h"
 #include "editor/testing/print.h"
-#include "editor/widget/align_candidates.h"
-#include "editor/widget/align_guides.h"
-#include "editor/widget/hit_target.h"
+#include "editor/widget/align/align_candidates.h"
+#include "editor/widget/align/align_guides.h"
+#include "editor/widget/hit/hit_target.h"
 
 namespace quernel::editor::shape {
 inline void PrintTo(ShapeId id, std::ostream* os) { *os << debug_text(id); }

@@ -19,7 +19,7 @@
 #include "editor/path.h"
 #include "editor/presentation/presentation.h"
 #include "editor/widget/drawing.h"
-#include "editor/widget/pin_scopes_beyond.h"
+#include "editor/widget/solve/pin_scopes_beyond.h"
 #include "geom/pos2.h"
 
 namespace quernel::editor::testing {
@@ -27,8 +27,8 @@ namespace quernel::editor::testing {
 inline std::optional<geom::Pos2> anchor_on_its_own(doc::DocView view, const BlockPath& scope, doc::PinId pin) {
   presentation::Presentation none;
   gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
-  const widget::Drawing drawing{
-      .document = view.doc, .index = view.index, .scopes = scope, .presentation = none, .gesture = idle};
+  const widget::Drawing drawing{{
+      .document = view.doc, .index = view.index, .scopes = scope, .presentation = none, .gesture = idle}};
   return drawing.anchor(pin);
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// Bringing wire geometry laid for one document up to a later one by laying
+// again only what the change can reach: the geometry comes out as
+// `materialize_document` would lay it for the later document.
+
+#include "doc/doc_index.h"
+#include "doc/document.h"
+#include "editor/presentation/presentation.h"
+#include "editor/widget/wires/changed_scopes.h"
+
+namespace quernel::editor::widget {
+
+// The presentation holds the geometry laid for `before` (and its set of
+// straight scopes); `changes` compares `before` with the view's document.
+// Drops the wires that are gone, then, per changed scope: when every wire
+// of it lay on its stored corners before, only the wires whose record,
+// anchors or nearby obstacles changed are laid again (without a router)
+// and the crossings of the wires that meet them recomputed (spans
+// "straighten" and "crossings", their `routes` counting those wires); when
+// some wire needs the scope's router, or the scope was not straight, the
+// whole scope is laid as `materialize_document` lays it, with its spans.
+// Files where every laid wire runs and where every block stands, for the
+// document the geometry was just laid for in full.
+void file_sites(doc::DocView view, presentation::Presentation& presentation);
+
+// The sites filed for `before` are brought up to the view's document (and
+// kept at hand to find the wires and the obstacles near a change); without
+// them, each changed scope is walked whole.
+void materialize_changes(doc::DocView view, presentation::Presentation& presentation, const doc::Document& before,
+                         const DocChanges& changes);
+
+}  // namespace quernel::editor::widget

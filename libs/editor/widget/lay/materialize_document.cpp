@@ -1,0 +1,163 @@
+#include "editor/widget/lay/materialize_document.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "editor/edit/create.h"
+#include "editor/edit/describe.h"
+#include "editor/gesture/gesture.h"
+#include "editor/path.h"
+#include "editor/shape/obstacles.h"
+#include "editor/widget/wires/anchors.h"
+#include "editor/widget/wires/auto_route_crossings.h"
+#include "editor/widget/wires/cell_point.h"
+#include "editor/widget/view/scope_view.h"
+#include "editor/widget/wires/kept_router.h"
+#include "editor/widget/wires/materialize_obstacles.h"
+#include "editor/widget/wires/materialize_route.h"
+#include "editor/widget/lay/refresh_routes.h"
+#include "editor/widget/view/wire_ends.h"
+#include "router/cost.h"
+#include "trace/trace.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+// A wire of the scope with the cells its two pins anchor it at.
+struct Anchored {
+  doc::RouteId id;
+  Anchors cells;
+};
+
+using trace::Level;
+
+std::vector<Anchored> anchored_routes(const ScopeView& d, const std::vector<doc::RouteId>& ids) {
+  trace::Span span(Level::Info, ROUTING_TARGET, "anchors", {{"routes", ids.size()}});
+  const std::vector<WireEndCells> ends = wire_end_cells(d, ids);
+  std::vector<Anchored> out;
+  out.reserve(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (const std::optional<Anchors> cells = ends[i].both()) out.push_back({ids[i], *cells});
+  return out;
+}
+
+Obstacles scope_obstacles(const ScopeView& d) {
+  trace::Span span(Level::Info, ROUTING_TARGET, "obstacles");
+  return Obstacles(shape::obstacle_rects_overridden(d.routing_shapes(), {}));
+}
+
+// Lays each wire from its stored corners where every leg is straight and
+// free; answers the wires that need a router, in the same order.
+std::vector<Anchored> straighten(const ScopeView& d, const std::vector<Anchored>& anchored, const Obstacles& obstacles) {
+  trace::Span span(Level::Info, ROUTING_TARGET, "straighten", {{"routes", anchored.size()}});
+  const doc::Document& doc = d.read().doc;
+  std::vector<Anchored> deferred;
+  for (const Anchored& a : anchored) {
+    const doc::Route* route = doc.route(a.id);
+    if (route == nullptr) continue;
+    presentation::RouteGeometry& geometry = d.presentation.routes.geometry[a.id];
+    if (!lay_route(route->waypoints, geometry, a.cells, obstacles, nullptr)) deferred.push_back(a);
+  }
+  return deferred;
+}
+
+// Routes the deferred wires on one router of the scope, which every wire
+// already laid weighs on, each routed wire weighing on the later ones.
+void route_deferred(const ScopeView& d, const std::vector<doc::RouteId>& ids, const std::vector<Anchored>& deferred,
+                    const Obstacles& obstacles) {
+  trace::Span span(Level::Info, ROUTING_TARGET, "route_deferred", {{"deferred", deferred.size()}});
+  const doc::Document& doc = d.read().doc;
+  auto& geometry = d.presentation.routes.geometry;
+
+  std::vector<doc::RouteId> deferred_ids;
+  deferred_ids.reserve(deferred.size());
+  std::vector<router::Point> points;
+  for (const Anchored& a : deferred) {
+    deferred_ids.push_back(a.id);
+    points.push_back(to_router(a.cells.start));
+    points.push_back(to_router(a.cells.end));
+  }
+  // Deferral follows the ascending ids.
+  const auto is_deferred = [&](doc::RouteId id) {
+    return std::binary_search(deferred_ids.begin(), deferred_ids.end(), id);
+  };
+  for (const doc::RouteId id : ids)
+    if (const doc::Route* route = doc.route(id))
+      for (const doc::Waypoint& w : route->waypoints) points.push_back(to_router(w.pos));
+
+  router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
+  router_inputs(inputs, d.routing_shapes(), std::nullopt, {}, points);
+  KeptRouter kept(std::move(inputs));
+  router::ClosedRouter& router = *kept;
+  for (const doc::RouteId id : ids) {
+    if (is_deferred(id)) continue;
+    const auto laid = geometry.find(id);
+    if (laid == geometry.end()) continue;
+    for (const auto& [edge_id, edge] : laid->second.edges)
+      router.add_wire_cost(edge.start.x, edge.start.y, edge.end.x, edge.end.y, router::WIRE_COST);
+  }
+  for (const Anchored& a : deferred) {
+    const doc::Route* route = doc.route(a.id);
+    if (route == nullptr) continue;
+    (void)lay_route(route->waypoints, geometry[a.id], a.cells, obstacles, &router);
+  }
+}
+
+// Whether every wire lay on its stored corners, no router asked.
+bool materialize_scope(const ScopeView& d) {
+  const std::vector<doc::RouteId> ids = d.scope_route_ids();
+  const std::vector<Anchored> anchored = anchored_routes(d, ids);
+  const Obstacles obstacles = scope_obstacles(d);
+  const std::vector<Anchored> deferred = straighten(d, anchored, obstacles);
+  if (!deferred.empty()) route_deferred(d, ids, deferred, obstacles);
+  trace::Span span(Level::Info, ROUTING_TARGET, "crossings", {{"routes", ids.size()}});
+  recompute_route_crossings(ids, d.presentation.routes.geometry);
+  return deferred.empty();
+}
+
+}  // namespace
+
+void materialize_document(doc::DocView view, presentation::Presentation& presentation) {
+  std::erase_if(presentation.routes.geometry,
+                [&](const auto& entry) { return view.doc.route(entry.first) == nullptr; });
+
+  // Each scope writes only its own wires, so any order gives the same
+  // geometry; ascending keeps the spans in a stable order.
+  presentation.routes.straight.clear();
+  std::vector<doc::BlockId> scopes;
+  for (const auto& [key, members] : view.index.blocks)
+    if (!members.routes.empty()) scopes.push_back(key);
+  std::sort(scopes.begin(), scopes.end());
+  materialize_scopes(view, presentation, scopes);
+}
+
+void materialize_scopes(doc::DocView view, presentation::Presentation& presentation,
+                        std::span<const doc::BlockId> scopes) {
+  gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
+  for (const doc::BlockId key : scopes) {
+    const doc::BlockIndex* members = view.index.scope(key);
+    if (members == nullptr || members->routes.empty()) {
+      presentation.routes.straight.erase(key);
+      continue;
+    }
+    // A stale wire stamp makes this a whole materialization of its own,
+    // which purges and rewrites the geometry: nothing of it is held here.
+    presentation.refresh_accents(view.doc);
+    refresh_routes(presentation, view);
+    const BlockPath path = key == doc::ROOT ? BlockPath() : BlockPath({key});
+    const ScopeView d{.document = view.doc,
+                    .index = view.index,
+                    .scopes = path,
+                    .presentation = presentation,
+                    .gesture = idle};
+    if (materialize_scope(d)) {
+      presentation.routes.straight.insert(key);
+    } else {
+      presentation.routes.straight.erase(key);
+    }
+  }
+}
+
+}  // namespace quernel::editor::widget

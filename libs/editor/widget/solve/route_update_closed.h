@@ -1,0 +1,88 @@
+#pragma once
+// The scope's incremental re-solve (`Drawing::route_update_closed` tells
+// what it does), and what it takes besides the view: which pins travel with
+// a preview and by how much, the wires it solves and the corners a preview
+// leaves out.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "doc/document.h"
+#include "doc/grid.h"
+#include "doc/id.h"
+#include "editor/edit/route_edit.h"
+#include "editor/presentation/presentation.h"
+#include "geom/pos2.h"
+
+namespace quernel::editor::widget {
+
+// A preview's motion: whether a pin travels with what is dragged, and the
+// drag in whole cells. Its presence makes the solve a preview.
+struct RidingMotion {
+  std::function<bool(doc::PinId)> rides;
+  doc::GridVec delta{};
+};
+
+// A wire of the scope whose two ends both have anchors, in world pixels.
+struct AnchoredRoute {
+  geom::Pos2 from;
+  doc::RouteId route;
+  geom::Pos2 to;
+};
+
+// The stored corners a preview leaves out of one wire: the stale approach
+// at a riding end, and corners where the wire doubles back (`backtracks`).
+struct Exclusion {
+  std::unordered_set<std::size_t> ordinals{};
+  bool backtracks = false;
+};
+
+struct PositionOverrides;
+struct ScopeView;
+struct Foreground;
+
+// The solve of `Drawing::route_update_closed` on the view, naming the wires
+// a preview laid again in `resolved_routes`.
+std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::span<const doc::RouteId> ripup,
+                                                  const PositionOverrides& overrides, const RidingMotion* preview,
+                                                  const Foreground* foreground,
+                                                  std::vector<doc::RouteId>& resolved_routes);
+
+// What the geometry a commit solves from was laid for, when a refresh laid
+// it: the document, whether every wire of the scope lay there on its stored
+// corners, the wires previews have written over since (none: null) and the
+// sites filed for that document (none: null). A wire of such a scope whose
+// inputs did not change since lies as that refresh laid it, on legs that
+// lay straight; a commit then asks it only whether it stores its corners.
+struct LaidGeometry {
+  const doc::Document* document = nullptr;
+  bool straight = false;
+  const std::unordered_set<doc::RouteId>* rewritten = nullptr;
+  const presentation::Presentation::Sites* sites = nullptr;
+};
+
+// What the presentation's geometry was laid for, as the scope sees it; none
+// when no refresh laid it or something other than previews wrote it since.
+std::optional<LaidGeometry> laid_geometry(const presentation::Presentation& presentation, doc::BlockId scope);
+
+// The answer `route_update_closed({}, {}, nullptr, foreground)` gives (the
+// commit-mode solve a gesture's rider asks for), worked out without writing
+// the drawing's presentation: the wires it lays are laid on scratch
+// geometry, no crossings are computed, and the router is rebuilt in place
+// of the one the thread kept from its last solve.
+// Given what the geometry was laid for, the wires that change neither take
+// it as they were laid (the same answer, without asking their legs again).
+std::vector<edit::SolvedRoute> solve_for_commit(const ScopeView& drawing, const Foreground* foreground,
+                                                const LaidGeometry* laid = nullptr);
+// The same, emptying the foreground once it is read: on a big paste its
+// list of raised wires is gone before the router is built.
+std::vector<edit::SolvedRoute> solve_for_commit(const ScopeView& drawing, Foreground&& foreground,
+                                                const LaidGeometry* laid = nullptr);
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,51 @@
+#include "editor/widget/view/blocks_layer_patch.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/thread_kept.h"
+#include "editor/shape/from_document.h"
+
+namespace quernel::editor::widget {
+
+KeptBlocksLayer* kept_blocks_layer() { return base::thread_kept<KeptBlocksLayer>(); }
+
+void drop_kept_blocks_layer() {
+  if (KeptBlocksLayer* kept = kept_blocks_layer()) *kept = {};
+}
+
+std::optional<Layer<shape::BlockShape>> patch_blocks_layer(const doc::Document& before,
+                                                           const Layer<shape::BlockShape>& layer,
+                                                           const doc::DocView& view, const doc::BlockIndex& members) {
+  // The blocks whose shape may have changed.
+  std::vector<doc::BlockId> touched;
+  const auto same = [](const auto& a, const auto& b) { return a.get() == b.get(); };
+  before.content().blocks.diff(view.doc.content().blocks, same, [&](doc::BlockId id, const auto* was, const auto* now) {
+    touched.push_back(id);
+    if (was != nullptr && *was) touched.push_back((*was)->parent);
+    if (now != nullptr && *now) touched.push_back((*now)->parent);
+  });
+  before.content().pins.diff(view.doc.content().pins, same, [&](doc::PinId, const auto* was, const auto* now) {
+    if (was != nullptr && *was) touched.push_back((*was)->owner);
+    if (now != nullptr && *now) touched.push_back((*now)->owner);
+  });
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  if (touched.size() > members.children.size() / 8 + 8) return std::nullopt;
+
+  Layer<shape::BlockShape> out;
+  out.reserve(members.children.size());
+  std::size_t k = 0;  // into the old layer, ascending as the members are
+  for (const doc::BlockId id : members.children) {
+    const shape::ShapeId shape_id = shape::ShapeId::rect(id);
+    while (k < layer.size() && layer[k].first < shape_id) ++k;
+    if (!std::binary_search(touched.begin(), touched.end(), id) && k < layer.size() && layer[k].first == shape_id) {
+      out.push_back(layer[k]);
+      continue;
+    }
+    if (const doc::Block* record = view.doc.block(id)) out.emplace_back(shape_id, shape::block_shape(view, id, *record));
+  }
+  return out;
+}
+
+}  // namespace quernel::editor::widget

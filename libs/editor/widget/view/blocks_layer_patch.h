@@ -1,0 +1,39 @@
+#pragma once
+// A blocks layer carried from one document to a later one, and the layer a
+// thread made last: after an edit that changed a few records, only the
+// blocks whose shape can have changed are made again, not a whole scope.
+//
+// A block's shape reads its record, the records of its pins, which pins it
+// owns and whether it holds a child block. A change to any of these is a
+// change to a block record (the block's, or a child's whose parent it was or
+// is) or to a pin record (one it owned or owns): the documents' record maps
+// tell them apart without a walk over what they share.
+
+#include <optional>
+
+#include "doc/doc_index.h"
+#include "doc/document.h"
+#include "editor/shape/block.h"
+#include "editor/widget/view/scope_view.h"
+
+namespace quernel::editor::widget {
+
+// The blocks layer of the scope with members `members` in `view`, made from
+// `layer`, the same scope's layer in `before`; none when so much changed
+// that a walk of the scope costs less.
+std::optional<Layer<shape::BlockShape>> patch_blocks_layer(const doc::Document& before,
+                                                           const Layer<shape::BlockShape>& layer,
+                                                           const doc::DocView& view, const doc::BlockIndex& members);
+
+// The last blocks layer made on this thread, with its document and scope;
+// null once the thread has destroyed it at its exit.
+struct KeptBlocksLayer {
+  std::optional<doc::Document> document;
+  doc::BlockId scope{};
+  Layer<shape::BlockShape> layer;
+};
+KeptBlocksLayer* kept_blocks_layer();
+// Lets go of the kept layer and the document it holds.
+void drop_kept_blocks_layer();
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,114 @@
+#include "editor/widget/wires/materialize_obstacles.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace quernel::editor::widget {
+
+namespace {
+
+using Intervals = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// True when f holds for a rectangle filed under key v; stops asking after
+// the first.
+template <class F>
+bool any_under(const router::IntervalIndex& index, std::int64_t v, F&& f) {
+  bool found = false;
+  index.for_each_containing(v, [&](std::uint32_t k) { found = found || f(k); });
+  return found;
+}
+
+// Each test asks the tiles, when they serve, what the intervals answer: a
+// rectangle found through a row (column) interval is one whose interval is
+// not inverted and holds the line, which the tiles' answers are tested for.
+bool holds(std::int64_t lo, std::int64_t hi, std::int64_t v) { return lo <= v && v <= hi; }
+// Whether the interval [lo, hi] holds one of v - 1, v and v + 1.
+bool holds_near(std::int64_t lo, std::int64_t hi, std::int64_t v) { return lo <= hi && lo <= v + 1 && v - 1 <= hi; }
+
+// What the tiles, when there are any and they serve, answer of the
+// rectangles near the box of the leg from a to b.
+template <class F>
+std::optional<bool> ask_tiles(const RectTiles* tiles, router::Point a, router::Point b, F&& f) {
+  if (tiles == nullptr) return std::nullopt;
+  return tiles->any_near(std::min(a.x.value, b.x.value), std::min(a.y.value, b.y.value), std::max(a.x.value, b.x.value),
+                         std::max(a.y.value, b.y.value), f);
+}
+
+}  // namespace
+
+Obstacles::Obstacles(std::vector<router::Block> rects) : rects_(std::move(rects)) {
+  Intervals rows;
+  Intervals cols;
+  rows.reserve(rects_.size());
+  cols.reserve(rects_.size());
+  for (const router::Block& b : rects_) {
+    rows.emplace_back(b.y0, b.y1);  // an empty interval (y0 > y1) is filed nowhere
+    cols.emplace_back(b.x0, b.x1);
+  }
+  rows_ = router::IntervalIndex(rows);
+  cols_ = router::IntervalIndex(cols);
+}
+
+const RectTiles* Obstacles::tiles() const {
+  if (!tiles_tried_) {
+    // Questions worth a pass over the rectangles before the tiles pay.
+    constexpr std::size_t ASKED_BEFORE = 64;
+    constexpr std::size_t RECTS_PER_QUESTION = 8;
+    if (++asked_ < std::max(ASKED_BEFORE, rects_.size() / RECTS_PER_QUESTION)) return nullptr;
+    tiles_tried_ = true;
+    tiles_ = RectTiles::of(rects_);
+  }
+  return tiles_ ? &*tiles_ : nullptr;
+}
+
+bool Obstacles::covers(router::Point p) const {
+  const std::int32_t x = p.x.value;
+  const std::int32_t y = p.y.value;
+  const auto answer = ask_tiles(tiles(), p, p, [&](std::uint32_t k) {
+    const router::Block& r = rects_[k];
+    return holds(r.y0, r.y1, y) && r.x0 <= x && x <= r.x1;
+  });
+  if (answer) return *answer;
+  return any_under(rows_, y, [&](std::uint32_t k) { return rects_[k].x0 <= x && x <= rects_[k].x1; });
+}
+
+bool Obstacles::blocks(router::Point a, router::Point b) const {
+  const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
+  const bool horizontal = ya == yb && xa != xb;
+  const bool vertical = xa == xb && ya != yb;
+  if (!horizontal && !vertical) return false;
+  const std::int32_t line = horizontal ? ya : xa;
+  const std::int32_t lo = horizontal ? std::min(xa, xb) : std::min(ya, yb);
+  const std::int32_t hi = horizontal ? std::max(xa, xb) : std::max(ya, yb);
+  const auto across = [&](std::uint32_t k) {
+    const router::Block& r = rects_[k];
+    return horizontal ? lo < r.x1 && r.x0 < hi : lo < r.y1 && r.y0 < hi;
+  };
+  const auto answer = ask_tiles(tiles(), a, b, [&](std::uint32_t k) {
+    const router::Block& r = rects_[k];
+    return (horizontal ? holds(r.y0, r.y1, line) : holds(r.x0, r.x1, line)) && across(k);
+  });
+  if (answer) return *answer;
+  return any_under(horizontal ? rows_ : cols_, line, across);
+}
+
+bool Obstacles::hugs(router::Point a, router::Point b) const {
+  const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
+  const bool horizontal = ya == yb && xa != xb;
+  const bool vertical = xa == xb && ya != yb;
+  if (!horizontal && !vertical) return false;
+  const auto hug = [&](std::uint32_t k) { return rects_[k].hugs_wire(xa, ya, xb, yb, 1); };
+  const auto answer = ask_tiles(tiles(), a, b, [&](std::uint32_t k) {
+    const router::Block& r = rects_[k];
+    return (horizontal ? holds_near(r.y0, r.y1, ya) : holds_near(r.x0, r.x1, xa)) && hug(k);
+  });
+  if (answer) return *answer;
+  const router::IntervalIndex& index = horizontal ? rows_ : cols_;
+  const std::int64_t line = horizontal ? ya : xa;
+  // Every rectangle with an edge line within one cell of the leg is filed
+  // under one of these three lines.
+  return any_under(index, line - 1, hug) || any_under(index, line, hug) || any_under(index, line + 1, hug);
+}
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,2 @@
+#pragma once
+// The lowest layer of the fixture, including nothing of it.
