@@ -54,7 +54,7 @@ struct Grid {
     if (!grid) {
       auto made = editor::session::scale_scene(n);
       QUERNEL_ASSERT(made.has_value(), "the grid fits 32-bit ids");
-      editor::widget::SpatialIndex spatial = editor::widget::scope_spatial_index(made->drawing());
+      editor::widget::SpatialIndex spatial = editor::widget::SpatialIndex::from_drawing(made->drawing());
       grid.reset(new Grid{std::move(*made), std::move(spatial)});
     }
     return *grid;

@@ -130,7 +130,7 @@ void BM_BuildSpatialIndex50(benchmark::State& state) {
   refreshed50();
   for (auto _ : state) {
     on_refreshed([&](const editor::widget::Drawing& d) {
-      const editor::widget::SpatialIndex index = editor::widget::scope_spatial_index(d);
+      const editor::widget::SpatialIndex index = editor::widget::SpatialIndex::from_drawing(d);
       entries = index.size();
       benchmark::DoNotOptimize(&index);
     });
@@ -143,7 +143,7 @@ BENCHMARK(BM_BuildSpatialIndex50)->Unit(benchmark::kMillisecond);
 // The 50 x 50 scope's index and a point on a block near the middle.
 struct Probe {
   editor::widget::SpatialIndex index =
-      on_refreshed([](const editor::widget::Drawing& d) { return editor::widget::scope_spatial_index(d); });
+      on_refreshed([](const editor::widget::Drawing& d) { return editor::widget::SpatialIndex::from_drawing(d); });
   geom::Rect point = [] {
     const doc::Block& b = *refreshed50().document.block(doc::BlockId{2 + 25 * 50 + 25});
     const geom::Pos2 p{geom::grid::cells_to_px(b.rect.top_left.x) + 20.0f, geom::grid::cells_to_px(b.rect.top_left.y) + 20.0f};

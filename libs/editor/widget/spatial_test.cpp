@@ -106,7 +106,7 @@ TEST(HitId, TagsAreTheShapeKindsThenSixForAWire) {
 TEST(SpatialIndex, HoldsEveryShapeAreaIconAndWireWithGeometry) {
   Lent lent = spread();
   lent.reading([](const Drawing& d) {
-    const SpatialIndex index = scope_spatial_index(d);
+    const SpatialIndex index = SpatialIndex::from_drawing(d);
     const float big = 1e9f;
     EXPECT_EQ(ids_of(index.query({{-big, -big}, {big, big}})),
               (std::vector<HitId>{HitId::of(ShapeId::rect(BlockId{1})), HitId::of(ShapeId::rect(BlockId{2})),
@@ -165,7 +165,7 @@ TEST(SpatialIndex, QueriesAreInclusiveAndTakeCornersInEitherOrder) {
 TEST(SpatialIndex, CandidatesAgreeWithAndWithoutTheIndex) {
   for (const std::vector<BlockId>& path : {std::vector<BlockId>{}, std::vector<BlockId>{BlockId{1}}}) {
     Lent lent = spread(path);
-    const SpatialIndex index = lent.reading([](const Drawing& d) { return scope_spatial_index(d); });
+    const SpatialIndex index = lent.reading([](const Drawing& d) { return SpatialIndex::from_drawing(d); });
     const geom::Rect queries[] = {
         {{50.0f, 50.0f}, {60.0f, 60.0f}},       {{60.0f, 60.0f}, {50.0f, 50.0f}},
         {{300.0f, 0.0f}, {310.0f, 470.0f}},     {{-1e9f, -1e9f}, {1e9f, 1e9f}},
@@ -206,7 +206,7 @@ TEST(SpatialIndex, CandidatesAgreeWithAndWithoutTheIndex) {
 
 TEST(SpatialIndex, CandidatesNeverAnAreaIconOrWireAndOnlyShapesThatResolve) {
   Lent lent = spread();
-  const SpatialIndex index = lent.reading([](const Drawing& d) { return scope_spatial_index(d); });
+  const SpatialIndex index = lent.reading([](const Drawing& d) { return SpatialIndex::from_drawing(d); });
   // Everything near the icon of b2 and the area: only b2 itself is a shape.
   lent.reading([](const Drawing& d) {
     EXPECT_EQ(keys_of(d.shape_candidates({{310.0f, 10.0f}, {320.0f, 20.0f}})),

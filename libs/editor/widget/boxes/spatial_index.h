@@ -1,8 +1,9 @@
 #pragma once
 // The shapes, areas, icons and wires of one scope by their boxes, so that a
 // hit test looks only at what lies near the pointer: an R-tree bulk-loaded
-// once and only read afterwards. What fills it from a scope, and the cache
-// that keeps it, are in hit/spatial.h.
+// once and only read afterwards. The cache that keeps a scope's index is in
+// hit/spatial.h, and `from_drawing` is defined there too: filling the index
+// reads the scope through its view and lays its wires, both above this room.
 //
 // The tree itself lives in spatial_index.cpp alone; its headers compile
 // slowly.
@@ -48,7 +49,13 @@ struct Entry {
   friend bool operator==(const Entry&, const Entry&) = default;
 };
 
+struct ScopeView;
+
 struct SpatialIndex {
+  // The index of the view's current scope, read through the view and its
+  // presentation: the shapes in layer order, the areas, the icons of the
+  // child blocks and every wire the presentation holds geometry for.
+  static SpatialIndex from_drawing(const ScopeView& drawing);
   // The entries bulk-loaded into one tree.
   static SpatialIndex of_entries(std::vector<Entry> entries);
 

@@ -32,7 +32,7 @@ void add_layer(std::vector<Entry>& out, const Layer& layer) {
 
 }  // namespace
 
-SpatialIndex scope_spatial_index(const ScopeView& drawing) {
+SpatialIndex SpatialIndex::from_drawing(const ScopeView& drawing) {
   const doc::DocView view = drawing.read();
   std::vector<Entry> entries;
   // A block's box reaches its pins (their stubs, labels and rows, which a
@@ -61,7 +61,7 @@ SpatialIndex scope_spatial_index(const ScopeView& drawing) {
         entries.push_back({HitId::of(id), route_hit_bounds(*wire, *geometry,
                                                            render::route_bounds(WireRef::of(*wire).ref(), *geometry))});
     }
-  return SpatialIndex::of_entries(std::move(entries));
+  return of_entries(std::move(entries));
 }
 
 const SpatialIndex& CachedIndex::get(doc::DocIndex& doc_index, const doc::Document& document,
@@ -79,7 +79,7 @@ const SpatialIndex& CachedIndex::get(doc::DocIndex& doc_index, const doc::Docume
                           .scopes = scopes,
                           .presentation = presentation,
                           .gesture = idle};
-  index = scope_spatial_index(drawing);
+  index = SpatialIndex::from_drawing(drawing);
   scope = wanted;
   stamp = document.stamp();
   extents = presentation.extents.revision();

@@ -1,5 +1,6 @@
 #pragma once
-// The spatial index of one scope, filled from its read view, and the cache
+// The spatial index of one scope filled from its read view
+// (`SpatialIndex::from_drawing`, declared with the index), and the cache
 // that keeps it for as long as the scope and the document's stamp stay the
 // same.
 
@@ -15,13 +16,6 @@
 #include "editor/widget/boxes/spatial_index.h"
 
 namespace quernel::editor::widget {
-
-struct ScopeView;
-
-// The index of the view's current scope, read through the view and its
-// presentation: the shapes in layer order, the areas, the icons of the
-// child blocks and every wire the presentation holds geometry for.
-SpatialIndex scope_spatial_index(const ScopeView& view);
 
 // One built index, handed out again while the scope and the stamp of the
 // committed document stay what it was built for, and the text boxes keep

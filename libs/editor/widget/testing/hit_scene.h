@@ -35,7 +35,7 @@ struct HitScene : Lent {
   // Builds the scope's index from the scene as it stands, or drops it.
   void indexed(bool on) {
     spatial.reset();
-    if (on) spatial = widget::scope_spatial_index(drawing());
+    if (on) spatial = widget::SpatialIndex::from_drawing(drawing());
   }
 
   // Lays the wire through the given cells, anchored at the first and last.
