@@ -217,7 +217,11 @@ TEST_F(TextBoxMeasure, FramesOnOneShaperDrawAsAFreshShaperDraws) {
     return std::pair{"box " + std::to_string(k) + " " + random_text(rng, bytes, 0.1), cells(width_cells(rng))};
   };
   std::vector<std::pair<std::string, BoxWidth>> boxes;
-  for (std::size_t k = 0; k < BOXES; ++k) boxes.push_back(random_box(k));
+  for (std::size_t k = 0; k < BOXES; ++k) {
+    // Every tenth box repeats the text before at a width of its own.
+    if (k % 10 == 1) boxes.emplace_back(boxes.back().first, cells(width_cells(rng)));
+    else boxes.push_back(random_box(k));
+  }
   // Lines past the row cap, so that heads are cut and kept too.
   std::string lines;
   for (int i = 0; i < 600; ++i) lines += "row\n";
@@ -243,9 +247,11 @@ TEST_F(TextBoxMeasure, FramesOnOneShaperDrawAsAFreshShaperDraws) {
     const auto fresh = frame(*fresh_face);
     ASSERT_EQ(kept.first, fresh.first) << "frame " << n;
     ASSERT_EQ(kept.second, fresh.second) << "frame " << n;
+    // Edits: a new text, or the same text at another width.
     for (int edit = 0; edit < 40; ++edit) {
       const std::size_t k = rng() % BOXES;
-      boxes[k] = random_box(k);
+      if (edit % 2 == 0) boxes[k] = random_box(k);
+      else boxes[k].second = cells(width_cells(rng));
     }
   }
 }
