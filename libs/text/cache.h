@@ -39,10 +39,22 @@ class TextCache {
   // The stored value, marked as used by the pass now running; null when
   // absent. It stays put until the next `put` or `clear`.
   const V* get(std::string_view text, const paint::FontSpec& font, float wrap) {
+    const auto size_bits = std::bit_cast<std::uint32_t>(font.size);
+    const auto wrap_bits = std::bit_cast<std::uint32_t>(wrap);
+    // A pass asks for what the pass before asked for, mostly in the same
+    // order: the entry it got next is tried first, without hashing.
+    if (cursor_ < last_trail_.size()) {
+      Entry* guess = last_trail_[cursor_];
+      if (guess->size_bits == size_bits && guess->wrap_bits == wrap_bits && guess->text == text) {
+        ++cursor_;
+        use(*guess);
+        return &guess->value;
+      }
+    }
     Entry* found = find(key(text, font, wrap));
     if (found == nullptr) return nullptr;
-    if (found->self != lru_.begin()) lru_.splice(lru_.begin(), lru_, found->self);
-    found->pass = pass_;
+    follow(found);
+    use(*found);
     return &found->value;
   }
 
@@ -58,9 +70,8 @@ class TextCache {
   void put(std::string_view text, const paint::FontSpec& font, float wrap, V value) {
     const Key k = key(text, font, wrap);
     if (Entry* found = find(k)) {
-      lru_.splice(lru_.begin(), lru_, found->self);
       found->value = std::move(value);
-      found->pass = pass_;
+      use(*found);
       return;
     }
     while (lru_.size() >= CAPACITY && !kept(lru_.back())) {
@@ -70,15 +81,24 @@ class TextCache {
     lru_.push_front(Entry{std::string(k.text), k.hash, k.size_bits, k.wrap_bits, pass_, {}, std::move(value)});
     lru_.front().self = lru_.begin();
     link(&lru_.front());
+    record(&lru_.front());
   }
 
   // Starts a drawing pass: what the pass before last used may now be evicted.
-  void begin_pass() { ++pass_; }
+  void begin_pass() {
+    ++pass_;
+    std::swap(last_trail_, trail_);
+    trail_.clear();
+    cursor_ = 0;
+  }
 
   std::size_t size() const { return lru_.size(); }
   void clear() {
     slots_.clear();
     lru_.clear();
+    trail_.clear();
+    last_trail_.clear();
+    cursor_ = 0;
   }
 
  private:
@@ -111,6 +131,30 @@ class TextCache {
   // Used in the pass now running or the one before (no entry is, before
   // the first pass).
   bool kept(const Entry& e) const { return e.pass != 0 && e.pass + 1 >= pass_; }
+
+  // Marks the entry the most recently used, by the pass now running.
+  void use(Entry& e) {
+    if (e.self != lru_.begin()) lru_.splice(lru_.begin(), lru_, e.self);
+    e.pass = pass_;
+    record(&e);
+  }
+  // The pass's trail: the entries it used, in order, while passes are begun
+  // and the trail stays within a few steps an entry. Every entry on the
+  // trail of the pass before is kept, so the guesses read no evicted entry.
+  void record(Entry* e) {
+    if (pass_ != 0 && trail_.size() < TRAIL_PER_ENTRY * (lru_.size() + CAPACITY)) trail_.push_back(e);
+  }
+  // After a wrong guess: the entry found may lie a few steps on along the
+  // trail (a text was added or removed); the guesses go on from after it.
+  void follow(const Entry* found) {
+    const std::size_t end = std::min(last_trail_.size(), cursor_ + RESYNC_STEPS);
+    for (std::size_t i = cursor_; i < end; ++i) {
+      if (last_trail_[i] == found) {
+        cursor_ = i + 1;
+        return;
+      }
+    }
+  }
   static Key key(std::string_view text, const paint::FontSpec& font, float wrap) {
     const auto size_bits = std::bit_cast<std::uint32_t>(font.size);
     const auto wrap_bits = std::bit_cast<std::uint32_t>(wrap);
@@ -161,9 +205,15 @@ class TextCache {
     slots_[hole] = Slot{};
   }
 
+  static constexpr std::size_t TRAIL_PER_ENTRY = 4;
+  static constexpr std::size_t RESYNC_STEPS = 8;
+
   std::list<Entry> lru_;  // most recently used first
   std::vector<Slot> slots_;
   std::uint64_t pass_ = 0;
+  std::vector<Entry*> trail_;       // the pass now running
+  std::vector<Entry*> last_trail_;  // the pass before
+  std::size_t cursor_ = 0;          // the next guess along the pass before's trail
 };
 
 using LayoutCache = TextCache<std::shared_ptr<const paint::Layout>>;

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -11,6 +12,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "text/shaper.h"
@@ -192,6 +194,64 @@ TEST(LayoutCache, RandomCallsAnswerAsThePlainRulesDo) {
     full = full || cache.size() == TextCache<int>::CAPACITY;
   }
   EXPECT_TRUE(full);  // evictions were tried
+}
+
+TEST(LayoutCache, PassesRepeatingTheirCallsAnswerAsThePlainRulesDo) {
+  // A drawing's calls, pass after pass, mostly in the order of the pass
+  // before: some calls dropped, new texts slipped in, now and then two
+  // calls swapped; more texts than the capacity, and one pass of other
+  // texts that lets the first ones be evicted.
+  std::mt19937 random(4949);
+  const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+  struct Call {
+    std::string text;
+    float wrap;
+  };
+  std::vector<Call> calls;
+  for (std::uint32_t i = 0; i < 6'000; ++i) {
+    calls.push_back({"0", 1e30f});
+    const std::string text = "text " + std::to_string(i);
+    const float wrap = pick(3) == 0 ? 50.0f : 80.0f;
+    calls.push_back({text, wrap});
+    calls.push_back({text, wrap});
+  }
+  TextCache<int> cache;
+  PlainCache plain;
+  int next_value = 0;
+  for (int pass = 0; pass < 8; ++pass) {
+    cache.begin_pass();
+    plain.begin_pass();
+    if (pass == 5) {
+      // A pass over other texts: two passes on, the first ones may go.
+      for (std::uint32_t i = 0; i < 3'000; ++i) calls[3 * i + 1].text = calls[3 * i + 2].text = "other " + std::to_string(i);
+    }
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      const Call& call = calls[i];
+      const FontSpec font{paint::ProportionalFamily{}, 12.0f};
+      const PlainCache::Key key{call.text, std::bit_cast<std::uint32_t>(font.size), std::bit_cast<std::uint32_t>(call.wrap)};
+      const int* got = cache.get(call.text, font, call.wrap);
+      const int* want = plain.get(key);
+      ASSERT_EQ(got == nullptr, want == nullptr) << pass << " " << i;
+      if (got) {
+        ASSERT_EQ(*got, *want) << pass << " " << i;
+      } else {
+        cache.put(call.text, font, call.wrap, next_value);
+        plain.put(key, next_value);
+        ++next_value;
+      }
+      ASSERT_EQ(cache.size(), plain.size()) << pass << " " << i;
+    }
+    // The next pass's order: a few calls dropped, new ones slipped in,
+    // neighbours swapped.
+    for (int edit = 0; edit < 200; ++edit) {
+      const std::size_t at = pick(static_cast<std::uint32_t>(calls.size() - 1));
+      switch (pick(3)) {
+        case 0: calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(at)); break;
+        case 1: calls.insert(calls.begin() + static_cast<std::ptrdiff_t>(at), Call{"new " + std::to_string(pick(100'000)), 80.0f}); break;
+        default: std::swap(calls[at], calls[at + 1]); break;
+      }
+    }
+  }
 }
 
 TEST(LayoutCache, ShaperLaysOutOnceAndSharesWhatItLaidOut) {
