@@ -165,16 +165,10 @@ TEST(LayoutCache, RandomCallsAnswerAsThePlainRulesDo) {
     const float wrap = wraps[pick(4)];
     const PlainCache::Key key{text, std::bit_cast<std::uint32_t>(font.size), std::bit_cast<std::uint32_t>(wrap)};
     const std::uint32_t call = pick(100);
-    if (call < 45) {
-      const int* got = cache.get(text, font, wrap);
-      const int* want = plain.get(key);
-      ASSERT_EQ(got == nullptr, want == nullptr) << step;
-      if (got) {
-        ASSERT_EQ(*got, *want) << step;
-      }
-    } else if (call < 50) {
-      const int* got = cache.peek(text, font, wrap);
-      const int* want = plain.peek(key);
+    if (call < 50) {
+      const bool marks = call < 45;
+      const int* got = marks ? cache.get(text, font, wrap) : cache.peek(text, font, wrap);
+      const int* want = marks ? plain.get(key) : plain.peek(key);
       ASSERT_EQ(got == nullptr, want == nullptr) << step;
       if (got) {
         ASSERT_EQ(*got, *want) << step;
