@@ -89,6 +89,7 @@ class TextCache {
     ++pass_;
     std::swap(last_trail_, trail_);
     trail_.clear();
+    trail_.reserve(last_trail_.size());  // a pass mostly repeats the one before
     cursor_ = 0;
   }
 
