@@ -20,6 +20,7 @@
 #include "paint/color.h"
 #include "paint/draw_op.h"
 #include "paint/font_spec.h"
+#include "paint/huge_pages.h"
 #include "paint/palette.h"
 #include "paint/picture.h"
 #include "paint/text.h"
@@ -50,8 +51,12 @@ class Recording {
   const std::vector<DrawOp>& ops() const { return ops_; }
   std::vector<DrawOp> take_ops() { return std::exchange(ops_, {}); }
   // Room for `more` operations, so that a big scene's display list is not
-  // moved as it grows.
-  void reserve_ops(std::size_t more) { ops_.reserve(ops_.size() + more); }
+  // moved as it grows, in huge pages where it spans them.
+  void reserve_ops(std::size_t more) {
+    if (ops_.capacity() >= ops_.size() + more) return;
+    ops_.reserve(ops_.size() + more);
+    ask_huge_pages(ops_.data(), ops_.capacity() * sizeof(DrawOp));
+  }
   const Palette& palette() const { return palette_; }
   const View& view() const { return view_; }
   geom::Vec2 pan() const { return pan_; }

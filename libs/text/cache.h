@@ -1,8 +1,8 @@
 #pragma once
 // Layouts already made by one shaper, keyed exactly on the text, the font
 // size and the wrap width (bit patterns, not float comparison). The family
-// is not part of the key: a shaper has one face. Layouts are shared, never
-// copied out.
+// is not part of the key: a shaper has one face. Values are held in the
+// entries: a layout as a pointer shared with its users, a size as it is.
 //
 // The cache holds at least what the last two drawing passes used, however
 // much that is: a scope of 10^5 texts drawn frame after frame finds every
@@ -13,6 +13,7 @@
 // order every frame does not evict, one by one, the texts it is about to
 // draw. Without passes it is a plain LRU cache of CAPACITY entries.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "paint/font_spec.h"
 #include "paint/text.h"
@@ -34,87 +36,187 @@ class TextCache {
   // Entries kept beyond those of the last two passes.
   static constexpr std::size_t CAPACITY = 4096;
 
-  // The stored value, marked as used by the pass now running; null when absent.
-  std::shared_ptr<const V> get(std::string_view text, const paint::FontSpec& font, float wrap) {
-    const auto found = map_.find(key(text, font, wrap));
-    if (found == map_.end()) return nullptr;
-    lru_.splice(lru_.begin(), lru_, found->second);
-    found->second->pass = pass_;
-    return found->second->value;
+  // The stored value, marked as used by the pass now running; null when
+  // absent. It stays put until the next `put` or `clear`.
+  const V* get(std::string_view text, const paint::FontSpec& font, float wrap) {
+    const auto size_bits = std::bit_cast<std::uint32_t>(font.size);
+    const auto wrap_bits = std::bit_cast<std::uint32_t>(wrap);
+    // A pass asks for what the pass before asked for, mostly in the same
+    // order: the entry it got next is tried first, without hashing.
+    if (cursor_ < last_trail_.size()) {
+      Entry* guess = last_trail_[cursor_];
+      if (guess->size_bits == size_bits && guess->wrap_bits == wrap_bits && guess->text == text) {
+        ++cursor_;
+        use(*guess);
+        return &guess->value;
+      }
+    }
+    Entry* found = find(key(text, font, wrap));
+    if (found == nullptr) return nullptr;
+    follow(found);
+    use(*found);
+    return &found->value;
   }
 
   // The stored value without marking it used; null when absent.
-  std::shared_ptr<const V> peek(std::string_view text, const paint::FontSpec& font, float wrap) const {
-    const auto found = map_.find(key(text, font, wrap));
-    return found == map_.end() ? nullptr : found->second->value;
+  const V* peek(std::string_view text, const paint::FontSpec& font, float wrap) const {
+    const Entry* found = find(key(text, font, wrap));
+    return found == nullptr ? nullptr : &found->value;
   }
 
   // Stores a value as the most recently used, replacing one under the same
   // key; first evicts the least recently used entries while the cache holds
   // CAPACITY or more and they were not used in this pass or the one before.
-  void put(std::string_view text, const paint::FontSpec& font, float wrap, std::shared_ptr<const V> value) {
-    const KeyView k = key(text, font, wrap);
-    if (const auto found = map_.find(k); found != map_.end()) {
-      lru_.splice(lru_.begin(), lru_, found->second);
-      found->second->value = std::move(value);
-      found->second->pass = pass_;
+  void put(std::string_view text, const paint::FontSpec& font, float wrap, V value) {
+    const Key k = key(text, font, wrap);
+    if (Entry* found = find(k)) {
+      found->value = std::move(value);
+      use(*found);
       return;
     }
-    while (map_.size() >= CAPACITY && !kept(lru_.back())) {
-      map_.erase(KeyView(lru_.back()));
+    while (lru_.size() >= CAPACITY && !kept(lru_.back())) {
+      unlink(lru_.back());
       lru_.pop_back();
     }
-    lru_.push_front(Entry{std::string(k.text), k.size_bits, k.wrap_bits, std::move(value), pass_});
-    map_.emplace(KeyView(lru_.front()), lru_.begin());
+    lru_.push_front(Entry{std::string(k.text), k.hash, k.size_bits, k.wrap_bits, pass_, {}, std::move(value)});
+    lru_.front().self = lru_.begin();
+    link(&lru_.front());
+    record(&lru_.front());
   }
 
   // Starts a drawing pass: what the pass before last used may now be evicted.
-  void begin_pass() { ++pass_; }
+  void begin_pass() {
+    ++pass_;
+    std::swap(last_trail_, trail_);
+    trail_.clear();
+    trail_.reserve(last_trail_.size());  // a pass mostly repeats the one before
+    cursor_ = 0;
+  }
 
-  std::size_t size() const { return map_.size(); }
+  std::size_t size() const { return lru_.size(); }
   void clear() {
-    map_.clear();
+    slots_.clear();
     lru_.clear();
+    trail_.clear();
+    last_trail_.clear();
+    cursor_ = 0;
   }
 
  private:
-  struct KeyView {
+  struct Key {
     std::string_view text;
+    std::uint64_t hash;
     std::uint32_t size_bits;
     std::uint32_t wrap_bits;
   };
   struct Entry {
-    std::string text;  // list nodes stay put, so the map's views of it hold
+    std::string text;
+    std::uint64_t hash;
     std::uint32_t size_bits;
     std::uint32_t wrap_bits;
-    std::shared_ptr<const V> value;
     std::uint64_t pass;  // the last pass that used it; 0 before the first
-    explicit operator KeyView() const { return {text, size_bits, wrap_bits}; }
-  };
-  struct Hash {
-    std::size_t operator()(KeyView k) const {
-      const std::size_t h = std::hash<std::string_view>{}(k.text);
-      const std::uint64_t bits = std::uint64_t{k.size_bits} << 32 | k.wrap_bits;
-      return h ^ (bits * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+    typename std::list<Entry>::iterator self;  // its own place in the list
+    V value;
+    bool matches(const Key& k) const {
+      return hash == k.hash && size_bits == k.size_bits && wrap_bits == k.wrap_bits && text == k.text;
     }
   };
-  struct Equal {
-    bool operator()(KeyView a, KeyView b) const {
-      return a.size_bits == b.size_bits && a.wrap_bits == b.wrap_bits && a.text == b.text;
-    }
+  // The index: open addressing with linear probing over a power-of-two
+  // table at most half full, each slot holding its entry's hash, so that a
+  // hit costs one slot and one entry (a node-based map walks three nodes).
+  struct Slot {
+    std::uint64_t hash = 0;
+    Entry* entry = nullptr;  // null: empty
   };
+
   // Used in the pass now running or the one before (no entry is, before
   // the first pass).
   bool kept(const Entry& e) const { return e.pass != 0 && e.pass + 1 >= pass_; }
-  static KeyView key(std::string_view text, const paint::FontSpec& font, float wrap) {
-    return {text, std::bit_cast<std::uint32_t>(font.size), std::bit_cast<std::uint32_t>(wrap)};
+
+  // Marks the entry the most recently used, by the pass now running.
+  void use(Entry& e) {
+    if (e.self != lru_.begin()) lru_.splice(lru_.begin(), lru_, e.self);
+    e.pass = pass_;
+    record(&e);
+  }
+  // The pass's trail: the entries it used, in order, while passes are begun
+  // and the trail stays within a few steps an entry. Every entry on the
+  // trail of the pass before is kept, so the guesses read no evicted entry.
+  void record(Entry* e) {
+    if (pass_ != 0 && trail_.size() < TRAIL_PER_ENTRY * (lru_.size() + CAPACITY)) trail_.push_back(e);
+  }
+  // After a wrong guess: the entry found may lie a few steps on along the
+  // trail (a text was added or removed); the guesses go on from after it.
+  void follow(const Entry* found) {
+    const std::size_t end = std::min(last_trail_.size(), cursor_ + RESYNC_STEPS);
+    for (std::size_t i = cursor_; i < end; ++i) {
+      if (last_trail_[i] == found) {
+        cursor_ = i + 1;
+        return;
+      }
+    }
+  }
+  static Key key(std::string_view text, const paint::FontSpec& font, float wrap) {
+    const auto size_bits = std::bit_cast<std::uint32_t>(font.size);
+    const auto wrap_bits = std::bit_cast<std::uint32_t>(wrap);
+    const std::uint64_t h = std::hash<std::string_view>{}(text);
+    const std::uint64_t bits = std::uint64_t{size_bits} << 32 | wrap_bits;
+    return {text, h ^ (bits * 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)), size_bits, wrap_bits};
+  }
+  std::size_t mask() const { return slots_.size() - 1; }
+
+  Entry* find(const Key& k) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = k.hash & mask();; i = (i + 1) & mask()) {
+      const Slot& slot = slots_[i];
+      if (slot.entry == nullptr) return nullptr;
+      if (slot.hash == k.hash && slot.entry->matches(k)) return slot.entry;
+    }
   }
 
+  void link(Entry* e) {
+    if (2 * lru_.size() > slots_.size()) {
+      std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<std::size_t>(16, 2 * slots_.size())));
+      for (const Slot& slot : old)
+        if (slot.entry != nullptr) place(slot);
+    }
+    place({e->hash, e});
+  }
+
+  void place(Slot slot) {
+    std::size_t i = slot.hash & mask();
+    while (slots_[i].entry != nullptr) i = (i + 1) & mask();
+    slots_[i] = slot;
+  }
+
+  // Takes the entry out of the index, moving later slots of its probe run
+  // back so that every lookup still finds them.
+  void unlink(const Entry& e) {
+    std::size_t hole = e.hash & mask();
+    while (slots_[hole].entry != &e) hole = (hole + 1) & mask();
+    for (std::size_t next = (hole + 1) & mask(); slots_[next].entry != nullptr; next = (next + 1) & mask()) {
+      const std::size_t home = slots_[next].hash & mask();
+      // The slot may fill the hole when its home lies at or before the hole
+      // along its probe run.
+      if (((next - home) & mask()) >= ((next - hole) & mask())) {
+        slots_[hole] = slots_[next];
+        hole = next;
+      }
+    }
+    slots_[hole] = Slot{};
+  }
+
+  static constexpr std::size_t TRAIL_PER_ENTRY = 4;
+  static constexpr std::size_t RESYNC_STEPS = 8;
+
   std::list<Entry> lru_;  // most recently used first
-  std::unordered_map<KeyView, typename std::list<Entry>::iterator, Hash, Equal> map_;
+  std::vector<Slot> slots_;
   std::uint64_t pass_ = 0;
+  std::vector<Entry*> trail_;       // the pass now running
+  std::vector<Entry*> last_trail_;  // the pass before
+  std::size_t cursor_ = 0;          // the next guess along the pass before's trail
 };
 
-using LayoutCache = TextCache<paint::Layout>;
+using LayoutCache = TextCache<std::shared_ptr<const paint::Layout>>;
 
 }  // namespace quernel::text

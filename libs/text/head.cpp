@@ -50,10 +50,9 @@ Shaper::ParagraphHead Shaper::paragraph_head(std::string_view paragraph, const p
 
 paint::HeadLayout Shaper::layout_head(std::string_view text, const paint::FontSpec& font, float wrap,
                                       std::size_t rows) const {
-  if (std::shared_ptr<const paint::Layout> hit = head_cache_.get(text, font, wrap); hit && hit->rows.size() == rows)
-    return {std::move(hit), false};
-  if (std::shared_ptr<const paint::Layout> hit = cache_.get(text, font, wrap)) {
-    paint::HeadLayout head = paint::head_of(std::move(hit), rows);
+  if (const auto* hit = head_cache_.get(text, font, wrap); hit && (*hit)->rows.size() == rows) return {*hit, false};
+  if (const auto* hit = cache_.get(text, font, wrap)) {
+    paint::HeadLayout head = paint::head_of(*hit, rows);
     if (!head.whole) head_cache_.put(text, font, wrap, head.layout);
     return head;
   }

@@ -224,7 +224,7 @@ std::vector<paint::Glyph> Shaper::placed(std::string_view paragraph, const paint
 
 std::shared_ptr<const paint::Layout> Shaper::shared_layout(std::string_view text, const paint::FontSpec& font,
                                                            float wrap) const {
-  if (std::shared_ptr<const paint::Layout> hit = cache_.get(text, font, wrap)) return hit;
+  if (const auto* hit = cache_.get(text, font, wrap)) return *hit;
 
   // Paragraphs between line feeds, empty ones kept; the line feeds get no glyph.
   std::vector<std::vector<paint::Glyph>> paragraphs;

@@ -73,15 +73,15 @@ Shaper::Measure Shaper::measure(std::string_view text, const paint::FontSpec& fo
 
 std::optional<geom::Vec2> Shaper::layout_size_within(std::string_view text, const paint::FontSpec& font, float wrap,
                                                      std::size_t rows) const {
-  if (const std::shared_ptr<const Measure> known = sizes_.get(text, font, wrap)) {
+  if (const Measure* known = sizes_.get(text, font, wrap)) {
     if (!known->over) return known->rows <= rows ? std::optional(known->size) : std::nullopt;
     if (known->rows >= rows) return std::nullopt;
-  } else if (const std::shared_ptr<const paint::Layout> whole = cache_.get(text, font, wrap)) {
-    return whole->rows.size() <= rows ? std::optional(whole->size) : std::nullopt;
+  } else if (const auto* whole = cache_.get(text, font, wrap)) {
+    return (*whole)->rows.size() <= rows ? std::optional((*whole)->size) : std::nullopt;
   }
-  auto m = std::make_shared<const Measure>(measure(text, font, wrap, rows));
+  const Measure m = measure(text, font, wrap, rows);
   sizes_.put(text, font, wrap, m);
-  return m->over ? std::nullopt : std::optional(m->size);
+  return m.over ? std::nullopt : std::optional(m.size);
 }
 
 }  // namespace quernel::text

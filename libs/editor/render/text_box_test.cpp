@@ -1,6 +1,7 @@
 #include "editor/render/text_box.h"
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <utility>
@@ -10,6 +11,8 @@
 
 #include "editor/render/testing/draw_fixture.h"
 #include "editor/testing/print.h"
+#include "text/cache.h"
+#include "text/shaper.h"
 
 namespace quernel::editor {
 namespace {
@@ -199,6 +202,58 @@ TEST_F(TextBoxMeasure, ShownTextIsTheWholeLayoutCut) {
   // Both sides of the row cap are met.
   EXPECT_GT(cut, 0u);
   EXPECT_LT(cut, texts.size());
+}
+
+TEST_F(TextBoxMeasure, FramesOnOneShaperDrawAsAFreshShaperDraws) {
+  // More boxes than the layout cache keeps beyond a pass, drawn frame after
+  // frame on one shaper whose passes keep what they use, with a few texts
+  // and widths edited between frames: every frame measures and records
+  // what a shaper with an empty cache measures and records.
+  constexpr std::size_t BOXES = text::LayoutCache::CAPACITY + 300;
+  std::mt19937 rng(49);
+  std::uniform_int_distribution<std::uint32_t> width_cells(0, 12);
+  const auto random_box = [&](std::size_t k) {
+    const std::size_t bytes = k % 500 == 0 ? 2500 : 4 + rng() % 40;
+    return std::pair{"box " + std::to_string(k) + " " + random_text(rng, bytes, 0.1), cells(width_cells(rng))};
+  };
+  std::vector<std::pair<std::string, BoxWidth>> boxes;
+  for (std::size_t k = 0; k < BOXES; ++k) {
+    // Every tenth box repeats the text before at a width of its own.
+    if (k % 10 == 1) boxes.emplace_back(boxes.back().first, cells(width_cells(rng)));
+    else boxes.push_back(random_box(k));
+  }
+  // Lines past the row cap, so that heads are cut and kept too.
+  std::string lines;
+  for (int i = 0; i < 600; ++i) lines += "row\n";
+  boxes.emplace_back(lines, std::nullopt);
+
+  const auto kept_face = text::Shaper::create(0);
+  const auto fresh_face = text::Shaper::create(0);
+  const auto frame = [&](const text::Shaper& face) {
+    testing::Rec rec(face, f.theme.palette);
+    const render::DrawContext<testing::Rec> ctx{f.theme, rec, 1.0f};
+    rec.begin_pass();
+    std::vector<doc::GridSize> extents;
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+      const auto& [text, width] = boxes[k];
+      extents.push_back(render::measure_box_size(font(), rec, text, width));
+      render::draw_text(text, width, ctx, {static_cast<float>(k % 97) * 15.0f, static_cast<float>(k / 97) * 15.0f});
+    }
+    return std::pair{extents, rec.take_ops()};
+  };
+  for (int n = 0; n < 3; ++n) {
+    const auto kept = frame(*kept_face);
+    fresh_face->clear_cache();
+    const auto fresh = frame(*fresh_face);
+    ASSERT_EQ(kept.first, fresh.first) << "frame " << n;
+    ASSERT_EQ(kept.second, fresh.second) << "frame " << n;
+    // Edits: a new text, or the same text at another width.
+    for (int edit = 0; edit < 40; ++edit) {
+      const std::size_t k = rng() % BOXES;
+      if (edit % 2 == 0) boxes[k] = random_box(k);
+      else boxes[k].second = cells(width_cells(rng));
+    }
+  }
 }
 
 }  // namespace

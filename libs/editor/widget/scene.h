@@ -41,8 +41,12 @@ inline constexpr std::string_view SCENE_TARGET = "quernel_editor::widget::scene"
 // The hatch over standing overlaps: a thin line in the warning red at 60 %.
 inline constexpr paint::ColorRole HATCH_ROLE{56};
 inline constexpr float HATCH_WIDTH = 1.0f;
-// Operations reserved in the display list for each shape of the scope.
-inline constexpr std::size_t OPS_PER_SHAPE = 4;
+// Operations reserved in the display list for each shape of the scope: a
+// block with its pins takes about three a shape, a text box or an area two.
+// Room reserved and never used is not free: past the allocator's mapping
+// threshold (32 MB) a list is mapped afresh every frame and faults in as it
+// fills, where one within it reuses the memory of the frame before.
+inline constexpr std::size_t OPS_PER_SHAPE = 3;
 
 namespace scene_detail {
 
