@@ -147,5 +147,42 @@ TEST(LayoutSize, IsTheSizeOfTheLayoutWithinTheRowsAsked) {
   }
 }
 
+TEST(StreamedRows, AreTheRowsOfTheWholeLayoutOnRandomTexts) {
+  // Long paragraphs are broken into rows as their pieces are shaped, the
+  // glyphs of closed rows dropped: heads and sizes against the whole layout
+  // of a fresh shaper, on random texts of marks, zero-width characters,
+  // ligatures, CJK and right-to-left words, in one or a few paragraphs,
+  // wrapped wide, narrow, to a glyph a row and not at all.
+  std::mt19937 rng(4949);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 6; ++i) {
+    std::string text = random_paragraph(rng, 30'000, i % 3 == 1 ? "\u05d0" : "");
+    if (i % 2 == 1) text += "\n" + random_paragraph(rng, 9'000, "") + "\n\n" + random_paragraph(rng, 6'000, "x");
+    texts.push_back(std::move(text));
+  }
+  const std::vector<float> wraps = {paint::WorldPx::UNBOUNDED, 900.0f, 120.0f, 0.0f};
+  const std::vector<std::size_t> counts = {1, 40, 513};
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    const std::string& text = texts[t];
+    for (const float wrap : wraps) {
+      const auto whole = std::make_shared<const paint::Layout>(Shaper::create(0)->layout(text, FONT15, wrap));
+      const std::string what = "text " + std::to_string(t) + ", wrap " + std::to_string(wrap);
+      EXPECT_EQ(Shaper::create(0)->layout_size(text, FONT15, wrap), whole->size) << what;
+      for (const std::size_t rows : counts) {
+        const auto heads = Shaper::create(0);
+        const paint::HeadLayout expected = paint::head_of(whole, rows);
+        ASSERT_EQ(heads->layout_head(text, FONT15, wrap, rows), expected) << what << ", rows " << rows;
+        const auto sizes = Shaper::create(0);
+        const std::optional<geom::Vec2> size = sizes->layout_size_within(text, FONT15, wrap, rows);
+        EXPECT_EQ(size, whole->rows.size() <= rows ? std::optional(whole->size) : std::nullopt) << what;
+        // The head a size kept on the way, when the text ran past the rows.
+        if (!size) {
+          EXPECT_EQ(sizes->layout_head(text, FONT15, wrap, rows + 1), paint::head_of(whole, rows + 1)) << what;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quernel::text

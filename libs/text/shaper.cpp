@@ -209,9 +209,12 @@ std::vector<ShapedGlyph> Shaper::shape_in_pieces(std::string_view paragraph, std
   return glyphs;
 }
 
-// A paragraph's glyphs placed: a short one shaped whole, a long one in pieces.
 std::vector<paint::Glyph> Shaper::placed(std::string_view paragraph, const paint::FontSpec& font) const {
   if (paragraph.size() <= 2 * PIECE) return place(shape(paragraph), paragraph, metrics_, font);
+  return placed_in_pieces(paragraph, font);
+}
+
+std::vector<paint::Glyph> Shaper::placed_in_pieces(std::string_view paragraph, const paint::FontSpec& font) const {
   Placing placing(paragraph, metrics_, font);
   placing.glyphs.reserve(char_count(paragraph));
   shape_pieces(paragraph, PIECE, [&](std::span<const ShapedGlyph> glyphs, std::size_t next, std::size_t) {

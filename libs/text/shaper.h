@@ -125,12 +125,6 @@ class Shaper {
 
  private:
   struct Handles;
-  // The glyphs of a paragraph: all of them, or a head whose rows, all but
-  // the last, outnumber those asked for.
-  struct ParagraphHead {
-    std::vector<paint::Glyph> glyphs;
-    bool whole = true;
-  };
   // What is known of a layout's size: `rows` rows and `size` when `over` is
   // false, else more than `rows` rows.
   struct Measure {
@@ -144,6 +138,7 @@ class Shaper {
   std::optional<float> fitting_pen(std::string_view paragraph, const paint::FontSpec& font, float wrap) const;
   // A paragraph's glyphs placed: a short one shaped whole, a long one in pieces.
   std::vector<paint::Glyph> placed(std::string_view paragraph, const paint::FontSpec& font) const;
+  std::vector<paint::Glyph> placed_in_pieces(std::string_view paragraph, const paint::FontSpec& font) const;
   // The script HarfBuzz guesses for a whole paragraph, as its tag: read
   // once a paragraph, as it may lie anywhere in it.
   static std::uint32_t paragraph_script(std::string_view paragraph);
@@ -164,8 +159,20 @@ class Shaper {
   // bytes shaped so far; stops when it answers false.
   void shape_pieces(std::string_view paragraph, std::size_t piece,
                     const std::function<bool(std::span<const ShapedGlyph>, std::size_t, std::size_t)>& each) const;
-  ParagraphHead paragraph_head(std::string_view paragraph, const paint::FontSpec& font, float wrap,
-                               std::size_t rows) const;
+  // How the rows of a long paragraph came: all of them (`Whole`); more
+  // than were asked for, the rest not shaped (`Cut`); or, rarely, rows that
+  // the whole paragraph does not have, as it fits on one row though a glyph
+  // before its last overflows (`Unfit`: lay it out whole instead).
+  enum class Streamed { Whole, Cut, Unfit };
+  // Glyphs first..=last of `glyphs`, moved left by x0, make a row.
+  using RowSink = std::function<void(const std::vector<paint::Glyph>& glyphs, std::size_t first, std::size_t last,
+                                     float x0)>;
+  // Shapes a long paragraph in pieces and breaks it into rows as they come,
+  // keeping only the glyphs of the row still open, and hands each row to
+  // `row` in order; stops once more than `rows` rows are known (`Cut`, all
+  // rows closed by then handed over).
+  Streamed stream_rows(std::string_view paragraph, const paint::FontSpec& font, float wrap, std::size_t rows,
+                       const RowSink& row) const;
 
   Shaper(std::unique_ptr<Handles> handles, FaceMetrics metrics, std::uint8_t face_index);
 

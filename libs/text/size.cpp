@@ -45,18 +45,25 @@ Shaper::Measure Shaper::measure(std::string_view text, const paint::FontSpec& fo
         paragraph.size() > HEAD_START ? fitting_pen(paragraph, font, wrap) : std::nullopt;
     if (pen) {
       widths.push_back(*pen);
+    } else if (paragraph.size() <= HEAD_START) {
+      widths = row_widths(place(shape(paragraph), paragraph, metrics_, font), wrap);
     } else {
       const std::size_t left = rows == SIZE_MAX ? SIZE_MAX : rows - m.rows + 1;
-      ParagraphHead head = paragraph_head(paragraph, font, wrap, left);
-      if (!head.whole) {
-        if (m.rows == 0) {
-          // As `layout_head` lays out the first rows + 1 rows of this text.
-          head_cache_.put(text, font, wrap,
-                          paint::head_of(rows_of({std::move(head.glyphs)}, metrics_, font, wrap), rows + 1).layout);
-        }
+      // The first paragraph's rows are kept for the head `layout_head`
+      // would lay out of this text, rows + 1 rows, in case they run past.
+      const bool keep = m.rows == 0 && rows != SIZE_MAX;
+      std::vector<paint::Row> kept;
+      const Streamed streamed =
+          stream_rows(paragraph, font, wrap, left,
+                      [&](const std::vector<paint::Glyph>& glyphs, std::size_t first, std::size_t last, float x0) {
+                        widths.push_back(row_width(glyphs, last, x0));
+                        if (keep && kept.size() < left) kept.push_back(slice_row(glyphs, first, last, x0, height));
+                      });
+      if (streamed == Streamed::Cut) {
+        if (keep) head_cache_.put(text, font, wrap, std::make_shared<const paint::Layout>(stacked(std::move(kept))));
         return {rows, {}, true};
       }
-      widths = row_widths(head.glyphs, wrap);
+      if (streamed == Streamed::Unfit) widths = row_widths(placed_in_pieces(paragraph, font), wrap);
     }
     for (const float w : widths) {
       width = std::fmax(width, w);
