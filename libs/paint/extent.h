@@ -58,6 +58,11 @@ class Extent {
     return grow_by_text(anchor, text, font, wrap, pos);
   }
 
+  geom::Rect text_wrapped_laid(Anchor anchor, std::string_view, const FontSpec&, Color, geom::Pos2 pos, float,
+                               geom::Vec2 laid) {
+    return grow_by_size(anchor, world(laid), pos);
+  }
+
   // The footprint is the box the turned text really covers: left of the
   // corner by its height and down from it by its width, so bounds and hit
   // tests agree with what is painted.
@@ -85,17 +90,23 @@ class Extent {
   void image(const Picture&, const geom::Rect& rect) { bounds_.grow(rect); }
 
  private:
-  geom::Vec2 world_size(std::string_view text, const FontSpec& font, float wrap) const {
-    const geom::Vec2 size = paint::laid_out_size(*inner_, text, font, wrap);
+  geom::Vec2 world(geom::Vec2 laid) const {
     const float scale = inner_->scale();
-    return {size.x / scale, size.y / scale};
+    return {laid.x / scale, laid.y / scale};
+  }
+
+  geom::Vec2 world_size(std::string_view text, const FontSpec& font, float wrap) const {
+    return world(paint::laid_out_size(*inner_, text, font, wrap));
+  }
+
+  geom::Rect grow_by_text(Anchor anchor, std::string_view text, const FontSpec& font, float wrap,
+                          geom::Pos2 pos) {
+    return grow_by_size(anchor, world_size(text, font, wrap), pos);
   }
 
   // Text boxes are anchored at the world position itself; a layout of no
   // width and no height (NaN counts as some) adds nothing.
-  geom::Rect grow_by_text(Anchor anchor, std::string_view text, const FontSpec& font, float wrap,
-                          geom::Pos2 pos) {
-    const geom::Vec2 size = world_size(text, font, wrap);
+  geom::Rect grow_by_size(Anchor anchor, geom::Vec2 size, geom::Pos2 pos) {
     const AnchoredCorner c = anchor_box(anchor, pos.x, pos.y, size.x, size.y);
     const geom::Rect rect{{c.x, c.y}, {c.x + size.x, c.y + size.y}};
     if (!(size.x == 0.0f && size.y == 0.0f)) bounds_.grow(rect);

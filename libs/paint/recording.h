@@ -115,8 +115,15 @@ class Recording {
 
   geom::Rect text_wrapped(Anchor anchor, std::string_view text, const FontSpec& font, Color color,
                           geom::Pos2 pos, float wrap) {
+    return text_wrapped_laid(anchor, text, font, color, pos, wrap, laid_out_size(text, font, wrap));
+  }
+
+  // The same, the text's size as `laid_out_size` gives it already known (a
+  // long text is then not looked up again).
+  geom::Rect text_wrapped_laid(Anchor anchor, std::string_view text, const FontSpec& font, Color color,
+                               geom::Pos2 pos, float wrap, geom::Vec2 laid) {
     const std::uint32_t rgba = resolve(palette_, color);
-    const geom::Rect rect = place(anchor, laid_out_size(text, font, wrap), pos);
+    const geom::Rect rect = place(anchor, laid, pos);
     ops_.push_back(WrappedTextOp{scaled(font), std::string(text), rect, rgba, anchor,
                                  std::fmax(wrap * scale_, 0.0f)});
     return rect;

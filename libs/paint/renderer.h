@@ -91,6 +91,18 @@ std::optional<geom::Vec2> laid_out_size_within(R& renderer, std::string_view tex
     return size_within(paint::laid_out_head(renderer, text, font, wrap, rows + 1), rows);
 }
 
+// A wrapped text whose size at device scale, as `laid_out_size` gives it,
+// is known: through the renderer's own operation when it has one (the text
+// is not laid out or looked up again), else through `text_wrapped`.
+template <Renderer R>
+geom::Rect text_wrapped_laid(R& renderer, Anchor anchor, std::string_view text, const FontSpec& font, Color color,
+                             geom::Pos2 pos, float wrap, geom::Vec2 laid) {
+  if constexpr (requires { { renderer.text_wrapped_laid(anchor, text, font, color, pos, wrap, laid) } -> std::same_as<geom::Rect>; })
+    return renderer.text_wrapped_laid(anchor, text, font, color, pos, wrap, laid);
+  else
+    return renderer.text_wrapped(anchor, text, font, color, pos, wrap);
+}
+
 // Room for about `more` operations in a renderer that records them;
 // nothing for any other.
 template <Renderer R>

@@ -68,6 +68,7 @@ struct ShownText {
   std::string_view original;
   std::optional<std::string> cut;  // the elided copy, when the text was cut
   geom::Vec2 size;
+  geom::Vec2 laid;  // the size at the renderer's scale, as it lays the shown text out
   float wrap = 0.0f;
 
   // Borrows `text`, which must outlive the result unless it was cut.
@@ -82,6 +83,7 @@ struct ShownText {
     // A text of no more rows than a box shows is shown whole: its size is
     // all that is needed of it.
     if (const std::optional<geom::Vec2> size = paint::laid_out_size_within(renderer, text, font, shown.wrap, ROW_CAP)) {
+      shown.laid = *size;
       shown.size = {size->x / scale, size->y / scale};
       return shown;
     }
@@ -91,9 +93,8 @@ struct ShownText {
     const float ellipsis = renderer.text_size(ELLIPSIS, font).x;
     const float budget = std::fmax(shown.wrap - std::fmax(ellipsis, 0.0f), 0.0f);
     shown.cut = elided(text, head.layout->rows, budget, scale);
-    const geom::Vec2 size = head.layout->size;
-    shown.size = shown.cut ? renderer.text_size_wrapped(*shown.cut, font, shown.wrap)
-                           : geom::Vec2{size.x / scale, size.y / scale};
+    shown.laid = shown.cut ? paint::laid_out_size(renderer, *shown.cut, font, shown.wrap) : head.layout->size;
+    shown.size = {shown.laid.x / scale, shown.laid.y / scale};
     return shown;
   }
 };
@@ -127,8 +128,8 @@ void draw_text(std::string_view text, BoxWidth width, const DrawContext<R>& ctx,
   if (text.empty()) return;
   const paint::FontSpec& font = ctx.font(paint::FONT_TITLE);
   const ShownText shown = ShownText::lay_out(font, ctx.renderer, text, width);
-  ctx.renderer.text_wrapped(paint::TOP_LEFT, shown.text(), font, ctx.color(paint::role::TEXT_BOX_TEXT),
-                            {top_left.x + TEXT_INSET, top_left.y + TEXT_INSET}, shown.wrap);
+  paint::text_wrapped_laid(ctx.renderer, paint::TOP_LEFT, shown.text(), font, ctx.color(paint::role::TEXT_BOX_TEXT),
+                           {top_left.x + TEXT_INSET, top_left.y + TEXT_INSET}, shown.wrap, shown.laid);
 }
 
 }  // namespace quernel::editor::render
