@@ -41,6 +41,11 @@ class Extent {
     return paint::laid_out_size(*inner_, text, font, wrap);
   }
 
+  geom::Vec2 laid_out_size_after(std::string_view shown, std::size_t kept, std::string_view text,
+                                 const FontSpec& font, float wrap) const {
+    return paint::laid_out_size_after(*inner_, shown, kept, text, font, wrap);
+  }
+
   std::optional<geom::Vec2> laid_out_size_within(std::string_view text, const FontSpec& font, float wrap,
                                                  std::size_t rows) const {
     return paint::laid_out_size_within(*inner_, text, font, wrap, rows);

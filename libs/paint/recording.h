@@ -75,6 +75,19 @@ class Recording {
       return layout_->layout(text, sized, device_wrap).size;
   }
 
+  // The size of the layout of `shown`, a text whose first `kept` bytes are
+  // those of `text`: from a service that can go on from where it measured
+  // `text`, else as laid_out_size gives it.
+  geom::Vec2 laid_out_size_after(std::string_view shown, std::size_t kept, std::string_view text,
+                                 const FontSpec& font, float wrap) const {
+    const FontSpec sized = with_size(font, font.size * scale_);
+    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
+    if constexpr (requires { { layout_->layout_size_after(shown, kept, text, sized, device_wrap) } -> std::same_as<geom::Vec2>; })
+      return layout_->layout_size_after(shown, kept, text, sized, device_wrap);
+    else
+      return laid_out_size(shown, font, wrap);
+  }
+
   // That size when the layout has at most `rows` rows, else nothing: from a
   // service that can tell without laying the text out whole, else from the
   // head of one more row.

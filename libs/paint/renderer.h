@@ -79,6 +79,18 @@ geom::Vec2 laid_out_size(const R& renderer, std::string_view text, const FontSpe
     return renderer.laid_out(text, font, wrap).size;
 }
 
+// The size of the layout of `shown`, a text whose first `kept` bytes are
+// those of `text` (device scale): from the renderer's own when it has one,
+// which goes on from where `text` was measured, else as laid_out_size.
+template <Renderer R>
+geom::Vec2 laid_out_size_after(const R& renderer, std::string_view shown, std::size_t kept, std::string_view text,
+                               const FontSpec& font, float wrap) {
+  if constexpr (requires { { renderer.laid_out_size_after(shown, kept, text, font, wrap) } -> std::same_as<geom::Vec2>; })
+    return renderer.laid_out_size_after(shown, kept, text, font, wrap);
+  else
+    return paint::laid_out_size(renderer, shown, font, wrap);
+}
+
 // The size of a text's layout through a renderer (device scale) when it
 // has at most `rows` rows, else nothing: from the renderer's own when it
 // has one, else from the head of one more row.

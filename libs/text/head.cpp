@@ -19,11 +19,21 @@
 namespace quernel::text {
 
 Shaper::Streamed Shaper::stream_rows(std::string_view paragraph, const paint::FontSpec& font, float wrap,
-                                     std::size_t rows, const RowSink& row) const {
+                                     std::size_t rows, const RowSink& row, const StreamState* resume,
+                                     const Checkpoint& checkpoint) const {
   Placing placing(paragraph, metrics_, font);
   RowBreaker breaker(wrap);
   const std::size_t end = std::min<std::size_t>(paragraph.size(), INT_MAX);
   std::size_t closed = 0;
+  std::size_t start = 0;
+  if (resume) {
+    placing.pen = resume->pen;
+    placing.glyphs = resume->glyphs;
+    breaker = resume->breaker;
+    closed = resume->closed;
+    start = resume->edge;
+  }
+  std::size_t read = 0;
   Streamed out = Streamed::Whole;
   shape_pieces(paragraph, PIECE, [&](std::span<const ShapedGlyph> glyphs, std::size_t next, std::size_t shaped) {
     placing.add(glyphs);
@@ -48,8 +58,9 @@ Shaper::Streamed Shaper::stream_rows(std::string_view paragraph, const paint::Fo
     // moving the kept ones down costs no more than placing them did.
     const std::size_t done = breaker.closed_glyphs();
     if (done >= PIECE && 2 * done >= placing.glyphs.size()) breaker.drop_closed(placing.glyphs);
+    if (checkpoint && read != SIZE_MAX) checkpoint(shaped, read, placing, breaker, closed);
     return true;
-  });
+  }, start, &read);
   return out;
 }
 

@@ -93,7 +93,11 @@ struct ShownText {
     const float ellipsis = renderer.text_size(ELLIPSIS, font).x;
     const float budget = std::fmax(shown.wrap - std::fmax(ellipsis, 0.0f), 0.0f);
     shown.cut = elided(text, head.layout->rows, budget, scale);
-    shown.laid = shown.cut ? paint::laid_out_size(renderer, *shown.cut, font, shown.wrap) : head.layout->size;
+    // The shown text is the text's first bytes and an ellipsis: its size
+    // is measured on from where the text's was.
+    shown.laid = shown.cut ? paint::laid_out_size_after(renderer, *shown.cut, shown.cut->size() - ELLIPSIS.size(),
+                                                        text, font, shown.wrap)
+                           : head.layout->size;
     shown.size = {shown.laid.x / scale, shown.laid.y / scale};
     return shown;
   }
