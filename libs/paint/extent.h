@@ -41,6 +41,11 @@ class Extent {
     return paint::laid_out_size(*inner_, text, font, wrap);
   }
 
+  std::optional<RowsCut> laid_out_rows_cut(std::string_view text, const FontSpec& font, float wrap,
+                                           std::size_t rows) const {
+    return paint::laid_out_rows_cut(*inner_, text, font, wrap, rows);
+  }
+
   geom::Vec2 laid_out_size_after(std::string_view shown, std::size_t kept, std::string_view text,
                                  const FontSpec& font, float wrap) const {
     return paint::laid_out_size_after(*inner_, shown, kept, text, font, wrap);

@@ -101,6 +101,19 @@ class Recording {
       return size_within(laid_out_head(text, font, wrap, rows + 1), rows);
   }
 
+  // What cutting the text after `rows` rows of that layout needs of them
+  // when it has more, else nothing: from a service that kept it while
+  // measuring, else from the head of one more row.
+  std::optional<RowsCut> laid_out_rows_cut(std::string_view text, const FontSpec& font, float wrap,
+                                           std::size_t rows) const {
+    const FontSpec sized = with_size(font, font.size * scale_);
+    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
+    if constexpr (requires { { layout_->rows_cut(text, sized, device_wrap, rows) } -> std::same_as<std::optional<RowsCut>>; })
+      return layout_->rows_cut(text, sized, device_wrap, rows);
+    else
+      return rows_cut_of(laid_out_head(text, font, wrap, rows + 1), rows);
+  }
+
   // The first `rows` rows of that layout, from a service that can stop
   // early (it then shapes only what those rows hold), else cut from the whole.
   HeadLayout laid_out_head(std::string_view text, const FontSpec& font, float wrap, std::size_t rows) const {

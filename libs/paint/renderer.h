@@ -79,6 +79,18 @@ geom::Vec2 laid_out_size(const R& renderer, std::string_view text, const FontSpe
     return renderer.laid_out(text, font, wrap).size;
 }
 
+// What cutting a text after `rows` rows of its layout (device scale) needs
+// of them when it has more, else nothing: from the renderer's own when it
+// has one, else from the head of one more row.
+template <Renderer R>
+std::optional<RowsCut> laid_out_rows_cut(R& renderer, std::string_view text, const FontSpec& font, float wrap,
+                                         std::size_t rows) {
+  if constexpr (requires { { renderer.laid_out_rows_cut(text, font, wrap, rows) } -> std::same_as<std::optional<RowsCut>>; })
+    return renderer.laid_out_rows_cut(text, font, wrap, rows);
+  else
+    return rows_cut_of(paint::laid_out_head(renderer, text, font, wrap, rows + 1), rows);
+}
+
 // The size of the layout of `shown`, a text whose first `kept` bytes are
 // those of `text` (device scale): from the renderer's own when it has one,
 // which goes on from where `text` was measured, else as laid_out_size.

@@ -175,10 +175,11 @@ TEST(StreamedRows, AreTheRowsOfTheWholeLayoutOnRandomTexts) {
         const auto sizes = Shaper::create(0);
         const std::optional<geom::Vec2> size = sizes->layout_size_within(text, FONT15, wrap, rows);
         EXPECT_EQ(size, whole->rows.size() <= rows ? std::optional(whole->size) : std::nullopt) << what;
-        // The head a size kept on the way, when the text ran past the rows.
-        if (!size) {
-          EXPECT_EQ(sizes->layout_head(text, FONT15, wrap, rows + 1), paint::head_of(whole, rows + 1)) << what;
-        }
+        // What cutting the text after those rows needs, kept on the way
+        // when it ran past them, and the head of one more row.
+        EXPECT_EQ(sizes->rows_cut(text, FONT15, wrap, rows), paint::rows_cut_of(paint::head_of(whole, rows + 1), rows))
+            << what;
+        EXPECT_EQ(sizes->layout_head(text, FONT15, wrap, rows + 1), paint::head_of(whole, rows + 1)) << what;
       }
     }
   }

@@ -110,6 +110,13 @@ class Shaper {
   static constexpr std::size_t HEAD_START = 4096;
   static constexpr std::size_t HEAD_MARGIN = 256;
 
+  // What cutting the text after `rows` rows of its layout needs of them
+  // when it has more (paint::RowsCut), else nothing: kept from measuring
+  // it within those rows (`layout_size_within`) when its first paragraph
+  // ran past them, else from its head.
+  std::optional<paint::RowsCut> rows_cut(std::string_view text, const paint::FontSpec& font, float wrap,
+                                         std::size_t rows) const;
+
   // The layout's first `rows` rows, exactly as `layout` gives them, shaping
   // only as much of each paragraph as those rows need; the whole layout when
   // it has no more rows than that. A head that is not whole is cached apart;
@@ -166,6 +173,7 @@ class Shaper {
     std::size_t paragraph = 0;
     std::size_t overflow_read = SIZE_MAX;
     std::vector<Resume> resumes;
+    std::optional<paint::RowsCut> cut;  // of its first `rows` rows, when its first paragraph ran past them
   };
   // The measure of `shown` resumed from that of `text` (see
   // `layout_size_after`); nothing when it cannot be.

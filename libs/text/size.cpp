@@ -51,10 +51,10 @@ Shaper::Measure Shaper::measure(std::string_view text, const paint::FontSpec& fo
       widths = row_widths(place(shape(paragraph), paragraph, metrics_, font), wrap);
     } else {
       const std::size_t left = rows == SIZE_MAX ? SIZE_MAX : rows - m.rows + 1;
-      // The first paragraph's rows are kept for the head `layout_head`
-      // would lay out of this text, rows + 1 rows, in case they run past.
-      const bool keep = m.rows == 0 && rows != SIZE_MAX;
-      std::vector<paint::Row> kept;
+      // What cutting the text after its first `rows` rows needs of them, kept
+      // when the first paragraph runs past them (its rows end no paragraph).
+      const bool keep = m.rows == 0 && rows != SIZE_MAX && rows > 0;
+      paint::RowsCut cut;
       // The text so far, as the widths fold into it below.
       Resume now{{}, m.rows, width, y};
       // States from a row before the last two asked for on, and the one
@@ -74,12 +74,15 @@ Shaper::Measure Shaper::measure(std::string_view text, const paint::FontSpec& fo
             now.width = std::fmax(now.width, widths.back());
             now.y += height;
             ++now.rows;
-            if (keep && kept.size() < left) kept.push_back(slice_row(glyphs, first, last, x0, height));
+            if (keep && now.rows < rows) cut.chars += last + 1 - first;
+            if (keep && now.rows == rows)
+              for (std::size_t k = first; k <= last; ++k) cut.last.push_back({glyphs[k].x - x0, glyphs[k].advance});
           },
           nullptr, rows == SIZE_MAX ? Checkpoint{} : checkpoint);
       if (streamed == Streamed::Cut) {
-        if (keep) head_cache_.put(text, font, wrap, std::make_shared<const paint::Layout>(stacked(std::move(kept))));
-        return {rows, {}, true, start, overflow_read, std::move(resumes)};
+        std::optional<paint::RowsCut> kept;
+        if (keep) kept = std::move(cut);
+        return {rows, {}, true, start, overflow_read, std::move(resumes), std::move(kept)};
       }
       if (streamed == Streamed::Unfit) widths = row_widths(placed_in_pieces(paragraph, font), wrap);
     }
@@ -88,7 +91,7 @@ Shaper::Measure Shaper::measure(std::string_view text, const paint::FontSpec& fo
       y += height;
     }
     m.rows += widths.size();
-    if (m.rows > rows) return {rows, {}, true, 0, SIZE_MAX, {}};
+    if (m.rows > rows) return {rows, {}, true, 0, SIZE_MAX, {}, std::nullopt};
     if (feed == std::string_view::npos) break;
     start = feed + 1;
   }
@@ -149,6 +152,14 @@ geom::Vec2 Shaper::layout_size_after(std::string_view shown, std::size_t kept, s
     return shared->size;
   }
   return layout_size(shown, font, wrap);
+}
+
+std::optional<paint::RowsCut> Shaper::rows_cut(std::string_view text, const paint::FontSpec& font, float wrap,
+                                               std::size_t rows) const {
+  if (const std::shared_ptr<const Measure> known = sizes_.get(text, font, wrap);
+      known && known->over && known->rows == rows && known->cut)
+    return known->cut;
+  return paint::rows_cut_of(layout_head(text, font, wrap, rows + 1), rows);
 }
 
 std::optional<geom::Vec2> Shaper::layout_size_within(std::string_view text, const paint::FontSpec& font, float wrap,

@@ -46,6 +46,8 @@ std::size_t prefix_bytes(std::string_view text, std::uint64_t chars);
 // lengths are `scale` times theirs), and an ellipsis.
 std::optional<std::string> elided(std::string_view text, std::span<const paint::Row> rows, float budget,
                                   float scale = 1.0f);
+// The same from what the first 512 rows of a longer layout hold.
+std::string elided(std::string_view text, const paint::RowsCut& cut, float budget, float scale);
 
 // The width of the digit zero, the unit of the column cap.
 template <class R>
@@ -87,17 +89,21 @@ struct ShownText {
       shown.size = {size->x / scale, size->y / scale};
       return shown;
     }
-    // Else only the rows a box shows and one more, shared with the shaper's
-    // cache and read in world pixels.
-    const paint::HeadLayout head = paint::laid_out_head(renderer, text, font, shown.wrap, ROW_CAP + 1);
+    // Else what its first rows hold, from the shaper's measuring when it
+    // kept it, and read in world pixels.
+    const std::optional<paint::RowsCut> rows = paint::laid_out_rows_cut(renderer, text, font, shown.wrap, ROW_CAP);
+    if (!rows) {
+      shown.laid = paint::laid_out_size(renderer, text, font, shown.wrap);
+      shown.size = {shown.laid.x / scale, shown.laid.y / scale};
+      return shown;
+    }
     const float ellipsis = renderer.text_size(ELLIPSIS, font).x;
     const float budget = std::fmax(shown.wrap - std::fmax(ellipsis, 0.0f), 0.0f);
-    shown.cut = elided(text, head.layout->rows, budget, scale);
+    shown.cut = elided(text, *rows, budget, scale);
     // The shown text is the text's first bytes and an ellipsis: its size
     // is measured on from where the text's was.
-    shown.laid = shown.cut ? paint::laid_out_size_after(renderer, *shown.cut, shown.cut->size() - ELLIPSIS.size(),
-                                                        text, font, shown.wrap)
-                           : head.layout->size;
+    shown.laid = paint::laid_out_size_after(renderer, *shown.cut, shown.cut->size() - ELLIPSIS.size(), text, font,
+                                            shown.wrap);
     shown.size = {shown.laid.x / scale, shown.laid.y / scale};
     return shown;
   }
