@@ -82,21 +82,21 @@ struct ShownText {
     shown.original = text;
     shown.wrap = box_wrap_width(font, renderer, width);
     const float scale = renderer.scale();
-    const auto laid = [&](geom::Vec2 size) {
-      shown.laid = size;
-      shown.size = {size.x / scale, size.y / scale};
+    const auto set_sizes = [&](geom::Vec2 device) {
+      shown.laid = device;
+      shown.size = {device.x / scale, device.y / scale};
     };
     // A text of no more rows than a box shows is shown whole: its size is
     // all that is needed of it.
     if (const std::optional<geom::Vec2> size = paint::laid_out_size_within(renderer, text, font, shown.wrap, ROW_CAP)) {
-      laid(*size);
+      set_sizes(*size);
       return shown;
     }
     // Else what its first rows hold, from the shaper's measuring when it
     // kept it, and read in world pixels.
     const std::optional<paint::RowsCut> rows = paint::laid_out_rows_cut(renderer, text, font, shown.wrap, ROW_CAP);
     if (!rows) {
-      laid(paint::laid_out_size(renderer, text, font, shown.wrap));
+      set_sizes(paint::laid_out_size(renderer, text, font, shown.wrap));
       return shown;
     }
     const float ellipsis = renderer.text_size(ELLIPSIS, font).x;
@@ -104,8 +104,8 @@ struct ShownText {
     shown.cut = elided(text, *rows, budget, scale);
     // The shown text is the text's first bytes and an ellipsis: its size
     // is measured on from where the text's was.
-    laid(paint::laid_out_size_after(renderer, *shown.cut, shown.cut->size() - ELLIPSIS.size(), text, font,
-                                    shown.wrap));
+    set_sizes(paint::laid_out_size_after(renderer, *shown.cut, shown.cut->size() - ELLIPSIS.size(), text, font,
+                                         shown.wrap));
     return shown;
   }
 };
