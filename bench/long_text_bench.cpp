@@ -11,8 +11,8 @@
 // refreshed, the scene recorded), then the text is hit at a point on it,
 // then three later frames are drawn on the same shaper.
 //
-// Reported: the open, the first draw, the hit test and the slowest later
-// draw in ms; the resident peak of the draw alone (reset once the document
+// Reported: the open, the first draw, the hit test, the first later draw
+// and the slowest of the later draws after it in ms; the resident peak of the draw alone (reset once the document
 // is open: it holds the document); and the peak over the whole run above
 // what the process held before the text was made, in multiples of the
 // text's bytes.
@@ -50,7 +50,7 @@ constexpr std::string_view HEBREW[] = {"\u05d0\u05d5\u05ea ", "\u05de\u05e1\u05d
 constexpr std::string_view ARABIC[] = {"\u0625\u0634\u0627\u0631\u0629 ", "\u0645\u0633\u0627\u0631 ", "\u0645\u0631\u0634\u062d-\u0627\u0644\u062a\u0631\u062f\u062f\u0627\u062a ",
                                        "\u0643\u0633\u0628\u060c ", "\u0644\u0627 ", "\u0661\u0662 "};
 
-constexpr int LATER_FRAMES = 3;
+constexpr int LATER_FRAMES = 4;
 constexpr double FRAME_MS = 1000.0 / 60.0;
 
 // A letter and twenty combining marks above it (U+0300 to U+0313).
@@ -143,7 +143,8 @@ struct Figures {
   double open_ms = 0;
   double draw_ms = 0;
   double hit_ms = 0;
-  double later_ms = 0;  // the slowest later draw
+  double first_later_ms = 0;
+  double later_ms = 0;  // the slowest later draw after the first
   double draw_peak_mb = 0;
   double peak_x_bytes = 0;
   bool hit = false;
@@ -167,7 +168,8 @@ Figures measure(Kind kind) {
   out.hit = editor::widget::resolve_at_pos(frame.view, point_on(kind), frame.ctx).has_value();
   out.hit_ms = bench_sample::ms_since(start);
   bench_sample::keep_freed_memory();
-  for (int i = 0; i < LATER_FRAMES; ++i)
+  out.first_later_ms = bench_sample::later_frame_ms(scene, frame);
+  for (int i = 1; i < LATER_FRAMES; ++i)
     out.later_ms = std::max(out.later_ms, bench_sample::later_frame_ms(scene, frame));
   const double peak_kb = std::max(open_peak_kb, bench_sample::status_kb("VmHWM"));
   out.peak_x_bytes = (peak_kb - base_kb) * 1024.0 / static_cast<double>(body.size());
@@ -187,6 +189,7 @@ void BM_LongTextFirstDraw(benchmark::State& state) {
   state.counters["open_ms"] = figures.open_ms;
   state.counters["draw_ms"] = figures.draw_ms;
   state.counters["hit_ms"] = figures.hit_ms;
+  state.counters["first_later_ms"] = figures.first_later_ms;
   state.counters["later_ms"] = figures.later_ms;
   state.counters["draw_peak_MB"] = figures.draw_peak_mb;
   state.counters["peak_x_bytes"] = figures.peak_x_bytes;
@@ -204,10 +207,10 @@ void BM_LongTextFirstDraw(benchmark::State& state) {
       break;
     case ZeroWidthBox:
     case CombiningBox: {
-      const bool met = figures.draw_ms < 1000 && figures.peak_x_bytes <= 10 && figures.later_ms < FRAME_MS;
+      const bool met = figures.draw_ms < 1000 && figures.peak_x_bytes <= 10 && std::max(figures.first_later_ms, figures.later_ms) < FRAME_MS;
       state.SetLabel(std::string(kind == ZeroWidthBox ? "text box of zero-width spaces"
                                                       : "text box of a letter and 20 combining marks, repeated") +
-                     "; goal: draw_ms < 1000, peak_x_bytes <= 10, later_ms < 16.7: " + (met ? "met" : "MISSED"));
+                     "; goal: draw_ms < 1000, peak_x_bytes <= 10, first_later_ms and later_ms < 16.7: " + (met ? "met" : "MISSED"));
       break;
     }
   }

@@ -41,6 +41,16 @@ class Extent {
     return paint::laid_out_size(*inner_, text, font, wrap);
   }
 
+  std::optional<RowsCut> laid_out_rows_cut(std::string_view text, const FontSpec& font, float wrap,
+                                           std::size_t rows) const {
+    return paint::laid_out_rows_cut(*inner_, text, font, wrap, rows);
+  }
+
+  geom::Vec2 laid_out_size_after(std::string_view shown, std::size_t kept, std::string_view text,
+                                 const FontSpec& font, float wrap) const {
+    return paint::laid_out_size_after(*inner_, shown, kept, text, font, wrap);
+  }
+
   std::optional<geom::Vec2> laid_out_size_within(std::string_view text, const FontSpec& font, float wrap,
                                                  std::size_t rows) const {
     return paint::laid_out_size_within(*inner_, text, font, wrap, rows);
@@ -56,6 +66,11 @@ class Extent {
   geom::Rect text_wrapped(Anchor anchor, std::string_view text, const FontSpec& font, Color,
                           geom::Pos2 pos, float wrap) {
     return grow_by_text(anchor, text, font, wrap, pos);
+  }
+
+  geom::Rect text_wrapped_laid(Anchor anchor, std::string_view, const FontSpec&, Color, geom::Pos2 pos, float,
+                               geom::Vec2 laid) {
+    return grow_by_size(anchor, world(laid), pos);
   }
 
   // The footprint is the box the turned text really covers: left of the
@@ -85,17 +100,23 @@ class Extent {
   void image(const Picture&, const geom::Rect& rect) { bounds_.grow(rect); }
 
  private:
-  geom::Vec2 world_size(std::string_view text, const FontSpec& font, float wrap) const {
-    const geom::Vec2 size = paint::laid_out_size(*inner_, text, font, wrap);
+  geom::Vec2 world(geom::Vec2 laid) const {
     const float scale = inner_->scale();
-    return {size.x / scale, size.y / scale};
+    return {laid.x / scale, laid.y / scale};
+  }
+
+  geom::Vec2 world_size(std::string_view text, const FontSpec& font, float wrap) const {
+    return world(paint::laid_out_size(*inner_, text, font, wrap));
+  }
+
+  geom::Rect grow_by_text(Anchor anchor, std::string_view text, const FontSpec& font, float wrap,
+                          geom::Pos2 pos) {
+    return grow_by_size(anchor, world_size(text, font, wrap), pos);
   }
 
   // Text boxes are anchored at the world position itself; a layout of no
   // width and no height (NaN counts as some) adds nothing.
-  geom::Rect grow_by_text(Anchor anchor, std::string_view text, const FontSpec& font, float wrap,
-                          geom::Pos2 pos) {
-    const geom::Vec2 size = world_size(text, font, wrap);
+  geom::Rect grow_by_size(Anchor anchor, geom::Vec2 size, geom::Pos2 pos) {
     const AnchoredCorner c = anchor_box(anchor, pos.x, pos.y, size.x, size.y);
     const geom::Rect rect{{c.x, c.y}, {c.x + size.x, c.y + size.y}};
     if (!(size.x == 0.0f && size.y == 0.0f)) bounds_.grow(rect);

@@ -80,6 +80,19 @@ class Recording {
       return layout_->layout(text, sized, device_wrap).size;
   }
 
+  // The size of the layout of `shown`, a text whose first `kept` bytes are
+  // those of `text`: from a service that can go on from where it measured
+  // `text`, else as laid_out_size gives it.
+  geom::Vec2 laid_out_size_after(std::string_view shown, std::size_t kept, std::string_view text,
+                                 const FontSpec& font, float wrap) const {
+    const FontSpec sized = with_size(font, font.size * scale_);
+    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
+    if constexpr (requires { { layout_->layout_size_after(shown, kept, text, sized, device_wrap) } -> std::same_as<geom::Vec2>; })
+      return layout_->layout_size_after(shown, kept, text, sized, device_wrap);
+    else
+      return laid_out_size(shown, font, wrap);
+  }
+
   // That size when the layout has at most `rows` rows, else nothing: from a
   // service that can tell without laying the text out whole, else from the
   // head of one more row.
@@ -91,6 +104,19 @@ class Recording {
       return layout_->layout_size_within(text, sized, device_wrap, rows);
     else
       return size_within(laid_out_head(text, font, wrap, rows + 1), rows);
+  }
+
+  // What cutting the text after `rows` rows of that layout needs of them
+  // when it has more, else nothing: from a service that kept it while
+  // measuring, else from the head of one more row.
+  std::optional<RowsCut> laid_out_rows_cut(std::string_view text, const FontSpec& font, float wrap,
+                                           std::size_t rows) const {
+    const FontSpec sized = with_size(font, font.size * scale_);
+    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
+    if constexpr (requires { { layout_->rows_cut(text, sized, device_wrap, rows) } -> std::same_as<std::optional<RowsCut>>; })
+      return layout_->rows_cut(text, sized, device_wrap, rows);
+    else
+      return rows_cut_of(laid_out_head(text, font, wrap, rows + 1), rows);
   }
 
   // The first `rows` rows of that layout, from a service that can stop
@@ -120,8 +146,15 @@ class Recording {
 
   geom::Rect text_wrapped(Anchor anchor, std::string_view text, const FontSpec& font, Color color,
                           geom::Pos2 pos, float wrap) {
+    return text_wrapped_laid(anchor, text, font, color, pos, wrap, laid_out_size(text, font, wrap));
+  }
+
+  // The same, the text's size as `laid_out_size` gives it already known (a
+  // long text is then not looked up again).
+  geom::Rect text_wrapped_laid(Anchor anchor, std::string_view text, const FontSpec& font, Color color,
+                               geom::Pos2 pos, float wrap, geom::Vec2 laid) {
     const std::uint32_t rgba = resolve(palette_, color);
-    const geom::Rect rect = place(anchor, laid_out_size(text, font, wrap), pos);
+    const geom::Rect rect = place(anchor, laid, pos);
     ops_.push_back(WrappedTextOp{scaled(font), std::string(text), rect, rgba, anchor,
                                  std::fmax(wrap * scale_, 0.0f)});
     return rect;

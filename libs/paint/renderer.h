@@ -79,6 +79,30 @@ geom::Vec2 laid_out_size(const R& renderer, std::string_view text, const FontSpe
     return renderer.laid_out(text, font, wrap).size;
 }
 
+// What cutting a text after `rows` rows of its layout (device scale) needs
+// of them when it has more, else nothing: from the renderer's own when it
+// has one, else from the head of one more row.
+template <Renderer R>
+std::optional<RowsCut> laid_out_rows_cut(R& renderer, std::string_view text, const FontSpec& font, float wrap,
+                                         std::size_t rows) {
+  if constexpr (requires { { renderer.laid_out_rows_cut(text, font, wrap, rows) } -> std::same_as<std::optional<RowsCut>>; })
+    return renderer.laid_out_rows_cut(text, font, wrap, rows);
+  else
+    return rows_cut_of(paint::laid_out_head(renderer, text, font, wrap, rows + 1), rows);
+}
+
+// The size of the layout of `shown`, a text whose first `kept` bytes are
+// those of `text` (device scale): from the renderer's own when it has one,
+// which goes on from where `text` was measured, else as laid_out_size.
+template <Renderer R>
+geom::Vec2 laid_out_size_after(const R& renderer, std::string_view shown, std::size_t kept, std::string_view text,
+                               const FontSpec& font, float wrap) {
+  if constexpr (requires { { renderer.laid_out_size_after(shown, kept, text, font, wrap) } -> std::same_as<geom::Vec2>; })
+    return renderer.laid_out_size_after(shown, kept, text, font, wrap);
+  else
+    return paint::laid_out_size(renderer, shown, font, wrap);
+}
+
 // The size of a text's layout through a renderer (device scale) when it
 // has at most `rows` rows, else nothing: from the renderer's own when it
 // has one, else from the head of one more row.
@@ -89,6 +113,18 @@ std::optional<geom::Vec2> laid_out_size_within(R& renderer, std::string_view tex
     return renderer.laid_out_size_within(text, font, wrap, rows);
   else
     return size_within(paint::laid_out_head(renderer, text, font, wrap, rows + 1), rows);
+}
+
+// A wrapped text whose size at device scale, as `laid_out_size` gives it,
+// is known: through the renderer's own operation when it has one (the text
+// is not laid out or looked up again), else through `text_wrapped`.
+template <Renderer R>
+geom::Rect text_wrapped_laid(R& renderer, Anchor anchor, std::string_view text, const FontSpec& font, Color color,
+                             geom::Pos2 pos, float wrap, geom::Vec2 laid) {
+  if constexpr (requires { { renderer.text_wrapped_laid(anchor, text, font, color, pos, wrap, laid) } -> std::same_as<geom::Rect>; })
+    return renderer.text_wrapped_laid(anchor, text, font, color, pos, wrap, laid);
+  else
+    return renderer.text_wrapped(anchor, text, font, color, pos, wrap);
 }
 
 // Room for about `more` operations in a renderer that records them;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -82,6 +83,36 @@ inline HeadLayout head_of(std::shared_ptr<const Layout> whole, std::size_t rows)
   if (whole->rows.size() <= rows) return {std::move(whole), true};
   // One row more than kept, so that the copy is cut as the whole would be.
   return head_of(Layout{{whole->rows.begin(), whole->rows.begin() + static_cast<std::ptrdiff_t>(rows) + 1}, {}}, rows);
+}
+
+// What cutting a text after the first `rows` rows of its layout needs of
+// them: the characters of the rows before the last (a glyph record each,
+// and one for the line feed that ends a paragraph's last row), and the x
+// and advance of each glyph of the last.
+struct RowsCut {
+  std::uint64_t chars = 0;
+  struct Edge {
+    float x = 0.0f;
+    float advance = 0.0f;
+    friend bool operator==(const Edge&, const Edge&) = default;
+  };
+  std::vector<Edge> last;
+  friend bool operator==(const RowsCut&, const RowsCut&) = default;
+};
+
+// That of the first `rows` rows (at least one) of a layout's rows.
+inline RowsCut rows_cut(std::span<const Row> rows, std::size_t count) {
+  RowsCut cut;
+  for (std::size_t i = 0; i + 1 < count; ++i) cut.chars += rows[i].glyphs.size() + (rows[i].newline ? 1 : 0);
+  for (const Glyph& g : rows[count - 1].glyphs) cut.last.push_back({g.x, g.advance});
+  return cut;
+}
+
+// That of a layout's first `rows` rows (at least one) from a head of more
+// rows; nothing from a head that has no more.
+inline std::optional<RowsCut> rows_cut_of(const HeadLayout& head, std::size_t rows) {
+  if (rows == 0 || head.layout->rows.size() <= rows) return std::nullopt;
+  return rows_cut(head.layout->rows, rows);
 }
 
 // The size of the layout a head was cut from when that has at most `rows`

@@ -1,12 +1,12 @@
 // The head of a layout: the rows of a text up to a count, shaping only what
 // they hold. A paragraph's rows depend on that paragraph alone, and within a
 // paragraph a row depends only on the glyphs, in visual order, up to the one
-// after its end, so rows laid out from a trusted head of the glyphs are the
-// whole layout's rows, all but the last (which the rest of the paragraph may
-// lengthen). A paragraph laid out right to left is one run, its glyphs last
-// character first: its head is shaped from its end.
+// after its end, so rows closed while a paragraph is shaped a piece at a
+// time are the whole layout's rows. A paragraph laid out right to left is
+// one run, its glyphs last character first: its head is shaped from its end.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -18,34 +18,50 @@
 
 namespace quernel::text {
 
-namespace {
-
-std::size_t row_count(const std::vector<paint::Glyph>& glyphs, float wrap) { return row_widths(glyphs, wrap).size(); }
-
-}  // namespace
-
-Shaper::ParagraphHead Shaper::paragraph_head(std::string_view paragraph, const paint::FontSpec& font,
-                                             float wrap, std::size_t rows) const {
-  // Only a paragraph longer than a first head is cut. Its rows are counted
-  // when the bytes shaped reach a mark, which moves on to where the rows
-  // asked for should end, at least 10 % and at most twice further: pieces
-  // shaped are never shaped again.
-  if (paragraph.size() <= HEAD_START) return {place(shape(paragraph), paragraph, metrics_, font), true};
+Shaper::Streamed Shaper::stream_rows(std::string_view paragraph, const paint::FontSpec& font, float wrap,
+                                     std::size_t rows, const RowSink& row, const StreamState* resume,
+                                     const Checkpoint& checkpoint) const {
   Placing placing(paragraph, metrics_, font);
-  placing.glyphs.reserve(char_count(paragraph));  // pages never written are never resident
-  std::size_t count_at = HEAD_START;
-  bool whole = true;
+  RowBreaker breaker(wrap);
+  const std::size_t end = std::min<std::size_t>(paragraph.size(), INT_MAX);
+  std::size_t closed = 0;
+  std::size_t start = 0;
+  if (resume) {
+    placing.pen = resume->pen;
+    placing.glyphs = resume->glyphs;
+    breaker = resume->breaker;
+    closed = resume->closed;
+    start = resume->edge;
+  }
+  std::size_t read = 0;
+  Streamed out = Streamed::Whole;
   shape_pieces(paragraph, PIECE, [&](std::span<const ShapedGlyph> glyphs, std::size_t next, std::size_t shaped) {
     placing.add(glyphs);
     placing.close(next);
-    if (rows == SIZE_MAX || shaped < count_at || shaped >= paragraph.size()) return true;
-    const std::size_t found = row_count(placing.glyphs, wrap);
-    whole = found <= rows;
-    const double ahead = found == 0 ? 2.0 : std::clamp(1.05 * static_cast<double>(rows + 1) / static_cast<double>(found), 1.1, 2.0);
-    count_at = static_cast<std::size_t>(static_cast<double>(shaped) * ahead);
-    return whole;
-  });
-  return {std::move(placing.glyphs), whole};
+    const bool last = shaped >= end;
+    // A paragraph that fits stays one row, though a glyph before its last
+    // may have overflowed (a negative advance after it).
+    const bool one_row = last && fits(placing.glyphs, wrap);
+    breaker.feed(placing.glyphs, last, [&](std::size_t first, std::size_t final, float x0) {
+      row(placing.glyphs, first, final, x0);
+      ++closed;
+    });
+    if (last) {
+      if (one_row && closed > 1) out = Streamed::Unfit;
+      return false;
+    }
+    if (closed >= rows) {
+      out = Streamed::Cut;
+      return false;
+    }
+    // Glyphs of closed rows go once they outnumber those kept, so that
+    // moving the kept ones down costs no more than placing them did.
+    const std::size_t done = breaker.closed_glyphs();
+    if (done >= PIECE && 2 * done >= placing.glyphs.size()) breaker.drop_closed(placing.glyphs);
+    if (checkpoint && read != SIZE_MAX) checkpoint(shaped, read, placing, breaker, closed);
+    return true;
+  }, start, &read);
+  return out;
 }
 
 paint::HeadLayout Shaper::layout_head(std::string_view text, const paint::FontSpec& font, float wrap,
@@ -57,41 +73,51 @@ paint::HeadLayout Shaper::layout_head(std::string_view text, const paint::FontSp
     return head;
   }
 
-  std::vector<std::vector<paint::Glyph>> paragraphs;
-  std::size_t settled = 0;  // rows of the paragraphs laid out whole
+  const float height = metrics_.line_height(font.size);
+  std::vector<paint::Row> laid;
   bool whole = true;
   for (std::size_t start = 0;;) {
     const std::size_t feed = text.find('\n', start);
     const std::string_view paragraph =
         text.substr(start, feed == std::string_view::npos ? std::string_view::npos : feed - start);
-    ParagraphHead head = paragraph_head(paragraph, font, wrap, rows - settled);
-    paragraphs.push_back(std::move(head.glyphs));
-    if (!head.whole) {
-      whole = false;
-      break;
+    const std::size_t before = laid.size();
+    if (paragraph.size() <= HEAD_START) {
+      break_paragraph(place(shape(paragraph), paragraph, metrics_, font), wrap, height, laid);
+    } else {
+      const Streamed streamed =
+          stream_rows(paragraph, font, wrap, rows - before,
+                      [&](const std::vector<paint::Glyph>& glyphs, std::size_t first, std::size_t last, float x0) {
+                        laid.push_back(slice_row(glyphs, first, last, x0, height));
+                      });
+      if (streamed == Streamed::Cut) {
+        whole = false;
+        break;
+      }
+      if (streamed == Streamed::Unfit) {
+        laid.resize(before);
+        break_paragraph(placed_in_pieces(paragraph, font), wrap, height, laid);
+      }
     }
+    // The last row of a paragraph that more follow ends with a line feed.
+    laid.back().newline = feed != std::string_view::npos;
     if (feed == std::string_view::npos) break;
-    settled += row_count(paragraphs.back(), wrap);
-    if (settled >= rows) {
-      // More paragraphs follow: an empty one stands for them, so that the
-      // last row kept ends its paragraph as in the whole layout.
-      paragraphs.emplace_back();
+    if (laid.size() >= rows) {
       whole = false;
       break;
     }
     start = feed + 1;
   }
-  paint::Layout layout = rows_of(std::move(paragraphs), metrics_, font, wrap);
-  QUERNEL_ASSERT(whole || layout.rows.size() > rows, "a cut head holds more rows than it keeps");
   // A text laid out whole may still have more rows than asked for (its last
   // paragraph was laid out whole).
   paint::HeadLayout head;
   if (whole) {
-    auto shared = std::make_shared<const paint::Layout>(std::move(layout));
+    auto shared = std::make_shared<const paint::Layout>(stacked(std::move(laid)));
     cache_.put(text, font, wrap, shared);
     head = paint::head_of(std::move(shared), rows);
   } else {
-    head = paint::head_of(std::move(layout), rows);
+    QUERNEL_ASSERT(laid.size() >= rows, "a cut head holds the rows it keeps");
+    laid.resize(rows);
+    head = {std::make_shared<const paint::Layout>(stacked(std::move(laid))), false};
   }
   if (!head.whole) head_cache_.put(text, font, wrap, head.layout);
   return head;

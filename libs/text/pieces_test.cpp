@@ -147,5 +147,94 @@ TEST(LayoutSize, IsTheSizeOfTheLayoutWithinTheRowsAsked) {
   }
 }
 
+TEST(StreamedRows, AreTheRowsOfTheWholeLayoutOnRandomTexts) {
+  // Long paragraphs are broken into rows as their pieces are shaped, the
+  // glyphs of closed rows dropped: heads and sizes against the whole layout
+  // of a fresh shaper, on random texts of marks, zero-width characters,
+  // ligatures, CJK and right-to-left words, in one or a few paragraphs,
+  // wrapped wide, narrow, to a glyph a row and not at all.
+  std::mt19937 rng(4949);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 6; ++i) {
+    std::string text = random_paragraph(rng, 30'000, i % 3 == 1 ? "\u05d0" : "");
+    if (i % 2 == 1) text += "\n" + random_paragraph(rng, 9'000, "") + "\n\n" + random_paragraph(rng, 6'000, "x");
+    texts.push_back(std::move(text));
+  }
+  const std::vector<float> wraps = {paint::WorldPx::UNBOUNDED, 900.0f, 120.0f, 0.0f};
+  const std::vector<std::size_t> counts = {1, 40, 513};
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    const std::string& text = texts[t];
+    for (const float wrap : wraps) {
+      const auto whole = std::make_shared<const paint::Layout>(Shaper::create(0)->layout(text, FONT15, wrap));
+      const std::string what = "text " + std::to_string(t) + ", wrap " + std::to_string(wrap);
+      EXPECT_EQ(Shaper::create(0)->layout_size(text, FONT15, wrap), whole->size) << what;
+      for (const std::size_t rows : counts) {
+        const auto heads = Shaper::create(0);
+        const paint::HeadLayout expected = paint::head_of(whole, rows);
+        ASSERT_EQ(heads->layout_head(text, FONT15, wrap, rows), expected) << what << ", rows " << rows;
+        const auto sizes = Shaper::create(0);
+        const std::optional<geom::Vec2> size = sizes->layout_size_within(text, FONT15, wrap, rows);
+        EXPECT_EQ(size, whole->rows.size() <= rows ? std::optional(whole->size) : std::nullopt) << what;
+        // What cutting the text after those rows needs, kept on the way
+        // when it ran past them, and the head of one more row.
+        EXPECT_EQ(sizes->rows_cut(text, FONT15, wrap, rows), paint::rows_cut_of(paint::head_of(whole, rows + 1), rows))
+            << what;
+        EXPECT_EQ(sizes->layout_head(text, FONT15, wrap, rows + 1), paint::head_of(whole, rows + 1)) << what;
+      }
+    }
+  }
+}
+
+TEST(StreamedRows, ACutTextMeasuredOnFromItsSourceHasItsPlainSize) {
+  // A text found to run past its rows, then cut within them and ended with
+  // an ellipsis (or another tail): its size measured on from where the
+  // text's measuring stood, against a fresh shaper's plain size. Cuts fall
+  // in the last rows asked for, where states are kept, and anywhere else
+  // (the size is then measured plainly); right-to-left paragraphs and
+  // tails with a line feed are measured plainly too.
+  std::mt19937 rng(2108);
+  const std::size_t rows = 30;
+  const float wrap = 2500.0f;
+  for (int t = 0; t < 4; ++t) {
+    std::string text = (t == 2 ? "\u05d0" : "") + random_paragraph(rng, 90'000, "");
+    if (t % 2 == 1) text = random_paragraph(rng, 700, "") + "\n" + text;
+    const auto measuring = Shaper::create(0);
+    ASSERT_FALSE(measuring->layout_size_within(text, FONT15, wrap, rows)) << "text " << t;
+    const paint::HeadLayout head = measuring->layout_head(text, FONT15, wrap, rows + 1);
+    ASSERT_FALSE(head.whole);
+    // Bytes within the last rows asked for (at their glyphs' characters,
+    // a byte short of them, and random ones).
+    std::vector<std::size_t> cuts;
+    std::size_t chars = 0;
+    std::uniform_int_distribution<std::size_t> anywhere(0, text.size());
+    for (std::size_t i = 0; i < rows; ++i) {
+      const std::size_t count = head.layout->rows[i].glyphs.size();
+      if (i + 2 >= rows) {
+        for (const std::size_t in : {count / 2, count}) {
+          std::size_t at = 0;
+          for (std::size_t seen = 0; at < text.size(); ++at) {
+            if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+            if (seen == chars + in) break;
+            ++seen;
+          }
+          cuts.push_back(at);
+          cuts.push_back(at - 1);
+        }
+      }
+      chars += count + (head.layout->rows[i].newline ? 1 : 0);
+    }
+    cuts.push_back(anywhere(rng));
+    for (const std::size_t cut : cuts) {
+      for (const std::string tail : {"\u2026", "x\u0301", "\n\u2026"}) {
+        const std::string shown = text.substr(0, cut) + tail;
+        const geom::Vec2 got = measuring->layout_size_after(shown, cut, text, FONT15, wrap);
+        EXPECT_EQ(got, Shaper::create(0)->layout_size(shown, FONT15, wrap))
+            << "text " << t << ", cut at " << cut << ", tail " << tail.size();
+        EXPECT_EQ(measuring->layout_size_after(shown, cut, text, FONT15, wrap), got) << "asked again";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quernel::text

@@ -45,49 +45,6 @@ constexpr bool is_ascii_punctuation(char32_t c) {
          (c >= 0x7B && c <= 0x7E);
 }
 
-// The latest glyph of each class after which a row may end.
-struct Opportunities {
-  std::optional<std::size_t> whitespace;
-  std::optional<std::size_t> after_cjk;
-  std::optional<std::size_t> before_cjk;
-  std::optional<std::size_t> hyphen;
-  std::optional<std::size_t> punctuation;
-
-  std::optional<std::size_t> best() const {
-    std::optional<std::size_t> soft;
-    for (const auto& o : {whitespace, after_cjk, before_cjk}) {
-      if (o && (!soft || *o > *soft)) soft = o;
-    }
-    if (soft) return soft;
-    if (hyphen) return hyphen;
-    return punctuation;
-  }
-
-  // Forgets the opportunities at or before a break.
-  void forget_through(std::size_t index) {
-    for (auto* o : {&whitespace, &after_cjk, &before_cjk, &hyphen, &punctuation}) {
-      if (*o && **o <= index) o->reset();
-    }
-  }
-
-  void classify(const std::vector<paint::Glyph>& glyphs, std::size_t k) {
-    const char32_t c = glyphs[k].ch;
-    const bool last = k + 1 == glyphs.size();
-    const char32_t next = last ? 0 : glyphs[k + 1].ch;
-    if (paint::is_white_space(c) && c != U'\u00A0') {
-      whitespace = k;
-    } else if (is_cjk(c) && (last || !is_no_line_start(next))) {
-      after_cjk = k;
-    } else if (c == U'-') {
-      hyphen = k;
-    } else if (is_ascii_punctuation(c)) {
-      punctuation = k;
-    } else if (!last && is_cjk(next)) {
-      before_cjk = k;
-    }
-  }
-};
-
 paint::Row make_row(std::vector<paint::Glyph> glyphs, float height) {
   paint::Row row;
   row.glyphs = std::move(glyphs);
@@ -95,54 +52,67 @@ paint::Row make_row(std::vector<paint::Glyph> glyphs, float height) {
   return row;
 }
 
-// Rows of glyphs first..=last, moved left by x0.
-paint::Row slice_row(const std::vector<paint::Glyph>& glyphs, std::size_t first, std::size_t last,
-                     float x0, float height) {
+}  // namespace
+
+bool fits(const std::vector<paint::Glyph>& glyphs, float wrap) {
+  return glyphs.empty() || wrap >= glyphs.back().x + glyphs.back().advance;
+}
+
+paint::Row slice_row(const std::vector<paint::Glyph>& glyphs, std::size_t first, std::size_t last, float x0,
+                     float height) {
   std::vector<paint::Glyph> row(glyphs.begin() + static_cast<std::ptrdiff_t>(first),
                                 glyphs.begin() + static_cast<std::ptrdiff_t>(last) + 1);
   for (paint::Glyph& g : row) g.x -= x0;
   return make_row(std::move(row), height);
 }
 
-// The rows of a paragraph that does not fit: `emit(first, last, x0)` for
-// each, glyphs first..=last moved left by x0.
-template <class Emit>
-void break_overflowing(const std::vector<paint::Glyph>& glyphs, float wrap, Emit&& emit) {
-  std::size_t start = 0;
-  float x0 = 0.0f;
-  Opportunities opportunities;
-  for (std::size_t k = 0; k < glyphs.size(); ++k) {
-    if (wrap < glyphs[k].x + glyphs[k].advance - x0) {
-      std::optional<std::size_t> end = opportunities.best();
-      if (!end && k > 0) end = k - 1;
-      if (end) {
-        emit(start, *end, x0);
-        start = *end + 1;
-        x0 = glyphs[start].x;
-        opportunities.forget_through(*end);
-      }
-    }
-    opportunities.classify(glyphs, k);
+std::optional<std::size_t> RowBreaker::Opportunities::best() const {
+  std::optional<std::size_t> soft;
+  for (const auto& o : {whitespace, after_cjk, before_cjk}) {
+    if (o && (!soft || *o > *soft)) soft = o;
   }
-  if (start < glyphs.size()) emit(start, glyphs.size() - 1, x0);
+  if (soft) return soft;
+  if (hyphen) return hyphen;
+  return punctuation;
 }
 
-bool fits(const std::vector<paint::Glyph>& glyphs, float wrap) {
-  return glyphs.empty() || wrap >= glyphs.back().x + glyphs.back().advance;
-}
-
-void break_paragraph(std::vector<paint::Glyph> glyphs, float wrap, float height,
-                     std::vector<paint::Row>& rows) {
-  if (fits(glyphs, wrap)) {
-    rows.push_back(make_row(std::move(glyphs), height));
-    return;
+void RowBreaker::Opportunities::forget_through(std::size_t index) {
+  for (auto* o : {&whitespace, &after_cjk, &before_cjk, &hyphen, &punctuation}) {
+    if (*o && **o <= index) o->reset();
   }
-  break_overflowing(glyphs, wrap, [&](std::size_t first, std::size_t last, float x0) {
-    rows.push_back(slice_row(glyphs, first, last, x0, height));
-  });
 }
 
-}  // namespace
+void RowBreaker::Opportunities::shift(std::size_t by) {
+  for (auto* o : {&whitespace, &after_cjk, &before_cjk, &hyphen, &punctuation}) {
+    if (*o) **o -= by;
+  }
+}
+
+void RowBreaker::Opportunities::classify(const std::vector<paint::Glyph>& glyphs, std::size_t k) {
+  const char32_t c = glyphs[k].ch;
+  const bool last = k + 1 == glyphs.size();
+  const char32_t next = last ? 0 : glyphs[k + 1].ch;
+  if (paint::is_white_space(c) && c != U'\u00A0') {
+    whitespace = k;
+  } else if (is_cjk(c) && (last || !is_no_line_start(next))) {
+    after_cjk = k;
+  } else if (c == U'-') {
+    hyphen = k;
+  } else if (is_ascii_punctuation(c)) {
+    punctuation = k;
+  } else if (!last && is_cjk(next)) {
+    before_cjk = k;
+  }
+}
+
+void RowBreaker::drop_closed(std::vector<paint::Glyph>& glyphs) {
+  const std::size_t drop = closed_glyphs();
+  if (drop == 0) return;
+  glyphs.erase(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(drop));
+  opportunities_.shift(drop);
+  next_ -= drop;
+  start_ -= drop;
+}
 
 bool is_no_line_start(char32_t c) {
   static const NoLineStartSet set;
@@ -152,10 +122,21 @@ bool is_no_line_start(char32_t c) {
 std::vector<float> row_widths(const std::vector<paint::Glyph>& glyphs, float wrap) {
   if (fits(glyphs, wrap)) return {glyphs.empty() ? 0.0f : glyphs.back().x + glyphs.back().advance};
   std::vector<float> widths;
-  break_overflowing(glyphs, wrap, [&](std::size_t, std::size_t last, float x0) {
-    widths.push_back((glyphs[last].x - x0) + glyphs[last].advance);
+  RowBreaker(wrap).feed(glyphs, true, [&](std::size_t, std::size_t last, float x0) {
+    widths.push_back(row_width(glyphs, last, x0));
   });
   return widths;
+}
+
+void break_paragraph(std::vector<paint::Glyph> glyphs, float wrap, float height,
+                     std::vector<paint::Row>& rows) {
+  if (fits(glyphs, wrap)) {
+    rows.push_back(make_row(std::move(glyphs), height));
+    return;
+  }
+  RowBreaker(wrap).feed(glyphs, true, [&](std::size_t first, std::size_t last, float x0) {
+    rows.push_back(slice_row(glyphs, first, last, x0, height));
+  });
 }
 
 paint::Layout rows_of(std::vector<std::vector<paint::Glyph>> paragraphs, const FaceMetrics& metrics,
@@ -167,6 +148,12 @@ paint::Layout rows_of(std::vector<std::vector<paint::Glyph>> paragraphs, const F
     break_paragraph(std::move(paragraphs[j]), wrap, height, layout.rows);
     layout.rows.back().newline = j + 1 != paragraphs.size();
   }
+  return stacked(std::move(layout.rows));
+}
+
+paint::Layout stacked(std::vector<paint::Row> rows) {
+  paint::Layout layout;
+  layout.rows = std::move(rows);
   float y = 0.0f;
   float width = 0.0f;
   for (paint::Row& row : layout.rows) {

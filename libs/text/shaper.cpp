@@ -168,13 +168,15 @@ std::optional<Shaper::ShapedItem> Shaper::shape_item(std::string_view paragraph,
 }
 
 void Shaper::shape_pieces(std::string_view paragraph, std::size_t piece,
-                          const std::function<bool(std::span<const ShapedGlyph>, std::size_t, std::size_t)>& each) const {
+                          const std::function<bool(std::span<const ShapedGlyph>, std::size_t, std::size_t)>& each,
+                          std::size_t start, std::size_t* read) const {
   const std::uint32_t script = paragraph_script(paragraph);
   const bool backward = HB_DIRECTION_IS_BACKWARD(direction_of(static_cast<hb_script_t>(script)));
   const auto end = std::min<std::size_t>(paragraph.size(), INT_MAX);
+  if (read) *read = backward ? SIZE_MAX : 0;
   // What is left to shape: bytes from..to. A piece that finds no safe break
   // is shaped again twice as long.
-  std::size_t from = 0;
+  std::size_t from = backward ? 0 : std::min(start, end);
   std::size_t to = end;
   std::size_t length = piece;
   while (from < to) {
@@ -188,6 +190,8 @@ void Shaper::shape_pieces(std::string_view paragraph, std::size_t piece,
       while (b < to && is_continuation(paragraph[b])) ++b;
     }
     const bool last = backward ? a == from : b == to;
+    // HarfBuzz reads a few characters past an item as its context.
+    if (read && !backward) *read = std::max(*read, std::min(b + CONTEXT_BYTES, paragraph.size()));
     std::optional<ShapedItem> item = shape_item(paragraph, script, a, b, !last);
     if (!item) {
       length *= 2;
@@ -209,9 +213,12 @@ std::vector<ShapedGlyph> Shaper::shape_in_pieces(std::string_view paragraph, std
   return glyphs;
 }
 
-// A paragraph's glyphs placed: a short one shaped whole, a long one in pieces.
 std::vector<paint::Glyph> Shaper::placed(std::string_view paragraph, const paint::FontSpec& font) const {
   if (paragraph.size() <= 2 * PIECE) return place(shape(paragraph), paragraph, metrics_, font);
+  return placed_in_pieces(paragraph, font);
+}
+
+std::vector<paint::Glyph> Shaper::placed_in_pieces(std::string_view paragraph, const paint::FontSpec& font) const {
   Placing placing(paragraph, metrics_, font);
   placing.glyphs.reserve(char_count(paragraph));
   shape_pieces(paragraph, PIECE, [&](std::span<const ShapedGlyph> glyphs, std::size_t next, std::size_t) {

@@ -19,6 +19,8 @@
 #include "paint/text.h"
 #include "text/cache.h"
 #include "text/metrics.h"
+#include "text/place.h"
+#include "text/rows.h"
 
 struct hb_blob_t;
 struct hb_face_t;
@@ -82,6 +84,14 @@ class Shaper {
   geom::Vec2 layout_size(std::string_view text, const paint::FontSpec& font, float wrap) const {
     return *layout_size_within(text, font, wrap, SIZE_MAX);
   }
+  // The size of `shown`, a text whose first `kept` bytes are those of
+  // `text`, exactly as layout_size gives it. When `text` was measured and
+  // found to run past the rows asked for, in its paragraph that `shown`
+  // ends in, that paragraph is laid out on from where the measuring passed
+  // near `kept`, not shaped again from its start: what a text cut short
+  // after its first rows costs.
+  geom::Vec2 layout_size_after(std::string_view shown, std::size_t kept, std::string_view text,
+                               const paint::FontSpec& font, float wrap) const;
   // That size when the layout has at most `rows` rows; nothing when it has
   // more. When the text's first paragraph alone has more, the head of
   // `rows` + 1 rows it was laid out by is kept for `layout_head`. A long
@@ -99,6 +109,13 @@ class Shaper {
   // its last bytes.
   static constexpr std::size_t HEAD_START = 4096;
   static constexpr std::size_t HEAD_MARGIN = 256;
+
+  // What cutting the text after `rows` rows of its layout needs of them
+  // when it has more (paint::RowsCut), else nothing: kept from measuring
+  // it within those rows (`layout_size_within`) when its first paragraph
+  // ran past them, else from its head.
+  std::optional<paint::RowsCut> rows_cut(std::string_view text, const paint::FontSpec& font, float wrap,
+                                         std::size_t rows) const;
 
   // The layout's first `rows` rows, exactly as `layout` gives them, shaping
   // only as much of each paragraph as those rows need; the whole layout when
@@ -125,25 +142,52 @@ class Shaper {
 
  private:
   struct Handles;
-  // The glyphs of a paragraph: all of them, or a head whose rows, all but
-  // the last, outnumber those asked for.
-  struct ParagraphHead {
-    std::vector<paint::Glyph> glyphs;
-    bool whole = true;
+  // Where breaking a long paragraph into rows stood after a piece (see
+  // `stream_rows`): enough to go on from there over a paragraph that starts
+  // with the same bytes, up to `read`.
+  struct StreamState {
+    std::size_t edge = 0;  // the bytes shaped, where the next piece begins
+    std::size_t read = 0;  // the bytes HarfBuzz read
+    float pen = 0.0f;
+    std::vector<paint::Glyph> glyphs;  // the open row's, and some before it
+    RowBreaker breaker{0.0f};
+    std::size_t closed = 0;  // rows handed over
+  };
+  // That, measuring, with the rows, the widest row and the height of the
+  // text measured up to there.
+  struct Resume {
+    StreamState state;
+    std::size_t rows = 0;
+    float width = 0.0f;
+    float y = 0.0f;
   };
   // What is known of a layout's size: `rows` rows and `size` when `over` is
-  // false, else more than `rows` rows.
+  // false, else more than `rows` rows. A text found to run past them keeps
+  // where its last paragraph measured starts, the bytes read to find that
+  // it overflows its first row, and states near its last rows to resume
+  // from (`layout_size_after`).
   struct Measure {
     std::size_t rows = 0;
     geom::Vec2 size;
     bool over = false;
+    std::size_t paragraph = 0;
+    std::size_t overflow_read = SIZE_MAX;
+    std::vector<Resume> resumes;
+    std::optional<paint::RowsCut> cut;  // of its first `rows` rows, when its first paragraph ran past them
   };
+  // The measure of `shown` resumed from that of `text` (see
+  // `layout_size_after`); nothing when it cannot be.
+  std::optional<Measure> resumed(std::string_view shown, std::size_t kept, std::string_view text,
+                                 const paint::FontSpec& font, float wrap) const;
   Measure measure(std::string_view text, const paint::FontSpec& font, float wrap, std::size_t rows) const;
   // The pen after a paragraph's glyphs when they fit within `wrap`, shaped
   // in pieces and not kept; nothing once the pen passes `wrap`.
-  std::optional<float> fitting_pen(std::string_view paragraph, const paint::FontSpec& font, float wrap) const;
+  // `read` is kept at the bytes HarfBuzz read.
+  std::optional<float> fitting_pen(std::string_view paragraph, const paint::FontSpec& font, float wrap,
+                                   std::size_t* read = nullptr) const;
   // A paragraph's glyphs placed: a short one shaped whole, a long one in pieces.
   std::vector<paint::Glyph> placed(std::string_view paragraph, const paint::FontSpec& font) const;
+  std::vector<paint::Glyph> placed_in_pieces(std::string_view paragraph, const paint::FontSpec& font) const;
   // The script HarfBuzz guesses for a whole paragraph, as its tag: read
   // once a paragraph, as it may lie anywhere in it.
   static std::uint32_t paragraph_script(std::string_view paragraph);
@@ -162,10 +206,36 @@ class Shaper {
   // Calls `each` with the glyphs of each piece in visual order, the cluster
   // that follows them (the paragraph's size after the last piece) and the
   // bytes shaped so far; stops when it answers false.
+  // Left to right, the walk may start at `start`, where a piece began when
+  // the same bytes were walked before; `read`, when given, is kept at the
+  // bytes HarfBuzz has read so far (its context past the pieces included),
+  // or SIZE_MAX right to left.
   void shape_pieces(std::string_view paragraph, std::size_t piece,
-                    const std::function<bool(std::span<const ShapedGlyph>, std::size_t, std::size_t)>& each) const;
-  ParagraphHead paragraph_head(std::string_view paragraph, const paint::FontSpec& font, float wrap,
-                               std::size_t rows) const;
+                    const std::function<bool(std::span<const ShapedGlyph>, std::size_t, std::size_t)>& each,
+                    std::size_t start = 0, std::size_t* read = nullptr) const;
+  // The most bytes HarfBuzz reads past an item: five characters of context.
+  static constexpr std::size_t CONTEXT_BYTES = 32;
+  // How the rows of a long paragraph came: all of them (`Whole`); more
+  // than were asked for, the rest not shaped (`Cut`); or, rarely, rows that
+  // the whole paragraph does not have, as it fits on one row though a glyph
+  // before its last overflows (`Unfit`: lay it out whole instead).
+  enum class Streamed { Whole, Cut, Unfit };
+  // Glyphs first..=last of `glyphs`, moved left by x0, make a row.
+  using RowSink = std::function<void(const std::vector<paint::Glyph>& glyphs, std::size_t first, std::size_t last,
+                                     float x0)>;
+  // Told after each piece but the last, left to right: the bytes shaped and
+  // read, the placing and the breaker, and the rows closed so far.
+  using Checkpoint = std::function<void(std::size_t edge, std::size_t read, const Placing& placing,
+                                        const RowBreaker& breaker, std::size_t closed)>;
+  // Shapes a long paragraph in pieces and breaks it into rows as they come,
+  // keeping only the glyphs of the row still open, and hands each row to
+  // `row` in order; stops once more than `rows` rows are known (`Cut`, all
+  // rows closed by then handed over). With `resume`, the paragraph starts
+  // with the bytes of the one that state was taken from, up to its `read`,
+  // and goes on from there.
+  Streamed stream_rows(std::string_view paragraph, const paint::FontSpec& font, float wrap, std::size_t rows,
+                       const RowSink& row, const StreamState* resume = nullptr,
+                       const Checkpoint& checkpoint = {}) const;
 
   Shaper(std::unique_ptr<Handles> handles, FaceMetrics metrics, std::uint8_t face_index);
 

@@ -69,9 +69,12 @@ geom::Rect box_rect(std::optional<doc::GridSize> extent, std::string_view text, 
 std::optional<std::string> elided(std::string_view text, std::span<const paint::Row> rows, float budget,
                                   float scale) {
   if (rows.size() <= ROW_CAP) return std::nullopt;
-  std::uint64_t chars = 0;
-  for (std::size_t i = 0; i + 1 < ROW_CAP; ++i) chars += rows[i].glyphs.size() + (rows[i].newline ? 1 : 0);
-  for (const paint::Glyph& g : rows[ROW_CAP - 1].glyphs) {
+  return elided(text, paint::rows_cut(rows, ROW_CAP), budget, scale);
+}
+
+std::string elided(std::string_view text, const paint::RowsCut& cut, float budget, float scale) {
+  std::uint64_t chars = cut.chars;
+  for (const paint::RowsCut::Edge& g : cut.last) {
     if (!(g.x / scale + g.advance / scale <= budget)) break;
     ++chars;
   }

@@ -46,6 +46,8 @@ std::size_t prefix_bytes(std::string_view text, std::uint64_t chars);
 // lengths are `scale` times theirs), and an ellipsis.
 std::optional<std::string> elided(std::string_view text, std::span<const paint::Row> rows, float budget,
                                   float scale = 1.0f);
+// The same from what the first 512 rows of a longer layout hold.
+std::string elided(std::string_view text, const paint::RowsCut& cut, float budget, float scale);
 
 // The width of the digit zero, the unit of the column cap.
 template <class R>
@@ -68,6 +70,7 @@ struct ShownText {
   std::string_view original;
   std::optional<std::string> cut;  // the elided copy, when the text was cut
   geom::Vec2 size;
+  geom::Vec2 laid;  // the size at the renderer's scale, as it lays the shown text out
   float wrap = 0.0f;
 
   // Borrows `text`, which must outlive the result unless it was cut.
@@ -79,21 +82,30 @@ struct ShownText {
     shown.original = text;
     shown.wrap = box_wrap_width(font, renderer, width);
     const float scale = renderer.scale();
+    const auto set_sizes = [&](geom::Vec2 device) {
+      shown.laid = device;
+      shown.size = {device.x / scale, device.y / scale};
+    };
     // A text of no more rows than a box shows is shown whole: its size is
     // all that is needed of it.
     if (const std::optional<geom::Vec2> size = paint::laid_out_size_within(renderer, text, font, shown.wrap, ROW_CAP)) {
-      shown.size = {size->x / scale, size->y / scale};
+      set_sizes(*size);
       return shown;
     }
-    // Else only the rows a box shows and one more, shared with the shaper's
-    // cache and read in world pixels.
-    const paint::HeadLayout head = paint::laid_out_head(renderer, text, font, shown.wrap, ROW_CAP + 1);
+    // Else what its first rows hold, from the shaper's measuring when it
+    // kept it, and read in world pixels.
+    const std::optional<paint::RowsCut> rows = paint::laid_out_rows_cut(renderer, text, font, shown.wrap, ROW_CAP);
+    if (!rows) {
+      set_sizes(paint::laid_out_size(renderer, text, font, shown.wrap));
+      return shown;
+    }
     const float ellipsis = renderer.text_size(ELLIPSIS, font).x;
     const float budget = std::fmax(shown.wrap - std::fmax(ellipsis, 0.0f), 0.0f);
-    shown.cut = elided(text, head.layout->rows, budget, scale);
-    const geom::Vec2 size = head.layout->size;
-    shown.size = shown.cut ? renderer.text_size_wrapped(*shown.cut, font, shown.wrap)
-                           : geom::Vec2{size.x / scale, size.y / scale};
+    shown.cut = elided(text, *rows, budget, scale);
+    // The shown text is the text's first bytes and an ellipsis: its size
+    // is measured on from where the text's was.
+    set_sizes(paint::laid_out_size_after(renderer, *shown.cut, shown.cut->size() - ELLIPSIS.size(), text, font,
+                                         shown.wrap));
     return shown;
   }
 };
@@ -127,8 +139,8 @@ void draw_text(std::string_view text, BoxWidth width, const DrawContext<R>& ctx,
   if (text.empty()) return;
   const paint::FontSpec& font = ctx.font(paint::FONT_TITLE);
   const ShownText shown = ShownText::lay_out(font, ctx.renderer, text, width);
-  ctx.renderer.text_wrapped(paint::TOP_LEFT, shown.text(), font, ctx.color(paint::role::TEXT_BOX_TEXT),
-                            {top_left.x + TEXT_INSET, top_left.y + TEXT_INSET}, shown.wrap);
+  paint::text_wrapped_laid(ctx.renderer, paint::TOP_LEFT, shown.text(), font, ctx.color(paint::role::TEXT_BOX_TEXT),
+                           {top_left.x + TEXT_INSET, top_left.y + TEXT_INSET}, shown.wrap, shown.laid);
 }
 
 }  // namespace quernel::editor::render

@@ -198,6 +198,23 @@ TEST_F(TextBoxMeasure, ShownTextIsTheWholeLayoutCut) {
     EXPECT_EQ(render::measure_box_size(font(), bounded, text, c.width),
               render::box_extent(want.size, render::zero_width(font(), plain), c.width))
         << what;
+    // Drawn and measured with the size already known, as the shown text
+    // drawn plainly; both twice, the second time from what was cached.
+    if (text.empty()) continue;
+    const geom::Pos2 at{30, 45};
+    const paint::Color color = render::DrawContext<testing::Rec>{f.theme, plain, 1.0f}.color(paint::role::TEXT_BOX_TEXT);
+    for (int pass = 0; pass < 2; ++pass) {
+      render::draw_text(text, c.width, render::DrawContext<testing::Rec>{f.theme, bounded, 1.0f}, at);
+      plain.text_wrapped(paint::TOP_LEFT, want.text(), font(), color, {at.x + render::TEXT_INSET, at.y + render::TEXT_INSET},
+                         want.wrap);
+      testing::Ext got_extent(bounded);
+      testing::Ext want_extent(plain);
+      render::draw_text(text, c.width, render::DrawContext<testing::Ext>{f.theme, got_extent, 1.0f}, at);
+      want_extent.text_wrapped(paint::TOP_LEFT, want.text(), font(), color,
+                               {at.x + render::TEXT_INSET, at.y + render::TEXT_INSET}, want.wrap);
+      EXPECT_EQ(got_extent.bounds(), want_extent.bounds()) << what;
+    }
+    EXPECT_EQ(bounded.ops(), plain.ops()) << what;
   }
   // Both sides of the row cap are met.
   EXPECT_GT(cut, 0u);
