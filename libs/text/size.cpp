@@ -101,7 +101,7 @@ Shaper::Measure Shaper::measure(std::string_view text, const paint::FontSpec& fo
 
 std::optional<Shaper::Measure> Shaper::resumed(std::string_view shown, std::size_t kept, std::string_view text,
                                                 const paint::FontSpec& font, float wrap) const {
-  const std::shared_ptr<const Measure> cut = sizes_.peek(text, font, wrap);
+  const Measure* cut = sizes_.peek(text, font, wrap);
   if (!cut || !cut->over || cut->resumes.empty()) return std::nullopt;
   // The paragraph `shown` ends in starts where the one measured did, and
   // holds its bytes up to `kept`.
@@ -144,20 +144,18 @@ std::optional<Shaper::Measure> Shaper::resumed(std::string_view shown, std::size
 
 geom::Vec2 Shaper::layout_size_after(std::string_view shown, std::size_t kept, std::string_view text,
                                      const paint::FontSpec& font, float wrap) const {
-  if (const std::shared_ptr<const Measure> known = sizes_.get(shown, font, wrap); known && !known->over)
-    return known->size;
+  if (const Measure* known = sizes_.get(shown, font, wrap); known && !known->over) return known->size;
   if (std::optional<Measure> m = resumed(shown, kept, text, font, wrap)) {
-    auto shared = std::make_shared<const Measure>(std::move(*m));
-    sizes_.put(shown, font, wrap, shared);
-    return shared->size;
+    const geom::Vec2 size = m->size;
+    sizes_.put(shown, font, wrap, std::move(*m));
+    return size;
   }
   return layout_size(shown, font, wrap);
 }
 
 std::optional<paint::RowsCut> Shaper::rows_cut(std::string_view text, const paint::FontSpec& font, float wrap,
                                                std::size_t rows) const {
-  if (const std::shared_ptr<const Measure> known = sizes_.get(text, font, wrap);
-      known && known->over && known->rows == rows && known->cut)
+  if (const Measure* known = sizes_.get(text, font, wrap); known && known->over && known->rows == rows && known->cut)
     return known->cut;
   return paint::rows_cut_of(layout_head(text, font, wrap, rows + 1), rows);
 }

@@ -228,8 +228,10 @@ Layer<shape::PortShape> ScopeView::ports_layer() const {
 }
 
 Layer<shape::TextShape> ScopeView::texts_layer() const {
+  const Members<doc::TextKind> texts = scope_texts();
   Layer<shape::TextShape> out;
-  for (const auto& [id, text] : scope_texts())
+  out.reserve(texts.size());
+  for (const auto& [id, text] : texts)
     out.emplace_back(ShapeId::text(id), shape::TextShape{text, presentation.extents.valid_for(id, *text)});
   return out;
 }
