@@ -61,6 +61,12 @@ struct FirstFrame {
     ms = ms_since(start);
     benchmark::DoNotOptimize(recording.ops().data());
   }
+
+  // The host has painted the frame and lets its display list go, as
+  // later_frame_ms does with each later one: no frame is then recorded
+  // while another's list is held (the first such frame would land its
+  // copies of the texts on fresh pages).
+  void painted() { (void)recording.take_ops(); }
 };
 
 // Keeps the memory the process frees for its next allocations, as a host

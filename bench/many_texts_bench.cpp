@@ -8,8 +8,8 @@
 //     shared between blocks), the shape of a big paste.
 // In a child process of its own, so that no other benchmark's heap counts,
 // the file is opened as a host opens it, its first frame drawn as a host
-// draws it (text extents refreshed, the scene recorded), then three later
-// frames on the same shaper.
+// draws it (text extents refreshed, the scene recorded) and its list let go
+// as painted, then three later frames on the same shaper.
 //
 // Reported: the open, the first frame and the slowest later frame in ms,
 // the later frame over the first, its growth from the size before, and the
@@ -106,8 +106,9 @@ Figures measure(Shape shape, int n) {
   Figures out;
   const std::string file = document(shape, n);
   editor::session::Scene scene = bench_sample::opened(file, out.open_ms);
-  const bench_sample::FirstFrame first(scene, [] {});
+  bench_sample::FirstFrame first(scene, [] {});
   out.first_ms = first.ms;
+  first.painted();
   bench_sample::keep_freed_memory();
   for (int i = 0; i < LATER_FRAMES; ++i)
     out.later_ms = std::max(out.later_ms, bench_sample::later_frame_ms(scene, first));

@@ -8,9 +8,14 @@
 
 namespace quernel::paint {
 
+namespace {
+
+constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
+
+}  // namespace
+
 void ask_huge_pages(void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
   const auto start = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t first = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
   const std::uintptr_t end = (start + bytes) & ~(HUGE_PAGE - 1);
@@ -20,6 +25,20 @@ void ask_huge_pages(void* data, std::size_t bytes) {
   (void)data;
   (void)bytes;
 #endif
+}
+
+std::string text_buffer(std::size_t bytes) {
+  std::string out;
+  out.reserve(bytes);
+  // Only a buffer of more than a huge page can hold a whole one.
+  if (bytes > HUGE_PAGE) ask_huge_pages(out.data(), out.capacity());
+  return out;
+}
+
+std::string copy_text(std::string_view text) {
+  std::string out = text_buffer(text.size());
+  out.assign(text);
+  return out;
 }
 
 }  // namespace quernel::paint

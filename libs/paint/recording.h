@@ -155,7 +155,7 @@ class Recording {
                                geom::Pos2 pos, float wrap, geom::Vec2 laid) {
     const std::uint32_t rgba = resolve(palette_, color);
     const geom::Rect rect = place(anchor, laid, pos);
-    ops_.push_back(WrappedTextOp{scaled(font), std::string(text), rect, rgba, anchor,
+    ops_.push_back(WrappedTextOp{scaled(font), copy_text(text), rect, rgba, anchor,
                                  std::fmax(wrap * scale_, 0.0f)});
     return rect;
   }
@@ -163,7 +163,7 @@ class Recording {
   void text_turned(std::string_view text, const FontSpec& font, Color color, geom::Pos2 corner) {
     const std::uint32_t rgba = resolve(palette_, color);
     const geom::Vec2 size = laid_out_size(text, font, WorldPx::UNBOUNDED);
-    ops_.push_back(TurnedTextOp{scaled(font), std::string(text), device(corner), size, rgba});
+    ops_.push_back(TurnedTextOp{scaled(font), copy_text(text), device(corner), size, rgba});
   }
 
   geom::Vec2 text_size(std::string_view text, const FontSpec& font) const {

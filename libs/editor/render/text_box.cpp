@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "paint/huge_pages.h"
+
 namespace quernel::editor::render {
 
 namespace {
@@ -78,7 +80,9 @@ std::string elided(std::string_view text, const paint::RowsCut& cut, float budge
     if (!(g.x / scale + g.advance / scale <= budget)) break;
     ++chars;
   }
-  std::string out(text.substr(0, prefix_bytes(text, chars)));
+  const std::string_view kept = text.substr(0, prefix_bytes(text, chars));
+  std::string out = paint::text_buffer(kept.size() + ELLIPSIS.size());
+  out.append(kept);
   out.append(ELLIPSIS);
   return out;
 }
