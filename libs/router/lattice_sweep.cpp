@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/assert.h"
+#include "base/huge_pages.h"
 #include "router/bucket_order.h"
 #include "router/channel.h"
 #include "router/ci_stats.h"
@@ -35,7 +36,12 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
   graph.nodes.clear();
   // With room to spare: a lattice rebuilt in place a few nodes larger,
   // edit after edit, is not moved every time.
-  if (graph.nodes.capacity() < points.size()) graph.nodes.reserve(points.size() + points.size() / 8);
+  if (graph.nodes.capacity() < points.size()) {
+    graph.nodes.reserve(points.size() + points.size() / 8);
+    // Every node is written at once, right below: in huge pages, a big
+    // lattice faults in a few hundred times rather than once per 4 KB.
+    base::ask_huge_pages(graph.nodes.data(), graph.nodes.capacity() * sizeof(LatticeNode));
+  }
   const std::size_t row_count = rows.line_count();
   s.piece.assign(rows.starts.begin(), rows.starts.end());
   s.last.assign(row_count, NO_NODE);
@@ -259,7 +265,10 @@ SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, La
   }
   // Room for every node at once: a big lattice is not moved as it grows,
   // and pages past the nodes it holds are never touched.
-  graph.points.reserve(most_nodes);
+  if (graph.points.capacity() < most_nodes) {
+    graph.points.reserve(most_nodes);
+    base::ask_huge_pages(graph.points.data(), most_nodes * sizeof(Point));
+  }
   s.row_of.reserve(most_nodes);
 
   s.open.assign(row_count, 0);
