@@ -6,8 +6,12 @@
 // drawn, in a child process of its own so that no other benchmark's heap
 // counts:
 //   - 10^5 West pins on one block 300,001 cells high, no wire;
-//   - one wire of 2*10^5 or 10^6 corners (a zigzag down one column) from
-//     the dragged block to the other;
+//   - one wire of 5*10^4 to 10^6 corners (a zigzag down one column) from
+//     the dragged block to the other. Each corner's row crosses every
+//     column of the two blocks' moats: the lattice holds about 12 nodes a
+//     corner, built whole and searched leg by leg up to its node budget
+//     (near 3.3*10^5 corners); past it every leg takes its L fallback, so
+//     4*10^5 costs less than 2*10^5;
 //   - 5*10^4 and 10^5 pins on one block, every port dragged together from
 //     inside the block (the commit asks where each moved pin stands on the
 //     block's edge outside, which once built the block's whole shape per
@@ -19,7 +23,10 @@
 // Goals: the drag frame and the commit each under 1 s for the pins and
 // under 2 s for the wire of 10^6 corners, whose first draw is under 1 s
 // (before their fixes: a 39 s frame; a frame that did not end in 150 s and
-// a 2.5 s first draw); the drag frame of every port and the commits of
+// a 2.5 s first draw); the first draw of the wire of 2*10^5 corners under
+// 1 s with a peak under 300 MB, growing at most 2.5x a doubling from
+// 5*10^4 (before: 1.4 s and 385 MB, the searches' scratch cleared for the
+// whole lattice and the lattice faulted in 4 KB at a time); the drag frame of every port and the commits of
 // every port moved and every pin nudged each under 1 s at 10^5, growing at
 // most 2.5x from 5*10^4 (before: pins x pins; the frame looked up each
 // port's supposed place in the list of all of them).
@@ -163,8 +170,13 @@ void BM_HostileDrag(benchmark::State& state) {
   } else if (size >= 1'000'000) {
     label = "one wire of 10^6 corners; goal: frame_ms and commit_ms < 2000, draw_ms < 1000";
     met = figures.frame_ms < 2000 && figures.commit_ms < 2000 && figures.draw_ms < 1000;
+  } else if (size == 200'000) {
+    label = "one wire of 2*10^5 corners, its whole lattice searched; goal: draw_ms < 1000 and draw_peak_MB < 300, "
+            "at most 2.5x a doubling from 5*10^4";
+    met = figures.draw_ms < 1000 && figures.draw_peak_mb < 300;
   } else {
-    label = "one wire of " + std::to_string(size) + " corners (for the scaling; no goal)";
+    label = "one wire of " + std::to_string(size) + " corners" +
+            (size > 200'000 ? ", past the node budget (L fallbacks)" : "") + " (for the scaling; no goal)";
     met = true;
   }
   state.SetLabel(label + ": " + (met ? "met" : "MISSED"));
@@ -172,7 +184,10 @@ void BM_HostileDrag(benchmark::State& state) {
 BENCHMARK(BM_HostileDrag)
     ->ArgNames({"shape", "size"})
     ->Args({PinsOnABlock, 0})
+    ->Args({LongWire, 50'000})
+    ->Args({LongWire, 100'000})
     ->Args({LongWire, 200'000})
+    ->Args({LongWire, 400'000})
     ->Args({LongWire, 1'000'000})
     ->Args({PortsMovedInside, 50'000})
     ->Args({PortsMovedInside, 100'000})

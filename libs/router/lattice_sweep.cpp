@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/assert.h"
+#include "base/huge_pages.h"
 #include "router/bucket_order.h"
 #include "router/channel.h"
 #include "router/ci_stats.h"
@@ -35,7 +36,12 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
   graph.nodes.clear();
   // With room to spare: a lattice rebuilt in place a few nodes larger,
   // edit after edit, is not moved every time.
-  if (graph.nodes.capacity() < points.size()) graph.nodes.reserve(points.size() + points.size() / 8);
+  if (graph.nodes.capacity() < points.size()) {
+    graph.nodes.reserve(points.size() + points.size() / 8);
+    // Every node is written at once, right below: in huge pages, a big
+    // lattice faults in a few hundred times rather than once per 4 KB.
+    base::ask_huge_pages(graph.nodes.data(), graph.nodes.capacity() * sizeof(LatticeNode));
+  }
   const std::size_t row_count = rows.line_count();
   s.piece.assign(rows.starts.begin(), rows.starts.end());
   s.last.assign(row_count, NO_NODE);
@@ -206,12 +212,17 @@ LatticeTally tally_ordered(const ChannelLines& rows, const ChannelLines& cols, S
   return t;
 }
 
-// Whether the lattice may hold more than `budget` nodes: at most one
-// crossing per row and column, and every other node a piece end.
-bool may_pass(const ChannelLines& rows, const ChannelLines& cols, std::size_t budget) {
+// The most nodes the lattice may hold: at most one crossing per row and
+// column, and every other node a piece end.
+std::uint64_t node_bound(const ChannelLines& rows, const ChannelLines& cols) {
   const std::uint64_t crossings = std::uint64_t{rows.line_count()} * std::uint64_t{cols.line_count()};
   const std::uint64_t ends = 2 * (std::uint64_t{rows.pieces.size()} + std::uint64_t{cols.pieces.size()});
-  return crossings + ends > budget;
+  return crossings + ends;
+}
+
+// Whether the lattice may hold more than `budget` nodes.
+bool may_pass(const ChannelLines& rows, const ChannelLines& cols, std::size_t budget) {
+  return node_bound(rows, cols) > budget;
 }
 
 void add_stats(std::size_t events, std::uint64_t scans, std::uint64_t hits) {
@@ -238,6 +249,7 @@ SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, La
   const std::size_t events = s.events.size() + cols.pieces.size();
   // Counted first when it may be too big to build: building it up to the
   // budget would only be thrown away.
+  std::size_t most_nodes = node_budget;
   if (may_pass(rows, cols, node_budget)) {
     const LatticeTally t = tally_ordered(rows, cols, s);
     if (t.nodes > node_budget) {
@@ -247,7 +259,17 @@ SweepCounts sweep_lattice(const ChannelLines& rows, const ChannelLines& cols, La
       s.row_of = {};
       return SweepCounts{.crossings = t.crossings, .nodes = t.nodes, .over_budget = true};
     }
+    most_nodes = t.nodes;
+  } else {
+    most_nodes = std::min(most_nodes, node_bound(rows, cols));
   }
+  // Room for every node at once: a big lattice is not moved as it grows,
+  // and pages past the nodes it holds are never touched.
+  if (graph.points.capacity() < most_nodes) {
+    graph.points.reserve(most_nodes);
+    base::ask_huge_pages(graph.points.data(), most_nodes * sizeof(Point));
+  }
+  s.row_of.reserve(most_nodes);
 
   s.open.assign(row_count, 0);
   s.active.reset(row_count);

@@ -79,11 +79,11 @@ void LegSearch::reserve_nodes(std::size_t node_count) {
     kept.erase(pick);
     if (nodes_.size() >= node_count) return;
   }
-  // Nodes past the old end start untouched (pass 0), as every node does
-  // after a restart of the stamps: begin_pass never hands out 0. Room to
-  // spare spares moving the scratch for a lattice a few nodes larger.
-  if (nodes_.capacity() < node_count) nodes_.reserve(node_count + node_count / 8);
-  nodes_.resize(node_count);
+  // Fresh scratch is untouched (pass 0) at every node, as every node is
+  // after a restart of the stamps: begin_pass never hands out 0, so the old
+  // stamps need no copying. Room to spare, mapped only where reached,
+  // serves a lattice a few nodes larger.
+  nodes_ = ZeroedArray<NodeScratch>(node_count + node_count / 8);
 }
 
 void LegSearch::begin_pass() {

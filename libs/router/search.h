@@ -14,6 +14,7 @@
 #include "router/search_step.h"
 #include "router/travel_bound.h"
 #include "router/unit_queue.h"
+#include "router/zeroed_array.h"
 
 namespace quernel::router {
 
@@ -89,7 +90,7 @@ class LegSearch {
   // What a search leaves to the next: the nodes with the pass that stamps
   // them, and the buffers of the queues.
   struct Scratch {
-    std::vector<NodeScratch> nodes;
+    ZeroedArray<NodeScratch> nodes;
     std::uint32_t pass = 0;
     std::vector<std::uint32_t> stack;
     MonotoneQueue queue;
@@ -128,7 +129,9 @@ class LegSearch {
   std::optional<FoundPath> replay(const LatticeGraph& graph, std::uint32_t start, Direction dir, std::uint32_t goal);
   FoundPath path_to(const LatticeGraph& graph, std::uint32_t first, std::uint32_t state) const;
 
-  std::vector<NodeScratch> nodes_;
+  // All zero bytes: pass 0, untouched. Its pages are mapped as the
+  // searches reach them, so a lattice's first search clears none of it.
+  ZeroedArray<NodeScratch> nodes_;
   std::uint32_t pass_ = 0;
   std::vector<std::uint32_t> stack_;  // the walk back over cheapest paths
   MonotoneQueue queue_;  // the plain search and the replay, by (cost, push order)

@@ -239,8 +239,9 @@ TEST(RouterLegSearch, BoundNeverChangesThePath) {
 
 // Scratch left by earlier searches, on lattices larger or smaller, never
 // changes a result: a search kept across lattices, one made per lattice
-// (which takes over what the searches of the last one left) and one over
-// freshly cleared scratch find the same paths with the same work.
+// (which takes over what the searches of the last one left), a copy of the
+// first taken halfway through a lattice's queries and one over fresh
+// scratch find the same paths with the same work.
 TEST(RouterLegSearch, KeptScratchNeverChangesAResult) {
   // Lattices larger and smaller in turn, each met twice in a row with the
   // same queries, so that stale marks lie right where the searches go.
@@ -263,7 +264,9 @@ TEST(RouterLegSearch, KeptScratchNeverChangesAResult) {
     };
     LegSearch taken_over;
     std::optional<LegSearch> fresh;
+    std::optional<LegSearch> copied;
     for (int q = 0; q < 30; ++q) {
+      if (q == 15) copied.emplace(across);
       const std::uint32_t from = any_node();
       const std::uint32_t to = any_node();
       const auto dir = static_cast<Direction>(std::uniform_int_distribution<int>(0, 4)(rng));
@@ -276,13 +279,16 @@ TEST(RouterLegSearch, KeptScratchNeverChangesAResult) {
         fresh.emplace();
       }
       const std::optional<FoundPath> f = fresh->run(g, from, dir, to, steer);
+      const std::optional<FoundPath> c = copied ? copied->run(g, from, dir, to, steer) : t;
       const std::string where = fmt::format("lattice {} query {}", which, q);
       ASSERT_EQ(a.has_value(), f.has_value()) << where;
       ASSERT_EQ(t.has_value(), f.has_value()) << where;
+      ASSERT_EQ(c.has_value(), f.has_value()) << where;
       EXPECT_EQ(across.states_reached(), fresh->states_reached()) << where;
       EXPECT_EQ(taken_over.states_reached(), fresh->states_reached()) << where;
+      if (copied) EXPECT_EQ(copied->states_reached(), fresh->states_reached()) << where;
       if (!f) continue;
-      for (const FoundPath* found : {&*a, &*t}) {
+      for (const FoundPath* found : {&*a, &*t, &*c}) {
         EXPECT_EQ(found->nodes, f->nodes) << where;
         EXPECT_EQ(found->arrival, f->arrival) << where;
         EXPECT_EQ(found->cost, f->cost) << where;
