@@ -26,10 +26,11 @@
 // a 2.5 s first draw); the first draw of the wire of 2*10^5 corners under
 // 1 s with a peak under 300 MB, growing at most 2.5x a doubling from
 // 5*10^4 (before: 1.4 s and 385 MB, the searches' scratch cleared for the
-// whole lattice and the lattice faulted in 4 KB at a time); the drag frame of every port and the commits of
-// every port moved and every pin nudged each under 1 s at 10^5, growing at
-// most 2.5x from 5*10^4 (before: pins x pins; the frame looked up each
-// port's supposed place in the list of all of them).
+// whole lattice and the lattice faulted in 4 KB at a time); the drag
+// frame of every port and the commits of every port moved and every pin
+// nudged each under 1 s at 10^5, growing at most 2.5x from 5*10^4
+// (before: pins x pins; the frame looked up each port's supposed place in
+// the list of all of them).
 #include <malloc.h>
 #include <unistd.h>
 

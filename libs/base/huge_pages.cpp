@@ -10,7 +10,7 @@ namespace quernel::base {
 
 void ask_huge_pages(void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t HUGE_PAGE = std::uintptr_t{2} << 20;
+  constexpr std::uintptr_t HUGE_PAGE = HUGE_PAGE_BYTES;
   const auto start = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t first = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
   const std::uintptr_t end = (start + bytes) & ~(HUGE_PAGE - 1);

@@ -8,6 +8,9 @@
 
 namespace quernel::base {
 
+// The size of a huge page where the kernel offers them (x86-64 Linux).
+inline constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;
+
 // Asks the kernel to back the whole 2 MB pages inside [data, data + bytes)
 // with huge pages; a hint only, nothing where the platform has none. The
 // bytes stay as they are.

@@ -1,7 +1,8 @@
 #pragma once
-// Big buffers filled right after they are made (a scene's display list)
-// fault in one page at a time, and a fresh mapping faults on every page it
-// fills: 4 KB each, where the kernel can hand out 2 MB at once when asked.
+// Strings filled right after they are made (a draw operation's copy of a
+// text of megabytes) fault in one page at a time where they land on fresh
+// memory: 4 KB each, where the kernel can hand out 2 MB at once when asked
+// (base/huge_pages.h).
 
 #include <cstddef>
 #include <string>
@@ -9,13 +10,8 @@
 
 namespace quernel::paint {
 
-// Asks the kernel to back the whole 2 MB pages inside [data, data + bytes)
-// with huge pages; a hint only, nothing where the platform has none.
-void ask_huge_pages(void* data, std::size_t bytes);
-
 // An empty string with room for `bytes` that are about to be written, in
-// huge pages where it spans them (a draw operation's copy of a long text
-// would otherwise fault in 4 KB at a time where it lands on fresh memory).
+// huge pages where it spans them.
 std::string text_buffer(std::size_t bytes);
 
 // A copy of the text in such a buffer.

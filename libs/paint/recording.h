@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/huge_pages.h"
 #include "geom/rect.h"
 #include "paint/anchor.h"
 #include "paint/color.h"
@@ -55,7 +56,7 @@ class Recording {
   void reserve_ops(std::size_t more) {
     if (ops_.capacity() >= ops_.size() + more) return;
     ops_.reserve(ops_.size() + more);
-    ask_huge_pages(ops_.data(), ops_.capacity() * sizeof(DrawOp));
+    base::ask_huge_pages(ops_.data(), ops_.capacity() * sizeof(DrawOp));
   }
   const Palette& palette() const { return palette_; }
   const View& view() const { return view_; }
