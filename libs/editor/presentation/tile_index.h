@@ -103,6 +103,22 @@ class TileIndex {
     return true;
   }
 
+  // Whether an item `near` would hand out passes the test, asking no more
+  // once one does (in a crowded tile the first item that meets a box
+  // answers, not the thousands beside it); nothing when the box spans too
+  // many tiles to ask tile by tile.
+  template <class Test>
+  std::optional<bool> any_near(std::uint32_t group, const CellBox& box, Test&& test) const {
+    if (tiles_in(box) > MAX_ASKED) return std::nullopt;
+    if (const auto it = wide_.find(group); it != wide_.end())
+      for (const Id id : it->second)
+        if (test(id)) return true;
+    return any_tile(group, box, [&](Key key) {
+      const auto it = tiles_.find(key);
+      return it != tiles_.end() && std::ranges::any_of(it->second, [&](const Entry& entry) { return test(entry.id); });
+    });
+  }
+
   // Every item filed in the group under a tile one of the boxes meets, and
   // the group's wide items, each once and ascending; none when a box spans
   // too many tiles to ask tile by tile. Each tile is asked once, however
@@ -178,12 +194,24 @@ class TileIndex {
     return w > MAX_ASKED || h > MAX_ASKED ? MAX_ASKED + 1 : static_cast<std::size_t>(w * h);
   }
 
+  // Calls f for each tile of the box until it answers true; whether it
+  // did. The box spans few tiles.
+  template <class F>
+  static bool any_tile(std::uint32_t group, const CellBox& box, F&& f) {
+    if (box.x0 > box.x1 || box.y0 > box.y1) return false;
+    for (std::int32_t ty = box.y0 >> TILE_SHIFT; ty <= box.y1 >> TILE_SHIFT; ++ty)
+      for (std::int32_t tx = box.x0 >> TILE_SHIFT; tx <= box.x1 >> TILE_SHIFT; ++tx)
+        if (f(Key{group, tx, ty})) return true;
+    return false;
+  }
+
   // Calls f for each tile of the box; the box spans few tiles.
   template <class F>
   static void for_tiles(std::uint32_t group, const CellBox& box, F&& f) {
-    if (box.x0 > box.x1 || box.y0 > box.y1) return;
-    for (std::int32_t ty = box.y0 >> TILE_SHIFT; ty <= box.y1 >> TILE_SHIFT; ++ty)
-      for (std::int32_t tx = box.x0 >> TILE_SHIFT; tx <= box.x1 >> TILE_SHIFT; ++tx) f(Key{group, tx, ty});
+    any_tile(group, box, [&](Key key) {
+      f(key);
+      return false;
+    });
   }
 
   std::unordered_map<Id, Filed> items_;

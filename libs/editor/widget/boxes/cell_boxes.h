@@ -89,8 +89,8 @@ struct Boxes {
         index_.emplace();
         for (std::size_t at = 0; at < boxes.size(); ++at) file(at);
       }
-      bool found = false;
-      if (index_->near(0, b, [&](std::size_t at) { found = found || test(boxes[at]); })) return found;
+      if (const std::optional<bool> found = index_->any_near(0, b, [&](std::size_t at) { return test(boxes[at]); }))
+        return *found;
     }
     return std::any_of(boxes.begin(), boxes.end(), test);
   }
