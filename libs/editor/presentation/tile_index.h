@@ -93,14 +93,11 @@ class TileIndex {
   // tile.
   template <class F>
   bool near(std::uint32_t group, const CellBox& box, F&& f) const {
-    if (tiles_in(box) > MAX_ASKED) return false;
-    if (const auto it = wide_.find(group); it != wide_.end())
-      for (const Id id : it->second) f(id);
-    for_tiles(group, box, [&](Key key) {
-      if (const auto it = tiles_.find(key); it != tiles_.end())
-        for (const Entry& entry : it->second) f(entry.id);
-    });
-    return true;
+    const auto every = [&](Id id) {
+      f(id);
+      return false;
+    };
+    return any_near(group, box, every).has_value();
   }
 
   // Whether an item `near` would hand out passes the test, asking no more
