@@ -167,7 +167,8 @@ TEST(PortStamp, GrowthMatchesTheTwoCellLoop) {
 }
 
 TEST(NamedPinStamp, TakesTheNameDirectionAndTagAsGiven) {
-  Session session(DocBuilder().block(1, 0, cells(0, 0, 8, 16)).pin(7, 1, {W, 1}, "p7", cells(0, 12, 5, 2)).build());
+  // p7 holds West 3, its body on slot 1's row.
+  Session session(DocBuilder().block(1, 0, cells(0, 0, 8, 16)).pin(7, 1, {W, 3}, "p7", cells(0, 12, 5, 2)).build());
   const UnlockedScope proof = in_block_1(session);
   // A long name widens the body (half its characters, é counting one);
   // none given: where pin_init puts a body, stepping past p7's.
@@ -177,6 +178,7 @@ TEST(NamedPinStamp, TakesTheNameDirectionAndTagAsGiven) {
     named_pin(view, proof, {W, 1}, doc::PinId{11}, {.name = "in", .dir = doc::PinDir::Input, .tag = "J1"}, {}, b);
     named_pin(view, proof, {W, 2}, doc::PinId{12}, {.name = "", .tag = ""}, geom::Rect{{31.0f, 44.0f}, {120.0f, 50.0f}}, b);
   })));
+  for (const std::uint32_t id : {10u, 11u, 12u}) ASSERT_NE(session.document().pin(doc::PinId{id}), nullptr) << id;
   const doc::Pin& out = *session.document().pin(doc::PinId{10});
   EXPECT_EQ(out.owner, doc::BlockId{1});
   EXPECT_EQ(out.name, long_name);
