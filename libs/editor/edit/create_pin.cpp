@@ -166,16 +166,16 @@ void named_pin(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlo
   if (taken_slots(view, proof.scope()).contains(slot)) return;
   doc::Pin record =
       meant_pin(proof.owner(), slot, std::string(meaning.name), meaning.dir, std::string(meaning.tag));
-  std::optional<doc::Pin> placed;
   if (body) {
     const auto given = body_of_box(*body);
     if (!given) return;
     record.rect = *given;
-    placed = std::move(record);
   } else {
-    placed = with_body(view, proof, std::move(record));
+    auto placed = with_body(view, proof, std::move(record));
+    if (!placed) return;
+    record = std::move(*placed);
   }
-  if (placed) builder.push(doc::op::create(id, std::move(*placed)));
+  builder.push(doc::op::create(id, std::move(record)));
 }
 
 std::uint64_t height_offering(std::uint32_t height, std::uint32_t offset) {

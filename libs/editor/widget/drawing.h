@@ -140,7 +140,7 @@ struct Drawing : ScopeView {
   // The picture as the block's icon, a square centred on it; no lock is
   // consulted. Whether it changed anything: false for an absent block, a
   // payload no document files, or the same icon in place already.
-  bool set_icon(doc::BlockId block, const doc::Asset& picture);
+  [[nodiscard]] bool set_icon(doc::BlockId block, const doc::Asset& picture);
 
   // --- moving shapes ---
 
