@@ -36,6 +36,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/session/testing/author_wire.h"
 #include "editor/session/testing/drawn_lines.h"
+#include "editor/session/testing/pin_drag_release.h"
 #include "editor/session/testing/random_picks.h"
 #include "editor/session/testing/stored_corners.h"
 #include "editor/shape/world_rect.h"
@@ -364,6 +365,31 @@ TEST(BigSheetWalks, AWireIsLaidRoundABlockWhoseSideStandsOnItsAnchor) {
     for (const auto& [id, strokes] : released)
       EXPECT_EQ(editor::testing::strokes_text(framed[id]), editor::testing::strokes_text(strokes))
           << "r" << id.value << ": the last frame draws otherwise than the commit";
+  }
+}
+
+// A pin drag's last frame draws what its release commits. p80 stands at
+// West 1 of b9, p79 at West 0: dragged to West 0, the release leaves p80
+// and r64 where they are, and so does the frame, which says the release
+// moves nothing; dragged to a free slot, the frame lays the pin's wire
+// through every corner it stores, as the release's rider does.
+TEST(BigSheetWalks, APinDragFrameDrawsWhatItsReleaseCommits) {
+  const doc::PinId p80{80};
+  const struct {
+    bool settled;
+    doc::PinSlot slot;
+  } cases[] = {{false, {doc::PinSide::West, 0}},
+               {true, {doc::PinSide::West, 0}},
+               {true, {doc::PinSide::West, 2}},
+               {true, {doc::PinSide::East, 2}}};
+  for (const auto& [settled, slot] : cases) {
+    SCOPED_TRACE(fmt::format("{}, p80 to {} {}", settled ? "settled" : "as built",
+                             slot.side == doc::PinSide::East ? "East" : "West", slot.offset));
+    Scene scene = sample(25, settled);
+    ASSERT_EQ(scene.document.pin(p80)->slot, (doc::PinSlot{doc::PinSide::West, 1}));
+    const std::optional<std::string> differs = editor::testing::pin_drag_differs_from_release(scene, p80, slot);
+    EXPECT_FALSE(differs) << *differs;
+    EXPECT_EQ(scene.document.pin(p80)->slot.offset, slot.offset == 0 ? 1u : 2u);
   }
 }
 
