@@ -108,7 +108,12 @@ bool Drawing::suppose_pin_drag(doc::PinId pin, doc::PinSlot slot) {
     resolved_routes.clear();
     return false;
   }
-  const std::pair<doc::PinId, doc::PinSlot> placed[] = {{pin, slot}};
+  // The pins of a short block all ride up or down when the move changes
+  // how far: each supposed where the release puts it.
+  std::vector<std::pair<doc::PinId, doc::PinSlot>> placed{{pin, slot}};
+  if (const doc::Pin* record = read().doc.pin(pin); record != nullptr && !record->owner.is_zero())
+    if (const auto owner = shape(ShapeId::rect(record->owner)); owner && owner->block() != nullptr)
+      placed = owner->block()->slots_once_moved(owner->gui_rect(), pin, slot);
   // The release's rider keeps the corners the pin's wires store: no pin
   // rides, so none is left out here either.
   const RidingMotion motion{no_pin_rides, {0, 0}};
