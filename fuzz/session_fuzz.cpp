@@ -608,13 +608,16 @@ void pins(Session& s, Input& in, const Members& m) {
                           in.below(16) == 0 ? 1048576u + in.byte() : in.below(8)};
   switch (in.below(8)) {
     case 0: {
-      const bool previewed = in.flag();
-      if (previewed) {
+      std::optional<bool> moves;
+      if (in.flag()) {
         Drawing view = s.scene.drawing();
-        view.suppose_pin_drag(pin, slot);
+        moves = view.suppose_pin_drag(pin, slot);
         check_preview(view);
       }
       commit(s, [&](Drawing& d) { d.move_pin_snapped(pin, slot); });
+      const doc::Pin* moved = s.scene.document.pin(pin);
+      if (moves && *moves != (moved != nullptr && moved->slot == slot && !s.scene.last_ops.empty()))
+        fail("a pin-drag frame told otherwise than its release did");
       break;
     }
     case 1: {

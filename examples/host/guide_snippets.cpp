@@ -164,6 +164,24 @@ std::expected<void, doc::FoldError> resize(editor::session::Scene& scene, editor
   return resized;
 }
 
+std::expected<void, doc::FoldError> pin_drag(editor::session::Scene& scene, doc::PinId pin,
+                                             std::span<const doc::PinSlot> slots_passed,
+                                             const PaintPinFrame& paint_pin_frame) {
+  doc::PinSlot slot{};
+  bool moves = false;
+  {
+    editor::widget::Drawing view = scene.drawing();
+    for (const doc::PinSlot over : slots_passed) {
+      slot = over;
+      moves = view.suppose_pin_drag(pin, slot);
+      paint_pin_frame(view, pin, slot, moves);   // say "taken" when it moves nothing
+    }
+  }  // drop the drawing before committing
+  if (!moves) return {};   // the pin stays where it is: nothing to commit
+  auto dropped = scene.commit([&](editor::widget::Drawing& d) { d.move_pin_snapped(pin, slot); });
+  return dropped;
+}
+
 std::optional<editor::session::AddedWire> wire(editor::session::Scene& scene, doc::PinId from, doc::PinId to,
                                                std::span<const geom::Pos2> pointer_moves,
                                                const PaintWirePreview& paint_wire_preview,

@@ -82,6 +82,14 @@ std::expected<void, q::doc::FoldError> resize(q::editor::session::Scene& scene, 
                                               q::geom::Pos2 pressed_at, std::span<const q::geom::Pos2> pointer_moves,
                                               const PaintResizeFrame& paint_frame);
 
+// Step 4, dragging a pin: `pin` dragged over the slots the pointer passes,
+// each frame handed to `paint_pin_frame` with whether its release moves the
+// pin, then its commit unless the last frame's would move nothing.
+using PaintPinFrame = std::function<void(q::editor::widget::Drawing&, q::doc::PinId, q::doc::PinSlot, bool)>;
+std::expected<void, q::doc::FoldError> pin_drag(q::editor::session::Scene& scene, q::doc::PinId pin,
+                                                std::span<const q::doc::PinSlot> slots_passed,
+                                                const PaintPinFrame& paint_pin_frame);
+
 // Step 5: the route tool's frames from `from`, then wires to the pin `to`
 // (handed to `select_wire`) and to slot 1 on the West side of block b2.
 using PaintWirePreview = std::function<void(const std::vector<q::geom::Pos2>&)>;

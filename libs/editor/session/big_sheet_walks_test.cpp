@@ -35,6 +35,8 @@
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
 #include "editor/session/testing/author_wire.h"
+#include "editor/session/testing/drawn_lines.h"
+#include "editor/session/testing/pin_drag_release.h"
 #include "editor/session/testing/random_picks.h"
 #include "editor/session/testing/stored_corners.h"
 #include "editor/shape/world_rect.h"
@@ -53,8 +55,9 @@ using shape::ShapeId;
 using editor::testing::cells_text;
 
 // The first wire of the scope drawn through the inside of a block, as
-// text, or nothing. A block that holds one of the wire's anchors (a pin it
-// covers, blocks stacked edge to edge) cannot be kept out and is not asked.
+// text, or nothing. A block that covers one of the wire's anchors inside
+// (a pin it covers) cannot be kept out and is not asked; one whose edge
+// only touches an anchor can, and is.
 std::optional<std::string> wire_through_a_block(Scene& scene) {
   const widget::Drawing d = scene.drawing();
   const doc::DocView read = d.read();
@@ -66,8 +69,8 @@ std::optional<std::string> wire_through_a_block(Scene& scene) {
     for (const auto& [block, r] : blocks) {
       const std::int64_t x0 = r.top_left.x, y0 = r.top_left.y;
       const std::int64_t x1 = x0 + r.size.w, y1 = y0 + r.size.h;
-      const auto holds = [&](doc::GridPoint p) { return x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1; };
-      if (holds(g->start) || holds(g->end)) continue;
+      const auto covers = [&](doc::GridPoint p) { return x0 < p.x && p.x < x1 && y0 < p.y && p.y < y1; };
+      if (covers(g->start) || covers(g->end)) continue;
       for (const auto& [k, e] : g->edges) {
         const std::int64_t xa = std::min(e.start.x, e.end.x), xb = std::max(e.start.x, e.end.x);
         const std::int64_t ya = std::min(e.start.y, e.end.y), yb = std::max(e.start.y, e.end.y);
@@ -329,6 +332,65 @@ TEST(BigSheetWalks, AWireFromAPinBoxedInByAPasteIsLaidRoundTheBlock) {
   EXPECT_EQ(widget::legs_inside(around, obstacles), 0u) << ::testing::PrintToString(around);
   EXPECT_EQ(around.front(), stored.front());
   EXPECT_EQ(around.back(), stored.back());
+}
+
+// r1370 leaves p430 (b96, East 1) at the anchor (313,53). b97, moved to
+// (313,46) (or six cells lower), stands with its west side on the anchor's
+// column and the anchor's row between its top and bottom: a block that
+// touches the anchor with an edge, not one that covers it. The wire is
+// laid round it, not into it, and the drag's last frame draws what the
+// commit draws.
+TEST(BigSheetWalks, AWireIsLaidRoundABlockWhoseSideStandsOnItsAnchor) {
+  const ShapeId b97 = ShapeId::rect(doc::BlockId{97});
+  const ShapeId moved[] = {b97};
+  const struct {
+    bool settled;
+    geom::Vec2 by;
+  } cases[] = {{false, {-105, -30}}, {true, {-105, -30}}, {true, {-105, 60}}};
+  for (const auto& [settled, by] : cases) {
+    SCOPED_TRACE(fmt::format("{}, by ({}, {})", settled ? "settled" : "as built", by.x, by.y));
+    Scene scene = sample(25, settled);
+    std::map<doc::RouteId, std::vector<editor::testing::Stroke>> framed;
+    {
+      widget::Drawing view = scene.drawing();
+      const widget::Move moves[] = {{b97, by}};
+      view.suppose_drag(moves);
+      framed = editor::testing::drawn_pictures(view);
+    }
+    ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_shapes(moved, by); }));
+    ASSERT_EQ(scene.document.block(doc::BlockId{97})->rect.top_left.x, 313);
+    const std::optional<std::string> through = wire_through_a_block(scene);
+    EXPECT_FALSE(through) << *through;
+    const auto released = editor::testing::drawn_pictures(scene.drawing());
+    for (const auto& [id, strokes] : released)
+      EXPECT_EQ(editor::testing::strokes_text(framed[id]), editor::testing::strokes_text(strokes))
+          << "r" << id.value << ": the last frame draws otherwise than the commit";
+  }
+}
+
+// A pin drag's last frame draws what its release commits. p80 stands at
+// West 1 of b9, p79 at West 0: dragged to West 0, the release leaves p80
+// and r64 where they are, and so does the frame, which says the release
+// moves nothing; dragged to a free slot, the frame lays the pin's wire
+// through every corner it stores, as the release's rider does.
+TEST(BigSheetWalks, APinDragFrameDrawsWhatItsReleaseCommits) {
+  const doc::PinId p80{80};
+  const struct {
+    bool settled;
+    doc::PinSlot slot;
+  } cases[] = {{false, {doc::PinSide::West, 0}},
+               {true, {doc::PinSide::West, 0}},
+               {true, {doc::PinSide::West, 2}},
+               {true, {doc::PinSide::East, 2}}};
+  for (const auto& [settled, slot] : cases) {
+    SCOPED_TRACE(fmt::format("{}, p80 to {} {}", settled ? "settled" : "as built",
+                             slot.side == doc::PinSide::East ? "East" : "West", slot.offset));
+    Scene scene = sample(25, settled);
+    ASSERT_EQ(scene.document.pin(p80)->slot, (doc::PinSlot{doc::PinSide::West, 1}));
+    const std::optional<std::string> differs = editor::testing::pin_drag_differs_from_release(scene, p80, slot);
+    EXPECT_FALSE(differs) << *differs;
+    EXPECT_EQ(scene.document.pin(p80)->slot.offset, slot.offset == 0 ? 1u : 2u);
+  }
 }
 
 TEST(BigSheetWalks, CommitsOn25x25) {

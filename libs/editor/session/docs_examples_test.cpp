@@ -200,6 +200,35 @@ TEST(GuideSnippets, TheResizeCommitsTheBlockAndWiresItsLastFrameShowed) {
   EXPECT_EQ(drawn_wires(scene.drawing()), last_frame);
 }
 
+TEST(GuideSnippets, ThePinDragCommitsTheWiresItsLastFrameDrewOrNothingOnATakenSlot) {
+  Scene scene = settled_grid();
+  const doc::BlockId b2{2};
+  std::vector<std::pair<doc::PinId, doc::PinSlot>> pins;
+  for (const auto& [id, pin] : scene.drawing().block_pins(b2)) pins.emplace_back(id, pin->slot);
+  ASSERT_GE(pins.size(), 2u);
+  const doc::PinId dragged = pins[0].first;
+  const doc::PinSlot taken = pins[1].second;
+  doc::PinSlot free{doc::PinSide::East, 0};
+  while (std::ranges::any_of(pins, [&](const auto& p) { return p.second == free; })) ++free.offset;
+  for (const bool onto_taken : {true, false}) {
+    SCOPED_TRACE(onto_taken ? "onto a taken slot" : "onto a free slot");
+    const doc::PinSlot passed[] = {onto_taken ? free : taken, onto_taken ? taken : free};
+    const doc::DocStamp before = scene.document.stamp();
+    Wires last_frame;
+    bool last_moves = false;
+    const auto dropped = example::guide::pin_drag(
+        scene, dragged, passed, [&](widget::Drawing& view, doc::PinId, doc::PinSlot, bool moves) {
+          last_frame = drawn_wires(view);
+          last_moves = moves;
+        });
+    ASSERT_TRUE(dropped.has_value());
+    EXPECT_EQ(last_moves, !onto_taken);
+    EXPECT_EQ(scene.document.stamp() != before, !onto_taken);
+    EXPECT_EQ(scene.document.pin(dragged)->slot, onto_taken ? pins[0].second : free);
+    EXPECT_EQ(drawn_wires(scene.drawing()), last_frame);
+  }
+}
+
 TEST(GuideSnippets, ACutPastedBackUnderItsNonceBringsBackTheWiresToPinsThatStayed) {
   Scene scene = settled_grid();
   const doc::BlockId cut_block{4};

@@ -242,9 +242,13 @@ struct Drawing : ScopeView {
   // resized_rect, where resize_shape puts it (nothing when it is not in
   // the scope).
   void suppose_corner_drag(const CornerDrag& drag);
-  // One block pin supposed at a slot: its wires leave out their approach
-  // corners at that pin. The supposed shapes are left alone.
-  void suppose_pin_drag(doc::PinId pin, doc::PinSlot slot);
+  // One block pin supposed at a slot, drawing what its release
+  // (`move_pin_snapped` to the slot) commits: its wires re-solved through
+  // every stored corner, as the release's rider lays them. Whether the
+  // release moves the pin: where it would not (another pin holds the slot,
+  // the pin stands there already), the frame draws the wires where they
+  // stay. The supposed shapes are left alone.
+  [[nodiscard]] bool suppose_pin_drag(doc::PinId pin, doc::PinSlot slot);
   // Block pins supposed at slots, every stored corner kept. The supposed
   // shapes are left alone.
   void suppose_pin_drags(std::span<const std::pair<doc::PinId, doc::PinSlot>> slots);
