@@ -1,0 +1,55 @@
+#pragma once
+// A session's wire geometry against the full path's: every wire of its
+// document laid afresh on a presentation that never saw it, for tests that
+// hold the refresh that lays only what changed to what a whole refresh
+// draws.
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "doc/doc_index.h"
+#include "doc/document.h"
+#include "editor/presentation/presentation.h"
+#include "editor/session/scene.h"
+#include "editor/widget/lay/materialize_document.h"
+
+namespace quernel::editor::testing {
+
+// Every route's geometry, crossings included, laid in full for the document
+// on a presentation that never saw it before.
+inline presentation::Presentation laid_in_full(const doc::Document& document) {
+  doc::DocIndex index = doc::DocIndex::of(document);
+  presentation::Presentation out;
+  out.routes.stamp = document.stamp();
+  widget::materialize_document(index.view(document), out);
+  return out;
+}
+
+// The differences between the session's refreshed geometry and the full
+// path's, one line each, and whether the pin accents differ.
+inline std::vector<std::string> geometry_differences(session::Scene& scene) {
+  (void)scene.drawing();
+  const presentation::Presentation full = laid_in_full(scene.document);
+  std::vector<std::string> out;
+  const auto& mine = scene.presentation.routes.geometry;
+  for (const auto& [id, g] : full.routes.geometry) {
+    const auto it = mine.find(id);
+    if (it == mine.end()) {
+      out.push_back(fmt::format("r{} missing", id.value));
+    } else if (!(it->second.edges == g.edges && it->second.start == g.start && it->second.end == g.end)) {
+      out.push_back(fmt::format("r{} edges differ", id.value));
+    } else if (it->second.crossings != g.crossings) {
+      out.push_back(fmt::format("r{} crossings differ", id.value));
+    }
+  }
+  for (const auto& [id, g] : mine)
+    if (!full.routes.geometry.contains(id)) out.push_back(fmt::format("r{} should be gone", id.value));
+  presentation::Presentation accents;
+  accents.refresh_accents(scene.document);
+  if (scene.presentation.accents.table != accents.accents.table) out.push_back("the pin accents differ");
+  return out;
+}
+
+}  // namespace quernel::editor::testing
