@@ -29,6 +29,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/session/testing/author_wire.h"
 #include "editor/session/testing/random_picks.h"
+#include "editor/widget/lay/laid_scopes.h"
 #include "editor/widget/lay/materialize_document.h"
 #include "editor/widget/solve/routing_ride.h"
 #include "editor/widget/solve/settle_corners.h"
@@ -53,13 +54,15 @@ presentation::Presentation laid_in_full(const doc::Document& document) {
 }
 
 // The differences between the session's refreshed geometry and the full
-// path's, one line each.
+// path's, one line each, over the scopes the session has laid (those it
+// drew).
 std::vector<std::string> geometry_differences(Scene& scene) {
   (void)scene.drawing();
   const presentation::Presentation full = laid_in_full(scene.document);
   std::vector<std::string> out;
   const auto& mine = scene.presentation.routes.geometry;
   for (const auto& [id, g] : full.routes.geometry) {
+    if (!widget::scope_laid(scene.presentation, scene.document, scene.document.route(id)->owner)) continue;
     const auto it = mine.find(id);
     if (it == mine.end()) {
       out.push_back(fmt::format("r{} missing", id.value));
@@ -73,7 +76,12 @@ std::vector<std::string> geometry_differences(Scene& scene) {
     if (!full.routes.geometry.contains(id)) out.push_back(fmt::format("r{} should be gone", id.value));
   presentation::Presentation accents;
   accents.refresh_accents(scene.document);
-  if (scene.presentation.accents.table != accents.accents.table) out.push_back("the pin accents differ");
+  const auto& taken = scene.presentation.accents.scopes;
+  for (const auto& [key, accent] : accents.accents.table) {
+    if (taken && !taken->contains(key.scope)) continue;
+    const auto it = scene.presentation.accents.table.find(key);
+    if (it == scene.presentation.accents.table.end() || it->second != accent) out.push_back("the pin accents differ");
+  }
   return out;
 }
 
@@ -195,8 +203,13 @@ class Replay {
     widget::Drawing theirs = fresh.drawing();
     theirs.suppose_drag(moves);
     EXPECT_EQ(mine.resolved_routes, theirs.resolved_routes) << what;
-    EXPECT_TRUE(mine.presentation.routes.geometry == theirs.presentation.routes.geometry)
-        << what << ": the preview's geometry differs";
+    // The fresh session laid the scope it previews alone.
+    for (const doc::RouteId id : mine.scope_route_ids()) {
+      const presentation::RouteGeometry* a = mine.presentation.route(id);
+      const presentation::RouteGeometry* b = theirs.presentation.route(id);
+      EXPECT_TRUE(a == nullptr ? b == nullptr : b != nullptr && *a == *b)
+          << what << ": the preview's geometry of r" << id.value << " differs";
+    }
   }
 
   void step(int i) {
