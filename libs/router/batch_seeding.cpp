@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "router/line_stops.h"
+
 namespace quernel::router {
 
 namespace {
@@ -34,8 +36,8 @@ std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalInd
   // A new line: the stretches its blocks stop it in.
   gathered_.clear();
   index.for_each_containing(coord, [&](std::uint32_t k) {
-    const Block& b = blocks[k];
-    gathered_.push_back(horizontal_ ? Stretch{std::int64_t{b.x0} - 1, std::int64_t{b.x1} + 1} : Stretch{b.y0, b.y1});
+    const LineStop stop = stopped_along(blocks[k], horizontal_);
+    gathered_.push_back(Stretch{stop.lo, stop.hi});
   });
   std::sort(gathered_.begin(), gathered_.end(), [](const Stretch& a, const Stretch& b) { return a.lo < b.lo; });
   const auto first_stop = static_cast<std::uint32_t>(stops_.size());
