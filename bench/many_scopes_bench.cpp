@@ -62,11 +62,6 @@ struct Figures {
   double peak_mb = 0;
 };
 
-double draw_ms(editor::session::Scene& scene) {
-  const bench_sample::FirstFrame frame(scene, [] {});
-  return frame.ms;
-}
-
 Figures measure(Case which, std::int64_t size) {
   alarm(CHILD_SECONDS);
   Figures out;
@@ -83,7 +78,7 @@ Figures measure(Case which, std::int64_t size) {
     for (const int s : bench_sample::middle_chain_path(n)) path.push_back(doc::BlockId{static_cast<std::uint32_t>(s)});
     scene.scopes = editor::BlockPath(path);
   }
-  out.first_ms = draw_ms(scene);
+  out.first_ms = bench_sample::frame_ms(scene);
   out.draw_peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
   if (which == Deep) {
     const doc::Document before = scene.document;
@@ -93,9 +88,9 @@ Figures measure(Case which, std::int64_t size) {
     const auto committed = scene.commit(
         [&](editor::widget::Drawing& d) { d.move_shapes(moved, geom::Vec2{0.0f, geom::grid::cells_to_px(1)}); });
     QUERNEL_ASSERT(committed.has_value() && !scene.last_ops.empty(), "the benchmark's move commits");
-    (void)draw_ms(scene);
+    (void)bench_sample::frame_ms(scene);
     scene.document = before;
-    out.undo_draw_ms = draw_ms(scene);
+    out.undo_draw_ms = bench_sample::frame_ms(scene);
   }
   out.peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
   return out;
