@@ -130,8 +130,14 @@ class CowMap {
   // The value under the key for writing, or null; a shard is copied only
   // when the key is there.
   V* find_mut(const K& key) {
+    ShardPtr& shard = shards_[shard_of(key)];
+    if (shard.sole()) {
+      // Held by this map alone: written in place, asked once.
+      const auto it = shard->map.find(key);
+      return it == shard->map.end() ? nullptr : &it->second;
+    }
     if (find(key) == nullptr) return nullptr;
-    return &own(shards_[shard_of(key)]).map.find(key)->second;
+    return &own(shard).map.find(key)->second;
   }
 
   // The value under the key, a default one inserted when there was none.
