@@ -296,6 +296,15 @@ TEST(LateLay, DrawingAScopeLaysThatScopeAlone) {
     EXPECT_EQ(widget::scope_laid(scene.presentation, scene.document, scope), scope == entered) << "b" << scope.value;
   EXPECT_FALSE(widget::scope_laid(scene.presentation, scene.document, doc::ROOT));
 
+  // A label put on a wire of a scope never drawn lays that scope first.
+  const doc::BlockId other = wired.back();
+  const doc::RouteId wire = view.index.scope(other)->routes.ids().front();
+  {
+    widget::Drawing d = scene.drawing();
+    EXPECT_TRUE(d.add_route_label(wire, {0.0f, 0.0f}).has_value());
+  }
+  EXPECT_TRUE(widget::scope_laid(scene.presentation, scene.document, other));
+
   widget::refresh_routes(scene.presentation, view);
   for (const doc::BlockId scope : wired) EXPECT_TRUE(widget::scope_laid(scene.presentation, scene.document, scope));
   for (const auto& [id, route] : scene.document.content().routes) EXPECT_NE(scene.presentation.route(id), nullptr);
