@@ -63,10 +63,32 @@ struct Presentation {
   // its owner's scope) and where that document's blocks stand as
   // obstacles (filed in their parent's scope): what lets a refresh find the
   // wires and the obstacles near a change without walking a whole scope.
+  //
+  // A block is filed by its reach: its obstacle box with the seed beyond
+  // each of its pins (which may stand below a block too short for them),
+  // where everything it adds to its scope's lattice lies but its moat.
   struct Sites {
     doc::DocStamp stamp;
     TileIndex<doc::RouteId> wires;
     TileIndex<doc::BlockId> blocks;
+    std::unordered_map<doc::BlockId, CellBox> block_reach;  // as filed
+  };
+  // A wire a refresh laid on its scope's router, and the boxes of cells a
+  // change of the document must reach to lay it otherwise: none when they
+  // are not known, and the next refresh lays it again.
+  struct DeferredWire {
+    doc::RouteId id;
+    doc::GridPoint start;  // its end cells, which the lattice takes as points
+    doc::GridPoint end;
+    std::optional<std::vector<CellBox>> reach;
+  };
+  // The wires of a laid scope that a refresh cannot lay straight from
+  // their stored corners alone: those it laid on the scope's router
+  // (deferred), and those it left as they were for want of an anchor
+  // (loose), whose corners still seed the router's lattice. Ascending.
+  struct Deferral {
+    std::vector<DeferredWire> wires;
+    std::vector<doc::RouteId> loose;
   };
   struct Routes {
     std::optional<doc::DocStamp> stamp;
@@ -77,8 +99,13 @@ struct Presentation {
     std::optional<doc::Document> laid;
     // The scopes (0 = the root) of `laid` whose every wire lay on its stored
     // corners, no router asked: there a wire depends on nothing but its
-    // own corners, its anchors and the obstacles along its legs.
+    // own corners, its anchors and the obstacles along its legs. (Kept
+    // with `deferred`: the laid scopes without a deferred wire.)
     std::unordered_set<doc::BlockId> straight;
+    // Every scope of `laid` the refresh laid, with its deferred and loose
+    // wires: a later refresh brings them up to its document without laying
+    // the scope whole. A scope is straight when it has no deferred wire.
+    std::unordered_map<doc::BlockId, Deferral> deferred;
     // While previews have written the geometry of the document under
     // `laid`: what they overwrote, which the next refresh for that same
     // document puts back instead of laying anything.
@@ -101,6 +128,7 @@ struct Presentation {
       stamp.reset();
       laid.reset();
       straight.clear();
+      deferred.clear();
       overwritten.reset();
       frame.reset();
       frame_inputs.reset();

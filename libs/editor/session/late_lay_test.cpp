@@ -133,7 +133,7 @@ std::vector<paint::DrawOp> drawn(Scene& scene) {
 
 // A session over the same document and scope with every wire of the
 // document laid and every accent taken before it draws.
-Scene laid_in_full(const Scene& late) {
+Scene full_session(const Scene& late) {
   Scene full;
   full.document = late.document;
   full.scopes = late.scopes;
@@ -179,7 +179,7 @@ class Replay {
  private:
   void check(const std::string& what) {
     const std::vector<paint::DrawOp> mine = drawn(scene_);
-    Scene full = laid_in_full(scene_);
+    Scene full = full_session(scene_);
     EXPECT_TRUE(mine == drawn(full)) << what << ": scope " << scene_.scopes.to_string() << " draws otherwise";
     const std::vector<std::string> diffs = laid_differences(scene_, full);
     EXPECT_TRUE(diffs.empty()) << what << ": " << diffs.size() << " differ, first " << diffs.front();
@@ -190,7 +190,7 @@ class Replay {
   // documents must come out equal.
   void commit(const std::string& what, const std::function<void(widget::Drawing&)>& op) {
     history_.push_back(scene_.document);
-    Scene full = laid_in_full(scene_);
+    Scene full = full_session(scene_);
     const auto done = scene_.commit(op);
     EXPECT_TRUE(done.has_value()) << what;
     EXPECT_TRUE(full.commit(op).has_value()) << what;

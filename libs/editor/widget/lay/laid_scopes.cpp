@@ -23,6 +23,7 @@ void lay_no_scope(doc::DocView view, presentation::Presentation& presentation) {
   auto& routes = presentation.routes;
   std::erase_if(routes.geometry, [&](const auto& entry) { return view.doc.route(entry.first) == nullptr; });
   routes.straight.clear();
+  routes.deferred.clear();
   routes.laid_scopes.emplace();
   routes.sites.reset();
 }

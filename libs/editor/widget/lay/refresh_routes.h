@@ -23,9 +23,9 @@ inline constexpr std::string_view PRESENTATION_TARGET = "quernel_editor::present
 // the work follows what changed: when previews only overwrote the geometry
 // of this same document, what they overwrote is put back and nothing is
 // laid (no span); when the geometry is the one laid for an earlier
-// document, only the scopes whose records differ from it are laid again
-// (their per-scope spans alone), and wires it no longer holds are dropped;
-// otherwise every scope is laid. In the second case accents built for that
+// document, only what changed from it is laid again, scope by scope
+// (`materialize_changes`, with its per-scope spans), and wires it no
+// longer holds are dropped; otherwise every scope is laid. In the second case accents built for that
 // earlier document are brought up to this one too, through the changed
 // wires alone. Either way the sites of the laid wires and of the blocks
 // are kept (patched, or filed anew after a whole materialization) for the
