@@ -69,6 +69,10 @@ struct FirstFrame {
   void painted() { (void)recording.take_ops(); }
 };
 
+// The ms a frame of the scene takes drawn as the first is, as a host
+// draws it.
+inline double frame_ms(editor::session::Scene& scene) { return FirstFrame(scene, [] {}).ms; }
+
 // Keeps the memory the process frees for its next allocations, as a host
 // that has run a while has it (the procedures' runner does the same), so
 // that a later frame is not timed faulting in pages the one before gave back.

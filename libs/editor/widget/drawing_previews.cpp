@@ -43,7 +43,7 @@ std::vector<std::uint64_t> frame_key(doc::BlockId scope, std::span<const Move> m
 // Puts back the geometry earlier frames wrote over (only what they wrote),
 // so that the frame about to be solved sees the wires as laid for the read
 // document: a wire an earlier frame laid around a block keeps no detour.
-void from_laid_wires(Drawing& d) { refresh_routes(d.presentation, d.read()); }
+void from_laid_wires(Drawing& d) { refresh_scope_routes(d.presentation, d.read(), d.scope_key()); }
 
 }  // namespace
 

@@ -72,8 +72,8 @@ const SpatialIndex& CachedIndex::get(doc::DocIndex& doc_index, const doc::Docume
   index.reset();
   gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
   const doc::DocView view = doc_index.view(document);
-  presentation.refresh_accents(document);
-  refresh_routes(presentation, view);
+  presentation.refresh_scope_accents(view, wanted.value_or(doc::ROOT));
+  refresh_scope_routes(presentation, view, wanted.value_or(doc::ROOT));
   const ScopeView drawing{.document = document,
                           .index = doc_index,
                           .scopes = scopes,

@@ -356,4 +356,12 @@ void materialize_changes(doc::DocView view, presentation::Presentation& presenta
   sites->stamp = view.doc.stamp();
 }
 
+void file_scope_sites(doc::DocView view, Sites& sites, const std::unordered_map<doc::RouteId, RouteGeometry>& geometry,
+                      doc::BlockId scope) {
+  const doc::BlockIndex* members = view.index.scope(scope);
+  if (members == nullptr) return;
+  for (const doc::RouteId id : members->routes) file_wire(sites, view.doc, geometry, id);
+  for (const doc::BlockId id : members->children) file_block(sites, view, id);
+}
+
 }  // namespace quernel::editor::widget

@@ -3,6 +3,8 @@
 // again only what the change can reach: the geometry comes out as
 // `materialize_document` would lay it for the later document.
 
+#include <unordered_map>
+
 #include "doc/doc_index.h"
 #include "doc/document.h"
 #include "editor/presentation/presentation.h"
@@ -26,6 +28,12 @@ namespace quernel::editor::widget {
 // Files where every laid wire runs and where every block reaches, for the
 // document the geometry was just laid for in full.
 void file_sites(doc::DocView view, presentation::Presentation& presentation);
+
+// Files where one scope's (0 = the root) wires run and where its child
+// blocks stand, in sites filed for the view's document.
+void file_scope_sites(doc::DocView view, presentation::Presentation::Sites& sites,
+                      const std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry,
+                      doc::BlockId scope);
 
 // The sites filed for `before` are brought up to the view's document (and
 // kept at hand to find the wires and the obstacles near a change); without
