@@ -17,6 +17,7 @@
 #include "editor/shape/mode.h"
 #include "editor/shape/shape_id.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/scene.h"
 #include "editor/widget/wires/wire_ref.h"
 #include "geom/rect.h"
 #include "paint/extent.h"
@@ -34,9 +35,12 @@ inline shape::ShapeMode mode_in_drag(std::span<const widget::Move> moves, shape:
 // the drawing's scope, in the scene's order, each shape in the state
 // `mode_of` gives its id (a block's icon is asked as ShapeId::icon). The
 // wires as the presentation holds them; the hatch over standing overlaps is
-// left out while shapes are in motion.
+// left out while shapes are in motion. Begun as the scene's pass is, so a
+// frame finds the layouts the draw before it used and records into a list
+// with room for the scope.
 template <class R, class ModeOf>
 void draw_frame_in_modes(const widget::Drawing& drawing, const ModeOf& mode_of, const render::DrawContext<R>& ctx) {
+  widget::begin_scope_pass(drawing, ctx.renderer);
   const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
   for (const auto& [id, art] : drawing.images_layer()) art.render_ng(mode_of(id), ctx);
   for (const auto& [id, area] : drawing.areas()) area.render_ng(mode_of(id), ctx);

@@ -48,6 +48,17 @@ inline constexpr float HATCH_WIDTH = 1.0f;
 // fills, where one within it reuses the memory of the frame before.
 inline constexpr std::size_t OPS_PER_SHAPE = 3;
 
+// Begins a pass over the drawing's whole scope through the renderer, as
+// every routine that draws the scope does (the scene, a drag or resize
+// frame): the layouts the pass uses stay cached, however many the scope
+// holds, and a recording's display list gets room for a few operations a
+// shape and one a wire label, so that it is not moved as it grows.
+template <class R>
+void begin_scope_pass(const Drawing& drawing, R& renderer) {
+  paint::begin_pass(renderer);
+  paint::reserve_ops(renderer, OPS_PER_SHAPE * drawing.scope_shape_count() + drawing.scope_route_label_count());
+}
+
 namespace scene_detail {
 
 // One pass, inside its span.
@@ -63,10 +74,7 @@ void pass(std::string_view name, Pass&& draw) {
 template <class R>
 void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
   using scene_detail::pass;
-  // The layouts this pass uses stay cached, however many the scope holds,
-  // and the display list is not moved as it grows (a few operations a shape).
-  paint::begin_pass(ctx.renderer);
-  paint::reserve_ops(ctx.renderer, OPS_PER_SHAPE * drawing.scope_shape_count());
+  begin_scope_pass(drawing, ctx.renderer);
   const shape::ShapeMode plain;
   const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
   // Read by passes 3, 4, 5 and 9, then 6 and 9.
