@@ -23,6 +23,7 @@
 #include "editor/render/draw_context.h"
 #include "editor/render/route.h"
 #include "editor/shape/from_document.h"
+#include "editor/shape/image.h"
 #include "editor/shape/mode.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/scene_hatch.h"
@@ -80,9 +81,11 @@ void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
   // Read by passes 3, 4, 5 and 9, then 6 and 9.
   Layer<shape::BlockShape> blocks;
   Layer<shape::PortShape> ports;
+  // Read by passes 1 and 4.
+  shape::DrawableAssets drawable;
 
   pass("pass_images", [&] {
-    for (const auto& [id, art] : drawing.images_layer()) art.render_ng(plain, ctx);
+    for (const auto& [id, art] : drawing.images_layer()) art.render_ng(plain, ctx, drawable);
   });
   pass("pass_areas", [&] {
     for (const auto& [id, area] : drawing.areas()) area.render_ng(plain, ctx);
@@ -95,7 +98,7 @@ void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
     const doc::DocView view = drawing.read();
     for (const auto& [id, block] : blocks)
       if (!block.block->icon.is_none())
-        if (const auto icon = shape::icon_artwork(view, *id.block())) icon->render_ng(plain, ctx);
+        if (const auto icon = shape::icon_artwork(view, *id.block())) icon->render_ng(plain, ctx, drawable);
   });
   pass("pass_block_pins", [&] {
     for (const auto& [id, block] : blocks) block.render_pins_ng(accents, plain, ctx);
