@@ -93,17 +93,11 @@ struct Figures {
 
 Figures measure(Shape shape, int n) {
   alarm(CHILD_SECONDS);
-  Figures out;
-  const std::string file = document(shape, n);
-  out.file_mb = static_cast<double>(file.size()) / 1e6;
-  editor::session::Scene scene = bench_sample::opened(file, out.open_ms);
-  bench_sample::FirstFrame first(scene, [] {});
-  out.first_ms = first.ms;
-  first.painted();
-  for (int i = 0; i < FRAMES; ++i) out.later_ms = std::max(out.later_ms, bench_sample::later_frame_ms(scene, first));
+  bench_sample::HostDraws draws(document(shape, n), FRAMES);
+  Figures out{draws.file_mb, draws.open_ms, draws.first.ms, draws.later_ms};
   const editor::shape::ShapeId moved = dragged(shape, n);
   for (int i = 1; i <= FRAMES; ++i) {
-    const double ms = drag_frame_ms(scene, first, moved, i);
+    const double ms = drag_frame_ms(draws.scene, draws.first, moved, i);
     if (i == 1) out.first_frame_ms = ms;
     out.frame_ms = std::max(out.frame_ms, ms);
   }
@@ -114,13 +108,8 @@ Figures measure(Shape shape, int n) {
 void BM_HostileDragFrame(benchmark::State& state) {
   const auto shape = static_cast<Shape>(state.range(0));
   const auto n = static_cast<int>(state.range(1));
-  Figures figures;
-  for (auto _ : state) {
-    const auto measured = bench_sample::measured_in_child([&] { return measure(shape, n); });
-    if (measured) figures = *measured;
-    else state.SkipWithError("the measuring child failed or ran out of time");
-    state.SetIterationTime(figures.frame_ms / 1000.0);
-  }
+  const Figures figures = bench_sample::figures_in_child(
+      state, [&] { return measure(shape, n); }, [](const Figures& f) { return f.frame_ms; });
   const double frame_x_draw = figures.frame_ms / figures.later_ms;
   state.counters["file_MB"] = figures.file_mb;
   state.counters["open_ms"] = figures.open_ms;

@@ -120,15 +120,8 @@ struct Figures {
 
 Figures measure(Shape shape, int n) {
   alarm(CHILD_SECONDS);
-  Figures out;
-  const std::string file = document(shape, n);
-  out.file_mb = static_cast<double>(file.size()) / 1e6;
-  editor::session::Scene scene = bench_sample::opened(file, out.open_ms);
-  bench_sample::FirstFrame first(scene, [] {});
-  out.first_ms = first.ms;
-  first.painted();
-  for (int i = 0; i < LATER_FRAMES; ++i)
-    out.later_ms = std::max(out.later_ms, bench_sample::later_frame_ms(scene, first));
+  const bench_sample::HostDraws draws(document(shape, n), LATER_FRAMES);
+  Figures out{draws.file_mb, draws.open_ms, draws.first.ms, draws.later_ms};
   out.peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
   return out;
 }
@@ -140,13 +133,8 @@ Figures before[4];
 void BM_HostileScaling(benchmark::State& state) {
   const auto shape = static_cast<Shape>(state.range(0));
   const auto n = static_cast<int>(state.range(1));
-  Figures figures;
-  for (auto _ : state) {
-    const auto measured = bench_sample::measured_in_child([&] { return measure(shape, n); });
-    if (measured) figures = *measured;
-    else state.SkipWithError("the measuring child failed or ran out of time");
-    state.SetIterationTime(std::max(figures.first_ms, figures.later_ms) / 1000.0);
-  }
+  const Figures figures = bench_sample::figures_in_child(
+      state, [&] { return measure(shape, n); }, [](const Figures& f) { return std::max(f.first_ms, f.later_ms); });
   const Figures& smaller = before[shape];
   const bool grown = smaller.first_ms > 0;
   const double first_growth = grown ? figures.first_ms / smaller.first_ms : 0;
