@@ -15,16 +15,15 @@
 #include "editor/widget/solve/commit_wires.h"
 #include "editor/widget/solve/foreground.h"
 #include "editor/widget/solve/off_lattice.h"
+#include "editor/widget/solve/solve_router.h"
 #include "editor/widget/solve/solve_wires.h"
 #include "editor/widget/solve/wire_laying.h"
 #include "editor/widget/view/scope_view.h"
-#include "editor/widget/wires/kept_router.h"
 #include "editor/widget/wires/materialize_promote.h"
 #include "editor/widget/wires/pin_anchor_table.h"
 #include "editor/widget/wires/position_overrides.h"
 #include "editor/widget/wires/wire_weigher.h"
 #include "router/builder.h"
-#include "router/window_router.h"
 #include "trace/trace.h"
 
 namespace quernel::editor::widget {
@@ -70,30 +69,17 @@ std::vector<edit::SolvedRoute> solve_committed(const ScopeView& drawing, const F
   // No wire to solve: a commit of bare blocks (a big paste, say) builds no
   // router over the whole sheet.
   if (std::ranges::find(commit_solves, true) == commit_solves.end()) return {};
-  // A commit solves a few wires of the scope: on a big sheet each leg is
-  // searched on a window of the lattice around it, which answers as the
-  // whole would; a small sheet's whole lattice costs less.
-  std::optional<router::WindowRouter> windows;
-  std::optional<KeptRouter> kept;
+  SolveRouter lattice;
   const auto build = [&] {
-    if (windows) std::move(*windows).return_inputs(KeptRouter::spare_inputs());
-    windows.reset();
-    kept.reset();
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
-    router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
-    router_inputs(inputs, shapes, std::nullopt, none, points, &listed);
-    if (inputs.blocks.size() >= router::WINDOWS_FROM_BLOCKS) {
-      windows.emplace(std::move(inputs));
-    } else {
-      kept.emplace(std::move(inputs));
-    }
+    lattice.build([&](router::RouterNGBuilder& inputs) {
+      router_inputs(inputs, shapes, std::nullopt, none, points, &listed);
+    });
   };
   build();
-  const auto is_node = [&](router::Point p) {
-    return kept ? (*kept)->lattice().node_of(p).has_value() : windows->is_node(p);
-  };
+  const auto is_node = [&](router::Point p) { return lattice.is_node(p); };
   // Laid once past the node budget, as a preview is.
-  const bool once = kept ? (*kept)->lattice().over_budget : windows->over_budget();
+  const bool once = lattice.over_budget();
   if (!once) {
     const std::vector<router::Point> elbows =
         off_lattice_elbows(anchored_wires, solved_here, is_node, every_corner, in_place);
@@ -175,11 +161,8 @@ std::vector<edit::SolvedRoute> solve_committed(const ScopeView& drawing, const F
   };
   for (int pass = 1;; ++pass) {
     unplaced.clear();
-    std::vector<edit::SolvedRoute> out = kept ? solve_wires(**kept) : solve_wires(*windows);
-    if (pass == LAYING_PASSES || once || !ask_for(unplaced, points)) {
-      if (windows) std::move(*windows).return_inputs(KeptRouter::spare_inputs());
-      return out;
-    }
+    std::vector<edit::SolvedRoute> out = lattice.visit(solve_wires);
+    if (pass == LAYING_PASSES || once || !ask_for(unplaced, points)) return out;
     build();
   }
 }

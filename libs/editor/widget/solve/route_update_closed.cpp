@@ -1,5 +1,6 @@
-// The scope's incremental re-solve: one router for the whole scope, wires
-// that still fit kept, the others laid again.
+// The scope's incremental re-solve: one router for the whole scope (its
+// windows on a big sheet), wires that still fit kept, the others laid
+// again.
 
 #include "editor/widget/solve/route_update_closed.h"
 
@@ -19,11 +20,11 @@
 #include "editor/widget/solve/kept_crossings.h"
 #include "editor/widget/solve/off_lattice.h"
 #include "editor/widget/solve/preview_exclusion.h"
+#include "editor/widget/solve/solve_router.h"
 #include "editor/widget/solve/solve_wires.h"
 #include "editor/widget/solve/wire_laying.h"
 #include "editor/widget/view/scope_view.h"
 #include "editor/widget/wires/auto_route_crossings.h"
-#include "editor/widget/wires/kept_router.h"
 #include "editor/widget/wires/materialize_promote.h"
 #include "editor/widget/wires/pin_anchor_table.h"
 #include "editor/widget/wires/position_overrides.h"
@@ -81,26 +82,23 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
     return preview != nullptr || commit_solves[static_cast<std::size_t>(&a - anchored.data())];
   };
 
-  // The thread's router, rebuilt in the memory of the last: frames come
-  // one after another, each as large as the one before.
-  std::optional<KeptRouter> built;
+  SolveRouter lattice;
   const auto build = [&] {
-    built.reset();
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", points.size()}});
-    router::RouterNGBuilder& inputs = KeptRouter::spare_inputs();
-    router_inputs(inputs, shapes, std::nullopt, overrides, points, &listed);
-    built.emplace(std::move(inputs));
+    lattice.build([&](router::RouterNGBuilder& inputs) {
+      router_inputs(inputs, shapes, std::nullopt, overrides, points, &listed);
+    });
   };
   // Without an anchored wire nothing is laid, and no router is built (a
   // block of many pins dragged alone).
   const bool lays = !anchored.empty();
   if (lays) build();
-  const auto is_node = [&](router::Point p) { return (*built)->lattice().node_of(p).has_value(); };
+  const auto is_node = [&](router::Point p) { return lattice.is_node(p); };
   // A lattice past its node budget has no node, and one built over more
   // points (elbows, corners asked for) is past it too and answers every leg
   // as this one does: the wires are laid once, on this router (a wire of a
   // million corners).
-  const bool once = lays && (*built)->lattice().over_budget;
+  const bool once = lays && lattice.over_budget();
   if (!once) {
     const std::vector<router::Point> elbows = off_lattice_elbows(anchored_wires, solved, is_node, kept_corner, placed);
     if (!elbows.empty()) {
@@ -109,9 +107,6 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
     }
   }
   const auto ripped = [&](doc::RouteId id) { return std::find(ripup.begin(), ripup.end(), id) != ripup.end(); };
-  const auto keeps = [&](const RouteGeometry& g, const AnchoredRoute& a) {
-    return still_fits(g, a, **built, ripped(a.route), obstacles);
-  };
 
   std::vector<Solve> solves;
   std::vector<edit::SolvedRoute> out;
@@ -143,9 +138,14 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
     const auto it = geometry.find(id);
     before_passes.emplace(id, it == geometry.end() ? std::nullopt : std::optional<RouteGeometry>(it->second));
   };
-  for (int pass = 1; lays; ++pass) {
+  std::vector<router::Point> unplaced;
+  // One pass of laying on the router built, which leaves in `unplaced` the
+  // corners it laid off the lattice.
+  const auto lay_pass = [&](auto& router) {
+    const auto keeps = [&](const RouteGeometry& g, const AnchoredRoute& a) {
+      return still_fits(g, a, router, ripped(a.route), obstacles);
+    };
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
-    router::ClosedRouter& router = **built;
     Weigher weigher;
     const auto weigh = [&](const RouteGeometry& g) { weigher.weigh(g, router); };
     solves.clear();
@@ -192,7 +192,7 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
                         rides_whole(*route) ? moved(route->waypoints, preview->delta)
                                             : without(route->waypoints, left_out.ordinals)});
     }
-    std::vector<router::Point> unplaced;
+    unplaced.clear();
     AskedPoints asked(points);
     for (Solve& solve : solves) {
       const doc::RouteId id = solve.wire->route;
@@ -213,6 +213,9 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
       if (!once) add_unplaced_corners(corners, is_node, asked, unplaced);
       if (preview == nullptr) out.emplace_back(id, std::move(corners));
     }
+  };
+  for (int pass = 1; lays; ++pass) {
+    lattice.visit(lay_pass);
     if (pass == LAYING_PASSES || once || !ask_for(unplaced, points)) break;
     for (auto& [id, was] : before_passes) {
       if (was) {
