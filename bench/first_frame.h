@@ -102,18 +102,24 @@ inline double later_frame_ms(editor::session::Scene& scene, const FirstFrame& fi
 
 // A file opened as a host opens it and drawn as a host draws it frame after
 // frame on one shaper: the first frame, its list then let go as painted,
-// and `later_frames` later frames; the slowest of these is kept.
+// and `later_frames` later frames, of which the slowest and the mean are
+// kept.
 struct HostDraws {
   double file_mb = 0;
   double open_ms = 0;
   editor::session::Scene scene;
   FirstFrame first;
   double later_ms = 0;
+  double later_mean_ms = 0;
 
   HostDraws(std::string_view file, int later_frames)
       : file_mb(static_cast<double>(file.size()) / 1e6), scene(opened(file, open_ms)), first(scene, [] {}) {
     first.painted();
-    for (int i = 0; i < later_frames; ++i) later_ms = std::max(later_ms, later_frame_ms(scene, first));
+    for (int i = 0; i < later_frames; ++i) {
+      const double ms = later_frame_ms(scene, first);
+      later_ms = std::max(later_ms, ms);
+      later_mean_ms += ms / later_frames;
+    }
   }
 };
 

@@ -1,7 +1,7 @@
 // Drawing scopes whose one wire or one block carries many labels, and a
 // scope of many blocks with icons, at two sizes a factor of four apart.
 // Each document is opened as a host opens it, its first frame drawn as a
-// host draws it and its list let go as painted, then three later frames on
+// host draws it and its list let go as painted, then five later frames on
 // the same shaper, in a child process of its own so that no other
 // benchmark's heap counts:
 //   - one wire of a few corners carrying 2.5*10^5 and 10^6 route labels,
@@ -10,10 +10,12 @@
 //   - 2.5*10^4 and 10^5 blocks, each with an icon of one small picture;
 //   - 2,500 and 10^4 blocks, each with an icon of one picture of 1 MiB
 //     (its svg element first, then a long comment).
-// Reported: the file's size, the open, the first draw and the slowest later
-// draw in ms, their growth from the smaller size, and the resident peak of
-// the whole run, also over the file's size.
-// Goals: every draw grows at most 5x for 4x the labels, pins or blocks;
+// Reported: the file's size, the open, the first draw, the slowest and the
+// mean later draw in ms, the growth of the first and of the mean later draw
+// from the smaller size (a mean, as a later draw of the smaller sizes takes
+// a few ms, which one hiccup doubles), and the resident peak of the whole
+// run, also over the file's size.
+// Goals: the draws grow at most 5x for 4x the labels, pins or blocks;
 // every draw of 10^6 route labels under 1 s, with a peak at most 10x the
 // file (before: 1.2 to 1.6 s a draw, growing 4.3 to 5.6x, the peak 10.5 to
 // 11x the file); every draw of 10^4 icons of the big picture under 100 ms.
@@ -39,7 +41,7 @@ using namespace quernel;
 
 enum Shape : int64_t { WireLabels, NamedPins, BlockIcons, BigIcons };
 
-constexpr int LATER_FRAMES = 3;
+constexpr int LATER_FRAMES = 5;
 constexpr double GROWTH_GOAL = 5.0;
 constexpr double LABELS_DRAW_GOAL_MS = 1000;
 constexpr double LABELS_PEAK_OVER_FILE_GOAL = 10;
@@ -114,14 +116,15 @@ struct Figures {
   double file_mb = 0;
   double open_ms = 0;
   double first_ms = 0;
-  double later_ms = 0;  // the slowest later frame
+  double later_ms = 0;       // the slowest later frame
+  double later_mean_ms = 0;  // their mean
   double peak_mb = 0;
 };
 
 Figures measure(Shape shape, int n) {
   alarm(CHILD_SECONDS);
   const bench_sample::HostDraws draws(document(shape, n), LATER_FRAMES);
-  Figures out{draws.file_mb, draws.open_ms, draws.first.ms, draws.later_ms};
+  Figures out{draws.file_mb, draws.open_ms, draws.first.ms, draws.later_ms, draws.later_mean_ms};
   out.peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
   return out;
 }
@@ -138,12 +141,13 @@ void BM_HostileScaling(benchmark::State& state) {
   const Figures& smaller = before[shape];
   const bool grown = smaller.first_ms > 0;
   const double first_growth = grown ? figures.first_ms / smaller.first_ms : 0;
-  const double later_growth = grown ? figures.later_ms / smaller.later_ms : 0;
+  const double later_growth = grown ? figures.later_mean_ms / smaller.later_mean_ms : 0;
   const double peak_x_file = figures.peak_mb * 1.048576 / figures.file_mb;
   state.counters["file_MB"] = figures.file_mb;
   state.counters["open_ms"] = figures.open_ms;
   state.counters["first_ms"] = figures.first_ms;
   state.counters["later_ms"] = figures.later_ms;
+  state.counters["later_mean_ms"] = figures.later_mean_ms;
   if (grown) {
     state.counters["first_x4"] = first_growth;
     state.counters["later_x4"] = later_growth;

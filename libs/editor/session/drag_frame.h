@@ -50,9 +50,8 @@ void draw_frame_in_modes(const widget::Drawing& drawing, const ModeOf& mode_of, 
   for (const auto& [id, block] : blocks) block.render_ng(mode_of(id), ctx);
   const doc::DocView view = drawing.read();
   for (const auto& [id, block] : blocks)
-    if (!block.block->icon.is_none())
-      if (const auto icon = shape::icon_artwork(view, *id.block()))
-        icon->render_ng(mode_of(shape::ShapeId::icon(*id.block())), ctx, drawable);
+    if (const auto icon = shape::icon_artwork(view, *block.block))
+      icon->render_ng(mode_of(shape::ShapeId::icon(*id.block())), ctx, drawable);
   for (const auto& [id, block] : blocks) block.render_pins_ng(accents, mode_of(id), ctx);
   for (const auto& [id, port] : drawing.ports_layer()) port.render_ng(accents, mode_of(id), ctx);
   for (const doc::RouteId id : drawing.scope_route_ids()) {

@@ -97,8 +97,7 @@ void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
   pass("pass_icons", [&] {
     const doc::DocView view = drawing.read();
     for (const auto& [id, block] : blocks)
-      if (!block.block->icon.is_none())
-        if (const auto icon = shape::icon_artwork(view, *id.block())) icon->render_ng(plain, ctx, drawable);
+      if (const auto icon = shape::icon_artwork(view, *block.block)) icon->render_ng(plain, ctx, drawable);
   });
   pass("pass_block_pins", [&] {
     for (const auto& [id, block] : blocks) block.render_pins_ng(accents, plain, ctx);
