@@ -93,7 +93,7 @@ Walked walk(const doc::Document& document, std::uint32_t seed) {
   editor::testing::RandomCommits commits(scene, seed);
   commits.redo = false;
   commits.pin_frame = [](editor::widget::Drawing& d, doc::PinId pin, doc::PinSlot slot) {
-    d.suppose_pin_drag(pin, slot);
+    (void)d.suppose_pin_drag(pin, slot);
   };
   Walked out;
   for (int step = 0; step < STEPS; ++step) {

@@ -78,6 +78,16 @@ const TravelBound* ClosedRouter::search_bound() {
 
 LegPath ClosedRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb,
                                 Direction dir) {
+  return search_leg(xa, ya, xb, yb, dir, false);
+}
+
+LegPath ClosedRouter::route_far_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb,
+                                    Direction dir) {
+  return search_leg(xa, ya, xb, yb, dir, true);
+}
+
+LegPath ClosedRouter::search_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir,
+                                 bool far) {
   if (router_.dirty) {
     // A rebuild starts the weights afresh, as it would after laying them.
     forget_deferred();
@@ -88,6 +98,8 @@ LegPath ClosedRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
   const std::optional<std::uint32_t> goal = router_.node_of(point(xb, yb));
   if (!start || !goal) return fallback_leg(xa, ya, xb, yb, dir);
   const TravelBound* bound = search_bound();
+  // Measured on the weights laid so far: those laid later only raise them.
+  if (far && bound != nullptr && !bound_->has_goal(*goal)) bound_->measure_goal(router_.graph, *goal);
   NodeReached reached;
   if (deferred_.waiting()) {
     if (deferred_added_) deferred_ready_.assign(router_.graph.node_count(), 0);

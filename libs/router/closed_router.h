@@ -28,6 +28,11 @@ class ClosedRouter {
   // one point per lattice node passed. When an end is not a lattice node or
   // no path joins them, the L path (xa, ya), (xb, ya), (xb, yb).
   LegPath route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir);
+  // The same answer for a leg whose search may cross much of the lattice:
+  // the search is first handed the turn-free cheapest costs to the goal
+  // (one pass over the lattice), which keep it near the cheapest paths
+  // where the lattice's costs far exceed its cells.
+  LegPath route_far_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir);
 
   // Adds `cost` to every lattice edge along the axis-parallel segment, walking
   // from the first end towards the second. Nothing happens when an end is not
@@ -70,6 +75,7 @@ class ClosedRouter {
   LegSearch search_;
   // The bound for the next search, or none while some weight is negative.
   const TravelBound* search_bound();
+  LegPath search_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir, bool far);
 
   void drop_bound();
   // Lays every deferred leg, and forgets them.

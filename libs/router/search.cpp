@@ -131,6 +131,7 @@ std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std:
   ++reached_;
   queue_.push(0, first);
   while (!queue_.empty()) {
+    if (stopped()) return std::nullopt;
     const std::uint32_t s = queue_.pop().second;
     NodeScratch& here = nodes_[node_of(s)];
     std::uint8_t& mark = here.mark[slot_of(s)];
@@ -193,6 +194,7 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
   std::optional<Cost> cheapest;
   for (;;) {
     while (!units_.empty()) {
+      if (stopped()) return std::nullopt;
       const auto [key, s] = units_.pop();
       // The state after this one waits on memory: ask for it now.
       if (const std::optional<std::uint32_t> ahead = units_.next_in_unit()) {
@@ -331,7 +333,7 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
   begin_pass();
   if (bound == nullptr) return plain_search(graph, start, dir, goal);
   const std::optional<Cost> cheapest = settle_within_cheapest(graph, start, dir, goal, *bound);
-  if (!cheapest) return std::nullopt;
+  if (!cheapest || stopped()) return std::nullopt;
   // Where sums stop at the top of the range, exact sums no longer tell the
   // cheapest paths: search plainly.
   if (cheapest->raw == std::numeric_limits<std::int64_t>::max()) {

@@ -20,10 +20,14 @@ namespace quernel::router {
 
 // Told of each node a search reaches, the first time in each pass and
 // before the weight of any edge at that node is read: a router whose
-// weights are not all laid yet lays those the node's edges need.
+// weights are not all laid yet lays those the node's edges need. Once
+// `stop` (when given) reads true, the search gives up without an answer: a
+// router that learns from a node reached that the search is of no use to
+// it (a window's search that left the window) spares the rest.
 struct NodeReached {
   void* context = nullptr;
   void (*call)(void* context, std::uint32_t node) = nullptr;
+  const bool* stop = nullptr;
 };
 
 struct FoundPath {
@@ -61,7 +65,7 @@ class LegSearch {
   // Leaves the scratch to the next search on this thread.
   ~LegSearch();
 
-  // None when the goal cannot be reached.
+  // None when the goal cannot be reached, or when told to stop.
   std::optional<FoundPath> run(const LatticeGraph& graph, std::uint32_t start, Direction dir,
                                std::uint32_t goal, const TravelBound* bound, NodeReached reached = {});
 
@@ -142,6 +146,7 @@ class LegSearch {
   std::vector<std::pair<std::uint32_t, std::int64_t>> taken_;  // those it takes up now
   std::size_t reached_ = 0;
   NodeReached reached_hook_;  // the present run's
+  bool stopped() const { return reached_hook_.stop != nullptr && *reached_hook_.stop; }
 };
 
 }  // namespace quernel::router

@@ -1,9 +1,11 @@
 // The router's leg search against the plain reference on random boards:
 // blocks, weights raised at random (small, wire-sized, huge, now and then
 // negative) and whole wire sets routed in order, each wire's cost laid
-// before the next as the drawing layer does. Every leg must match the
-// reference point for point, ties included, whatever the search does to be
-// fast (bound, landmarks measured again as wires are laid, kept scratch).
+// before the next as the drawing layer does, now and then only once the
+// searches reach them. Every leg must match the reference point for point,
+// ties included, whatever the search does to be fast (bound, landmarks
+// measured again as wires are laid, the costs to a far leg's goal, kept
+// scratch).
 
 #include <cstdint>
 #include <optional>
@@ -38,7 +40,9 @@ std::vector<Board> boards() {
 TEST(RouterSearchIdentity, EveryLegOfRandomWireSetsMatchesTheReference) {
   for (Board& board : boards()) {
     ClosedRouter router = std::move(board.builder).build_closed();
-    const LatticeGraph& g = router.lattice().graph;
+    // Weighed with every cost at once, for the reference to read.
+    ClosedRouter laid = router;
+    const LatticeGraph& g = laid.lattice().graph;
     ASSERT_GT(g.node_count(), 1u) << board.name;
     std::mt19937 rng(static_cast<std::uint32_t>(g.node_count()));
     const auto uniform = [&](std::size_t lo, std::size_t hi) { return std::uniform_int_distribution<std::size_t>(lo, hi)(rng); };
@@ -63,6 +67,7 @@ TEST(RouterSearchIdentity, EveryLegOfRandomWireSetsMatchesTheReference) {
         const Point a = point_of(at);
         const Point b = point_of(end);
         router.add_wire_cost(a.x.value, a.y.value, b.x.value, b.y.value, cost);
+        laid.add_wire_cost(a.x.value, a.y.value, b.x.value, b.y.value, cost);
       }
     };
     raise_some(10, false);
@@ -74,7 +79,8 @@ TEST(RouterSearchIdentity, EveryLegOfRandomWireSetsMatchesTheReference) {
       const std::optional<testing::ReferencePath> want = testing::reference_search(g, from, dir, to);
       const Point a = point_of(from);
       const Point b = point_of(to);
-      const LegPath leg = router.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir);
+      const LegPath leg = wire % 3 == 1 ? router.route_far_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir)
+                                        : router.route_leg(a.x.value, a.y.value, b.x.value, b.y.value, dir);
       const std::string where = fmt::format("{} wire {}", board.name, wire);
       if (!want) {
         // No path: the L fallback, three points.
@@ -85,7 +91,12 @@ TEST(RouterSearchIdentity, EveryLegOfRandomWireSetsMatchesTheReference) {
       for (const std::uint32_t n : want->nodes) points.push_back(point_of(n));
       ASSERT_EQ(leg.points, points) << where;
       EXPECT_EQ(leg.arrival, want->arrival) << where;
-      router.bump_leg(leg.points, WIRE_COST);
+      if (wire % 2 == 0) {
+        router.bump_leg(leg.points, WIRE_COST);
+      } else {
+        router.defer_leg(leg.points, WIRE_COST);
+      }
+      laid.bump_leg(leg.points, WIRE_COST);
     }
   }
 }

@@ -137,4 +137,14 @@ void TravelBound::measure(const LatticeGraph& graph) {
   }
 }
 
+void TravelBound::measure_goal(const LatticeGraph& graph, std::uint32_t goal) {
+  MeasureScratch& scratch = measure_scratch();
+  hops_of(graph, scratch.hops);
+  // Every edge costs the same both ways: the costs from the goal are those to it.
+  cheapest_from(scratch.hops, goal, goal_cost_, scratch.queue);
+  for (std::int64_t& c : goal_cost_)
+    if (c == NOT_YET) c = UNREACHED;
+  goal_ = goal;
+}
+
 }  // namespace quernel::router

@@ -9,7 +9,8 @@
 // - Travel: the cells between the two at 1.0 each, the least any step can
 //   cost per cell; once measured, also the turn-free cheapest costs from a
 //   few landmark nodes around the lattice, which bound the cost between any
-//   two nodes from below by the triangle inequality. The largest wins.
+//   two nodes from below by the triangle inequality, and, towards a goal
+//   measured apart, the turn-free cheapest cost to it. The largest wins.
 // - Bends: those the path still needs from its direction to enter the
 //   goal along one of its edges, at 25.0 each.
 
@@ -42,12 +43,20 @@ class TravelBound {
 
   bool has_landmarks() const { return landmarks_ > 0; }
 
+  // Also measures the turn-free cheapest costs from every node to `goal`
+  // on the graph's current weights (none negative), in place of those to
+  // the goal measured before: a leg searched across much of a lattice whose
+  // costs far exceed its cells then keeps near its cheapest paths.
+  void measure_goal(const LatticeGraph& graph, std::uint32_t goal);
+  bool has_goal(std::uint32_t goal) const { return goal_ == goal && !goal_cost_.empty(); }
+
   // What the estimates towards one goal keep at hand.
   struct Target {
     Point point;
     DirectionSet arrivals = ALL_DIRECTIONS;  // the directions of the steps that can enter it
     const std::int64_t* landmark_cost = nullptr;
     const std::int8_t* turns = turns_by_sign(ALL_DIRECTIONS);  // `turns_by_sign` of the arrivals
+    const std::int64_t* goal_cost = nullptr;  // per node, when measured for this goal
   };
   Target target(const LatticeGraph& graph, std::uint32_t goal) const {
     DirectionSet arrivals = 0;
@@ -55,7 +64,7 @@ class TravelBound {
       if (graph.has_edge(goal, d)) arrivals |= direction_bit(opposite(d));
     }
     return Target{graph.points[goal], arrivals, landmarks_ > 0 ? landmark_cost_.data() + goal * landmarks_ : nullptr,
-                  turns_by_sign(arrivals)};
+                  turns_by_sign(arrivals), has_goal(goal) ? goal_cost_.data() : nullptr};
   }
 
   // At most the cost of any path from `node`, entered in `dir`, to the target.
@@ -79,6 +88,8 @@ class TravelBound {
                                                                     : here[i] - goal.landmark_cost[i]);
       }
     }
+    // A node the goal does not reach is cut off from it: any bound holds.
+    if (goal.goal_cost != nullptr && goal.goal_cost[node] != UNREACHED) travel = std::max(travel, goal.goal_cost[node]);
     return Cost{travel};
   }
 
@@ -86,6 +97,7 @@ class TravelBound {
   void prefetch(const LatticeGraph& graph, std::uint32_t node) const {
     __builtin_prefetch(&graph.points[node]);
     if (landmarks_ > 0) __builtin_prefetch(landmark_cost_.data() + node * landmarks_);
+    if (!goal_cost_.empty()) __builtin_prefetch(goal_cost_.data() + node);
   }
 
   // `travel` with the bends still needed added.
@@ -107,6 +119,8 @@ class TravelBound {
 
   std::size_t landmarks_ = 0;
   std::vector<std::int64_t> landmark_cost_;  // node * landmarks_ + i; UNREACHED when cut off
+  std::uint32_t goal_ = 0;
+  std::vector<std::int64_t> goal_cost_;  // per node, to `goal_`; UNREACHED when cut off
 };
 
 }  // namespace quernel::router

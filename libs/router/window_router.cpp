@@ -1,6 +1,7 @@
 #include "router/window_router.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -32,20 +33,24 @@ bool costs_stay_whole(std::span<const ChannelSeed> seeds) {
 // The filed seeds kept for the next router on this thread.
 std::array<LineSeeds, 2>* kept_lines() { return base::thread_kept<std::array<LineSeeds, 2>>(); }
 
+// The whole lattice kept for the next router on this thread that needs
+// one, rebuilt in its memory.
+std::optional<ClosedRouter>* kept_whole() { return base::thread_kept<std::optional<ClosedRouter>>(); }
+
 }  // namespace
 
 void WindowRouter::drop_kept() {
   if (std::array<LineSeeds, 2>* kept = kept_lines()) *kept = {};
+  if (std::optional<ClosedRouter>* kept = kept_whole()) kept->reset();
 }
 
 WindowRouter::~WindowRouter() {
   if (std::array<LineSeeds, 2>* kept = kept_lines()) line_seeds_.swap(*kept);
+  if (std::optional<ClosedRouter>* kept = kept_whole(); kept != nullptr && whole_) *kept = std::move(whole_);
 }
 
 void WindowRouter::return_inputs(RouterNGBuilder& to) && {
-  // Once the whole lattice holds them, the lists were handed on: the
-  // builder is left its own, emptied, all the same.
-  if (!whole_) {
+  if (!handed_on_) {
     to.blocks.swap(blocks_);
     to.seeds.swap(seeds_);
     to.points.swap(points_);
@@ -95,8 +100,6 @@ WindowRouter::WindowRouter(RouterNGBuilder&& inputs)
 const WindowRouter::Pieces& WindowRouter::pieces(bool vertical, std::size_t line) {
   const std::size_t ax = vertical ? COLS : ROWS;
   if (!grown_[ax][line]) {
-    // The whole lattice took the blocks: a line grown now would meet none.
-    QUERNEL_ASSERT(!whole_, "no window line is grown once the whole lattice holds the blocks");
     grown_[ax][line] = true;
     const std::int32_t coord = line_seeds_[ax].lines[line];
     const IntervalIndex& stops = vertical ? index_.cols : index_.rows;
@@ -115,9 +118,9 @@ std::span<const ChannelSpan> WindowRouter::pieces_at(bool vertical, std::int32_t
 }
 
 bool WindowRouter::is_node(Point p) {
-  // Once the whole lattice holds the lists it answers, as it does for a
-  // lattice windows cannot serve, which may hold no node (past its budget).
-  if (whole_ || !windows_serve_) return whole().lattice().node_of(p).has_value();
+  // The whole lattice answers where windows cannot serve, and may hold no
+  // node (past its budget).
+  if (!windows_serve_) return whole().lattice().node_of(p).has_value();
   // Every piece end, and every point where a row piece and a column piece meet.
   const auto meets = [](std::span<const ChannelSpan> line, std::int32_t along, bool& on) {
     for (const ChannelSpan& piece : line) {
@@ -274,10 +277,14 @@ void WindowRouter::reached(void* router, std::uint32_t node) {
 }
 
 LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir) {
-  if (whole_ || !windows_serve_) return whole().route_leg(xa, ya, xb, yb, dir);
+  if (!windows_serve_) return whole().route_leg(xa, ya, xb, yb, dir);
   for (const std::int64_t margin : MARGINS) {
-    build_window(Box{std::int64_t{std::min(xa, xb)} - margin, std::int64_t{std::min(ya, yb)} - margin,
-                     std::int64_t{std::max(xa, xb)} + margin, std::int64_t{std::max(ya, yb)} + margin});
+    const Box box{std::int64_t{std::min(xa, xb)} - margin, std::int64_t{std::min(ya, yb)} - margin,
+                  std::int64_t{std::max(xa, xb)} + margin, std::int64_t{std::max(ya, yb)} + margin};
+    // The widest window, over half the lattice, costs about what the whole
+    // does.
+    if (margin == MARGINS.back() && 2 * rim_.overlap(box) >= rim_.area()) break;
+    build_window(box);
     // Both ends lie in the box, where the window's nodes are the whole lattice's.
     const std::optional<std::uint32_t> start = lookup_.find(graph_.points, point(xa, ya));
     const std::optional<std::uint32_t> goal = lookup_.find(graph_.points, point(xb, yb));
@@ -286,7 +293,9 @@ LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
       return fallback_leg(xa, ya, xb, yb, dir);
     }
     escaped_ = false;
-    const std::optional<FoundPath> found = search_.run(graph_, *start, dir, *goal, &bound_, NodeReached{this, &WindowRouter::reached});
+    // A search that leaves the window is of no use: it stops there.
+    const std::optional<FoundPath> found =
+        search_.run(graph_, *start, dir, *goal, &bound_, NodeReached{this, &WindowRouter::reached, &escaped_});
     if (escaped_) continue;
     ++window_legs_;
     if (!found) return fallback_leg(xa, ya, xb, yb, dir);
@@ -296,17 +305,25 @@ LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
     for (const std::uint32_t n : found->nodes) leg.points.push_back(graph_.points[n]);
     return leg;
   }
-  return whole().route_leg(xa, ya, xb, yb, dir);
+  // No window would do: the leg crosses much of the lattice.
+  return whole().route_far_leg(xa, ya, xb, yb, dir);
 }
 
 void WindowRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Cost cost) {
-  if (whole_ || !windows_serve_ || cost.raw < 0) {
+  // A fall in cost leaves the windows' search without its bound: the
+  // whole lattice answers from then on.
+  if (!windows_serve_ || cost.raw < 0) {
+    windows_serve_ = false;
     whole().add_wire_cost(xa, ya, xb, yb, cost);
     return;
   }
   // A slanted segment, one without length or a zero cost lays nothing.
   if ((xa != xb && ya != yb) || (xa == xb && ya == yb) || cost.raw == 0) return;
   segments_.push_back({point(xa, ya), point(xb, yb), cost});
+  if (whole_) {
+    const std::array<Point, 2> ends{segments_.back().a, segments_.back().b};
+    whole_->defer_leg(ends, cost);
+  }
 }
 
 void WindowRouter::bump_leg(std::span<const Point> points, Cost cost) {
@@ -315,22 +332,39 @@ void WindowRouter::bump_leg(std::span<const Point> points, Cost cost) {
 }
 
 bool WindowRouter::is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
-  if (whole_) return whole_->is_wire_blocked(xa, ya, xb, yb);
+  if (handed_on_) return whole_->is_wire_blocked(xa, ya, xb, yb);
   return wire_blocked(blocks_, index_, xa, ya, xb, yb);
 }
 
 ClosedRouter& WindowRouter::whole() {
   if (!whole_) {
+    // While windows serve, the legs after this one still try them first:
+    // the whole lattice is built over copies of the lists.
     RouterNGBuilder inputs;
-    inputs.blocks = std::move(blocks_);
-    inputs.seeds = std::move(seeds_);
-    inputs.points = std::move(points_);
+    if (windows_serve_) {
+      inputs.blocks = blocks_;
+      inputs.seeds = seeds_;
+      inputs.points = points_;
+    } else {
+      inputs.blocks = std::move(blocks_);
+      inputs.seeds = std::move(seeds_);
+      inputs.points = std::move(points_);
+      handed_on_ = true;
+    }
     inputs.node_budget = node_budget_;
-    whole_.emplace(std::move(inputs).build_closed());
-    for (const Segment& s : segments_) whole_->add_wire_cost(s.a.x.value, s.a.y.value, s.b.x.value, s.b.y.value, s.cost);
-    segments_ = {};
-    filed_ = {};
-    filed_count_ = 0;
+    if (std::optional<ClosedRouter>* kept = kept_whole(); kept != nullptr && *kept) {
+      whole_ = std::move(*kept);
+      kept->reset();
+      std::move(inputs).rebuild_closed(*whole_);
+    } else {
+      whole_.emplace(std::move(inputs).build_closed());
+    }
+    // Laid as the searches reach their lines: of a sheet's drawn wires,
+    // the few near the legs searched are ever laid.
+    for (const Segment& s : segments_) {
+      const std::array<Point, 2> ends{s.a, s.b};
+      whole_->defer_leg(ends, s.cost);
+    }
   }
   return *whole_;
 }

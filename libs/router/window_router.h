@@ -10,8 +10,10 @@
 // lines, looked up on the lines a segment ends on. A node whose edges all
 // stay inside is the same there as in the whole lattice; the search takes
 // the same steps on both while it reaches no other node, which it is told
-// of. A search that reaches one is run again on a wider window, and after
-// the widest, on the whole lattice, laid with every cost so far.
+// of (and stops there). A search that reaches one is run again on a wider
+// window, and after the widest (or one over half the lattice), on the
+// whole lattice, laid with every cost so far, which is handed the costs to
+// the leg's goal first; the legs after it try windows first all the same.
 
 #include <array>
 #include <cstdint>
@@ -47,17 +49,20 @@ class WindowRouter {
   // Takes the builder's lists: the router then answers as `build_closed`
   // of the same builder.
   explicit WindowRouter(RouterNGBuilder&& inputs);
-  // The filed seeds' memory is kept for the next router on the thread.
+  // The filed seeds' memory, and the whole lattice's when one was built,
+  // are kept for the next router on the thread.
   ~WindowRouter();
   WindowRouter(const WindowRouter&) = delete;
   WindowRouter& operator=(const WindowRouter&) = delete;
 
   // Hands the lists taken back to a builder, emptied, to fill again with
   // their memory; the router is done with. Once the whole lattice holds
-  // them the builder keeps its own lists, emptied.
+  // them (windows past the node budget, or a fall in cost) the builder
+  // keeps its own lists, emptied.
   void return_inputs(RouterNGBuilder& to) &&;
 
-  // Frees the filed seeds this thread keeps for the routers to come.
+  // Frees the filed seeds and the whole lattice this thread keeps for the
+  // routers to come.
   static void drop_kept();
 
   // As `ClosedRouter`'s, with the same answers.
@@ -92,6 +97,12 @@ class WindowRouter {
   struct Box {
     std::int64_t x0, y0, x1, y1;
     bool holds(Point p) const { return x0 <= p.x.value && p.x.value <= x1 && y0 <= p.y.value && p.y.value <= y1; }
+    // Cells covered, and those shared with another box; 0 for an empty box.
+    // Boxes stay within a few times the 32-bit range on each side.
+    std::int64_t area() const { return x1 < x0 || y1 < y0 ? 0 : (x1 - x0 + 1) * (y1 - y0 + 1); }
+    std::int64_t overlap(const Box& o) const {
+      return Box{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}.area();
+    }
   };
   struct Segment {
     Point a;
@@ -153,6 +164,7 @@ class WindowRouter {
   std::size_t window_legs_ = 0;
 
   std::optional<ClosedRouter> whole_;
+  bool handed_on_ = false;  // the lists went to the whole lattice
 };
 
 }  // namespace quernel::router

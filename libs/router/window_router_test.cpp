@@ -335,7 +335,18 @@ TEST(WindowRouter, TakesTheWholeLatticeWhenAWindowWillNotDo) {
     const LegPath got = window.route_leg(-10, 0, 12, 0, Direction::None);
     EXPECT_EQ(got.points, want.points);
     EXPECT_TRUE(window.built_whole());
+    // A short leg after it is still answered on a window, as the whole
+    // lattice answers it.
+    const std::size_t before = window.window_legs();
+    EXPECT_EQ(window.route_leg(-10, 0, -10, 50, Direction::None).points,
+              whole.route_leg(-10, 0, -10, 50, Direction::None).points);
+    EXPECT_EQ(window.window_legs(), before + 1);
     replay(walled, whole, window, 7);
+    // The lists go back to the builder the window router was made from.
+    RouterNGBuilder back;
+    std::move(window).return_inputs(back);
+    EXPECT_TRUE(back.blocks.empty() && back.seeds.empty() && back.points.empty());
+    EXPECT_GT(back.seeds.capacity(), 0u);
   }
   {
     // A detour just past the first window: the second serves.

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "doc/doc_index.h"
 #include "doc/document.h"
 #include "doc/id.h"
 #include "doc/rev.h"
@@ -29,6 +30,10 @@ struct Presentation {
   struct Accents {
     std::optional<doc::DocStamp> stamp;
     AccentTable table;
+    // The scopes (0 = the root) whose pins' accents the table holds, when
+    // not every scope's: each is taken when it is first drawn. None: every
+    // scope's.
+    std::optional<std::unordered_set<doc::BlockId>> scopes;
   };
   // What a preview frame wrote over: each wire's geometry as laid for the
   // document under `stamp` (none: the wire had no entry), which the next
@@ -122,6 +127,12 @@ struct Presentation {
     std::shared_ptr<FrameInputs> frame_inputs;
     // The sites of the geometry laid for `laid`, while their stamp is its.
     std::optional<Sites> sites;
+    // The scopes (0 = the root) whose wires are laid for the document the
+    // geometry is current for, when not every scope's is: a host that
+    // draws one scope has only the scopes it drew or asked about laid, each
+    // when first asked (editor/widget/lay/laid_scopes.h). None: every
+    // scope's wires are laid.
+    std::optional<std::unordered_set<doc::BlockId>> laid_scopes;
 
     // Forgets the stamp and everything a refresh could reuse: the next
     // refresh lays every wire again.
@@ -134,6 +145,7 @@ struct Presentation {
       frame.reset();
       frame_inputs.reset();
       sites.reset();
+      laid_scopes.reset();
     }
   };
 
@@ -145,6 +157,12 @@ struct Presentation {
   // one it was built for: every route in ascending id order sets the accent
   // of both its end pins in its owner's scope, so the highest id wins.
   void refresh_accents(const doc::Document& document);
+  // The same for a drawing of one scope (0 = the root): where the table
+  // would be rebuilt, it is emptied, and each scope's accents are taken
+  // from its own wires when it is first asked for. They come out as the
+  // rebuild makes them: a pin's accent in a scope follows the wires of
+  // that scope alone.
+  void refresh_scope_accents(doc::DocView view, doc::BlockId scope);
 
   // The accent table as the scope sees it (none = the root).
   ShapeAccents shape_accents(std::optional<doc::BlockId> scope) const {

@@ -7,7 +7,7 @@
 // After every commit the refresh lays no scope whole; no wire runs through
 // a block; on a settled sheet every wire stores the corners it is drawn
 // with and a settling pass writes nothing; a pin drag's last frame draws
-// what its release lays (see PIN_FRAMES_EQUAL_RELEASES); now and then, and
+// what its release lays, a held slot included; now and then, and
 // at the end, the session draws what a new session over its document
 // draws.
 //
@@ -32,11 +32,15 @@
 
 #include "doc/fixtures/scale.h"
 #include "editor/path.h"
+#include "editor/session/clipboard_text.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
-#include "editor/session/clipboard_text.h"
+#include "editor/session/testing/author_wire.h"
+#include "editor/session/testing/drawn_lines.h"
 #include "editor/session/testing/laid_in_full.h"
+#include "editor/session/testing/pin_drag_release.h"
 #include "editor/session/testing/random_commits.h"
+#include "editor/session/testing/random_picks.h"
 #include "editor/session/testing/stored_corners.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
@@ -61,8 +65,9 @@ using editor::testing::cells_text;
 
 
 // The first wire of the scope drawn through the inside of a block, as
-// text, or nothing. A block that holds one of the wire's anchors (a pin it
-// covers, blocks stacked edge to edge) cannot be kept out and is not asked.
+// text, or nothing. A block that covers one of the wire's anchors inside
+// (a pin it covers) cannot be kept out and is not asked; one whose edge
+// only touches an anchor can, and is.
 std::optional<std::string> wire_through_a_block(Scene& scene) {
   const widget::Drawing d = scene.drawing();
   const doc::DocView read = d.read();
@@ -74,8 +79,8 @@ std::optional<std::string> wire_through_a_block(Scene& scene) {
     for (const auto& [block, r] : blocks) {
       const std::int64_t x0 = r.top_left.x, y0 = r.top_left.y;
       const std::int64_t x1 = x0 + r.size.w, y1 = y0 + r.size.h;
-      const auto holds = [&](doc::GridPoint p) { return x0 <= p.x && p.x <= x1 && y0 <= p.y && p.y <= y1; };
-      if (holds(g->start) || holds(g->end)) continue;
+      const auto covers = [&](doc::GridPoint p) { return x0 < p.x && p.x < x1 && y0 < p.y && p.y < y1; };
+      if (covers(g->start) || covers(g->end)) continue;
       for (const auto& [k, e] : g->edges) {
         const std::int64_t xa = std::min(e.start.x, e.end.x), xb = std::max(e.start.x, e.end.x);
         const std::int64_t ya = std::min(e.start.y, e.end.y), yb = std::max(e.start.y, e.end.y);
@@ -102,12 +107,6 @@ DrawnEdges drawn_edges(const widget::Drawing& d) {
   return out;
 }
 DrawnEdges drawn_edges(Scene& scene) { return drawn_edges(scene.drawing()); }
-
-// Whether a pin drag's last frame is checked against what its release
-// lays. Off until the frame draws what the release commits (a held slot
-// drawn as left, the dragged pin's corners solved as the commit solves
-// them); then on, so that the walks hold every pin drag to it.
-constexpr bool PIN_FRAMES_EQUAL_RELEASES = false;
 
 // What the refresh that brings a session up to its document laid, told by
 // its spans: the scopes it laid whole, the times it built a scope's router
@@ -187,7 +186,8 @@ class Walk {
  public:
   Walk(const Scene& start, std::uint32_t seed, bool settled) : scene_(start), commits_(scene_, seed), settled_(settled) {
     commits_.pin_frame = [this](widget::Drawing& d, doc::PinId pin, doc::PinSlot slot) {
-      d.suppose_pin_drag(pin, slot);
+      // Whether the release would move the pin is the release's to show.
+      (void)d.suppose_pin_drag(pin, slot);
       framed_ = drawn_edges(d);
     };
     // Laid whole once, for the refreshes after the commits to follow.
@@ -220,7 +220,7 @@ class Walk {
         EXPECT_TRUE(a_leg_needs_a_search(scene_)) << what << ": the refresh built the scope's router for no search";
       }
     }
-    if (framed_ && PIN_FRAMES_EQUAL_RELEASES) {
+    if (framed_) {
       EXPECT_TRUE(*framed_ == drawn_edges(scene_)) << what << ": the drag's last frame drew otherwise";
     }
     const std::optional<std::string> through = wire_through_a_block(scene_);
@@ -324,6 +324,65 @@ TEST(BigSheetWalks, AWireFromAPinBoxedInByAPasteIsLaidRoundTheBlock) {
   EXPECT_EQ(widget::legs_inside(around, obstacles), 0u) << ::testing::PrintToString(around);
   EXPECT_EQ(around.front(), stored.front());
   EXPECT_EQ(around.back(), stored.back());
+}
+
+// r1370 leaves p430 (b96, East 1) at the anchor (313,53). b97, moved to
+// (313,46) (or six cells lower), stands with its west side on the anchor's
+// column and the anchor's row between its top and bottom: a block that
+// touches the anchor with an edge, not one that covers it. The wire is
+// laid round it, not into it, and the drag's last frame draws what the
+// commit draws.
+TEST(BigSheetWalks, AWireIsLaidRoundABlockWhoseSideStandsOnItsAnchor) {
+  const ShapeId b97 = ShapeId::rect(doc::BlockId{97});
+  const ShapeId moved[] = {b97};
+  const struct {
+    bool settled;
+    geom::Vec2 by;
+  } cases[] = {{false, {-105, -30}}, {true, {-105, -30}}, {true, {-105, 60}}};
+  for (const auto& [settled, by] : cases) {
+    SCOPED_TRACE(fmt::format("{}, by ({}, {})", settled ? "settled" : "as built", by.x, by.y));
+    Scene scene = sample(25, settled);
+    std::map<doc::RouteId, std::vector<editor::testing::Stroke>> framed;
+    {
+      widget::Drawing view = scene.drawing();
+      const widget::Move moves[] = {{b97, by}};
+      view.suppose_drag(moves);
+      framed = editor::testing::drawn_pictures(view);
+    }
+    ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_shapes(moved, by); }));
+    ASSERT_EQ(scene.document.block(doc::BlockId{97})->rect.top_left.x, 313);
+    const std::optional<std::string> through = wire_through_a_block(scene);
+    EXPECT_FALSE(through) << *through;
+    const auto released = editor::testing::drawn_pictures(scene.drawing());
+    for (const auto& [id, strokes] : released)
+      EXPECT_EQ(editor::testing::strokes_text(framed[id]), editor::testing::strokes_text(strokes))
+          << "r" << id.value << ": the last frame draws otherwise than the commit";
+  }
+}
+
+// A pin drag's last frame draws what its release commits. p80 stands at
+// West 1 of b9, p79 at West 0: dragged to West 0, the release leaves p80
+// and r64 where they are, and so does the frame, which says the release
+// moves nothing; dragged to a free slot, the frame lays the pin's wire
+// through every corner it stores, as the release's rider does.
+TEST(BigSheetWalks, APinDragFrameDrawsWhatItsReleaseCommits) {
+  const doc::PinId p80{80};
+  const struct {
+    bool settled;
+    doc::PinSlot slot;
+  } cases[] = {{false, {doc::PinSide::West, 0}},
+               {true, {doc::PinSide::West, 0}},
+               {true, {doc::PinSide::West, 2}},
+               {true, {doc::PinSide::East, 2}}};
+  for (const auto& [settled, slot] : cases) {
+    SCOPED_TRACE(fmt::format("{}, p80 to {} {}", settled ? "settled" : "as built",
+                             slot.side == doc::PinSide::East ? "East" : "West", slot.offset));
+    Scene scene = sample(25, settled);
+    ASSERT_EQ(scene.document.pin(p80)->slot, (doc::PinSlot{doc::PinSide::West, 1}));
+    const std::optional<std::string> differs = editor::testing::pin_drag_differs_from_release(scene, p80, slot);
+    EXPECT_FALSE(differs) << *differs;
+    EXPECT_EQ(scene.document.pin(p80)->slot.offset, slot.offset == 0 ? 1u : 2u);
+  }
 }
 
 // The settled 50 x 50 sample, two copied blocks pasted eight cells to the

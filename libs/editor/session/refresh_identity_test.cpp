@@ -161,8 +161,13 @@ class Replay {
     widget::Drawing theirs = fresh.drawing();
     theirs.suppose_drag(moves);
     EXPECT_EQ(mine.resolved_routes, theirs.resolved_routes) << what;
-    EXPECT_TRUE(mine.presentation.routes.geometry == theirs.presentation.routes.geometry)
-        << what << ": the preview's geometry differs";
+    // The fresh session laid the scope it previews alone.
+    for (const doc::RouteId id : mine.scope_route_ids()) {
+      const presentation::RouteGeometry* a = mine.presentation.route(id);
+      const presentation::RouteGeometry* b = theirs.presentation.route(id);
+      EXPECT_TRUE(a == nullptr ? b == nullptr : b != nullptr && *a == *b)
+          << what << ": the preview's geometry of r" << id.value << " differs";
+    }
   }
 
   void step(int i) {

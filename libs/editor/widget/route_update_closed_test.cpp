@@ -16,6 +16,7 @@
 #include "editor/shape/shape_id.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/solve/commit_solve.h"
 #include "editor/widget/solve/foreground.h"
 #include "editor/widget/lay/materialize_document.h"
 #include "editor/widget/wires/pin_anchor_table.h"

@@ -13,6 +13,7 @@
 #include "doc/document.h"
 #include "editor/presentation/presentation.h"
 #include "editor/session/scene.h"
+#include "editor/widget/lay/laid_scopes.h"
 #include "editor/widget/lay/materialize_document.h"
 
 namespace quernel::editor::testing {
@@ -28,13 +29,16 @@ inline presentation::Presentation laid_in_full(const doc::Document& document) {
 }
 
 // The differences between the session's refreshed geometry and the full
-// path's, one line each, and whether the pin accents differ.
+// path's, one line each, and whether the pin accents differ, over the
+// scopes the session has laid and taken the accents of (those it drew or
+// was asked about).
 inline std::vector<std::string> geometry_differences(session::Scene& scene) {
   (void)scene.drawing();
   const presentation::Presentation full = laid_in_full(scene.document);
   std::vector<std::string> out;
   const auto& mine = scene.presentation.routes.geometry;
   for (const auto& [id, g] : full.routes.geometry) {
+    if (!widget::scope_laid(scene.presentation, scene.document, scene.document.route(id)->owner)) continue;
     const auto it = mine.find(id);
     if (it == mine.end()) {
       out.push_back(fmt::format("r{} missing", id.value));
@@ -48,7 +52,15 @@ inline std::vector<std::string> geometry_differences(session::Scene& scene) {
     if (!full.routes.geometry.contains(id)) out.push_back(fmt::format("r{} should be gone", id.value));
   presentation::Presentation accents;
   accents.refresh_accents(scene.document);
-  if (scene.presentation.accents.table != accents.accents.table) out.push_back("the pin accents differ");
+  const auto& taken = scene.presentation.accents.scopes;
+  for (const auto& [key, accent] : accents.accents.table) {
+    if (taken && !taken->contains(key.scope)) continue;
+    const auto it = scene.presentation.accents.table.find(key);
+    if (it == scene.presentation.accents.table.end() || it->second != accent) {
+      out.push_back("the pin accents differ");
+      break;
+    }
+  }
   return out;
 }
 

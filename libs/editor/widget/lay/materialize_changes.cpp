@@ -76,7 +76,6 @@ bool same_lay(const RouteGeometry& a, const RouteGeometry& b) {
 
 std::uint64_t site_key(const Crossing& c) { return router::order_key(router::point(c.pos.x, c.pos.y)); }
 
-
 class ScopeChange {
  public:
   // `was_reach`: the reach each refiled block was filed with for `before`.
@@ -375,6 +374,14 @@ void materialize_changes(doc::DocView view, presentation::Presentation& presenta
       for (const doc::RouteId id : members->routes) file_wire(*sites, view.doc, routes.geometry, id);
   for (const doc::RouteId id : changes.routes) file_wire(*sites, view.doc, routes.geometry, id);
   sites->stamp = view.doc.stamp();
+}
+
+void file_scope_sites(doc::DocView view, Sites& sites, const std::unordered_map<doc::RouteId, RouteGeometry>& geometry,
+                      doc::BlockId scope) {
+  const doc::BlockIndex* members = view.index.scope(scope);
+  if (members == nullptr) return;
+  for (const doc::RouteId id : members->routes) file_wire(sites, view.doc, geometry, id);
+  for (const doc::BlockId id : members->children) file_block(sites, view, id);
 }
 
 }  // namespace quernel::editor::widget

@@ -157,8 +157,8 @@ void materialize_scopes(doc::DocView view, presentation::Presentation& presentat
     }
     // A stale wire stamp makes this a whole materialization of its own,
     // which purges and rewrites the geometry: nothing of it is held here.
-    presentation.refresh_accents(view.doc);
-    refresh_routes(presentation, view);
+    presentation.refresh_scope_accents(view, key);
+    refresh_stale_routes(presentation, view);
     const BlockPath path = key == doc::ROOT ? BlockPath() : BlockPath({key});
     const ScopeView d{.document = view.doc,
                     .index = view.index,

@@ -30,6 +30,22 @@ inline constexpr std::string_view PRESENTATION_TARGET = "quernel_editor::present
 // wires alone. Either way the sites of the laid wires and of the blocks
 // are kept (patched, or filed anew after a whole materialization) for the
 // next refresh to find what a change reaches.
+//
+// Every scope's wires are laid when it returns, those of scopes left for
+// later (below) included.
 void refresh_routes(presentation::Presentation& presentation, doc::DocView view);
+
+// The same for a host that draws or asks about one scope (0 = the root):
+// where `refresh_routes` would lay every scope, none is laid yet (the span
+// is still opened) and each scope is laid when it is first asked about,
+// here or by `lay_scope` (laid_scopes.h). The scopes laid stay laid, and
+// a later refresh lays again only those of them that changed. Returns
+// with the scope's wires laid.
+void refresh_scope_routes(presentation::Presentation& presentation, doc::DocView view, doc::BlockId scope);
+
+// Refreshes a stale wire geometry as `refresh_routes` does; while the wire
+// stamp is the view document's nothing happens, and scopes left for later
+// stay unlaid. What each scope's lay calls first.
+void refresh_stale_routes(presentation::Presentation& presentation, doc::DocView view);
 
 }  // namespace quernel::editor::widget

@@ -9,7 +9,7 @@
 #include "editor/gesture/gesture.h"
 #include "editor/widget/view/scope_view.h"
 #include "editor/widget/solve/foreground.h"
-#include "editor/widget/solve/route_update_closed.h"
+#include "editor/widget/solve/commit_solve.h"
 
 namespace quernel::editor::widget::routing {
 

@@ -194,6 +194,8 @@ struct ScopeView {
   // The shapes the scene of the scope draws: its pictures, areas, child
   // blocks and their pins, ports, wires and text boxes.
   std::size_t scope_shape_count() const;
+  // The labels of the scope's wires: one text each, drawn with its wire.
+  std::size_t scope_route_label_count() const;
 
  protected:
   // The scope's index record in the read view, or null.

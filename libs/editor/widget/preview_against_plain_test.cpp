@@ -1,0 +1,132 @@
+// Drag-preview frames on a big sample, each held to the plain solve
+// (`editor::testing::plain_route_update_closed`: the scope's whole lattice built
+// afresh, everything worked out from the view) asked the same frame from
+// the same presentation: the same wires laid again, and every wire's
+// geometry and crossings the same.
+//
+// The sample is the 20 x 20 grid here, where a frame searches its legs on
+// windows of the lattice as on the bigger grids; QUERNEL_PREVIEW_SAMPLE=50
+// runs the same drags on the 50 x 50 grid (best in a build with
+// optimisation).
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "doc/fixtures/scale.h"
+#include "editor/presentation/presentation.h"
+#include "editor/shape/shape_id.h"
+#include "editor/widget/drawing.h"
+#include "editor/widget/drawing_movement.h"
+#include "editor/widget/lay/refresh_routes.h"
+#include "editor/widget/solve/testing/plain_route_update.h"
+#include "editor/widget/testing/lent.h"
+#include "editor/widget/wires/position_overrides.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+using shape::ShapeId;
+
+std::uint32_t sample_side() {
+  const char* asked = std::getenv("QUERNEL_PREVIEW_SAMPLE");
+  return asked != nullptr && std::string(asked) == "50" ? 50 : 20;
+}
+
+// What the frame `suppose_drag` solves for the moves, solved plainly on a
+// copy of the presentation as it stands before the frame.
+struct PlainFrame {
+  presentation::Presentation presentation;
+  std::vector<doc::RouteId> resolved;
+};
+
+PlainFrame plain_frame(editor::testing::Lent& lent, std::span<const Move> moves) {
+  PlainFrame out{lent.presentation, {}};
+  lent.index.view(lent.document);
+  Drawing d{{.document = lent.document,
+             .index = lent.index,
+             .scopes = lent.scopes,
+             .presentation = out.presentation,
+             .gesture = lent.gesture}};
+  std::vector<Supposed> rects;
+  std::vector<ShapeId> ids;
+  for (const auto& [id, delta] : moves) {
+    ids.push_back(id);
+    if (const auto found = d.shape(id)) rects.emplace_back(id, found->gui_rect().translate(delta));
+  }
+  const MovedSet moved = moved_set_and_delta(ids, moves.front().second.x, moves.front().second.y);
+  const std::unordered_set<doc::PinId> riding = d.riding_pins(moved.blocks, moved.ports);
+  const RidingMotion motion{[&riding](doc::PinId pin) { return riding.contains(pin); }, moved.delta};
+  (void)editor::testing::plain_route_update_closed(d, {}, PositionOverrides{.rects = rects}, &motion, nullptr, out.resolved);
+  return out;
+}
+
+// The first wire whose geometry differs, as text, or nothing.
+std::string first_difference(const presentation::Presentation& got, const presentation::Presentation& want) {
+  if (got.routes.geometry.size() != want.routes.geometry.size())
+    return fmt::format("{} wires drawn, {} plainly", got.routes.geometry.size(), want.routes.geometry.size());
+  for (const auto& [id, g] : want.routes.geometry) {
+    const auto it = got.routes.geometry.find(id);
+    if (it == got.routes.geometry.end()) return fmt::format("r{} not drawn", id.value);
+    if (it->second.edges != g.edges || it->second.start != g.start || it->second.end != g.end)
+      return fmt::format("r{} drawn elsewhere", id.value);
+    if (it->second.crossings != g.crossings) return fmt::format("r{} hops elsewhere", id.value);
+  }
+  return {};
+}
+
+TEST(PreviewAgainstPlain, RandomDragFramesDrawAsThePlainSolve) {
+  const std::uint32_t n = sample_side();
+  editor::testing::Lent lent(*doc::fixtures::scale::build_scale(n), {doc::BlockId{1}});
+  lent.index.view(lent.document);
+  refresh_routes(lent.presentation, lent.index.view(lent.document));
+  // The grid's blocks are 2 .. n * n + 1; the middle one sits among the
+  // long wires of the last row's carries.
+  const auto block = [n](std::uint32_t r, std::uint32_t c) { return ShapeId::rect(doc::BlockId{2 + r * n + c}); };
+  std::mt19937 rng(59);
+  const auto pick = [&](std::uint32_t below) { return std::uniform_int_distribution<std::uint32_t>(0, below - 1)(rng); };
+  Drawing view{{.document = lent.document,
+                .index = lent.index,
+                .scopes = lent.scopes,
+                .presentation = lent.presentation,
+                .gesture = lent.gesture}};
+  constexpr int DRAGS = 4;
+  constexpr int FRAMES = 4;
+  std::size_t laid_again = 0;
+  for (int drag = 0; drag < DRAGS; ++drag) {
+    std::vector<ShapeId> dragged{drag == 0 ? block(n / 2, n / 2) : block(pick(n), pick(n))};
+    if (drag > 0 && pick(3) == 0) dragged.push_back(block(pick(n), pick(n)));
+    // The first drag goes down and right a cell a frame, as the benchmark's
+    // does, onto the long carry wires beside the middle block.
+    const int dx = drag == 0 ? 1 : static_cast<int>(pick(7)) - 3;
+    const int dy = drag == 0 ? 1 : static_cast<int>(pick(7)) - 3;
+    for (int frame = 1; frame <= FRAMES; ++frame) {
+      // Whole cells mostly; now and then a pointer between cells.
+      const float off = drag > 0 && pick(4) == 0 ? 6.0f : 0.0f;
+      const geom::Vec2 delta{15.0f * static_cast<float>(dx * frame) + off, 15.0f * static_cast<float>(dy * frame)};
+      std::vector<Move> moves;
+      for (const ShapeId id : dragged) moves.emplace_back(id, delta);
+      const std::string named = fmt::format("drag {} frame {} by ({}, {}) of b{}", drag, frame, delta.x, delta.y,
+                                            dragged.front().number());
+      // Each frame starts from the wires laid for the document.
+      refresh_routes(lent.presentation, lent.index.view(lent.document));
+      const PlainFrame want = plain_frame(lent, moves);
+      view.suppose_drag(moves);
+      EXPECT_EQ(first_difference(lent.presentation, want.presentation), "") << named;
+      EXPECT_EQ(view.resolved_routes, want.resolved) << named;
+      laid_again += want.resolved.size();
+    }
+  }
+  // The drags do lay wires again, long ones among them.
+  EXPECT_GT(laid_again, std::size_t{DRAGS * FRAMES});
+}
+
+}  // namespace
+}  // namespace quernel::editor::widget

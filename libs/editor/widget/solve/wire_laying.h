@@ -1,0 +1,110 @@
+#pragma once
+// Laying a wire again in a solve, and whether a drawn wire may keep its
+// geometry instead: on the scope's whole lattice or on its windows.
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "doc/grid.h"
+#include "doc/waypoint.h"
+#include "editor/presentation/route.h"
+#include "editor/widget/solve/route_update_closed.h"
+#include "editor/widget/wires/anchors.h"
+#include "editor/widget/wires/cell_point.h"
+#include "editor/widget/wires/materialize_corners.h"
+#include "editor/widget/wires/materialize_obstacles.h"
+#include "editor/widget/wires/materialize_promote.h"
+#include "editor/widget/wires/materialize_route.h"
+#include "editor/widget/wires/wire_detour.h"
+#include "router/closed_router.h"
+#include "router/point.h"
+#include "router/window_router.h"
+
+namespace quernel::editor::widget {
+
+// The geometry's end cells times 15 are the anchors, exactly.
+bool same_anchors(const presentation::RouteGeometry& g, const AnchoredRoute& a);
+
+template <class Router>
+bool any_edge_blocked(const presentation::RouteGeometry& g, const Router& router) {
+  return std::any_of(g.edges.begin(), g.edges.end(), [&](const auto& entry) {
+    const presentation::RouteEdge& e = entry.second;
+    return router.is_wire_blocked(e.start.x, e.start.y, e.end.x, e.end.y);
+  });
+}
+
+// Whether a drawn wire can keep its geometry: a kept wire stores the
+// corners it is drawn with, so it must be one the refresh lays through
+// them as they stand (a leg the moved shapes now hug would be sent to the
+// router and drawn elsewhere).
+template <class Router>
+bool still_fits(const presentation::RouteGeometry& g, const AnchoredRoute& a, const Router& router, bool ripped,
+                const Obstacles& obstacles) {
+  return same_anchors(g, a) && !any_edge_blocked(g, router) && !ripped &&
+         lays_without_router(drawn_corners(g), obstacles);
+}
+
+// What a solve does with each wire it solves: kept with these corners
+// (commit mode; none in a preview), or laid again through `working`.
+struct Solve {
+  const AnchoredRoute* wire;
+  std::optional<std::vector<doc::Waypoint>> kept;
+  std::vector<doc::Waypoint> working;
+};
+
+// `lay_route` on either kind of router.
+bool lay_on(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& g, Anchors cells,
+            const Obstacles& obstacles, router::ClosedRouter& router);
+bool lay_on(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& g, Anchors cells,
+            const Obstacles& obstacles, router::WindowRouter& router);
+
+// Lays a wire through its working corners on `g` as a refresh lays it
+// from the corners it then stores; the corners it is drawn through, none
+// when it was not laid.
+template <class Router>
+std::optional<std::vector<router::Point>> lay_through(std::span<const doc::Waypoint> working,
+                                                      presentation::RouteGeometry& g, Anchors cells,
+                                                      const Obstacles& obstacles, Router& router) {
+  if (!lay_on(working, g, cells, obstacles, router)) return std::nullopt;
+  std::vector<router::Point> drawn = drawn_corners(g);
+  if (!lays_without_router(drawn, obstacles)) {
+    // A leg found runs along a block: a refresh would send it to the
+    // router again from the stored corners, so lay it as that would.
+    const std::vector<doc::Waypoint> found = promote_corners_to_waypoints(working, g);
+    if (!lay_on(found, g, cells, obstacles, router)) return std::nullopt;
+    drawn = drawn_corners(g);
+  }
+  return drawn;
+}
+
+// `lay_through`, and where the wire then runs through a shape (a leg the
+// router found no path for took the plain L through it), laid again
+// through the corners of its way round, kept when that runs through
+// fewer. The corners of the way round are no nodes of this lattice: the
+// next pass asks for them.
+template <class Router>
+bool lay_again(std::span<const doc::Waypoint> working, presentation::RouteGeometry& g, Anchors cells,
+               const Obstacles& obstacles, Router& router) {
+  const std::optional<std::vector<router::Point>> drawn = lay_through(working, g, cells, obstacles, router);
+  if (!drawn) return false;
+  const std::size_t was = legs_inside(*drawn, obstacles);
+  if (was == 0) return true;
+  const std::vector<router::Point> around = around_obstacles(*drawn, obstacles);
+  std::vector<doc::Waypoint> tried;
+  tried.reserve(around.size());
+  for (std::size_t i = 1; i + 1 < around.size(); ++i) {
+    const doc::GridPoint at = to_grid(around[i]);
+    const bool locked = std::ranges::any_of(working, [&](const doc::Waypoint& w) { return w.locked && w.pos == at; });
+    tried.push_back({at, locked});
+  }
+  presentation::RouteGeometry again = g;
+  if (const auto drawn_again = lay_through(tried, again, cells, obstacles, router);
+      drawn_again && legs_inside(*drawn_again, obstacles) < was)
+    g = std::move(again);
+  return true;
+}
+
+}  // namespace quernel::editor::widget
