@@ -3,6 +3,7 @@
 // every frame: wire geometry per route, pin accents and text-box extents.
 // The first two are keyed on the document's stamp; extents on their text.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -72,6 +73,17 @@ struct Presentation {
     TileIndex<doc::RouteId> wires;
     TileIndex<doc::BlockId> blocks;
     std::unordered_map<doc::BlockId, CellBox> block_reach;  // as filed
+    // Per scope, a box holding every box filed there so far, a block's out
+    // to its moat: it grows and never shrinks, and beyond it lies nothing
+    // the scope's lattice is seeded from but what sites do not file.
+    std::unordered_map<std::uint32_t, CellBox> rims;
+
+    void widen_rim(std::uint32_t scope, const CellBox& box) {
+      const auto [at, fresh] = rims.try_emplace(scope, box);
+      if (fresh) return;
+      CellBox& rim = at->second;
+      rim = {std::min(rim.x0, box.x0), std::min(rim.y0, box.y0), std::max(rim.x1, box.x1), std::max(rim.y1, box.y1)};
+    }
   };
   // A wire a refresh laid on its scope's router, and the boxes of cells a
   // change of the document must reach to lay it otherwise: none when they

@@ -44,7 +44,14 @@
 #include "editor/session/testing/stored_corners.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
+#include "editor/shape/obstacles.h"
+#include "editor/widget/lay/materialize_changes.h"
 #include "editor/widget/solve/settle_corners.h"
+#include "editor/widget/view/wire_ends.h"
+#include "editor/widget/wires/cell_point.h"
+#include "editor/widget/wires/changed_scopes.h"
+#include "editor/widget/wires/materialize_obstacles.h"
+#include "editor/widget/wires/materialize_route.h"
 #include "editor/widget/wires/wire_detour.h"
 #include "store/document_nonce.h"
 #include "trace/recording_subscriber.h"
@@ -133,6 +140,47 @@ RefreshWork refresh_work(Scene& scene) {
   return out;
 }
 
+// Whether a wire of the scope has a leg the refresh can lay only by a
+// search on the scope's router: one that does not lay straight from the
+// wire's stored corners, between two cells the router's lattice holds, as
+// a whole refresh builds that lattice (every deferred wire's ends and every
+// stored corner as points).
+bool a_leg_needs_a_search(Scene& scene) {
+  const widget::Drawing d = scene.drawing();
+  const doc::Document& doc = d.read().doc;
+  const std::vector<doc::RouteId> ids = d.scope_route_ids();
+  const std::vector<widget::WireEndCells> ends = widget::wire_end_cells(d, ids);
+  const widget::Obstacles obstacles(shape::obstacle_rects_overridden(d.routing_shapes(), {}));
+  const auto chain_of = [&](const doc::Route& route, widget::Anchors cells, bool routed) {
+    std::vector<router::Point> chain{widget::to_router(cells.start)};
+    for (const doc::Waypoint& w : route.waypoints)
+      if (!routed || !obstacles.covers(widget::to_router(w.pos))) chain.push_back(widget::to_router(w.pos));
+    chain.push_back(widget::to_router(cells.end));
+    return chain;
+  };
+  std::vector<std::pair<const doc::Route*, widget::Anchors>> deferred;
+  std::vector<router::Point> points;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const doc::Route* route = doc.route(ids[i]);
+    const std::optional<widget::Anchors> cells = ends[i].both();
+    if (route == nullptr || !cells || widget::lays_without_router(chain_of(*route, *cells, false), obstacles)) continue;
+    deferred.emplace_back(route, *cells);
+    points.push_back(widget::to_router(cells->start));
+    points.push_back(widget::to_router(cells->end));
+  }
+  for (const doc::RouteId id : ids)
+    for (const doc::Waypoint& w : doc.route(id)->waypoints) points.push_back(widget::to_router(w.pos));
+  const router::ClosedRouter router = d.build_router_within(std::nullopt, {}, points);
+  for (const auto& [route, cells] : deferred) {
+    const std::vector<router::Point> chain = chain_of(*route, cells, true);
+    for (std::size_t k = 1; k < chain.size(); ++k)
+      if (chain[k - 1] != chain[k] && !widget::lays_straight(chain[k - 1], chain[k], obstacles) &&
+          router.lattice().node_of(chain[k - 1]) && router.lattice().node_of(chain[k]))
+        return true;
+  }
+  return false;
+}
+
 // A walk of random commits on one session, checked after each.
 class Walk {
  public:
@@ -157,10 +205,21 @@ class Walk {
  private:
   void check(const std::string& what, bool afresh) {
     // The refresh after a commit lays again what the commit changed, with
-    // the wires that need the router, but never a scope whole.
+    // the wires that need the router, but never a scope whole, unless the
+    // commit rewrote much of it (the first on a sheet as built stores
+    // every wire's corners).
+    std::size_t rewritten = 0;
+    if (const auto& laid = scene_.presentation.routes.laid)
+      rewritten = widget::changed_scopes(*laid, scene_.document).routes.size();
     const RefreshWork work = refresh_work(scene_);
-    EXPECT_EQ(work.whole, 0) << what << ": the refresh laid a scope whole";
-    if (work.routers > 0) fmt::print("{}: the refresh built the router {} times\n", what, work.routers);
+    if (!widget::lays_whole(rewritten, scene_.drawing().scope_route_ids().size())) {
+      EXPECT_EQ(work.whole, 0) << what << ": the refresh laid a scope whole";
+      // The scope's router only for a leg that needs it (a leg that stays
+      // off the lattice is laid without it).
+      if (work.routers > 0) {
+        EXPECT_TRUE(a_leg_needs_a_search(scene_)) << what << ": the refresh built the scope's router for no search";
+      }
+    }
     if (framed_) {
       EXPECT_TRUE(*framed_ == drawn_edges(scene_)) << what << ": the drag's last frame drew otherwise";
     }

@@ -119,21 +119,28 @@ std::vector<std::pair<doc::RouteId, RouteGeometry>> lay_deferred(
       ends.push_back({w.start, w.end});
     }
     LatticeCells cells(d, sites, unfiled, ends);
+    // Besides the lattice, each wire reads the obstacles near its legs: one
+    // index of those near any of them serves them all.
+    std::vector<std::vector<Box>> legs;
+    std::vector<Box> near_legs;
     for (const std::size_t k : again) {
-      DeferredWire& w = wires[k];
+      legs.push_back(leg_reach(doc.route(wires[k].id)->waypoints, {wires[k].start, wires[k].end}));
+      near_legs.insert(near_legs.end(), legs.back().begin(), legs.back().end());
+    }
+    const Obstacles near(obstacles.near(near_legs));
+    for (std::size_t i = 0; i < again.size(); ++i) {
+      DeferredWire& w = wires[again[i]];
       const doc::Route* route = doc.route(w.id);
       const Anchors cells_at{w.start, w.end};
-      // Besides the lattice, the wire reads the obstacles near its legs.
-      const std::vector<Box> legs = leg_reach(route->waypoints, cells_at);
       Boxes looked;
       const auto off = [&](router::Point p) { return cells.node(p, looked) == router::Maybe::No; };
       const auto it = geometry.find(w.id);
       RouteGeometry g = it == geometry.end() ? RouteGeometry{} : it->second;
-      if (!lay_route_off_lattice(route->waypoints, g, cells_at, Obstacles(obstacles.near(legs)), off)) {
+      if (!lay_route_off_lattice(route->waypoints, g, cells_at, near, off)) {
         searched = true;
         break;
       }
-      std::vector<presentation::CellBox> reach(legs.begin(), legs.end());
+      std::vector<presentation::CellBox> reach(legs[i].begin(), legs[i].end());
       reach.insert(reach.end(), looked.boxes.begin(), looked.boxes.end());
       w.reach = std::move(reach);
       out.emplace_back(w.id, std::move(g));

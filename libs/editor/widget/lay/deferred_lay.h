@@ -36,7 +36,7 @@
 namespace quernel::editor::widget {
 
 // The scope's obstacles as a materialization gathers them: those meeting
-// one of the boxes, or every one.
+// one of the boxes (and maybe a few more), or every one.
 struct ScopeObstacles {
   std::function<std::vector<router::Block>(std::span<const Box>)> near;
   std::function<std::vector<router::Block>()> all;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "base/numeric.h"
@@ -69,6 +70,20 @@ LatticeCells::LatticeCells(const ScopeView& d, const presentation::Presentation:
     const router::Block obstacle = obstacle_at(shape.second.gui_rect());
     ports_.push_back({obstacle, shape_seeds(obstacle, shape)});
   }
+  // What the sites file lies within their rim; the rest is at hand.
+  const auto widen = [&](const Box& b) {
+    if (rim_) {
+      rim_->add(b);
+    } else {
+      rim_ = b;
+    }
+  };
+  if (const auto it = sites.rims.find(scope_.value); it != sites.rims.end()) widen(Box{it->second});
+  for (const Inputs& port : ports_) {
+    widen(Box::of(port.obstacle));
+    for (const router::ChannelSeed& s : port.seeds) widen(Box::of({s.x, s.y}, {s.x, s.y}));
+  }
+  for (const router::Point p : points_) widen(Box::of(to_grid(p), to_grid(p)));
 }
 
 const LatticeCells::Inputs* LatticeCells::block_inputs(doc::BlockId id) {
@@ -113,11 +128,29 @@ router::LineSight LatticeCells::sight(bool row, std::int32_t line, std::int32_t 
     out.seen = {at, at};
     return out;
   }
+  // Past the rim the line runs on empty: seen to its end on that side.
+  const std::int64_t rim_lo = !rim_ ? 0 : row ? rim_->x0 : rim_->y0;
+  const std::int64_t rim_hi = !rim_ ? 0 : row ? rim_->x1 : rim_->y1;
+  const bool off_rim = !rim_ || line < (row ? rim_->y0 : rim_->x0) || line > (row ? rim_->y1 : rim_->x1);
+  router::LineStop told = out.seen;
+  if (off_rim || told.lo < rim_lo) told.lo = std::numeric_limits<std::int64_t>::min();
+  if (off_rim || told.hi > rim_hi) told.hi = std::numeric_limits<std::int64_t>::max();
   std::ranges::sort(blocks);
   blocks.erase(std::ranges::unique(blocks).begin(), blocks.end());
   for (const doc::BlockId id : blocks)
     if (const Inputs* in = block_inputs(id)) take(*in);
   for (const Inputs& port : ports_) take(port);
+  // A cell walled in on the line, with the cells beside it, neither ends a
+  // piece nor lies on one, whatever the seeds (a cell inside a block): the
+  // seeds need not be gathered, the wires near least of all.
+  const auto stopped = [&](std::int64_t v) {
+    return std::ranges::any_of(out.stops, [&](const router::LineStop& stop) { return stop.lo <= v && v <= stop.hi; });
+  };
+  if (stopped(std::int64_t{at} - 1) && stopped(at) && stopped(std::int64_t{at} + 1)) {
+    out.seeds.clear();
+    out.seen = told;
+    return out;
+  }
 
   // A lattice point seeds its row and its column.
   const auto take_point = [&](router::Point p) {
@@ -138,6 +171,7 @@ router::LineSight LatticeCells::sight(bool row, std::int32_t line, std::int32_t 
     if (route == nullptr || route->owner != scope_) continue;
     for (const doc::Waypoint& w : route->waypoints) take_point(to_router(w.pos));
   }
+  out.seen = told;
   return out;
 }
 

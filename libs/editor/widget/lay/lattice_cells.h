@@ -64,6 +64,8 @@ class LatticeCells {
   std::vector<doc::RouteId> unfiled_;  // sorted
   std::vector<Inputs> ports_;
   std::unordered_map<doc::BlockId, std::optional<Inputs>> blocks_;
+  // Beyond it nothing stops or seeds a line of the lattice.
+  std::optional<Box> rim_;
 };
 
 }  // namespace quernel::editor::widget

@@ -22,6 +22,7 @@
 #include "editor/widget/wires/materialize_route.h"
 #include "editor/widget/wires/reached_wires.h"
 #include "editor/widget/view/wire_ends.h"
+#include "router/builder.h"
 #include "router/point.h"
 #include "trace/trace.h"
 
@@ -46,7 +47,10 @@ void file_wire(Sites& sites, const doc::Document& document,
   }
   std::vector<presentation::CellBox> boxes;
   boxes.reserve(it->second.edges.size());
-  for (const auto& [edge, e] : it->second.edges) boxes.push_back(presentation::CellBox::of(e.start, e.end));
+  for (const auto& [edge, e] : it->second.edges) {
+    boxes.push_back(presentation::CellBox::of(e.start, e.end));
+    sites.widen_rim(route->owner.value, boxes.back());
+  }
   sites.wires.refile(id, route->owner.value, boxes);
 }
 
@@ -59,9 +63,11 @@ void file_block(Sites& sites, doc::DocView view, doc::BlockId id) {
     sites.block_reach.erase(id);
     return;
   }
-  const presentation::CellBox box = block_reach(view, id, *block);
+  const Box reach = block_reach(view, id, *block);
+  const presentation::CellBox box = reach;
   sites.blocks.refile(id, block->parent.value, std::span(&box, 1));
   sites.block_reach.insert_or_assign(id, box);
+  sites.widen_rim(block->parent.value, reach.grown(router::MOAT_REACH));
 }
 
 bool same_lay(const RouteGeometry& a, const RouteGeometry& b) {
@@ -96,16 +102,24 @@ class ScopeChange {
   bool run(const std::vector<RouteGeometry>& left, presentation::Presentation::Deferral& deferral) {
     const std::vector<doc::RouteId> candidates =
         reached_wires(view_, before_, changes_, scope_, members_, presentation_.routes.geometry, sites_);
+    if (lays_whole(candidates.size(), members_.routes.size())) return false;
     std::vector<std::pair<doc::RouteId, RouteGeometry>> relaid;
     std::vector<doc::RouteId> kept;
     std::vector<AnchoredWire> routed;
     {
       trace::Span span(Level::Info, ROUTING_TARGET, "straighten", {{"routes", candidates.size()}});
       const std::vector<WireEndCells> ends = wire_end_cells(d_, candidates);
+      // One index of the obstacles near any of their legs serves them all:
+      // a wire's lay reads only those near its own.
+      std::vector<Box> legs;
+      for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (const doc::Route* route = view_.doc.route(candidates[i]); route != nullptr && ends[i].both())
+          for (const Box& leg : leg_reach(route->waypoints, *ends[i].both())) legs.push_back(leg);
+      const Obstacles near(obstacles_near(legs));
       for (std::size_t i = 0; i < candidates.size(); ++i) {
         const doc::RouteId id = candidates[i];
         RouteGeometry g;
-        const Relay done = relay(id, ends[i].both(), g);
+        const Relay done = relay(id, ends[i].both(), near, g);
         if (done == Relay::NeedsRouter) routed.push_back({id, *ends[i].both()});
         if (done == Relay::Laid) relaid.emplace_back(id, std::move(g));
         if (done == Relay::Untouched) kept.push_back(id);
@@ -142,28 +156,28 @@ class ScopeChange {
   }
 
  private:
-  // The scope's obstacles that meet one of the boxes, in the order the
-  // full materialization gathers them: its child blocks ascending, then
-  // its own pins in their order.
+  // The scope's obstacles that meet one of the boxes, and maybe a few more
+  // near them (those the sites file under the same tiles): a lay asks only
+  // of the obstacles near its legs, and more serve it as well.
   std::vector<router::Block> obstacles_near(std::span<const Box> reach) {
     std::vector<router::Block> out;
-    const auto meets = [&](const router::Block& r) {
-      return std::ranges::any_of(reach, [&](const Box& b) { return Box::of(r).meets(b); });
-    };
+    if (reach.empty()) return out;
+    Box bound = reach.front();
+    for (const Box& b : reach) bound.add(b);
     std::optional<std::vector<doc::BlockId>> blocks;
     if (sites_ != nullptr) blocks = filed_near(sites_->blocks, scope_, reach, members_.children);
     if (!blocks) {
+      Boxes boxes;
+      for (const Box& b : reach) boxes.add(b);
       for (const router::Block& r : obstacles())
-        if (meets(r)) out.push_back(r);
+        if (boxes.meets(Box::of(r))) out.push_back(r);
       return out;
     }
+    out.reserve(blocks->size());
     for (const doc::BlockId id : *blocks)
-      if (const doc::Block* block = view_.doc.block(id)) {
-        const router::Block r = obstacle_block(block->rect);
-        if (meets(r)) out.push_back(r);
-      }
+      if (const doc::Block* block = view_.doc.block(id)) out.push_back(obstacle_block(block->rect));
     for (const router::Block& r : pin_obstacles())
-      if (meets(r)) out.push_back(r);
+      if (bound.meets(Box::of(r))) out.push_back(r);
     return out;
   }
 
@@ -209,19 +223,17 @@ class ScopeChange {
   enum class Relay { Laid, Untouched, NeedsRouter };
 
   // The wire laid from its stored corners between its end cells into `g`
-  // against the obstacles near its legs (all that can block or hug them).
+  // against `near`, which holds every obstacle near its legs (all that can
+  // cover a corner or block or hug a leg: `leg_reach`).
   // A wire the document lacks or without both anchors keeps its geometry,
   // as the full materialization leaves it.
-  Relay relay(doc::RouteId id, std::optional<Anchors> ends, RouteGeometry& g) {
+  Relay relay(doc::RouteId id, std::optional<Anchors> ends, const Obstacles& near, RouteGeometry& g) {
     auto& geometry = presentation_.routes.geometry;
     const auto it = geometry.find(id);
     const doc::Route* route = view_.doc.route(id);
     if (route == nullptr || !ends) return Relay::Untouched;
-    const Anchors cells = *ends;
-    // Leg by leg: a long wire's box holds much of the sheet.
-    std::vector<router::Block> near = obstacles_near(leg_reach(route->waypoints, cells));
     g = it == geometry.end() ? RouteGeometry{} : it->second;
-    if (!lay_route(route->waypoints, g, cells, Obstacles(std::move(near)), nullptr)) return Relay::NeedsRouter;
+    if (!lay_route(route->waypoints, g, *ends, near, nullptr)) return Relay::NeedsRouter;
     return Relay::Laid;
   }
 
@@ -280,6 +292,14 @@ class ScopeChange {
 };
 
 }  // namespace
+
+bool lays_whole(std::size_t reached, std::size_t wires) {
+  // Laid whole, every wire is laid against one index of all the obstacles,
+  // several times faster a wire than one by one.
+  constexpr std::size_t MOST_ONE_BY_ONE = 64;
+  constexpr std::size_t SHARE = 8;
+  return reached > MOST_ONE_BY_ONE && reached * SHARE > wires;
+}
 
 void file_sites(doc::DocView view, presentation::Presentation& presentation) {
   auto& routes = presentation.routes;

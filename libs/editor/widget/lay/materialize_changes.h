@@ -3,6 +3,7 @@
 // again only what the change can reach: the geometry comes out as
 // `materialize_document` would lay it for the later document.
 
+#include <cstddef>
 #include <unordered_map>
 
 #include "doc/doc_index.h"
@@ -11,6 +12,20 @@
 #include "editor/widget/wires/changed_scopes.h"
 
 namespace quernel::editor::widget {
+
+// Files where every laid wire runs and where every block reaches, for the
+// document the geometry was just laid for in full.
+void file_sites(doc::DocView view, presentation::Presentation& presentation);
+
+// Whether a change that reaches `reached` of a scope's `wires` wires lays
+// the scope whole, which then costs less than laying them one by one.
+bool lays_whole(std::size_t reached, std::size_t wires);
+
+// Files where one scope's (0 = the root) wires run and where its child
+// blocks stand, in sites filed for the view's document.
+void file_scope_sites(doc::DocView view, presentation::Presentation::Sites& sites,
+                      const std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry,
+                      doc::BlockId scope);
 
 // The presentation holds the geometry laid for `before` (with each laid
 // scope's deferred and loose wires); `changes` compares `before` with the
@@ -22,19 +37,10 @@ namespace quernel::editor::widget {
 // (span "off_lattice", and "route_deferred" when the scope's router is
 // built); the crossings of the wires that meet the changed ones are
 // recomputed (span "crossings"); each span's `routes` counts those wires.
-// A scope not laid before, or one whose deferred wires cannot be told
-// without the sites, is laid whole as `materialize_document` lays it,
-// with its spans.
-// Files where every laid wire runs and where every block reaches, for the
-// document the geometry was just laid for in full.
-void file_sites(doc::DocView view, presentation::Presentation& presentation);
-
-// Files where one scope's (0 = the root) wires run and where its child
-// blocks stand, in sites filed for the view's document.
-void file_scope_sites(doc::DocView view, presentation::Presentation::Sites& sites,
-                      const std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry,
-                      doc::BlockId scope);
-
+// A scope not laid before, one whose deferred wires cannot be told
+// without the sites, or one much of which the change reaches (`lays_whole`:
+// the first commit on a sheet whose wires stored no corners stores them
+// all) is laid whole as `materialize_document` lays it, with its spans.
 // The sites filed for `before` are brought up to the view's document (and
 // kept at hand to find the wires and the obstacles near a change); without
 // them, each changed scope is walked whole.

@@ -1,0 +1,160 @@
+// The refresh after each commit of mixed walks on the 50 x 50 and 100 x 100
+// samples, settled and as built, opened at their enclosing block: moves of
+// one to three blocks by one to five cells, pin drags (the drag's last
+// frame drawn, then the release), resizes, new wires, deletes of wires and
+// blocks, pastes (half of them onto the wires between the blocks) and undo
+// (`testing::RandomCommits`, without redo). Each walk runs in a child
+// process of its own, which opens its session from the sample made once.
+// After each step that changed the document the session's index is brought
+// up to it (and the allocator left sorted after it), untimed, and the
+// refresh timed: the wires (`refresh_routes`)
+// and the pin accents, as `Scene::drawing` brings them up before anything
+// reads the new document. On an as-built sample the first commit stores
+// every wire's corners, and the refresh after it lays them all again.
+// Reported: the median and the 90th percentile of the refreshes of all the
+// walks of a sample, in ms, and the slowest.
+// Goal: the median under 1 ms and the 90th percentile under 5 ms.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "base/assert.h"
+#include "doc/fixtures/scale.h"
+#include "editor/session/scene.h"
+#include "editor/session/scene_builders.h"
+#include "editor/session/testing/random_commits.h"
+#include "editor/widget/solve/settle_corners.h"
+#include "first_frame.h"
+#include "measuring_child.h"
+
+namespace {
+
+using namespace quernel;
+
+constexpr int WALKS = 6;
+constexpr int STEPS = 40;
+constexpr double GOAL_MEDIAN_MS = 1;
+constexpr double GOAL_P90_MS = 5;
+constexpr unsigned CHILD_SECONDS = 300;
+
+// The refreshes of one walk, in ms.
+struct Walked {
+  std::array<double, STEPS> ms{};
+  int count = 0;
+};
+
+// The n x n sample, settled or as built; made once each.
+const doc::Document& sample(std::int64_t n, bool settled) {
+  static std::map<std::pair<std::int64_t, bool>, doc::Document> made;
+  const auto key = std::pair(n, settled);
+  if (const auto it = made.find(key); it != made.end()) return it->second;
+  auto grid = doc::fixtures::scale::build_scale(static_cast<std::uint64_t>(n));
+  QUERNEL_ASSERT(grid.has_value(), "the sample fits 32-bit ids");
+  doc::Document document = std::move(*grid);
+  if (settled) {
+    auto done = editor::widget::settle_corners(std::move(document));
+    QUERNEL_ASSERT(done.has_value(), "the sample settles");
+    document = std::move(*done);
+  }
+  return made.emplace(key, std::move(document)).first->second;
+}
+
+// What an index built again frees (an undo hands the session an earlier
+// document) waits in the allocator's unsorted list, which later requests
+// sort ten thousand chunks at a time: sorted here, with the rebuild and
+// untimed, rather than in the refresh timed next. Each request of a size
+// no free chunk fits sorts one such turn.
+void sort_freed_chunks() {
+  for (std::size_t k = 0; k < 64; ++k) {
+    void* chunk = std::malloc(4096 + 16 * k);
+    benchmark::DoNotOptimize(chunk);
+    std::free(chunk);
+  }
+}
+
+Walked walk(const doc::Document& document, std::uint32_t seed) {
+  alarm(CHILD_SECONDS);
+  bench_sample::keep_freed_memory();
+  auto opened = editor::session::lowered_scene(document);
+  QUERNEL_ASSERT(opened.has_value(), "the sample opens");
+  editor::session::Scene scene = std::move(*opened);
+  (void)scene.drawing();
+  editor::testing::RandomCommits commits(scene, seed);
+  commits.redo = false;
+  commits.pin_frame = [](editor::widget::Drawing& d, doc::PinId pin, doc::PinSlot slot) {
+    (void)d.suppose_pin_drag(pin, slot);
+  };
+  Walked out;
+  for (int step = 0; step < STEPS; ++step) {
+    const doc::DocStamp was = scene.document.stamp();
+    bool made = false;
+    (void)commits.step(&made);
+    if (!made || scene.document.stamp() == was) continue;
+    // An undo hands the session an earlier document, whose index is built
+    // again: that is the index's work, not the refresh's.
+    (void)scene.index.view(scene.document);
+    sort_freed_chunks();
+    const auto start = bench_sample::Clock::now();
+    (void)scene.drawing();
+    out.ms[static_cast<std::size_t>(out.count++)] = bench_sample::ms_since(start);
+  }
+  return out;
+}
+
+double quantile(std::vector<double> ms, double q) {
+  if (ms.empty()) return 0;
+  std::ranges::sort(ms);
+  const auto at = static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1) + 0.5);
+  return ms[std::min(at, ms.size() - 1)];
+}
+
+void BM_RefreshAfterCommits(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  const bool settled = state.range(1) != 0;
+  const doc::Document& document = sample(n, settled);
+  std::vector<double> ms;
+  bool ran = true;
+  for (auto _ : state) {
+    ms.clear();
+    for (int w = 0; w < WALKS; ++w) {
+      const auto walked =
+          bench_sample::measured_in_child([&] { return walk(document, static_cast<std::uint32_t>(w + 1)); });
+      if (!walked) {
+        ran = false;
+        state.SkipWithError("a walking child failed or ran out of time");
+        break;
+      }
+      ms.insert(ms.end(), walked->ms.begin(), walked->ms.begin() + walked->count);
+    }
+    const double median = quantile(ms, 0.5);
+    state.SetIterationTime(median / 1000.0);
+  }
+  const double median = quantile(ms, 0.5);
+  const double p90 = quantile(ms, 0.9);
+  state.counters["refreshes"] = static_cast<double>(ms.size());
+  state.counters["median_ms"] = median;
+  state.counters["p90_ms"] = p90;
+  state.counters["max_ms"] = ms.empty() ? 0 : *std::ranges::max_element(ms);
+  const bool met = ran && median < GOAL_MEDIAN_MS && p90 < GOAL_P90_MS;
+  state.SetLabel(fmt::format("{}; goal: median < {} ms, p90 < {} ms: {}", settled ? "settled" : "as built",
+                             GOAL_MEDIAN_MS, GOAL_P90_MS, met ? "met" : "MISSED"));
+}
+BENCHMARK(BM_RefreshAfterCommits)
+    ->ArgNames({"side", "settled"})
+    ->ArgsProduct({{50, 100}, {1, 0}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
