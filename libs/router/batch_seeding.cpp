@@ -23,7 +23,8 @@ void LineGaps::reset(bool horizontal) {
   last_ = UINT32_MAX;
 }
 
-std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord) {
+std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord,
+                                std::span<const Block> more, const IntervalIndex* more_index) {
   if (last_ != UINT32_MAX && lines_[last_].coord == coord) return last_;
   std::size_t mask = slots_.size() - 1;
   std::size_t s = hash_slot(coord, mask);
@@ -33,10 +34,11 @@ std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalInd
 
   // A new line: the stretches its blocks stop it in.
   gathered_.clear();
-  index.for_each_containing(coord, [&](std::uint32_t k) {
-    const Block& b = blocks[k];
+  const auto gather = [&](const Block& b) {
     gathered_.push_back(horizontal_ ? Stretch{std::int64_t{b.x0} - 1, std::int64_t{b.x1} + 1} : Stretch{b.y0, b.y1});
-  });
+  };
+  index.for_each_containing(coord, [&](std::uint32_t k) { gather(blocks[k]); });
+  if (more_index != nullptr) more_index->for_each_containing(coord, [&](std::uint32_t k) { gather(more[k]); });
   std::sort(gathered_.begin(), gathered_.end(), [](const Stretch& a, const Stretch& b) { return a.lo < b.lo; });
   const auto first_stop = static_cast<std::uint32_t>(stops_.size());
   for (const Stretch& r : gathered_) {
@@ -70,8 +72,8 @@ void LineGaps::prefetch(std::int32_t line) const {
 }
 
 void LineGaps::seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
-                    Cost cost) {
-  Line& l = lines_[line_of(blocks, index, line)];
+                    Cost cost, std::span<const Block> more, const IntervalIndex* more_index) {
+  Line& l = lines_[line_of(blocks, index, line, more, more_index)];
   const Stretch* stops = stops_.data() + l.first_stop;
   // The first stretch that begins beyond the seed: seeds come block by
   // block, so a line's next seed mostly lies in its last one's gap or the

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "router/closed_router.h"
 #include "router/cost.h"
 #include "router/direction.h"
+#include "router/lattice_base.h"
 #include "router/lattice_graph.h"
 #include "router/lattice_sweep.h"
 #include "router/leg_path.h"
@@ -49,8 +51,14 @@ class WindowRouter {
   // Takes the builder's lists: the router then answers as `build_closed`
   // of the same builder.
   explicit WindowRouter(RouterNGBuilder&& inputs);
-  // The filed seeds' memory, and the whole lattice's when one was built,
-  // are kept for the next router on the thread.
+  // Over a base that other solves share, with blocks, seeds and points of
+  // this solve's own (`extra`, whose lists it takes), and without the
+  // base's wire costs of the tags `masked` marks (an empty list masks
+  // none): it answers as `build_closed` of both lists together would, laid
+  // with the base's costs not masked.
+  WindowRouter(std::shared_ptr<LatticeBase> base, RouterNGBuilder&& extra, std::vector<bool> masked = {});
+  // The whole lattice's memory, when one was built, is kept for the next
+  // router on the thread.
   ~WindowRouter();
   WindowRouter(const WindowRouter&) = delete;
   WindowRouter& operator=(const WindowRouter&) = delete;
@@ -77,6 +85,11 @@ class WindowRouter {
   // Whether the whole lattice is past its node budget, and every leg takes
   // the search's fallback: as `lattice().over_budget` of `ClosedRouter`.
   bool over_budget();
+
+  // The lines of an axis (rows, or columns when `vertical`) whose pieces
+  // this solve's own blocks, seeds and points change from the base's,
+  // ascending: where a point's being a node may differ from the base's.
+  std::vector<std::int32_t> changed_lines(bool vertical) const;
 
   // Legs answered on a window; whether the whole lattice had to be built.
   std::size_t window_legs() const { return window_legs_; }
@@ -110,9 +123,21 @@ class WindowRouter {
     Cost cost;
   };
   using Pieces = std::vector<ChannelSpan>;
+  static constexpr std::uint32_t NO_LINE = UINT32_MAX;
+  // The lines of one axis holding a seed of the base or of this solve,
+  // ascending, each with its place among the base's lines and among this
+  // solve's (NO_LINE where it has none), and whether this solve's seeds or
+  // blocks change the pieces the base grows there.
+  struct Lines {
+    std::vector<std::int32_t> coords;
+    std::vector<std::uint32_t> base;
+    std::vector<std::uint32_t> own;
+    std::vector<std::uint8_t> changed;
+  };
 
-  // The merged pieces of line `line` of the axis, grown once from its seeds.
-  const Pieces& pieces(bool vertical, std::size_t line);
+  void set_up();
+  // The merged pieces of line `line` of the axis.
+  const Pieces& pieces(std::size_t ax, std::size_t line);
   // The same by coordinate; empty when no seed lies on the line.
   std::span<const ChannelSpan> pieces_at(bool vertical, std::int32_t coord);
   void build_window(Box box);
@@ -122,13 +147,17 @@ class WindowRouter {
   // The whole lattice, built and laid with every cost so far.
   ClosedRouter& whole();
 
+  std::shared_ptr<LatticeBase> base_;
+  bool own_base_ = false;  // made from the builder given, whose lists it hands back
+  // This solve's own inputs.
   std::vector<Block> blocks_;
   std::vector<ChannelSeed> seeds_;
   std::vector<Point> points_;
-  std::size_t node_budget_ = LATTICE_NODE_BUDGET;
   BlockAxisIndex index_;
   std::array<LineSeeds, 2> line_seeds_;  // rows, then columns
-  std::array<std::vector<Pieces>, 2> pieces_;
+  std::vector<bool> masked_;  // per base tag
+  std::array<Lines, 2> lines_;
+  std::array<std::vector<Pieces>, 2> pieces_;  // per line that this solve changes
   std::array<std::vector<bool>, 2> grown_;
   bool windows_serve_ = false;  // costs stay whole and the lattice within its budget
   // Beyond these the lattice holds no line across the axis and no block:

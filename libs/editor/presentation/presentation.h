@@ -23,6 +23,8 @@ namespace quernel::editor::presentation {
 
 // What route-tool frames are built from (editor/widget/view/frame_inputs.h).
 struct FrameInputs;
+// What the preview frames of one drag share (editor/widget/solve/frame_base.h).
+struct FrameBase;
 
 struct Presentation {
   struct Accents {
@@ -81,6 +83,9 @@ struct Presentation {
     std::optional<Frame> frame;
     // Kept by the route tool's frames, keyed by what they are built from.
     std::shared_ptr<FrameInputs> frame_inputs;
+    // Kept by the preview frames of a drag, while the geometry is the one
+    // laid for the document it was made for.
+    std::shared_ptr<FrameBase> frame_base;
     // The sites of the geometry laid for `laid`, while their stamp is its.
     std::optional<Sites> sites;
 
@@ -93,6 +98,7 @@ struct Presentation {
       overwritten.reset();
       frame.reset();
       frame_inputs.reset();
+      frame_base.reset();
       sites.reset();
     }
   };

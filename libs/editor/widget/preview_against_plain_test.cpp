@@ -119,6 +119,8 @@ TEST(PreviewAgainstPlain, RandomDragFramesDrawAsThePlainSolve) {
       refresh_routes(lent.presentation, lent.index.view(lent.document));
       const PlainFrame want = plain_frame(lent, moves);
       view.suppose_drag(moves);
+      // Solved on the drag's base, which the frames share.
+      EXPECT_NE(lent.presentation.routes.frame_base, nullptr) << named;
       EXPECT_EQ(first_difference(lent.presentation, want.presentation), "") << named;
       EXPECT_EQ(view.resolved_routes, want.resolved) << named;
       laid_again += want.resolved.size();

@@ -65,15 +65,6 @@ bool inside(geom::Pos2 p, const geom::Rect& r) {
   return r.min.x <= p.x && p.x <= r.max.x && r.min.y <= p.y && p.y <= r.max.y;
 }
 
-// A zero-cost horizontal channel one cell further out than the anchor, away
-// from the shape's horizontal centre.
-router::ChannelSeed pin_seed(geom::Pos2 anchor, const geom::Rect& r) {
-  const float cx = (r.min.x + r.max.x) * 0.5f;
-  const float px = anchor.x >= cx ? anchor.x + geom::GRID_SIZE : anchor.x - geom::GRID_SIZE;
-  const doc::GridPoint cell = doc::grid_point_of({px, anchor.y});
-  return router::ChannelSeed{cell.x, cell.y, router::Cost{0}, false};
-}
-
 // The anchors `shape_pin_anchors` lists for a shape: a block's pins, a
 // port's own.
 std::size_t anchors_listed(const ShapeItem& shape) {
@@ -82,6 +73,13 @@ std::size_t anchors_listed(const ShapeItem& shape) {
 }
 
 }  // namespace
+
+router::ChannelSeed pin_seed(geom::Pos2 anchor, const geom::Rect& r) {
+  const float cx = (r.min.x + r.max.x) * 0.5f;
+  const float px = anchor.x >= cx ? anchor.x + geom::GRID_SIZE : anchor.x - geom::GRID_SIZE;
+  const doc::GridPoint cell = doc::grid_point_of({px, anchor.y});
+  return router::ChannelSeed{cell.x, cell.y, router::Cost{0}, false};
+}
 
 std::vector<ShapeItem> ScopeView::routing_shapes() const {
   Layer<shape::BlockShape> blocks = blocks_layer();

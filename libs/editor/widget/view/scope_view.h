@@ -67,6 +67,10 @@ router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::op
 // end and where the lattice seeds each pin.
 using PinAnchors = std::vector<std::pair<doc::PinId, geom::Pos2>>;
 PinAnchors shape_pin_anchors(std::span<const ShapeItem> shapes, const PositionOverrides& overrides);
+// The seed `router_inputs` lists for a pin anchored at `anchor` on a shape
+// standing at `r`: a zero-cost horizontal channel one cell further out than
+// the anchor, away from the shape's horizontal centre.
+router::ChannelSeed pin_seed(geom::Pos2 anchor, const geom::Rect& r);
 // The same into `builder`, emptied first, whose lists keep their memory;
 // with `anchors`, those `shape_pin_anchors` gives for the same shapes and
 // overrides, which are then not worked out again.

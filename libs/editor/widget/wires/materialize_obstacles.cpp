@@ -50,6 +50,23 @@ Obstacles::Obstacles(std::vector<router::Block> rects) : rects_(std::move(rects)
   cols_ = router::IntervalIndex(cols);
 }
 
+Obstacles::Obstacles(std::shared_ptr<const Obstacles> base, std::vector<std::pair<std::uint32_t, router::Block>> moved)
+    : rects_(base->rects()), base_(std::move(base)), moved_(std::move(moved)) {
+  for (const auto& [k, r] : moved_) rects_[k] = r;
+}
+
+template <class Holds>
+std::vector<std::uint32_t> Obstacles::with_moved(std::vector<std::uint32_t> in, Holds&& holds) const {
+  bool added = false;
+  for (const auto& [k, r] : moved_) {
+    if (!holds(r)) continue;
+    in.push_back(k);
+    added = true;
+  }
+  if (added) std::sort(in.begin(), in.end());
+  return in;
+}
+
 const RectTiles* Obstacles::tiles() const {
   if (!tiles_tried_) {
     // Questions worth a pass over the rectangles before the tiles pay.
@@ -62,9 +79,24 @@ const RectTiles* Obstacles::tiles() const {
   return tiles_ ? &*tiles_ : nullptr;
 }
 
+std::vector<std::uint32_t> Obstacles::in_row(std::int32_t y) const {
+  if (!base_) return rows_.containing(y);
+  return with_moved(base_->in_row(y), [&](const router::Block& r) { return holds(r.y0, r.y1, y); });
+}
+
+std::vector<std::uint32_t> Obstacles::in_col(std::int32_t x) const {
+  if (!base_) return cols_.containing(x);
+  return with_moved(base_->in_col(x), [&](const router::Block& r) { return holds(r.x0, r.x1, x); });
+}
+
 bool Obstacles::covers(router::Point p) const {
   const std::int32_t x = p.x.value;
   const std::int32_t y = p.y.value;
+  if (base_) {
+    return base_->covers(p) || std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) {
+             return holds(m.second.y0, m.second.y1, y) && m.second.x0 <= x && x <= m.second.x1;
+           });
+  }
   const auto answer = ask_tiles(tiles(), p, p, [&](std::uint32_t k) {
     const router::Block& r = rects_[k];
     return holds(r.y0, r.y1, y) && r.x0 <= x && x <= r.x1;
@@ -85,6 +117,12 @@ bool Obstacles::blocks(router::Point a, router::Point b) const {
     const router::Block& r = rects_[k];
     return horizontal ? lo < r.x1 && r.x0 < hi : lo < r.y1 && r.y0 < hi;
   };
+  if (base_) {
+    return base_->blocks(a, b) || std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) {
+             const router::Block& r = m.second;
+             return (horizontal ? holds(r.y0, r.y1, line) : holds(r.x0, r.x1, line)) && across(m.first);
+           });
+  }
   const auto answer = ask_tiles(tiles(), a, b, [&](std::uint32_t k) {
     const router::Block& r = rects_[k];
     return (horizontal ? holds(r.y0, r.y1, line) : holds(r.x0, r.x1, line)) && across(k);
@@ -99,6 +137,12 @@ bool Obstacles::hugs(router::Point a, router::Point b) const {
   const bool vertical = xa == xb && ya != yb;
   if (!horizontal && !vertical) return false;
   const auto hug = [&](std::uint32_t k) { return rects_[k].hugs_wire(xa, ya, xb, yb, 1); };
+  if (base_) {
+    return base_->hugs(a, b) || std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) {
+             const router::Block& r = m.second;
+             return (horizontal ? holds_near(r.y0, r.y1, ya) : holds_near(r.x0, r.x1, xa)) && hug(m.first);
+           });
+  }
   const auto answer = ask_tiles(tiles(), a, b, [&](std::uint32_t k) {
     const router::Block& r = rects_[k];
     return (horizontal ? holds_near(r.y0, r.y1, ya) : holds_near(r.x0, r.x1, xa)) && hug(k);

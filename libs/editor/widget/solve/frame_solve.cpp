@@ -1,0 +1,400 @@
+#include "editor/widget/solve/frame_solve.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "base/assert.h"
+#include "editor/edit/backtrack.h"
+#include "editor/shape/obstacles.h"
+#include "editor/widget/lay/materialize_document.h"
+#include "editor/widget/solve/frame_base.h"
+#include "editor/widget/solve/off_lattice.h"
+#include "editor/widget/solve/preview_exclusion.h"
+#include "editor/widget/solve/solve_wires.h"
+#include "editor/widget/solve/wire_laying.h"
+#include "editor/widget/view/scope_view.h"
+#include "editor/widget/wires/auto_route_crossings.h"
+#include "editor/widget/wires/cell_point.h"
+#include "editor/widget/wires/materialize_promote.h"
+#include "editor/widget/wires/position_overrides.h"
+#include "editor/widget/wires/wire_weigher.h"
+#include "geom/grid.h"
+#include "router/axis_index.h"
+#include "router/blocks_on_lines.h"
+#include "router/builder.h"
+#include "router/window_router.h"
+#include "trace/trace.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+using presentation::FrameBase;
+using presentation::RouteGeometry;
+
+// Cells around a moved shape within which a drawn wire may now be blocked
+// or hugged: hugging reaches one cell beyond an edge line.
+constexpr std::int64_t NEAR_CELLS = 2;
+
+// The blocks a frame stands: the base's and the moved shapes'.
+struct FrameBlocks {
+  const router::LatticeBase& lattice;
+  std::span<const router::Block> moved;
+  const router::BlockAxisIndex& moved_index;
+  bool is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
+    return router::wire_blocked(lattice.blocks(), lattice.index(), xa, ya, xb, yb) ||
+           router::wire_blocked(moved, moved_index, xa, ya, xb, yb);
+  }
+};
+
+// Calls f(a, b) for every edge of the geometry and every leg between the
+// corners it is drawn with: what the keep test and the crossings read.
+template <class F>
+void each_leg(const RouteGeometry& g, F&& f) {
+  for (const auto& [id, e] : g.edges) f(to_router(e.start), to_router(e.end));
+  const std::vector<router::Point> chain = drawn_corners(g);
+  for (std::size_t i = 1; i < chain.size(); ++i) f(chain[i - 1], chain[i]);
+  if (chain.size() == 1) f(chain.front(), chain.front());
+}
+
+// The crossings of the wires the frame's writes could change, recomputed as
+// `recompute_crossings_keeping` recomputes every wire's: a wire that shares
+// no tile with a written wire, before or after, meets none of them, and its
+// crossings stand. Those that do are recomputed among every wire sharing a
+// tile with them, each whose list changes first handed to `keep`.
+template <class Keep>
+void recompute_crossings_near(const FrameBase& b, std::unordered_map<doc::RouteId, RouteGeometry>& geometry,
+                              const presentation::Presentation::Overwritten& written, Keep&& keep) {
+  const std::vector<doc::RouteId>& ids = b.wires.ids;
+  std::vector<std::uint8_t> affected(ids.size(), 0);
+  std::vector<std::uint32_t> listed;
+  const auto add = [&](std::uint32_t k) {
+    if (affected[k] != 0) return;
+    affected[k] = 1;
+    listed.push_back(k);
+  };
+  const auto near_legs = [&](const RouteGeometry& g, auto&& f) {
+    each_leg(g, [&](router::Point a, router::Point c) { b.tiles.each_near_leg(a, c, 0, f); });
+  };
+  const auto ordinal = [&](doc::RouteId id) {
+    const auto at = std::ranges::lower_bound(ids, id);
+    return at != ids.end() && *at == id ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(at - ids.begin()))
+                                        : std::nullopt;
+  };
+  for (const auto& [id, was] : written.saved) {
+    const std::optional<std::uint32_t> k = ordinal(id);
+    if (!k) continue;
+    add(*k);
+    if (was) near_legs(*was, add);
+    if (const auto it = geometry.find(id); it != geometry.end()) near_legs(it->second, add);
+  }
+  std::vector<std::uint8_t> asked = affected;
+  std::vector<std::uint32_t> among = listed;
+  const auto ask = [&](std::uint32_t k) {
+    if (asked[k] != 0) return;
+    asked[k] = 1;
+    among.push_back(k);
+  };
+  for (const std::uint32_t k : listed)
+    if (const auto it = geometry.find(ids[k]); it != geometry.end()) near_legs(it->second, ask);
+  std::ranges::sort(among);
+  std::vector<doc::RouteId> among_ids;
+  among_ids.reserve(among.size());
+  for (const std::uint32_t k : among) among_ids.push_back(ids[k]);
+  std::vector<std::vector<presentation::Crossing>> lists = route_crossing_lists(among_ids, geometry);
+  for (std::size_t i = 0; i < among.size(); ++i) {
+    if (affected[among[i]] == 0) continue;
+    const auto found = geometry.find(among_ids[i]);
+    if (found == geometry.end() || found->second.crossings == lists[i]) continue;
+    keep(among_ids[i]);
+    geometry.find(among_ids[i])->second.crossings = std::move(lists[i]);
+  }
+}
+
+}  // namespace
+
+bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ripup,
+                         const PositionOverrides& overrides, const RidingMotion& motion,
+                         std::vector<doc::RouteId>& resolved_routes) {
+  if (!ripup.empty()) return false;
+  const std::shared_ptr<FrameBase> held = frame_base_for(view, overrides);
+  if (!held) return false;
+  const FrameBase& b = *held;
+  const std::vector<AnchoredRoute>& anchored = b.anchored.wires;
+  trace::Span whole_span(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
+                         {{"routes", b.wires.ids.size()}, {"ripup", std::size_t{0}}});
+  const doc::Document& doc = view.read().doc;
+  const OverridesByKey by_key(overrides);
+
+  // The moving pins' anchors, and the moved shapes' rectangles.
+  std::unordered_map<doc::PinId, geom::Pos2> moved_at;
+  std::vector<std::pair<std::uint32_t, geom::Rect>> moved_rects;
+  const auto anchors_of = [&](std::uint32_t place) {
+    const ShapeItem& item = b.shapes[place];
+    for (const auto& [pin, at] : shape_pin_anchors(std::span(&item, 1), overrides))
+      if (b.moving_pins.contains(pin)) moved_at.try_emplace(pin, at);
+  };
+  for (const std::uint32_t place : b.moved) {
+    anchors_of(place);
+    moved_rects.emplace_back(place, by_key.rect_or(b.shapes[place].first, b.shapes[place].second.gui_rect()));
+  }
+  for (const std::uint32_t place : b.slotted_on) anchors_of(place);
+
+  // The moving wires at their supposed anchors, and what each leaves out.
+  Anchored moving;
+  std::vector<std::uint32_t> moving_places;  // their places among all
+  std::vector<std::uint32_t> moving_at(anchored.size(), FrameBase::NOT_ANCHORED);
+  for (std::uint32_t i = 0; i < anchored.size(); ++i) {
+    if (!b.moving[i]) continue;
+    const doc::Route& route = *b.anchored.records[i];
+    const auto at = [&](doc::PinId pin) {
+      const auto it = moved_at.find(pin);
+      return it != moved_at.end() ? std::optional<geom::Pos2>(it->second) : b.anchors->find(pin);
+    };
+    const std::optional<geom::Pos2> from = at(route.from);
+    const std::optional<geom::Pos2> to = at(route.to);
+    QUERNEL_ASSERT(from && to, "a wire anchored as the document has it is anchored under a frame's overrides");
+    moving_at[i] = static_cast<std::uint32_t>(moving.wires.size());
+    moving.wires.push_back({*from, anchored[i].route, *to});
+    moving.records.push_back(&route);
+    moving_places.push_back(i);
+  }
+  const auto wire = [&](std::uint32_t i) -> const AnchoredRoute& {
+    return b.moving[i] ? moving.wires[moving_at[i]] : anchored[i];
+  };
+  const auto rides_whole = [&](const doc::Route& route) { return motion.rides(route.from) && motion.rides(route.to); };
+  std::vector<std::optional<Exclusion>> moving_exclusion(moving.wires.size());
+  for (std::size_t m = 0; m < moving.wires.size(); ++m)
+    moving_exclusion[m] = exclusion_of(*moving.records[m], cell_anchors(moving.wires[m]), motion);
+  const auto exclusion = [&](std::uint32_t i) -> const std::optional<Exclusion>& {
+    return b.moving[i] ? moving_exclusion[moving_at[i]] : b.exclusion[i];
+  };
+  const auto placed = [&](const doc::Route& route, doc::GridPoint p) {
+    return rides_whole(route) ? moved(p, motion.delta) : p;
+  };
+
+  // This frame's own lattice points, and its shapes and seeds.
+  router::RouterNGBuilder own;
+  for (const AnchoredRoute& a : moving.wires) {
+    const Anchors cells = cell_anchors(a);
+    own.points.push_back(to_router(cells.start));
+    own.points.push_back(to_router(cells.end));
+  }
+  for (std::size_t k = 0; k < b.wires.ids.size(); ++k) {
+    if (!b.scope_moving[k]) continue;
+    const doc::Route& route = *b.wires.records[k];
+    const std::uint32_t place = b.anchored_place[k];
+    const std::optional<Exclusion>* left_out = place == FrameBase::NOT_ANCHORED ? nullptr : &exclusion(place);
+    for (std::size_t w = 0; w < route.waypoints.size(); ++w)
+      if (left_out == nullptr || !*left_out || !(*left_out)->ordinals.contains(w))
+        own.points.push_back(to_router(placed(route, route.waypoints[w].pos)));
+  }
+  std::vector<std::pair<std::uint32_t, router::Block>> moved_obstacles;
+  std::vector<router::Block> moved_blocks;
+  const auto seed_pins = [&](std::uint32_t place, const geom::Rect& r) {
+    for (const auto& [pin, at] : shape_pin_anchors(std::span(&b.shapes[place], 1), overrides))
+      if (b.moving_pins.contains(pin)) own.seeds.push_back(pin_seed(moved_at.at(pin), r));
+  };
+  for (const auto& [place, r] : moved_rects) {
+    moved_obstacles.emplace_back(place, shape::obstacle_rect(r));
+    own.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
+    moved_blocks.push_back(own.blocks.back());
+    seed_pins(place, r);
+  }
+  for (const std::uint32_t place : b.slotted_on) seed_pins(place, b.shapes[place].second.gui_rect());
+  const Obstacles obstacles(b.obstacles, std::move(moved_obstacles));
+  const router::BlockAxisIndex moved_index = router::BlockAxisIndex::build(moved_blocks);
+  const FrameBlocks blocks{*b.lattice, moved_blocks, moved_index};
+
+  // Which wires keep their geometry: as the base says, but those moving,
+  // those the moved shapes come near, and those without geometry, asked
+  // again.
+  auto& routes = view.presentation.routes;
+  auto& geometry = routes.geometry;
+  std::vector<std::uint8_t> asked_again(anchored.size(), 0);
+  std::vector<std::uint32_t> again;
+  const auto ask_again = [&](std::uint32_t i) {
+    if (asked_again[i] != 0) return;
+    asked_again[i] = 1;
+    again.push_back(i);
+  };
+  for (const std::uint32_t i : moving_places) ask_again(i);
+  for (const std::uint32_t i : b.undrawn) ask_again(i);
+  for (const router::Block& r : moved_blocks) {
+    b.tiles.each_near(std::int64_t{r.x0} - NEAR_CELLS, std::int64_t{r.y0} - NEAR_CELLS, std::int64_t{r.x1} + NEAR_CELLS,
+                      std::int64_t{r.y1} + NEAR_CELLS, [&](std::uint32_t k) {
+                        if (k < b.anchored_place.size() && b.anchored_place[k] != FrameBase::NOT_ANCHORED)
+                          ask_again(b.anchored_place[k]);
+                      });
+  }
+  // The moved obstacles too: a moved shape's obstacle is its rectangle as
+  // given, which its block (whose corners are put in order) may not match.
+  for (const auto& [place, r] : moved_rects) {
+    const router::Block o = shape::obstacle_rect(r);
+    b.tiles.each_near(std::int64_t{std::min(o.x0, o.x1)} - NEAR_CELLS, std::int64_t{std::min(o.y0, o.y1)} - NEAR_CELLS,
+                      std::int64_t{std::max(o.x0, o.x1)} + NEAR_CELLS, std::int64_t{std::max(o.y0, o.y1)} + NEAR_CELLS,
+                      [&](std::uint32_t k) {
+                        if (k < b.anchored_place.size() && b.anchored_place[k] != FrameBase::NOT_ANCHORED)
+                          ask_again(b.anchored_place[k]);
+                      });
+  }
+  std::ranges::sort(again);
+  static const RouteGeometry undrawn{};
+  const auto drawn = [&](doc::RouteId id) -> const RouteGeometry& {
+    const auto it = geometry.find(id);
+    return it == geometry.end() ? undrawn : it->second;
+  };
+  std::vector<std::uint8_t> keeps_now(again.size(), 0);
+  std::vector<bool> masked(anchored.size(), false);
+  std::vector<std::uint32_t> weighed;  // kept now, and not weighing on the base
+  for (std::size_t j = 0; j < again.size(); ++j) {
+    const std::uint32_t i = again[j];
+    const std::optional<Exclusion>& left_out = exclusion(i);
+    const bool backtracks = left_out && left_out->backtracks;
+    keeps_now[j] = !backtracks && still_fits(drawn(wire(i).route), wire(i), blocks, false, obstacles) ? 1 : 0;
+    const bool on_base = !b.moving[i] && b.keeps[i];
+    if (on_base && !keeps_now[j]) masked[i] = true;
+    if (!on_base && keeps_now[j]) weighed.push_back(i);
+  }
+  // The wires laid again, in order: those the base does not keep and the
+  // frame does not ask again, and those asked again that do not keep.
+  std::vector<std::uint32_t> solves;
+  {
+    std::size_t j = 0;
+    for (const std::uint32_t i : b.not_kept) {
+      for (; j < again.size() && again[j] < i; ++j)
+        if (!keeps_now[j]) solves.push_back(again[j]);
+      if (j < again.size() && again[j] == i) continue;
+      solves.push_back(i);
+    }
+    for (; j < again.size(); ++j)
+      if (!keeps_now[j]) solves.push_back(again[j]);
+  }
+
+  // The router: the base's lattice, this frame's shapes, seeds and points
+  // with it, and the costs of the wires that keep their geometry.
+  std::optional<router::WindowRouter> router;
+  const auto build = [&] {
+    trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build",
+                     {{"seeds", b.point_count + own.points.size()}});
+    router.reset();
+    router.emplace(b.lattice, router::RouterNGBuilder(own), masked);
+  };
+  build();
+  const bool once = router->over_budget();
+  if (!once) {
+    // The elbows of legs from an end off the lattice: as the base found them
+    // but where this frame changes an anchor's line, and the moving wires'.
+    std::vector<router::Point> elbows;
+    std::vector<std::uint8_t> asked(anchored.size(), 0);
+    for (const bool vertical : {false, true}) {
+      const std::vector<std::pair<std::int32_t, std::uint32_t>>& by_line = vertical ? b.by_col : b.by_row;
+      for (const std::int32_t line : router->changed_lines(vertical)) {
+        for (auto at = std::ranges::lower_bound(by_line, std::pair(line, std::uint32_t{0}));
+             at != by_line.end() && at->first == line; ++at)
+          asked[at->second] = 1;
+      }
+    }
+    const auto is_node = [&](router::Point p) { return router->is_node(p); };
+    for (std::uint32_t i = 0; i < anchored.size(); ++i) {
+      if (b.moving[i]) continue;
+      if (!asked[i]) {
+        elbows.insert(elbows.end(), b.elbows[i].begin(), b.elbows[i].end());
+        continue;
+      }
+      const auto kept_corner = [&](doc::RouteId, std::size_t w) { return !b.exclusion[i] || !b.exclusion[i]->ordinals.contains(w); };
+      const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
+      off_lattice_elbows_of(b.anchored, anchored[i], is_node, kept_corner, in_place, elbows);
+    }
+    for (std::size_t m = 0; m < moving.wires.size(); ++m) {
+      const std::optional<Exclusion>& left_out = moving_exclusion[m];
+      const auto kept_corner = [&](doc::RouteId, std::size_t w) { return !left_out || !left_out->ordinals.contains(w); };
+      off_lattice_elbows_of(moving, moving.wires[m], is_node, kept_corner, placed, elbows);
+    }
+    if (!elbows.empty()) {
+      own.points.insert(own.points.end(), elbows.begin(), elbows.end());
+      build();
+    }
+  }
+
+  std::vector<doc::RouteId> resolved;
+  // What the frame writes over, kept for the next refresh to put back.
+  auto& written = routes.overwritten.emplace(presentation::Presentation::Overwritten{doc.stamp(), {}, {}});
+  const auto keep = [&](doc::RouteId id) { written.keep(id, geometry); };
+  std::unordered_map<doc::RouteId, std::optional<RouteGeometry>> before_passes;
+  const auto touch = [&](doc::RouteId id) {
+    if (before_passes.contains(id)) return;
+    const auto it = geometry.find(id);
+    before_passes.emplace(id, it == geometry.end() ? std::nullopt : std::optional<RouteGeometry>(it->second));
+  };
+  // Whether a point is among those the lattice was built over.
+  std::vector<router::Point> own_sorted;
+  const auto among_points = [&](router::Point p) {
+    if (std::ranges::binary_search(b.points, p)) return true;
+    if (own_sorted.size() != own.points.size()) {
+      own_sorted = own.points;
+      std::ranges::sort(own_sorted);
+    }
+    return std::ranges::binary_search(own_sorted, p);
+  };
+  std::vector<router::Point> unplaced;
+  for (int pass = 1;; ++pass) {
+    {
+      trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
+      resolved.clear();
+      unplaced.clear();
+      for (const std::uint32_t i : b.undrawn) {
+        const doc::RouteId id = anchored[i].route;
+        if (geometry.contains(id)) continue;
+        keep(id);
+        touch(id);
+        geometry[id];
+      }
+      Weigher weigher;
+      for (const std::uint32_t i : weighed) weigher.weigh(geometry[wire(i).route], *router);
+      for (const std::uint32_t i : solves) {
+        const AnchoredRoute& a = wire(i);
+        const doc::Route& route = b.moving[i] ? *moving.records[moving_at[i]] : *b.anchored.records[i];
+        const std::optional<Exclusion>& left_out = exclusion(i);
+        // The corners the commit of the same gesture lays the wire through:
+        // carried along by the drag, or without its stale approach.
+        const std::vector<doc::Waypoint> working =
+            rides_whole(route) ? moved(route.waypoints, motion.delta)
+                               : (left_out ? without(route.waypoints, left_out->ordinals) : route.waypoints);
+        keep(a.route);
+        touch(a.route);
+        RouteGeometry& g = geometry[a.route];
+        const bool laid = lay_again(working, g, cell_anchors(a), obstacles, *router);
+        resolved.push_back(a.route);
+        if (!laid || once) continue;
+        // Stored as drawn: where the legs found double back, a corner may
+        // stand in the middle of a run, which a refresh would drop.
+        for (const doc::Waypoint& w : promote_corners_to_waypoints(working, g)) {
+          const router::Point p = to_router(w.pos);
+          if (!router->is_node(p) && !among_points(p)) unplaced.push_back(p);
+        }
+      }
+    }
+    if (pass == LAYING_PASSES || once || !ask_for(unplaced, own.points)) break;
+    for (auto& [id, was] : before_passes) {
+      if (was) {
+        geometry[id] = std::move(*was);
+      } else {
+        geometry.erase(id);
+      }
+    }
+    before_passes.clear();
+    build();
+  }
+  {
+    trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_crossings");
+    recompute_crossings_near(b, geometry, written, keep);
+  }
+  routes.stamp.reset();
+  resolved_routes = std::move(resolved);
+  return true;
+}
+
+}  // namespace quernel::editor::widget
