@@ -85,4 +85,11 @@ void LatticeBase::file_weights() {
   for (std::vector<Filed>& filed : long_) std::sort(filed.begin(), filed.end(), by_key);
 }
 
+void LatticeBase::replace_weights(std::uint32_t tag, std::span<const Weight> weights) {
+  if (retired_.size() <= tag) retired_.resize(std::size_t{tag} + 1, false);
+  retired_[tag] = true;
+  std::erase_if(replacements_, [&](const Weight& w) { return w.tag == tag; });
+  for (const Weight& w : weights) replacements_.push_back({w.a, w.b, w.cost, tag});
+}
+
 }  // namespace quernel::router

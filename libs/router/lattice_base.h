@@ -75,18 +75,33 @@ class LatticeBase {
   // One past the highest tag added.
   std::uint32_t tag_count() const { return tag_count_; }
 
+  // The weights of a tag laid anew, once filed (its wire drawn differently
+  // since): those filed under it no longer weigh, these do in their place.
+  void replace_weights(std::uint32_t tag, std::span<const Weight> weights);
+  bool retired(std::uint32_t tag) const { return tag < retired_.size() && retired_[tag]; }
+  // Every weight laid anew, and how many.
+  const std::vector<Weight>& replacements() const { return replacements_; }
+
   // Calls f(weight) once for every weight filed on a line of the axis
   // from `lo` to `hi` that meets the stretch [along_lo, along_hi] along it
   // (or may: each is called once whatever the stretches it spans).
   template <class F>
   void each_weight_near(std::size_t ax, std::int64_t lo, std::int64_t hi, std::int64_t along_lo, std::int64_t along_hi,
                         F&& f) const {
-    // Long weights, filed by line alone, first.
+    // Weights laid anew, then long weights, filed by line alone.
+    for (const Weight& w : replacements_) {
+      const bool horizontal = w.a.y == w.b.y;
+      if ((ax == ROWS) != horizontal) continue;
+      const std::int64_t line = horizontal ? w.a.y.value : w.a.x.value;
+      const std::int64_t from = horizontal ? w.a.x.value : w.a.y.value;
+      const std::int64_t to = horizontal ? w.b.x.value : w.b.y.value;
+      if (lo <= line && line <= hi && std::min(from, to) <= along_hi && along_lo <= std::max(from, to)) f(w);
+    }
     const std::vector<Filed>& long_ones = long_[ax];
     for (auto at = std::lower_bound(long_ones.begin(), long_ones.end(), key_of(lo, 0),
                                     [](const Filed& e, std::uint64_t k) { return e.key < k; });
          at != long_ones.end() && line_of_key(at->key) <= hi; ++at)
-      f(weights_[at->weight]);
+      if (!retired(weights_[at->weight].tag)) f(weights_[at->weight]);
     const std::vector<Filed>& filed = filed_[ax];
     const std::int64_t first = stretch_of(along_lo);
     const std::int64_t last = stretch_of(along_hi);
@@ -106,7 +121,8 @@ class LatticeBase {
       }
       // A weight over several stretches is called at the first of them
       // that the asked stretch meets.
-      if (stretch == std::max<std::int64_t>(at->first_stretch, first)) f(weights_[at->weight]);
+      if (stretch == std::max<std::int64_t>(at->first_stretch, first) && !retired(weights_[at->weight].tag))
+        f(weights_[at->weight]);
       ++at;
     }
   }
@@ -162,6 +178,8 @@ class LatticeBase {
   std::array<std::vector<Filed>, 2> long_;  // keyed by line and stretch 0
   std::uint32_t tag_count_ = 0;
   std::vector<std::pair<Point, Point>> needs_whole_;
+  std::vector<bool> retired_;  // per tag
+  std::vector<Weight> replacements_;
 };
 
 }  // namespace quernel::router

@@ -334,17 +334,24 @@ void WindowRouter::reached(void* router, std::uint32_t node) {
 
 LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir) {
   if (!windows_serve_) return whole().route_leg(xa, ya, xb, yb, dir);
-  if (base_->needs_whole(point(xa, ya), point(xb, yb))) return whole().route_far_leg(xa, ya, xb, yb, dir);
   const std::int64_t cells = std::llabs(std::int64_t{xb} - xa) + std::llabs(std::int64_t{yb} - ya);
+  // The whole lattice answers a leg as long as the widest margin better
+  // when handed the costs to its goal first.
+  const auto on_whole = [&] {
+    return cells >= MARGINS.back() ? whole().route_far_leg(xa, ya, xb, yb, dir) : whole().route_leg(xa, ya, xb, yb, dir);
+  };
+  if (base_->needs_whole(point(xa, ya), point(xb, yb))) return on_whole();
   for (const std::int64_t margin : MARGINS) {
     const Box box{std::int64_t{std::min(xa, xb)} - margin, std::int64_t{std::min(ya, yb)} - margin,
                   std::int64_t{std::max(xa, xb)} + margin, std::int64_t{std::max(ya, yb)} + margin};
-    // The widest window, over half the lattice, costs about what the whole
-    // does; and a leg as long as the widest margin that the narrowest window
-    // could not answer wanders off a wider one as well, while building it
-    // costs a good part of the whole.
-    if (margin == MARGINS.back() && 2 * rim_.overlap(box) >= rim_.area()) break;
-    if (margin != MARGINS.front() && cells >= MARGINS.back()) break;
+    if (margin != MARGINS.front()) {
+      // Past the narrowest window: the whole lattice, once built, answers
+      // for less than a wider window costs to build; a leg as long as the
+      // widest margin wanders off a wider one as well; and the widest
+      // window, over half the lattice, costs about what the whole does.
+      if (whole_ || cells >= MARGINS.back()) break;
+      if (margin == MARGINS.back() && 2 * rim_.overlap(box) >= rim_.area()) break;
+    }
     build_window(box);
     // Both ends lie in the box, where the window's nodes are the whole lattice's.
     const std::optional<std::uint32_t> start = lookup_.find(graph_.points, point(xa, ya));
@@ -366,9 +373,10 @@ LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
     for (const std::uint32_t n : found->nodes) leg.points.push_back(graph_.points[n]);
     return leg;
   }
-  // No window would do: the leg crosses much of the lattice.
+  // No window would do; the routers over the same base after this one (a
+  // drag's next frame) take the leg there at once.
   base_->note_needs_whole(point(xa, ya), point(xb, yb));
-  return whole().route_far_leg(xa, ya, xb, yb, dir);
+  return on_whole();
 }
 
 void WindowRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Cost cost) {
@@ -426,10 +434,12 @@ ClosedRouter& WindowRouter::whole() {
     }
     // Laid as the searches reach their lines: of a sheet's drawn wires,
     // the few near the legs searched are ever laid.
-    for (const LatticeBase::Weight& w : base_->weights()) {
-      if (w.tag < masked_.size() && masked_[w.tag]) continue;
-      const std::array<Point, 2> ends{w.a, w.b};
-      whole_->defer_leg(ends, w.cost);
+    for (const std::vector<LatticeBase::Weight>* list : {&base_->weights(), &base_->replacements()}) {
+      for (const LatticeBase::Weight& w : *list) {
+        if ((w.tag < masked_.size() && masked_[w.tag]) || (list == &base_->weights() && base_->retired(w.tag))) continue;
+        const std::array<Point, 2> ends{w.a, w.b};
+        whole_->defer_leg(ends, w.cost);
+      }
     }
     for (const Segment& s : segments_) {
       const std::array<Point, 2> ends{s.a, s.b};

@@ -98,7 +98,7 @@ void refresh_routes(presentation::Presentation& presentation, doc::DocView view)
   if (routes.laid && routes.stamp == routes.laid->stamp()) before = std::move(routes.laid);
   routes.laid.reset();
   routes.overwritten.reset();
-  routes.frame_base.reset();
+  ++routes.laid_count;
   routes.stamp = view.doc.stamp();
   {
     trace::Span span(trace::Level::Info, PRESENTATION_TARGET, "materialize_document");

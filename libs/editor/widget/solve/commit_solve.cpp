@@ -12,6 +12,7 @@
 #include "editor/edit/backtrack.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/lay/materialize_document.h"
+#include "editor/widget/solve/commit_on_base.h"
 #include "editor/widget/solve/commit_wires.h"
 #include "editor/widget/solve/foreground.h"
 #include "editor/widget/solve/off_lattice.h"
@@ -36,6 +37,11 @@ namespace {
 // once read so that its wires' list is gone before the router is built.
 std::vector<edit::SolvedRoute> solve_committed(const ScopeView& drawing, const Foreground* foreground,
                                                Foreground* spent, const LaidGeometry* laid) {
+  // A gesture that moved blocks and the wires on their pins, over the base
+  // a drag's frames (or the same block's last commit) left.
+  if (foreground != nullptr && laid != nullptr)
+    if (std::optional<std::vector<edit::SolvedRoute>> on_base = solve_commit_on_base(drawing, *foreground, *laid))
+      return std::move(*on_base);
   const ScopeWires scope = scope_wires(drawing);
   // A scope without wires has none to solve: a paste of bare blocks lists
   // no routing shapes either.

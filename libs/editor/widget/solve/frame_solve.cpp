@@ -128,17 +128,25 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
   const doc::Document& doc = view.read().doc;
   const OverridesByKey by_key(overrides);
 
-  // The moving pins' anchors, and the moved shapes' rectangles.
+  // The shapes holding moving pins as the view reads them (their records
+  // may be newer than the base's), the moving pins' anchors, and the moved
+  // shapes' rectangles.
+  std::unordered_map<std::uint32_t, ShapeItem> holding;
+  for (const std::vector<std::uint32_t>* places : {&b.moved, &b.slotted_on})
+    for (const std::uint32_t place : *places)
+      if (std::optional<shape::ShapeRef> now = view.shape(b.shapes[place].first))
+        holding.emplace(place, ShapeItem{b.shapes[place].first, std::move(*now)});
+  const auto shape_at = [&](std::uint32_t place) -> const ShapeItem& { return holding.at(place); };
+  if (holding.size() != b.moved.size() + b.slotted_on.size()) return false;
   std::unordered_map<doc::PinId, geom::Pos2> moved_at;
   std::vector<std::pair<std::uint32_t, geom::Rect>> moved_rects;
   const auto anchors_of = [&](std::uint32_t place) {
-    const ShapeItem& item = b.shapes[place];
-    for (const auto& [pin, at] : shape_pin_anchors(std::span(&item, 1), overrides))
+    for (const auto& [pin, at] : shape_pin_anchors(std::span(&shape_at(place), 1), overrides))
       if (b.moving_pins.contains(pin)) moved_at.try_emplace(pin, at);
   };
   for (const std::uint32_t place : b.moved) {
     anchors_of(place);
-    moved_rects.emplace_back(place, by_key.rect_or(b.shapes[place].first, b.shapes[place].second.gui_rect()));
+    moved_rects.emplace_back(place, by_key.rect_or(shape_at(place).first, shape_at(place).second.gui_rect()));
   }
   for (const std::uint32_t place : b.slotted_on) anchors_of(place);
 
@@ -148,7 +156,9 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
   std::vector<std::uint32_t> moving_at(anchored.size(), FrameBase::NOT_ANCHORED);
   for (std::uint32_t i = 0; i < anchored.size(); ++i) {
     if (!b.moving[i]) continue;
-    const doc::Route& route = *b.anchored.records[i];
+    const doc::Route* now = doc.route(anchored[i].route);
+    if (now == nullptr) return false;
+    const doc::Route& route = *now;
     const auto at = [&](doc::PinId pin) {
       const auto it = moved_at.find(pin);
       return it != moved_at.end() ? std::optional<geom::Pos2>(it->second) : b.anchors->find(pin);
@@ -184,7 +194,9 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
   }
   for (std::size_t k = 0; k < b.wires.ids.size(); ++k) {
     if (!b.scope_moving[k]) continue;
-    const doc::Route& route = *b.wires.records[k];
+    const doc::Route* now = doc.route(b.wires.ids[k]);
+    if (now == nullptr) return false;
+    const doc::Route& route = *now;
     const std::uint32_t place = b.anchored_place[k];
     const std::optional<Exclusion>* left_out = place == FrameBase::NOT_ANCHORED ? nullptr : &exclusion(place);
     for (std::size_t w = 0; w < route.waypoints.size(); ++w)
@@ -194,7 +206,7 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
   std::vector<std::pair<std::uint32_t, router::Block>> moved_obstacles;
   std::vector<router::Block> moved_blocks;
   const auto seed_pins = [&](std::uint32_t place, const geom::Rect& r) {
-    for (const auto& [pin, at] : shape_pin_anchors(std::span(&b.shapes[place], 1), overrides))
+    for (const auto& [pin, at] : shape_pin_anchors(std::span(&shape_at(place), 1), overrides))
       if (b.moving_pins.contains(pin)) own.seeds.push_back(pin_seed(moved_at.at(pin), r));
   };
   for (const auto& [place, r] : moved_rects) {
@@ -203,7 +215,7 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
     moved_blocks.push_back(own.blocks.back());
     seed_pins(place, r);
   }
-  for (const std::uint32_t place : b.slotted_on) seed_pins(place, b.shapes[place].second.gui_rect());
+  for (const std::uint32_t place : b.slotted_on) seed_pins(place, shape_at(place).second.gui_rect());
   const Obstacles obstacles(b.obstacles, std::move(moved_obstacles));
   const router::BlockAxisIndex moved_index = router::BlockAxisIndex::build(moved_blocks);
   const FrameBlocks blocks{*b.lattice, moved_blocks, moved_index};
@@ -247,14 +259,17 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
     return it == geometry.end() ? undrawn : it->second;
   };
   std::vector<std::uint8_t> keeps_now(again.size(), 0);
+  // The base weighs every drawn wire that does not move: those a frame
+  // lays again weigh only as laid.
   std::vector<bool> masked(anchored.size(), false);
+  for (const std::uint32_t i : b.not_kept) masked[i] = true;
   std::vector<std::uint32_t> weighed;  // kept now, and not weighing on the base
   for (std::size_t j = 0; j < again.size(); ++j) {
     const std::uint32_t i = again[j];
     const std::optional<Exclusion>& left_out = exclusion(i);
     const bool backtracks = left_out && left_out->backtracks;
     keeps_now[j] = !backtracks && still_fits(drawn(wire(i).route), wire(i), blocks, false, obstacles) ? 1 : 0;
-    const bool on_base = !b.moving[i] && b.keeps[i];
+    const bool on_base = !b.moving[i] && b.keeps[i] && b.drawn[i];
     if (on_base && !keeps_now[j]) masked[i] = true;
     if (!on_base && keeps_now[j]) weighed.push_back(i);
   }

@@ -37,4 +37,16 @@ void WireTiles::file() {
   wide_.erase(std::unique(wide_.begin(), wide_.end()), wide_.end());
 }
 
+void WireTiles::add_late(std::uint32_t wire, const presentation::RouteGeometry& g) {
+  wires_ = std::max(wires_, wire + 1);
+  const auto leg = [&](router::Point a, router::Point b) {
+    late_.push_back({wire, std::min(a.x.value, b.x.value), std::min(a.y.value, b.y.value), std::max(a.x.value, b.x.value),
+                     std::max(a.y.value, b.y.value)});
+  };
+  for (const auto& [id, e] : g.edges) leg(to_router(e.start), to_router(e.end));
+  const std::vector<router::Point> chain = drawn_corners(g);
+  for (std::size_t i = 1; i < chain.size(); ++i) leg(chain[i - 1], chain[i]);
+  if (chain.size() == 1) leg(chain.front(), chain.front());
+}
+
 }  // namespace quernel::editor::widget

@@ -20,6 +20,10 @@ class WireTiles {
   void add(std::uint32_t wire, const presentation::RouteGeometry& g);
   // Sorts what was added; asked only after.
   void file();
+  // Files the wire's legs once the rest are filed (its geometry laid anew),
+  // beside those it had: every question looks at these.
+  void add_late(std::uint32_t wire, const presentation::RouteGeometry& g);
+  std::size_t late_count() const { return late_.size(); }
 
   // Calls f(wire) for every wire filed under a tile the closed box meets,
   // some more than once; a box over many tiles (or none) asks each wire.
@@ -37,6 +41,8 @@ class WireTiles {
       for (auto at = first; at != filed_.end() && at->key <= last; ++at) f(at->wire);
     }
     for (const std::uint32_t w : wide_) f(w);
+    for (const Late& l : late_)
+      if ((l.x0 >> SHIFT) <= tx1 && tx0 <= (l.x1 >> SHIFT) && (l.y0 >> SHIFT) <= ty1 && ty0 <= (l.y1 >> SHIFT)) f(l.wire);
   }
 
   // The same for the box of a leg, grown by `margin` cells.
@@ -64,7 +70,12 @@ class WireTiles {
   }
   void add_leg(std::uint32_t wire, router::Point a, router::Point b);
 
+  struct Late {
+    std::uint32_t wire;
+    std::int64_t x0, y0, x1, y1;
+  };
   std::vector<Filed> filed_;
+  std::vector<Late> late_;
   std::vector<std::uint32_t> wide_;  // wires with a leg over too many tiles: near every box
   std::uint32_t wires_ = 0;          // one past the highest wire added
 };
