@@ -67,8 +67,9 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
   std::ranges::sort(moved_shapes);
   const std::shared_ptr<FrameBase> held = frame_base_over(drawing, before, moved_shapes, {}, false);
   if (!held) return std::nullopt;
-  const FrameBase& b = *held;
+  FrameBase& b = *held;
   if (!differs_only_where_moving(b, before, read.doc, changes)) return std::nullopt;
+  learn_for_commits(b, drawing.presentation.routes.geometry);
   const std::vector<AnchoredRoute>& anchored = b.anchored.wires;
   trace::Span whole_span(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
                          {{"routes", b.wires.ids.size()}, {"ripup", std::size_t{0}}});

@@ -72,22 +72,28 @@ void laid_cells_of(const RouteGeometry* g, std::vector<router::Point>& out) {
   }
 }
 
+// What a commit asks of a wire that does not move: whether it stores the
+// corners it is drawn with, and whether a refresh lays it as drawn.
+void learn_for_commits(FrameBase& b, std::size_t i, const RouteGeometry& g) {
+  const doc::Route& route = *b.anchored.records[i];
+  const std::vector<router::Point> corners = drawn_corners(g);
+  b.stores_drawn[i] = stores_drawn_corners(route.waypoints, corners) ? 1 : 0;
+  b.laid_as_drawn[i] = laid_as_drawn(route, b.anchored.wires[i], corners, *b.obstacles) ? 1 : 0;
+}
+
 // What the base knows of a wire from its drawn geometry: whether it is
-// drawn, whether a frame keeps it, what a commit asks of it, and its costs,
-// handed to `weigh` as a weigher lays them (along each run of joined
-// edges).
+// drawn, whether a frame keeps it, what a commit asks of it (once a commit
+// has asked), and its costs, handed to `weigh` as a weigher lays them
+// (along each run of joined edges).
 template <class Weigh>
 void learn_drawn(FrameBase& b, std::size_t i, const RouteGeometry* drawn_g, Weigh&& weigh) {
   static const RouteGeometry none{};
   const RouteGeometry& g = drawn_g != nullptr ? *drawn_g : none;
   const AnchoredRoute& a = b.anchored.wires[i];
-  const doc::Route& route = *b.anchored.records[i];
   b.drawn[i] = drawn_g != nullptr ? 1 : 0;
   const bool backtracks = b.exclusion[i] && b.exclusion[i]->backtracks;
   b.keeps[i] = !backtracks && still_fits(g, a, BaseBlocks{*b.lattice}, false, *b.obstacles) ? 1 : 0;
-  const std::vector<router::Point> corners = drawn_corners(g);
-  b.stores_drawn[i] = stores_drawn_corners(route.waypoints, corners) ? 1 : 0;
-  b.laid_as_drawn[i] = laid_as_drawn(route, a, corners, *b.obstacles) ? 1 : 0;
+  if (b.commit_facts) learn_for_commits(b, i, g);
   if (drawn_g == nullptr) return;
   std::vector<router::Point> chain;
   const auto flush = [&] {
@@ -218,8 +224,6 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   const auto& geometry = view.presentation.routes.geometry;
   b.keeps.assign(anchored.size(), 0);
   b.drawn.assign(anchored.size(), 0);
-  b.stores_drawn.assign(anchored.size(), 0);
-  b.laid_as_drawn.assign(anchored.size(), 0);
   for (std::size_t i = 0; i < anchored.size(); ++i) {
     const auto it = geometry.find(anchored[i].route);
     const RouteGeometry* g = it != geometry.end() ? &it->second : nullptr;
@@ -390,6 +394,20 @@ std::shared_ptr<FrameBase> frame_base_for(const ScopeView& view, const PositionO
   if (view.presentation.routes.stamp != read.doc.stamp()) return nullptr;
   auto [moved_shapes, slotted] = moved_by(overrides);
   return frame_base_over(view, read.doc, std::move(moved_shapes), std::move(slotted), true);
+}
+
+void learn_for_commits(FrameBase& b, const std::unordered_map<doc::RouteId, RouteGeometry>& geometry) {
+  if (b.commit_facts) return;
+  b.commit_facts = true;
+  const std::size_t count = b.anchored.wires.size();
+  b.stores_drawn.assign(count, 0);
+  b.laid_as_drawn.assign(count, 0);
+  static const RouteGeometry none{};
+  for (std::size_t i = 0; i < count; ++i) {
+    if (b.moving[i]) continue;
+    const auto it = geometry.find(b.anchored.wires[i].route);
+    learn_for_commits(b, i, it != geometry.end() ? it->second : none);
+  }
 }
 
 }  // namespace quernel::editor::widget

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <span>
 #include <unordered_set>
 #include <utility>
@@ -70,8 +71,9 @@ struct FrameBase {
   std::vector<std::uint8_t> keeps;
   std::vector<std::uint8_t> drawn;
   std::vector<std::vector<router::Point>> elbows;
-  std::vector<std::uint8_t> stores_drawn;
+  std::vector<std::uint8_t> stores_drawn;  // once `commit_facts`
   std::vector<std::uint8_t> laid_as_drawn;
+  bool commit_facts = false;
   // Per wire of the scope: whether an end is on a moving pin, and its place
   // among the anchored wires (NOT_ANCHORED when it has none).
   std::vector<std::uint8_t> scope_moving;
@@ -122,6 +124,11 @@ std::shared_ptr<presentation::FrameBase> frame_base_for(const ScopeView& view, c
 std::shared_ptr<presentation::FrameBase> frame_base_over(const ScopeView& view, const doc::Document& laid,
                                                          std::vector<shape::ShapeId> moved_shapes,
                                                          std::vector<doc::PinId> slotted_pins, bool make);
+
+// Works out what a commit asks of the wires that do not move, once: a
+// drag's frames need none of it.
+void learn_for_commits(presentation::FrameBase& base,
+                       const std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry);
 
 // Whether the later document differs from the earlier only where the base
 // leaves things out: in the moved blocks' records, the moved shapes' pins

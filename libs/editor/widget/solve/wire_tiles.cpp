@@ -1,7 +1,6 @@
 #include "editor/widget/solve/wire_tiles.h"
 
 #include "editor/widget/wires/cell_point.h"
-#include "editor/widget/wires/materialize_promote.h"
 
 namespace quernel::editor::widget {
 
@@ -18,12 +17,23 @@ void WireTiles::add_leg(std::uint32_t wire, router::Point a, router::Point b) {
     for (std::int64_t tx = tx0; tx <= tx1; ++tx) filed_.push_back({key(tx, ty), wire});
 }
 
+bool WireTiles::joined(const presentation::RouteGeometry& g) {
+  if (g.edges.empty()) return false;
+  doc::GridPoint at = g.start;
+  for (const auto& [id, e] : g.edges) {
+    if (e.start != at) return false;
+    at = e.end;
+  }
+  return at == g.end;
+}
+
 void WireTiles::add(std::uint32_t wire, const presentation::RouteGeometry& g) {
   wires_ = std::max(wires_, wire + 1);
+  if (!joined(g)) {
+    wide_.push_back(wire);
+    return;
+  }
   for (const auto& [id, e] : g.edges) add_leg(wire, to_router(e.start), to_router(e.end));
-  const std::vector<router::Point> chain = drawn_corners(g);
-  for (std::size_t i = 1; i < chain.size(); ++i) add_leg(wire, chain[i - 1], chain[i]);
-  if (chain.size() == 1) add_leg(wire, chain.front(), chain.front());
 }
 
 void WireTiles::file() {
@@ -39,14 +49,14 @@ void WireTiles::file() {
 
 void WireTiles::add_late(std::uint32_t wire, const presentation::RouteGeometry& g) {
   wires_ = std::max(wires_, wire + 1);
-  const auto leg = [&](router::Point a, router::Point b) {
-    late_.push_back({wire, std::min(a.x.value, b.x.value), std::min(a.y.value, b.y.value), std::max(a.x.value, b.x.value),
-                     std::max(a.y.value, b.y.value)});
-  };
-  for (const auto& [id, e] : g.edges) leg(to_router(e.start), to_router(e.end));
-  const std::vector<router::Point> chain = drawn_corners(g);
-  for (std::size_t i = 1; i < chain.size(); ++i) leg(chain[i - 1], chain[i]);
-  if (chain.size() == 1) leg(chain.front(), chain.front());
+  constexpr std::int64_t EVERYWHERE = std::int64_t{1} << 40;
+  if (!joined(g)) {
+    late_.push_back({wire, -EVERYWHERE, -EVERYWHERE, EVERYWHERE, EVERYWHERE});
+    return;
+  }
+  for (const auto& [id, e] : g.edges)
+    late_.push_back({wire, std::min(e.start.x, e.end.x), std::min(e.start.y, e.end.y), std::max(e.start.x, e.end.x),
+                     std::max(e.start.y, e.end.y)});
 }
 
 }  // namespace quernel::editor::widget

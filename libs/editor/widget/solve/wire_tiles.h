@@ -15,13 +15,14 @@ namespace quernel::editor::widget {
 
 class WireTiles {
  public:
-  // Files the wire under every tile its edges pass through, and those of
-  // the legs between the corners it is drawn with.
+  // Files the wire under every tile its edges pass through; a wire whose
+  // edges do not run joined from its start anchor to its end anchor (or
+  // has none) is near every box.
   void add(std::uint32_t wire, const presentation::RouteGeometry& g);
   // Sorts what was added; asked only after.
   void file();
-  // Files the wire's legs once the rest are filed (its geometry laid anew),
-  // beside those it had: every question looks at these.
+  // Files the wire the same way once the rest are filed (its geometry laid
+  // anew), beside where it was filed before: every question looks at these.
   void add_late(std::uint32_t wire, const presentation::RouteGeometry& g);
   std::size_t late_count() const { return late_.size(); }
 
@@ -69,6 +70,9 @@ class WireTiles {
            static_cast<std::uint64_t>(tx + (std::int64_t{1} << 31));
   }
   void add_leg(std::uint32_t wire, router::Point a, router::Point b);
+  // Whether the edges run joined from the start anchor to the end anchor,
+  // so that they hold every leg between the corners the wire is drawn with.
+  static bool joined(const presentation::RouteGeometry& g);
 
   struct Late {
     std::uint32_t wire;
