@@ -91,12 +91,6 @@ double hops_of(const editor::session::Scene& scene) {
   return static_cast<double>(out);
 }
 
-// The scene's frame drawn as a host draws it, timed.
-double draw_ms(editor::session::Scene& scene) {
-  const bench_sample::FirstFrame frame(scene, [] {});
-  return frame.ms;
-}
-
 Figures measure(Case which, std::int64_t n) {
   Figures out;
   const bool pasted = which == Pasted;
@@ -114,7 +108,7 @@ Figures measure(Case which, std::int64_t n) {
   } else {
     scene = bench_sample::opened(text, out.open_ms);
   }
-  out.draw_ms = draw_ms(scene);
+  out.draw_ms = bench_sample::frame_ms(scene);
   if (!pasted) {
     const editor::shape::ShapeId b1 = editor::shape::ShapeId::rect(doc::BlockId{1});
     const geom::Vec2 delta{15.0f, 15.0f};
@@ -139,7 +133,7 @@ Figures measure(Case which, std::int64_t n) {
     });
     QUERNEL_ASSERT(committed.has_value() && !scene.last_ops.empty(), "the drag commits");
     out.commit_ms = bench_sample::ms_since(start);
-    out.redraw_ms = draw_ms(scene);
+    out.redraw_ms = bench_sample::frame_ms(scene);
     out.hops = hops_of(scene);
   }
   out.peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;

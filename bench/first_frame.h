@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,10 @@ struct FirstFrame {
   void painted() { (void)recording.take_ops(); }
 };
 
+// The ms a frame of the scene takes drawn as the first is, as a host
+// draws it.
+inline double frame_ms(editor::session::Scene& scene) { return FirstFrame(scene, [] {}).ms; }
+
 // Keeps the memory the process frees for its next allocations, as a host
 // that has run a while has it (the procedures' runner does the same), so
 // that a later frame is not timed faulting in pages the one before gave back.
@@ -94,5 +99,28 @@ inline double later_frame_ms(editor::session::Scene& scene, const FirstFrame& fi
   }
   return ms_since(start);
 }
+
+// A file opened as a host opens it and drawn as a host draws it frame after
+// frame on one shaper: the first frame, its list then let go as painted,
+// and `later_frames` later frames, of which the slowest and the mean are
+// kept.
+struct HostDraws {
+  double file_mb = 0;
+  double open_ms = 0;
+  editor::session::Scene scene;
+  FirstFrame first;
+  double later_ms = 0;
+  double later_mean_ms = 0;
+
+  HostDraws(std::string_view file, int later_frames)
+      : file_mb(static_cast<double>(file.size()) / 1e6), scene(opened(file, open_ms)), first(scene, [] {}) {
+    first.painted();
+    for (int i = 0; i < later_frames; ++i) {
+      const double ms = later_frame_ms(scene, first);
+      later_ms = std::max(later_ms, ms);
+      later_mean_ms += ms / later_frames;
+    }
+  }
+};
 
 }  // namespace quernel::bench_sample

@@ -1,11 +1,13 @@
 #pragma once
 // Hand-made hostile documents shared by the benchmarks that open them: one
 // wire of many corners zigzagging down a column between two blocks, one
-// block holding many pins, one per row, and two tall blocks joined by many
-// parallel wires.
+// block holding many pins, one per row, two tall blocks joined by many
+// parallel wires, chains of nested scopes each holding a wired pair, and one
+// block holding many.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quernel::bench_sample {
 
@@ -83,6 +85,71 @@ inline std::string parallel_wires_document(int wires) {
     out += "\"r" + std::to_string(k) + R"(":{"from":"p)" + std::to_string(k) + R"(","to":"p)" +
            std::to_string(wires + k) + R"(","waypoints":[{"pos":{"x":25,"y":)" + std::to_string(6 + 3 * (k - 1)) +
            "}}]}";
+  });
+  out += "}}";
+  return out;
+}
+
+// Scopes in chains of `CHAIN_DEPTH` nested blocks from the root down, each
+// scope holding two blocks joined by a wire (a's East pin to b's West pin,
+// one stored corner on its straight row) and, but the deepest, the next
+// block of its chain. Scope block s (1 to `scopes`) stands in s - 1 unless
+// it heads a chain; its pair are blocks scopes + 2s - 1 and scopes + 2s,
+// their pins 2s - 1 and 2s, the wire s.
+inline constexpr int CHAIN_DEPTH = 100;
+
+inline std::string nested_chains_document(int scopes) {
+  const auto id = [](char kind, int k) { return "\"" + std::string(1, kind) + std::to_string(k) + "\""; };
+  const auto rect = [](int x, int y) {
+    return R"("rect":{"top_left":{"x":)" + std::to_string(x) + R"(,"y":)" + std::to_string(y) +
+           R"(},"size":{"w":8,"h":4}})";
+  };
+  std::string out = R"({"version":3,"blocks":{)";
+  append_list(out, scopes, [&](int s) {
+    const int chain = (s - 1) / CHAIN_DEPTH;
+    const bool head = (s - 1) % CHAIN_DEPTH == 0;
+    out += id('b', s) + ":{";
+    if (head) {
+      out += rect(2 + 12 * (chain % 100), 12 + 6 * (chain / 100));
+    } else {
+      out += R"("parent":)" + id('b', s - 1) + "," + rect(2, 12);
+    }
+    out += "}," + id('b', scopes + 2 * s - 1) + R"(:{"parent":)" + id('b', s) + "," + rect(2, 2) + "}," +
+           id('b', scopes + 2 * s) + R"(:{"parent":)" + id('b', s) + "," + rect(30, 2) + "}";
+  });
+  out += R"(},"pins":{)";
+  append_list(out, scopes, [&](int s) {
+    out += id('p', 2 * s - 1) + R"(:{"owner":)" + id('b', scopes + 2 * s - 1) +
+           R"(,"name":"o","slot":{"side":"East"},"dir":"Output"},)" + id('p', 2 * s) + R"(:{"owner":)" +
+           id('b', scopes + 2 * s) + R"(,"name":"i"})";
+  });
+  out += R"(},"routes":{)";
+  append_list(out, scopes, [&](int s) {
+    out += id('r', s) + R"(:{"owner":)" + id('b', s) + R"(,"from":)" + id('p', 2 * s - 1) + R"(,"to":)" +
+           id('p', 2 * s) + R"(,"waypoints":[{"pos":{"x":20,"y":4}}]})";
+  });
+  out += "}}";
+  return out;
+}
+
+// The deepest scope of the chain in the middle of a nested-chains
+// document: its path from the root.
+inline std::vector<int> middle_chain_path(int scopes) {
+  const int chains = (scopes + CHAIN_DEPTH - 1) / CHAIN_DEPTH;
+  const int first = (chains / 2) * CHAIN_DEPTH + 1;
+  std::vector<int> path;
+  for (int s = first; s <= scopes && s < first + CHAIN_DEPTH; ++s) path.push_back(s);
+  return path;
+}
+
+// One block b1 at the root holding `blocks` blocks b2 onwards, in rows of
+// a thousand.
+inline std::string closed_block_document(int blocks) {
+  std::string out = R"({"version":3,"blocks":{"b1":{"rect":{"top_left":{"x":2,"y":4},"size":{"w":8,"h":4}}},)";
+  append_list(out, blocks, [&](int k) {
+    out += "\"b" + std::to_string(k + 1) + R"(":{"parent":"b1","rect":{"top_left":{"x":)" +
+           std::to_string(10 * ((k - 1) % 1000)) + R"(,"y":)" + std::to_string(6 * ((k - 1) / 1000)) +
+           R"(},"size":{"w":8,"h":4}}})";
   });
   out += "}}";
   return out;

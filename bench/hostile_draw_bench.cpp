@@ -10,7 +10,8 @@
 // Reported: the file's size, the open, the first draw and the hit test in
 // ms, and the resident peak of the draw alone.
 // Goal for every shape: the first draw and the hit test each under 1 s
-// (before their fixes: 328 s, a 6 s hit, 13.8 s and about 35 s).
+// (before their fixes: 328 s, a 6 s hit, 13.8 s and about 35 s); the
+// wire's first draw under 0.7 s on a quiet machine (1.16 s once at load 7).
 #include <malloc.h>
 
 #include <cstdint>
@@ -100,6 +101,7 @@ Figures measure(Shape shape) {
 }
 
 constexpr double GOAL_MS = 1000;
+constexpr double WIRE_DRAW_GOAL_MS = 700;
 
 void BM_HostileFirstDraw(benchmark::State& state) {
   const auto shape = static_cast<Shape>(state.range(0));
@@ -117,8 +119,10 @@ void BM_HostileFirstDraw(benchmark::State& state) {
   state.counters["draw_peak_MB"] = figures.draw_peak_mb;
   const char* names[] = {"one wire of 10^6 corners", "10^5 pins on one block", "10^5 ports in one column",
                          "10^5 equal blocks on one spot"};
-  const bool met = figures.draw_ms < GOAL_MS && figures.hit_ms < GOAL_MS;
-  state.SetLabel(std::string(names[shape]) + "; goal: draw_ms and hit_ms < 1000: " + (met ? "met" : "MISSED"));
+  const double draw_goal = shape == LongWire ? WIRE_DRAW_GOAL_MS : GOAL_MS;
+  const bool met = figures.draw_ms < draw_goal && figures.hit_ms < GOAL_MS;
+  const std::string goal = shape == LongWire ? "draw_ms < 700 (quiet machine), hit_ms < 1000" : "draw_ms and hit_ms < 1000";
+  state.SetLabel(std::string(names[shape]) + "; goal: " + goal + ": " + (met ? "met" : "MISSED"));
 }
 BENCHMARK(BM_HostileFirstDraw)
     ->ArgName("shape")

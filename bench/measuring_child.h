@@ -12,6 +12,8 @@
 #include <string>
 #include <type_traits>
 
+#include <benchmark/benchmark.h>
+
 #include "base/assert.h"
 
 namespace quernel::bench_sample {
@@ -51,6 +53,21 @@ auto measured_in_child(Measure&& measure) -> std::optional<std::invoke_result_t<
   int status = 0;
   waitpid(child, &status, 0);
   if (!read_all) return std::nullopt;
+  return figures;
+}
+
+// The figures `measure` hands back from a child, run once for each
+// iteration of the benchmark, which is timed as `ms_of` the figures says:
+// those of the last child that handed them back, all zero when none did
+// (the state then says so).
+template <class Measure, class MsOf>
+auto figures_in_child(benchmark::State& state, Measure&& measure, MsOf&& ms_of) {
+  std::invoke_result_t<Measure&> figures{};
+  for (auto _ : state) {
+    if (const auto measured = measured_in_child(measure)) figures = *measured;
+    else state.SkipWithError("the measuring child failed or ran out of time");
+    state.SetIterationTime(ms_of(figures) / 1000.0);
+  }
   return figures;
 }
 

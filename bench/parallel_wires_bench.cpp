@@ -49,11 +49,6 @@ struct Figures {
   double peak_mb = 0;
 };
 
-double draw_ms(editor::session::Scene& scene) {
-  const bench_sample::FirstFrame frame(scene, [] {});
-  return frame.ms;
-}
-
 Figures measure(std::int64_t wires) {
   alarm(CHILD_SECONDS);
   Figures out;
@@ -61,7 +56,7 @@ Figures measure(std::int64_t wires) {
   malloc_trim(0);
   bench_sample::reset_peak();
   editor::session::Scene scene = bench_sample::opened(file, out.open_ms);
-  out.draw_ms = draw_ms(scene);
+  out.draw_ms = bench_sample::frame_ms(scene);
 
   const doc::Document before = scene.document;
   const editor::shape::ShapeId moved[] = {editor::shape::ShapeId::rect(doc::BlockId{2})};
@@ -70,10 +65,10 @@ Figures measure(std::int64_t wires) {
       [&](editor::widget::Drawing& d) { d.move_shapes(moved, geom::Vec2{geom::grid::cells_to_px(2), 0.0f}); });
   out.commit_ms = bench_sample::ms_since(start);
   QUERNEL_ASSERT(committed.has_value() && !scene.last_ops.empty(), "the benchmark's move commits");
-  out.draw_after_ms = draw_ms(scene);
+  out.draw_after_ms = bench_sample::frame_ms(scene);
 
   scene.document = before;
-  out.undo_draw_ms = draw_ms(scene);
+  out.undo_draw_ms = bench_sample::frame_ms(scene);
   out.peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
   return out;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the example host against an installed quernel and runs it on the
 # sample document, then checks that every picture it wrote is well-formed
-# SVG.
+# SVG. The host also builds a nested document in code (the guide's step 16)
+# and checks it itself, failing the run when a check fails; here its two
+# pictures are checked to show what it built.
 #
 #   examples/check.sh PREFIX      (PREFIX as given to cmake --install --prefix)
 set -euo pipefail
@@ -53,4 +55,13 @@ for line in ("moved", "and renamed"):
 if lines["moved"].get("x") != lines["and renamed"].get("x"):
     sys.exit("examples/check.sh: 04-renamed.svg: the title's lines are centred on different points")
 print("examples/check.sh: the title of two lines is centred line by line")
+
+# The document built in code: its names, tag and text at the root, and the
+# block and ports inside the filter.
+for picture, words in (("10-built.svg", {"filter", "out", "in", "y", "J1", "a filtered source"}),
+                       ("11-built-inside.svg", {"a", "b", "in", "y"})):
+    shown = {t.text for t in ET.parse(pathlib.Path(sys.argv[1]) / picture).getroot().iter(svg + "text")}
+    if not words <= shown:
+        sys.exit(f"examples/check.sh: {picture} does not show {sorted(words - shown)}")
+print("examples/check.sh: the document built in code shows its names, tag and text")
 PY

@@ -65,6 +65,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/session/scene_scale.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/lay/refresh_routes.h"
 #include "editor/widget/solve/settle_corners.h"
 #include "fuzz_bytes.h"
 #include "store/document_file.h"
@@ -349,7 +350,10 @@ void check_file_round_trip(const doc::Document& document) {
 }
 
 void check_wires(Scene& scene) {
-  (void)scene.drawing();  // lays every scope's wires for the new document
+  // The drawing lays the scope it shows; the full refresh lays the scopes
+  // left for later, so that every wire of the document is checked.
+  (void)scene.drawing();
+  widget::refresh_routes(scene.presentation, scene.index.view(scene.document));
   if (scene.document.content().routes.size() == 0) return;
   if (const auto valid = presentation::assert_all_routes_valid(scene.document, scene.presentation); !valid)
     fail(presentation::display_text(valid.error()));
@@ -608,13 +612,16 @@ void pins(Session& s, Input& in, const Members& m) {
                           in.below(16) == 0 ? 1048576u + in.byte() : in.below(8)};
   switch (in.below(8)) {
     case 0: {
-      const bool previewed = in.flag();
-      if (previewed) {
+      std::optional<bool> moves;
+      if (in.flag()) {
         Drawing view = s.scene.drawing();
-        view.suppose_pin_drag(pin, slot);
+        moves = view.suppose_pin_drag(pin, slot);
         check_preview(view);
       }
       commit(s, [&](Drawing& d) { d.move_pin_snapped(pin, slot); });
+      const doc::Pin* moved = s.scene.document.pin(pin);
+      if (moves && *moves != (moved != nullptr && moved->slot == slot && !s.scene.last_ops.empty()))
+        fail("a pin-drag frame told otherwise than its release did");
       break;
     }
     case 1: {

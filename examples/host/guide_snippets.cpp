@@ -24,9 +24,11 @@
 #include "editor/render/path.h"
 #include "editor/shape/shape_ref.h"
 #include "editor/session/clipboard_text.h"
+#include "editor/session/new_wire.h"
 #include "editor/session/run_edit.h"
 #include "editor/session/scene_builders.h"
 #include "editor/widget/align/align_snap.h"
+#include "editor/widget/hit/anchor_pick.h"
 #include "editor/widget/hit/hit_resolve.h"
 #include "editor/widget/hit/hit_target.h"
 #include "editor/widget/scene.h"
@@ -162,6 +164,24 @@ std::expected<void, doc::FoldError> resize(editor::session::Scene& scene, editor
   return resized;
 }
 
+std::expected<void, doc::FoldError> pin_drag(editor::session::Scene& scene, doc::PinId pin,
+                                             std::span<const doc::PinSlot> slots_passed,
+                                             const PaintPinFrame& paint_pin_frame) {
+  doc::PinSlot slot{};
+  bool moves = false;
+  {
+    editor::widget::Drawing view = scene.drawing();
+    for (const doc::PinSlot over : slots_passed) {
+      slot = over;
+      moves = view.suppose_pin_drag(pin, slot);
+      paint_pin_frame(view, pin, slot, moves);   // say "taken" when it moves nothing
+    }
+  }  // drop the drawing before committing
+  if (!moves) return {};   // the pin stays where it is: nothing to commit
+  auto dropped = scene.commit([&](editor::widget::Drawing& d) { d.move_pin_snapped(pin, slot); });
+  return dropped;
+}
+
 std::optional<editor::session::AddedWire> wire(editor::session::Scene& scene, doc::PinId from, doc::PinId to,
                                                std::span<const geom::Pos2> pointer_moves,
                                                const PaintWirePreview& paint_wire_preview,
@@ -253,6 +273,18 @@ void on_hit(editor::session::Scene& scene, geom::Pos2 world_point, const Context
   }
 }
 
+void press_route_tool(editor::session::Scene& scene, geom::Pos2 world_point, const Context& ctx,
+                      const StartWire& start_wire) {
+  editor::widget::Drawing view = scene.drawing();
+  const auto hit = editor::widget::resolve_at_pos(view, world_point, ctx);
+  using editor::widget::PinPart;
+  const auto* on_pin = hit ? hit->as<editor::widget::HitTarget::Pin>() : nullptr;
+  if (on_pin && (on_pin->part == PinPart::Stub || on_pin->part == PinPart::Tag))
+    start_wire(on_pin->anchor);   // the wire's `from` (step 5)
+  else if (const auto near = editor::widget::anchor_at_pos(view, world_point))
+    start_wire(*near);            // within 13.5 px of a stub, under a name or a wire
+}
+
 bool cut_and_paste(editor::session::Scene& scene, store::DocumentNonce nonce, const PutOnClipboard& put_on_clipboard,
                    const ClipboardText& clipboard_text, const SelectShapes& select_shapes) {
   const editor::edit::Target selection[] = {doc::BlockId{4}};   // blocks, pins, texts, areas, images, routes
@@ -339,6 +371,54 @@ void load(const std::string& path, const ReadFile& read_file, std::optional<edit
     return;
   }
   editor::session::Scene scene = std::move(*fresh);
+  out.emplace(std::move(scene));
+}
+
+void build_in_code(std::optional<editor::session::Scene>& out) {
+  auto made = editor::session::Scene::make({});   // the empty document, at the root
+  if (!made) return;
+  editor::session::Scene scene = std::move(*made);
+  using editor::widget::NewPin;
+  constexpr doc::PinSide WEST = doc::PinSide::West;
+  constexpr doc::PinSide EAST = doc::PinSide::East;
+
+  // At the root: a source wired to a filter, which holds a block of its own.
+  std::optional<doc::BlockId> source, filter;
+  std::optional<doc::PinId> out_pin, in_pin, y_pin;
+  std::optional<doc::TextId> note;
+  auto top = scene.commit([&](editor::widget::Drawing& d) {
+    source = d.add_block({0, 0}, {90, 60});       // world pixels: 6 x 4 cells, slot 0 a side
+    filter = d.add_block({240, 0}, {360, 105});   // 8 x 7 cells: slots 0 and 1
+    if (!source || !filter) return;
+    out_pin = d.add_pin(NewPin{.block = *source, .slot = {EAST, 0}, .name = "out", .dir = doc::PinDir::Output});
+    in_pin = d.add_pin(NewPin{.block = *filter, .slot = {WEST, 0}, .name = "in", .dir = doc::PinDir::Input,
+                              .tag = "J1"});
+    y_pin = d.add_pin(NewPin{.block = *filter, .slot = {EAST, 1}, .name = "y", .dir = doc::PinDir::Output});
+    d.add_area({-30, -45}, {420, 150});           // titled "Untitled"
+    note = d.add_text_box({0, 180});              // empty until its text is set
+  });
+  if (!top || !out_pin || !in_pin || !y_pin || !note) return;
+  auto wired = editor::session::add_wire(scene, *out_pin, *in_pin);
+  auto named = editor::session::rename_title(scene, *filter, "filter");
+  auto noted = editor::session::run_edit(scene, "edit_text", [&](doc::DocView view, doc::CommitBuilder& builder) {
+    editor::edit::edit_text(view.doc, *note, "a filtered source", builder);
+  });
+  if (!wired || !*wired || !named || !noted) return;
+
+  // Inside the filter its pins are the scope's ports: wire them to a block.
+  scene.scopes.push(*filter);
+  std::optional<doc::PinId> a_pin, b_pin;
+  auto inner = scene.commit([&](editor::widget::Drawing& d) {
+    const auto stage = d.add_block({390, 0}, {510, 60});   // between the ports' bodies
+    if (!stage) return;
+    a_pin = d.add_pin(NewPin{.block = *stage, .slot = {WEST, 0}, .name = "a", .dir = doc::PinDir::Input});
+    b_pin = d.add_pin(NewPin{.block = *stage, .slot = {EAST, 0}, .name = "b", .dir = doc::PinDir::Output});
+  });
+  if (!inner || !a_pin || !b_pin) return;
+  auto into = editor::session::add_wire(scene, *in_pin, *a_pin);    // from the port "in"
+  auto onto = editor::session::add_wire(scene, *b_pin, *y_pin);     // to the port "y"
+  scene.scopes.pop();
+  if (!into || !*into || !onto || !*onto) return;
   out.emplace(std::move(scene));
 }
 

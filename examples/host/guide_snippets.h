@@ -82,6 +82,14 @@ std::expected<void, q::doc::FoldError> resize(q::editor::session::Scene& scene, 
                                               q::geom::Pos2 pressed_at, std::span<const q::geom::Pos2> pointer_moves,
                                               const PaintResizeFrame& paint_frame);
 
+// Step 4, dragging a pin: `pin` dragged over the slots the pointer passes,
+// each frame handed to `paint_pin_frame` with whether its release moves the
+// pin, then its commit unless the last frame's would move nothing.
+using PaintPinFrame = std::function<void(q::editor::widget::Drawing&, q::doc::PinId, q::doc::PinSlot, bool)>;
+std::expected<void, q::doc::FoldError> pin_drag(q::editor::session::Scene& scene, q::doc::PinId pin,
+                                                std::span<const q::doc::PinSlot> slots_passed,
+                                                const PaintPinFrame& paint_pin_frame);
+
 // Step 5: the route tool's frames from `from`, then wires to the pin `to`
 // (handed to `select_wire`) and to slot 1 on the West side of block b2.
 using PaintWirePreview = std::function<void(const std::vector<q::geom::Pos2>&)>;
@@ -122,6 +130,13 @@ struct HitHandlers {
 void on_hit(q::editor::session::Scene& scene, q::geom::Pos2 world_point, const Context& ctx,
             const HitHandlers& handlers);
 
+// Step 7, starting a wire: a press at a world point with the route tool,
+// handed to `start_wire` when it is on a pin's stub or tag, or near the end
+// of a stub.
+using StartWire = std::function<void(q::doc::PinId)>;
+void press_route_tool(q::editor::session::Scene& scene, q::geom::Pos2 world_point, const Context& ctx,
+                      const StartWire& start_wire);
+
 // Step 8: block b4 copied, cut (its envelope handed to `put_on_clipboard`)
 // and `clipboard_text()` pasted two cells down and right, the roots it
 // landed handed to `select_shapes`; whether the paste landed.
@@ -158,5 +173,8 @@ bool save(q::editor::session::Scene& scene, const std::string& path, const Write
 // session, handed to `out`.
 using ReadFile = std::function<std::string(const std::string&)>;
 void load(const std::string& path, const ReadFile& read_file, std::optional<q::editor::session::Scene>& out);
+
+// Step 16: a small nested document built in code, handed to `out`.
+void build_in_code(std::optional<q::editor::session::Scene>& out);
 
 }  // namespace example::guide

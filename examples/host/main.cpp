@@ -18,9 +18,16 @@
 //   07-pasted.svg         the last block copied and pasted below
 //   08-hit.svg            a hit test at the dragged block's middle, marked
 //   09-undone.svg         the paste undone
+//   10-built.svg          a document built in code, as the guide's step 16
+//                         builds it: a source wired to a filter, an area and
+//                         a text box at the root
+//   11-built-inside.svg   inside the filter: a block wired to its ports
 //
+// The built document is checked (its records, and each wire laid on its
+// pins, orthogonal and through no block); a failed check fails the run.
 // Warnings the engine reports (a paste that left wires out) are printed.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +72,7 @@
 #include "text/shaper.h"
 #include "trace/subscriber.h"
 
+#include "guide_snippets.h"
 #include "sample.h"
 #include "svg_canvas.h"
 
@@ -155,6 +163,54 @@ std::optional<doc::PinSlot> free_slot(const editor::widget::Drawing& view, doc::
   if (static_cast<std::int64_t>(slot.offset) > highest) return std::nullopt;
   return slot;
 }
+
+// The checks of the document built in code: each failure is a line in
+// `faults`; the answer is how many checks ran.
+struct BuiltChecks {
+  std::vector<std::string> faults;
+  int ran = 0;
+
+  void expect(bool holds, std::string what) {
+    ++ran;
+    if (!holds) faults.push_back(std::move(what));
+  }
+
+  // Every wire of the scope laid from its first pin's anchor to its last's,
+  // in straight legs, through no block of the scope.
+  void wires_laid(const editor::widget::Drawing& view, std::size_t count) {
+    const auto routes = view.scope_routes();
+    expect(routes.size() == count, fmt::format("{} wires in the scope, not {}", routes.size(), count));
+    std::vector<geom::Rect> blocks;
+    for (const auto& [id, block] : view.blocks_layer()) blocks.push_back(block.rect());
+    for (const auto& [id, route] : routes) {
+      const auto* laid = view.presentation.route(id);
+      expect(laid != nullptr, fmt::format("wire r{} is not laid", id.value));
+      if (laid == nullptr) continue;
+      const std::vector<geom::Pos2> points = laid->points();
+      expect(points.size() >= 2 && points.front() == view.anchor(route->from) && points.back() == view.anchor(route->to),
+             fmt::format("wire r{} does not run from pin to pin", id.value));
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        const geom::Pos2 a = points[i - 1];
+        const geom::Pos2 b = points[i];
+        expect(a.x == b.x || a.y == b.y, fmt::format("wire r{} has a slanted leg", id.value));
+        const geom::Rect leg{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+        for (const geom::Rect& r : blocks) {
+          const bool crosses = leg.min.x < r.max.x && r.min.x < leg.max.x && leg.min.y < r.max.y && r.min.y < leg.max.y;
+          expect(!crosses, fmt::format("wire r{} runs through a block", id.value));
+        }
+      }
+    }
+  }
+
+  // The pin named `name` in the document, with its direction and tag.
+  void pin(const doc::Document& document, std::string_view name, doc::PinDir dir, std::string_view tag) {
+    const doc::Pin* found = nullptr;
+    for (const auto& [id, record] : document.content().pins)
+      if (record->name == name) found = record.get();
+    expect(found != nullptr && found->dir == dir && found->tag == tag,
+           fmt::format("no pin \"{}\" with its direction and tag", name));
+  }
+};
 
 int fail(std::string_view what) {
   std::fprintf(stderr, "quernel_host: %.*s\n", static_cast<int>(what.size()), what.data());
@@ -351,6 +407,51 @@ int main(int argc, char** argv) {
   history.pop_back();
   scene.document = history.back();
   painter.write_scene("09-undone", scene.drawing());
+
+  // 8. A document built in code, as the guide's step 16 builds it, checked.
+  std::optional<editor::session::Scene> built;
+  example::guide::build_in_code(built);
+  if (!built) return fail("the document built in code did not fold");
+  BuiltChecks checks;
+  const doc::Content& content = built->document.content();
+  checks.expect(content.blocks.size() == 3 && content.pins.size() == 5 && content.routes.size() == 3 &&
+                    content.areas.size() == 1 && content.texts.size() == 1,
+                "the document holds 3 blocks, 5 pins, 3 wires, an area and a text box");
+  checks.pin(built->document, "out", doc::PinDir::Output, "");
+  checks.pin(built->document, "in", doc::PinDir::Input, "J1");
+  checks.pin(built->document, "y", doc::PinDir::Output, "");
+  checks.pin(built->document, "a", doc::PinDir::Input, "");
+  checks.pin(built->document, "b", doc::PinDir::Output, "");
+  std::optional<doc::BlockId> filter;
+  for (const auto& [id, block] : content.blocks)
+    if (block->title.name == "filter") filter = id;
+  checks.expect(filter.has_value(), "a block titled \"filter\"");
+  {
+    const editor::widget::Drawing view = built->drawing();
+    checks.expect(view.blocks_layer().size() == 2 && view.areas().size() == 1 && view.scope_texts().size() == 1,
+                  "two blocks, an area and a text box at the root");
+    checks.wires_laid(view, 1);
+    painter.write_scene("10-built", view);
+  }
+  if (filter) {
+    built->scopes.push(*filter);
+    const editor::widget::Drawing view = built->drawing();
+    checks.expect(view.blocks_layer().size() == 1 && view.ports_layer().size() == 2, "a block and two ports inside");
+    // The ports' bodies where the guide says a new pin's body goes: a West
+    // one at the block's left column, an East one ending at that column
+    // plus four times the block's width (16 + 4 x 8 cells).
+    for (const auto& [id, port] : view.ports_layer()) {
+      const bool west = port.pin->slot.side == doc::PinSide::West;
+      const geom::Rect body = port.body();
+      checks.expect(west ? body.min.x == 240.0f && body.max.x == 315.0f : body.min.x == 645.0f && body.max.x == 720.0f,
+                    fmt::format("the port \"{}\" has its body at {}", port.pin->name.str(), geom::debug_text(body.min)));
+    }
+    checks.wires_laid(view, 2);
+    painter.write_scene("11-built-inside", view);
+  }
+  for (const std::string& fault : checks.faults) std::fprintf(stderr, "quernel_host: built in code: %s\n", fault.c_str());
+  if (!checks.faults.empty()) return fail("the document built in code failed its checks");
+  std::printf("quernel_host: built a nested document in code; %d checks passed\n", checks.ran);
 
   std::printf("quernel_host: wrote the stages of %s to %s\n", name.c_str(), out_dir.c_str());
   trace::set_global_subscriber(nullptr);

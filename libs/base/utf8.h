@@ -45,6 +45,8 @@ Decoded decode_utf8(std::string_view text, size_t i);
 
 // The first ill-formed sequence of `text`, or none when all of it is UTF-8.
 [[nodiscard]] std::optional<Utf8Error> validate_utf8(std::string_view text);
+// Whether all of `text` is UTF-8.
+[[nodiscard]] inline bool is_utf8(std::string_view text) { return !validate_utf8(text).has_value(); }
 
 // "invalid utf-8 sequence of {} bytes from index {}" or
 // "incomplete utf-8 byte sequence from index {}".

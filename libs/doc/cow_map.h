@@ -12,14 +12,17 @@
 // Iteration runs shard by shard, each in its map's order: no order a caller
 // may rely on, as with any unordered map.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "doc/counted_ptr.h"
 
@@ -127,8 +130,14 @@ class CowMap {
   // The value under the key for writing, or null; a shard is copied only
   // when the key is there.
   V* find_mut(const K& key) {
+    ShardPtr& shard = shards_[shard_of(key)];
+    if (shard.sole()) {
+      // Held by this map alone: written in place, asked once.
+      const auto it = shard->map.find(key);
+      return it == shard->map.end() ? nullptr : &it->second;
+    }
     if (find(key) == nullptr) return nullptr;
-    return &own(shards_[shard_of(key)]).map.find(key)->second;
+    return &own(shard).map.find(key)->second;
   }
 
   // The value under the key, a default one inserted when there was none.
@@ -141,6 +150,23 @@ class CowMap {
     const auto [it, inserted] = map.try_emplace(key);
     size_ += inserted;
     return {it->second, inserted};
+  }
+
+  // `try_emplace` of each key, shard by shard: one shard's table stays in
+  // cache while its keys go in, however many keys there are.
+  void try_emplace_each(std::span<const K> keys) {
+    std::array<std::size_t, SHARDS + 1> starts{};
+    for (const K& key : keys) ++starts[shard_of(key) + 1];
+    for (std::size_t i = 1; i <= SHARDS; ++i) starts[i] += starts[i - 1];
+    std::vector<K> sorted(keys.size());
+    std::array<std::size_t, SHARDS> at{};
+    std::copy(starts.begin(), starts.end() - 1, at.begin());
+    for (const K& key : keys) sorted[at[shard_of(key)]++] = key;
+    for (std::size_t i = 0; i < SHARDS; ++i) {
+      if (starts[i] == starts[i + 1]) continue;
+      Inner& map = own(shards_[i]).map;
+      for (std::size_t k = starts[i]; k < starts[i + 1]; ++k) size_ += map.try_emplace(sorted[k]).second;
+    }
   }
 
   // Removes the entry under the key; false when there was none.

@@ -51,7 +51,7 @@ TEST(CowMap, CopiesStayApartUnderRandomWrites) {
     auto& [map, reference] = copies[at];
     // Keys both dense (below 300) and far apart.
     const BlockId key{pick(0, 3) == 0 ? pick(0, 1u << 30) : pick(0, 300)};
-    switch (pick(0, 3)) {
+    switch (pick(0, 4)) {
       case 0:
         map[key].push_back(static_cast<std::uint32_t>(step));
         reference[key].push_back(static_cast<std::uint32_t>(step));
@@ -64,6 +64,15 @@ TEST(CowMap, CopiesStayApartUnderRandomWrites) {
       case 2:
         EXPECT_EQ(map.erase(key), reference.erase(key) == 1);
         break;
+      case 3: {
+        // A batch: some keys twice, some there already.
+        std::vector<BlockId> keys{key};
+        for (int k = 0; k < 4; ++k) keys.push_back(BlockId{pick(0, 300)});
+        keys.push_back(key);
+        map.try_emplace_each(keys);
+        for (const BlockId k : keys) reference.try_emplace(k);
+        break;
+      }
       default:
         if (auto* value = map.find_mut(key)) value->push_back(1);
         if (const auto it = reference.find(key); it != reference.end()) it->second.push_back(1);

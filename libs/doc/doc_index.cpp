@@ -18,12 +18,22 @@ DocIndex DocIndex::of(const Document& document) {
   // every entry in place, does not walk the records again.
   std::vector<std::pair<BlockId, const Block*>> blocks;
   blocks.reserve(content.blocks.size());
-  for (const auto& [id, block] : content.blocks) {
-    index.blocks.try_emplace(id);
-    blocks.emplace_back(id, block.get());
+  {
+    std::vector<BlockId> ids;
+    ids.reserve(content.blocks.size());
+    for (const auto& [id, block] : content.blocks) {
+      ids.push_back(id);
+      blocks.emplace_back(id, block.get());
+    }
+    index.blocks.try_emplace_each(ids);
   }
   index.routes.reserve(content.routes.size());
-  for (const auto& [id, route] : content.routes) index.routes.try_emplace(id);
+  {
+    std::vector<RouteId> ids;
+    ids.reserve(content.routes.size());
+    for (const auto& [id, route] : content.routes) ids.push_back(id);
+    index.routes.try_emplace_each(ids);
+  }
 
   for (const auto& [id, block] : blocks) filing::file<BlockKind>(index, id, *block);
   for_each_kind([&]<EntityKind K>() {

@@ -24,13 +24,9 @@ GridRect GridRect::from_two_pos(std::int32_t x0, std::int32_t y0, std::int32_t x
 }
 
 std::optional<GridRect> GridRect::intersection(const GridRect& other) const {
-  const std::int64_t x = top_left.x;
-  const std::int64_t y = top_left.y;
-  const std::int64_t ox = other.top_left.x;
-  const std::int64_t oy = other.top_left.y;
-  if (!(x < other.right() && ox < right() && y < other.bottom() && oy < bottom())) return std::nullopt;
-  const std::int64_t left = std::max(x, ox);
-  const std::int64_t top = std::max(y, oy);
+  if (!intersects(other)) return std::nullopt;
+  const std::int64_t left = std::max<std::int64_t>(top_left.x, other.top_left.x);
+  const std::int64_t top = std::max<std::int64_t>(top_left.y, other.top_left.y);
   // Both lie within the 32-bit range (each is one of the two corners), and
   // the extents are at most either rectangle's own, so nothing is lost.
   return GridRect{{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top)},

@@ -43,7 +43,11 @@ struct GridRect {
   // The shared part, present when the interiors overlap (rectangles that
   // only share an edge do not intersect). Edges are computed in 64 bits.
   std::optional<GridRect> intersection(const GridRect& other) const;
-  bool intersects(const GridRect& other) const { return intersection(other).has_value(); }
+  // Whether that part is present, without building it.
+  bool intersects(const GridRect& other) const {
+    return top_left.x < other.right() && other.top_left.x < right() && top_left.y < other.bottom() &&
+           other.top_left.y < bottom();
+  }
 
   // Moves top_left by v and keeps the size; a coordinate pushed past the
   // 32-bit range stops at its limit.

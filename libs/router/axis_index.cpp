@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "router/bucket_order.h"
+#include "router/line_stops.h"
 
 namespace quernel::router {
 
@@ -101,8 +102,10 @@ BlockAxisIndex BlockAxisIndex::build(std::span<const Block> blocks) {
   rows.reserve(blocks.size());
   cols.reserve(blocks.size());
   for (const Block& b : blocks) {
-    rows.emplace_back(std::int64_t{b.y0} - 1, std::int64_t{b.y1} + 1);
-    cols.emplace_back(std::int64_t{b.x0} - 1, std::int64_t{b.x1} + 1);
+    const LineStop on_rows = filed_lines(b, true);
+    const LineStop on_cols = filed_lines(b, false);
+    rows.emplace_back(on_rows.lo, on_rows.hi);
+    cols.emplace_back(on_cols.lo, on_cols.hi);
   }
   return BlockAxisIndex{IntervalIndex(rows), IntervalIndex(cols)};
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "router/line_stops.h"
+
 namespace quernel::router {
 
 namespace {
@@ -35,7 +37,8 @@ std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalInd
   // A new line: the stretches its blocks stop it in.
   gathered_.clear();
   const auto gather = [&](const Block& b) {
-    gathered_.push_back(horizontal_ ? Stretch{std::int64_t{b.x0} - 1, std::int64_t{b.x1} + 1} : Stretch{b.y0, b.y1});
+    const LineStop stop = stopped_along(b, horizontal_);
+    gathered_.push_back(Stretch{stop.lo, stop.hi});
   };
   index.for_each_containing(coord, [&](std::uint32_t k) { gather(blocks[k]); });
   if (more_index != nullptr) more_index->for_each_containing(coord, [&](std::uint32_t k) { gather(more[k]); });

@@ -1,5 +1,6 @@
 #include "router/builder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/numeric.h"
@@ -10,10 +11,34 @@
 
 namespace quernel::router {
 
+std::array<ChannelSeed, 8> moat_ring(const Block& b, std::int32_t margin, Cost cost) {
+  // Moat lines of blocks near the 32-bit limits stop at the limits.
+  using base::saturating_narrow;
+  const std::int64_t d = std::int64_t{margin} + 2;
+  const auto left = saturating_narrow<std::int32_t>(b.x0 - d);
+  const auto right = saturating_narrow<std::int32_t>(b.x1 + d);
+  const auto top = saturating_narrow<std::int32_t>(b.y0 - d);
+  const auto bottom = saturating_narrow<std::int32_t>(b.y1 + d);
+  return {ChannelSeed{left, b.y0, cost, true},     ChannelSeed{left, b.y1, cost, true},
+          ChannelSeed{right, b.y0, cost, true},    ChannelSeed{right, b.y1, cost, true},
+          ChannelSeed{b.x0, top, cost, false},     ChannelSeed{b.x1, top, cost, false},
+          ChannelSeed{b.x0, bottom, cost, false},  ChannelSeed{b.x1, bottom, cost, false}};
+}
+
+std::array<ChannelSeed, 8 * MOAT_RINGS> moat_seeds(const Block& b) {
+  std::array<ChannelSeed, 8 * MOAT_RINGS> out;
+  for (std::int32_t margin = 0; margin < MOAT_RINGS; ++margin) {
+    const std::array<ChannelSeed, 8> ring = moat_ring(b, margin, margin == 0 ? INNER_MOAT_COST : OUTER_MOAT_COST);
+    std::copy(ring.begin(), ring.end(), out.begin() + 8 * margin);
+  }
+  return out;
+}
+
 void RouterNGBuilder::add_block(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) {
-  blocks.push_back(Block::from_corners(xa, ya, xb, yb));
-  add_routing_moat(xa, ya, xb, yb, 0, INNER_MOAT_COST);
-  for (std::int32_t margin = 1; margin <= 4; ++margin) add_routing_moat(xa, ya, xb, yb, margin, OUTER_MOAT_COST);
+  const Block b = Block::from_corners(xa, ya, xb, yb);
+  blocks.push_back(b);
+  const std::array<ChannelSeed, 8 * MOAT_RINGS> moat = moat_seeds(b);
+  seeds.insert(seeds.end(), moat.begin(), moat.end());
 }
 
 void RouterNGBuilder::add_block(float xa, float ya, float xb, float yb) {
@@ -23,22 +48,8 @@ void RouterNGBuilder::add_block(float xa, float ya, float xb, float yb) {
 
 void RouterNGBuilder::add_routing_moat(std::int32_t xa, std::int32_t ya, std::int32_t xb,
                                        std::int32_t yb, std::int32_t margin, Cost cost) {
-  const Block b = Block::from_corners(xa, ya, xb, yb);
-  // Moat lines of blocks near the 32-bit limits stop at the limits.
-  using base::saturating_narrow;
-  const std::int64_t d = std::int64_t{margin} + 2;
-  const auto left = saturating_narrow<std::int32_t>(b.x0 - d);
-  const auto right = saturating_narrow<std::int32_t>(b.x1 + d);
-  const auto top = saturating_narrow<std::int32_t>(b.y0 - d);
-  const auto bottom = saturating_narrow<std::int32_t>(b.y1 + d);
-  seeds.push_back({left, b.y0, cost, true});
-  seeds.push_back({left, b.y1, cost, true});
-  seeds.push_back({right, b.y0, cost, true});
-  seeds.push_back({right, b.y1, cost, true});
-  seeds.push_back({b.x0, top, cost, false});
-  seeds.push_back({b.x1, top, cost, false});
-  seeds.push_back({b.x0, bottom, cost, false});
-  seeds.push_back({b.x1, bottom, cost, false});
+  const std::array<ChannelSeed, 8> ring = moat_ring(Block::from_corners(xa, ya, xb, yb), margin, cost);
+  seeds.insert(seeds.end(), ring.begin(), ring.end());
 }
 
 namespace {

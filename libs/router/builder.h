@@ -2,6 +2,7 @@
 // Gathering a routing problem: obstacle blocks, channel seeds and extra
 // lattice points, turned into a ready router by `build_closed`.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,17 @@ namespace quernel::router {
 // under 0.2 per cell, the four outer ones (3 to 6 cells out) just under 0.1.
 inline constexpr Cost INNER_MOAT_COST{3355443};
 inline constexpr Cost OUTER_MOAT_COST{1677721};
+inline constexpr std::int32_t MOAT_RINGS = 5;
+// How far out of a block's sides its outermost moat ring lies, in cells:
+// nothing the block seeds lies farther.
+inline constexpr std::int32_t MOAT_REACH = MOAT_RINGS + 1;
+
+// The eight seeds of one moat ring `margin` + 2 cells outside the block: a
+// vertical channel at each end of the left and right sides and a
+// horizontal one at each end of the top and bottom.
+std::array<ChannelSeed, 8> moat_ring(const Block& b, std::int32_t margin, Cost cost);
+// Every ring's seeds, innermost first: what `add_block` seeds for the block.
+std::array<ChannelSeed, 8 * MOAT_RINGS> moat_seeds(const Block& b);
 
 struct RouterNGBuilder {
   std::vector<Block> blocks;       // in the order added
@@ -35,9 +47,7 @@ struct RouterNGBuilder {
   // halves away from zero, saturating; NaN gives 0.
   void add_block(float xa, float ya, float xb, float yb);
 
-  // The eight seeds of one ring `margin` + 2 cells outside the block: a
-  // vertical channel at each end of the left and right sides and a
-  // horizontal one at each end of the top and bottom.
+  // The seeds of one moat ring (`moat_ring`) of the block with these corners.
   void add_routing_moat(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb,
                         std::int32_t margin, Cost cost);
 

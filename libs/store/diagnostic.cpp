@@ -98,6 +98,7 @@ std::string render_diagnostic(const ParseFailure& failure) {
   if (from > 0) out.append(ELLIPSIS.size(), ' ');
   for (std::size_t i = from; i < caret; ++i) out += chars[i] == U'\t' ? '\t' : ' ';
   out += "^\n";
+  if (!failure.note.empty()) out += fmt::format("note: {}\n", failure.note);
   return out;
 }
 

@@ -34,7 +34,8 @@ struct SourcePosition {
 SourcePosition position_of(const NamedSource& src, SourceSpan span);
 
 // Three lines, each ending with a line feed:
-//   "name:line:column: message", the echoed line, the caret line.
+//   "name:line:column: message", the echoed line, the caret line;
+// then, for a failure with a note, a fourth: "note: {note}".
 // The echoed line keeps its tabs, and the caret line repeats each tab of
 // the echo before the caret (every other character becomes one blank), so
 // the caret stands under the span whatever tab width the reader's terminal

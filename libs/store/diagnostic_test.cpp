@@ -49,6 +49,11 @@ TEST(RenderDiagnostic, NamesLineAndCharacterColumnAndPutsTheCaretUnderTheSpan) {
        "d.json:1:13: unexpected end of text in an object\n"
        "{\"version\":3\n"
        "            ^\n"},
+      {"a clipboard envelope: its note on a line of its own", R"({"PinsV2":{}})",
+       "d.json:1:13: missing field `version`\n"
+       "{\"PinsV2\":{}}\n"
+       "            ^\n"
+       "note: " + std::string(document_file::ENVELOPE_NOTE) + "\n"},
       {"a long line cut around the span", "{\"version\":3," + long_tail + "\"top\":\"b0\"}" + long_tail + "x",
        "d.json:1:425: trailing characters\n"
        "..." + std::string(60, ' ') + "x\n"

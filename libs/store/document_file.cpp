@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "doc/envelope_variants.h"
 #include "doc/json_asset.h"
 #include "doc/json_records.h"
 #include "doc/repeat_sharing.h"
@@ -101,9 +102,13 @@ bool read_set_aside(Reader& outer, std::string_view value, T& out) {
   return outer.fail(inner.error().message);
 }
 
-bool read_content(Reader& reader, doc::Content& content) {
+// `envelope` is set when "version" is missing from an object whose one key
+// names an envelope variant: the text is a clipboard envelope.
+bool read_content(Reader& reader, doc::Content& content, bool& envelope) {
   if (!reader.begin_object("struct Content")) return false;
   uint32_t seen = 0;
+  size_t keys = 0;
+  bool variant_key = false;
   // The title-block keys in text order, up to the first repeat of either:
   // the repeat is refused when the document closes, so nothing after it
   // matters (and a file repeating "name" a million times keeps three views).
@@ -111,6 +116,7 @@ bool read_content(Reader& reader, doc::Content& content) {
   bool title_repeated = false;
   std::string_view key;
   while (reader.next_key(key)) {
+    variant_key = ++keys == 1 && std::ranges::find(doc::ENVELOPE_VARIANTS, key) != doc::ENVELOPE_VARIANTS.end();
     size_t index = 0;
     while (index < kReadKeys.size() && kReadKeys[index] != key) ++index;
     if (index < kReadKeys.size()) {
@@ -131,7 +137,10 @@ bool read_content(Reader& reader, doc::Content& content) {
     }
   }
   if (reader.failed()) return false;
-  if ((seen & 1u) == 0) return reader.fail(json::missing_field("version"));
+  if ((seen & 1u) == 0) {
+    envelope = variant_key && keys == 1;
+    return reader.fail(json::missing_field("version"));
+  }
   bool name_seen = false;
   bool top_seen = false;
   for (const SetAside& entry : title_keys) {
@@ -145,20 +154,28 @@ bool read_content(Reader& reader, doc::Content& content) {
   return true;
 }
 
-ParseFailure failure_of(const json::Error& error, std::string_view text, std::string_view name) {
+ParseFailure failure_of(const json::Error& error, std::string_view text, std::string_view name,
+                        std::string_view note = {}) {
   return ParseFailure{
       .message = display_text(error),
       .span = span_at(text, error.position.line, error.position.column),
       .src = NamedSource{.name = std::string(name), .text = std::string(text)},
+      .note = std::string(note),
   };
 }
 
 }  // namespace
 
+bool is_document_key(std::string_view key) {
+  return key == "name" || key == "top" || std::ranges::find(kReadKeys, key) != kReadKeys.end();
+}
+
 std::expected<doc::Document, ParseFailure> parse(std::string_view text, std::string_view name) {
   Reader reader(text);
   doc::Content content;
-  if (!read_content(reader, content)) return std::unexpected(failure_of(reader.error(), text, name));
+  bool envelope = false;
+  if (!read_content(reader, content, envelope))
+    return std::unexpected(failure_of(reader.error(), text, name, envelope ? ENVELOPE_NOTE : ""));
   doc::Document document(std::move(content));
   if (!reader.end_of_text()) return std::unexpected(failure_of(reader.error(), text, name));
   return document;

@@ -100,6 +100,42 @@ TEST(DocumentFile, FailureCarriesSpanAndNamedSource) {
   EXPECT_EQ(missing.error().span, (SourceSpan{11, 1}));
 }
 
+TEST(DocumentFile, AClipboardEnvelopeFailsAsAnyTextWithoutVersionAndIsNamed) {
+  struct Case {
+    std::string text;
+    std::string message;
+    bool envelope;
+  };
+  const std::string envelope =
+      R"({"V2":{"snapshot":{"blocks":[],"pins":[],"routes":[],"labels":[],"texts":[],"areas":[],"images":[],)"
+      R"("assets":[]},"origin":"Copy"}})";
+  const std::vector<Case> cases = {
+      {envelope, "missing field `version` at line 1 column 129", true},
+      {R"({"PinsV2":{}})", "missing field `version` at line 1 column 13", true},
+      {"\n  {\"V2\" : null}\n", "missing field `version` at line 2 column 15", true},
+      // Not the envelope's one key: no note.
+      {R"({"V2":{},"name":"n"})", "missing field `version` at line 1 column 20", false},
+      {R"({"name":"V2"})", "missing field `version` at line 1 column 13", false},
+      {R"({"V3":{}})", "missing field `version` at line 1 column 9", false},
+      {R"({"V2":{)", "unexpected end of text in an object at line 1 column 8", false},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parse(c.text, "saved.quernel");
+    ASSERT_FALSE(parsed) << c.text;
+    EXPECT_EQ(parsed.error().message, c.message) << c.text;
+    EXPECT_EQ(parsed.error().note, c.envelope ? std::string(ENVELOPE_NOTE) : "") << c.text;
+  }
+  // A document that also holds such a key reads as a document.
+  EXPECT_TRUE(parse(R"({"V2":{},"version":3})", "d.json"));
+}
+
+TEST(DocumentFile, DocumentKeysAreTheOnesItReads) {
+  for (const std::string_view key : {"version", "name", "top", "blocks", "pins", "routes", "route_labels", "texts",
+                                     "areas", "images", "assets"})
+    EXPECT_TRUE(is_document_key(key)) << key;
+  for (const std::string_view key : {"V2", "labels", "Version", "", "snapshot"}) EXPECT_FALSE(is_document_key(key)) << key;
+}
+
 TEST(DocumentFile, MapsKeepLaterRepeatsAndReferencesAreNotChecked) {
   const auto parsed = parse(
       R"({"version":3,"top":"b7","blocks":{"b1":{"locked":true},"b0":{},"b1":{"role":"Accent2"}},)"

@@ -30,10 +30,15 @@ struct [[nodiscard]] ParseFailure {
   std::string message;
   SourceSpan span;
   NamedSource src;
+  // What the text is instead, and the call that opens it, where the reader
+  // knows (a clipboard envelope); empty otherwise. Kept apart from the
+  // message, which is the reader's own.
+  std::string note{};
   friend bool operator==(const ParseFailure&, const ParseFailure&) = default;
 };
 
-// The message, as a host shows it beside the span.
+// The message, as a host shows it beside the span (render_diagnostic adds
+// the note).
 std::string display_text(const ParseFailure& failure);
 
 // The span of the byte at line `line` (from 1), column `column` (the bytes

@@ -41,21 +41,26 @@ class TextCache {
   const V* get(std::string_view text, const paint::FontSpec& font, float wrap) {
     const auto size_bits = std::bit_cast<std::uint32_t>(font.size);
     const auto wrap_bits = std::bit_cast<std::uint32_t>(wrap);
+    const auto same = [&](const Entry& e) { return e.size_bits == size_bits && e.wrap_bits == wrap_bits && e.text == text; };
+    // A text asked again right after itself (the labels of one wire, pins
+    // of one name) is the entry just handed out, still the most recently
+    // used and marked by this pass: nothing to do, nor to add to the trail.
+    if (last_ != nullptr && last_->self == lru_.begin() && same(*last_)) return &last_->value;
     // A pass asks for what the pass before asked for, mostly in the same
     // order: the entry it got next is tried first, without hashing.
     if (cursor_ < last_trail_.size()) {
       Entry* guess = last_trail_[cursor_];
-      if (guess->size_bits == size_bits && guess->wrap_bits == wrap_bits && guess->text == text) {
+      if (same(*guess)) {
         ++cursor_;
         use(*guess);
-        return &guess->value;
+        return &(last_ = guess)->value;
       }
     }
     Entry* found = find(key(text, font, wrap));
     if (found == nullptr) return nullptr;
     follow(found);
     use(*found);
-    return &found->value;
+    return &(last_ = found)->value;
   }
 
   // The stored value without marking it used; null when absent.
@@ -68,6 +73,7 @@ class TextCache {
   // key; first evicts the least recently used entries while the cache holds
   // CAPACITY or more and they were not used in this pass or the one before.
   void put(std::string_view text, const paint::FontSpec& font, float wrap, V value) {
+    last_ = nullptr;  // it may be evicted
     const Key k = key(text, font, wrap);
     if (Entry* found = find(k)) {
       found->value = std::move(value);
@@ -87,6 +93,7 @@ class TextCache {
   // Starts a drawing pass: what the pass before last used may now be evicted.
   void begin_pass() {
     ++pass_;
+    last_ = nullptr;
     std::swap(last_trail_, trail_);
     trail_.clear();
     trail_.reserve(last_trail_.size());  // a pass mostly repeats the one before
@@ -95,6 +102,7 @@ class TextCache {
 
   std::size_t size() const { return lru_.size(); }
   void clear() {
+    last_ = nullptr;
     slots_.clear();
     lru_.clear();
     trail_.clear();
@@ -215,6 +223,7 @@ class TextCache {
   std::vector<Entry*> trail_;       // the pass now running
   std::vector<Entry*> last_trail_;  // the pass before
   std::size_t cursor_ = 0;          // the next guess along the pass before's trail
+  Entry* last_ = nullptr;           // the entry `get` handed out last, in this pass
 };
 
 using LayoutCache = TextCache<std::shared_ptr<const paint::Layout>>;

@@ -158,11 +158,17 @@ TEST(LayoutCache, RandomCallsAnswerAsThePlainRulesDo) {
   TextCache<int> cache;
   PlainCache plain;
   bool full = false;
+  std::string text;
+  FontSpec font;
+  float wrap = 0.0f;
   for (int step = 0; step < 60'000; ++step) {
-    const std::uint32_t pool = pick(4) == 0 ? 50 : 6'000;
-    const std::string text = "t" + std::to_string(pick(pool));
-    const FontSpec font{paint::ProportionalFamily{}, pick(2) == 0 ? 12.0f : 13.0f};
-    const float wrap = wraps[pick(4)];
+    // Now and then the call before asked again, as a wire's labels do.
+    if (step == 0 || pick(5) != 0) {
+      const std::uint32_t pool = pick(4) == 0 ? 50 : 6'000;
+      text = "t" + std::to_string(pick(pool));
+      font = FontSpec{paint::ProportionalFamily{}, pick(2) == 0 ? 12.0f : 13.0f};
+      wrap = wraps[pick(4)];
+    }
     const PlainCache::Key key{text, std::bit_cast<std::uint32_t>(font.size), std::bit_cast<std::uint32_t>(wrap)};
     const std::uint32_t call = pick(100);
     if (call < 50) {

@@ -4,6 +4,7 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <fmt/format.h>
 
@@ -34,6 +35,30 @@ std::string display_text(const UnknownFace& error) {
                      paint::font::FACE_COUNT - 1);
 }
 
+namespace {
+
+std::atomic<bool> language_read{false};
+
+// HarfBuzz's default language, read from the locale on its first call, which
+// races with another thread's first call: read here, once (a function's
+// static is made once, whichever thread comes first), and kept.
+hb_language_t shaping_language() {
+  static const hb_language_t language = [] {
+    const hb_language_t read = hb_language_get_default();
+    language_read.store(true, std::memory_order_release);
+    return read;
+  }();
+  return language;
+}
+
+}  // namespace
+
+std::optional<std::string> Shaper::process_language() {
+  if (!language_read.load(std::memory_order_acquire)) return std::nullopt;
+  const char* tag = hb_language_to_string(shaping_language());
+  return std::string(tag == nullptr ? "" : tag);
+}
+
 Shaper::Shaper(std::unique_ptr<Handles> handles, FaceMetrics metrics, std::uint8_t face_index)
     : handles_(std::move(handles)), metrics_(metrics), face_index_(face_index) {}
 Shaper::Shaper(Shaper&&) noexcept = default;
@@ -43,6 +68,8 @@ Shaper::~Shaper() = default;
 std::expected<Shaper, UnknownFace> Shaper::create(std::size_t face_index) {
   const auto bytes = paint::font::face(face_index);
   if (!bytes) return std::unexpected(UnknownFace{face_index});
+  // Before this shaper, or any made on another thread after it, can shape.
+  shaping_language();
 
   auto h = std::make_unique<Handles>();
   // The faces are compiled in and never freed: HarfBuzz reads them in place.
@@ -94,6 +121,7 @@ std::vector<ShapedGlyph> Shaper::shape(std::string_view paragraph) const {
   // HarfBuzz counts text in ints; a longer paragraph is shaped up to that length.
   const int length = static_cast<int>(std::min<std::size_t>(paragraph.size(), INT_MAX));
   hb_buffer_add_utf8(buffer, paragraph.data(), length, 0, length);
+  hb_buffer_set_language(buffer, shaping_language());
   hb_buffer_guess_segment_properties(buffer);
   hb_shape(handles_->font, buffer, nullptr, 0);
 
@@ -140,7 +168,7 @@ std::optional<Shaper::ShapedItem> Shaper::shape_item(std::string_view paragraph,
   hb_buffer_add_utf8(buffer, paragraph.data(), whole, static_cast<unsigned>(from), static_cast<int>(to - from));
   hb_buffer_set_script(buffer, script);
   hb_buffer_set_direction(buffer, direction);
-  hb_buffer_set_language(buffer, hb_language_get_default());
+  hb_buffer_set_language(buffer, shaping_language());
   hb_shape(handles_->font, buffer, nullptr, 0);
 
   unsigned count = 0;

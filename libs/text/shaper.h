@@ -50,7 +50,17 @@ class Shaper {
  public:
   // A shaper over the embedded face of that index (0 Roboto, 1 Forum,
   // 2 Iosevka, 3 Excalifont).
+  // The first one made in the process reads the language every shaper
+  // shapes in (process_language), before any shaper can shape.
   [[nodiscard]] static std::expected<Shaper, UnknownFace> create(std::size_t face_index);
+
+  // The language of every shaping run: the locale's (LC_CTYPE) as HarfBuzz
+  // reads it, once per process, when the first shaper is made; none until
+  // then. HarfBuzz's first reading of it calls setlocale, which is not safe
+  // against another thread's first reading, so it happens there, not on the
+  // first shaping of whichever thread comes first. The locale set after it
+  // changes nothing.
+  static std::optional<std::string> process_language();
 
   Shaper(Shaper&&) noexcept;
   Shaper& operator=(Shaper&&) noexcept;

@@ -1,8 +1,11 @@
 #include "text/shaper.h"
 
+#include <hb.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "paint/font.h"
 #include "paint/text.h"
@@ -15,6 +18,23 @@ using paint::WorldPx;
 static_assert(paint::TextLayout<Shaper>);
 
 const paint::FontSpec FONT15{paint::ProportionalFamily{}, 15.0f};
+
+TEST(ShaperLanguage, TheFirstShaperMadeReadsTheLanguageOnceBeforeAnyShapes) {
+  // In a process of its own (the test binary started again for this test
+  // alone), where no shaper was made before.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool read_before = Shaper::process_language().has_value();
+        const auto shaper = Shaper::create(2);
+        const auto read = Shaper::process_language();
+        const char* harfbuzz = hb_language_to_string(hb_language_get_default());
+        const bool same = read && *read == (harfbuzz == nullptr ? "" : harfbuzz);
+        // No destructor runs: the exit status says it all.
+        std::_Exit(!read_before && shaper && same ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 TEST(Shaper, MadeForEachFaceIndex) {
   const float units_per_em[] = {2048.0f, 1000.0f, 1000.0f, 1000.0f};

@@ -10,6 +10,8 @@ std::string debug_text(const Origin& origin) {
   return base::DebugStruct("Cut").field("from", store::debug_text(*from)).finish();
 }
 
+std::string display_text(const EnvelopeRefusal& refusal) { return refusal.reason; }
+
 std::string debug_text(const Clipboard& clipboard) {
   return base::DebugStruct(clipboard.is_pins() ? "PinsV2" : "V2")
       .field("snapshot", debug_text(clipboard.snapshot()))

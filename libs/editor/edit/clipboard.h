@@ -15,12 +15,14 @@
 // "origin":{"Cut":{"from":123}} for a cut. Records are written in their
 // document-file forms; route labels stand under "labels".
 
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 
+#include "base/display.h"
 #include "editor/edit/clipboard_snapshot.h"
 #include "store/document_nonce.h"
 
@@ -53,6 +55,18 @@ struct Origin {
 
   friend bool operator==(const Origin&, const Origin&) = default;
 };
+
+// Why a text is not a clipboard envelope this build reads.
+struct [[nodiscard]] EnvelopeRefusal {
+  // The reader's first refusal and where it stood ("... at line L column
+  // C"); where the text is a document file, a word saying so and naming the
+  // call that opens one.
+  std::string reason;
+  friend bool operator==(const EnvelopeRefusal&, const EnvelopeRefusal&) = default;
+};
+
+// The reason.
+std::string display_text(const EnvelopeRefusal& refusal);
 
 struct Clipboard {
   // A copied or cut selection, landed by the paste.
@@ -96,8 +110,11 @@ struct Clipboard {
   // objects may be given as an array, and the origin "Copy" only as that
   // string. "from" is decimal digits only, within 64 bits. Whitespace may
   // stand between tokens and around the envelope; nesting deeper than 127
-  // levels is refused. Why a text was refused is not kept.
+  // levels is refused. Why a text was refused is not kept (read_json
+  // keeps it).
   static std::optional<Clipboard> from_json(std::string_view text);
+  // The same reading, a refusal giving its first reason.
+  static std::expected<Clipboard, EnvelopeRefusal> read_json(std::string_view text);
 
   friend bool operator==(const Clipboard&, const Clipboard&) = default;
 };

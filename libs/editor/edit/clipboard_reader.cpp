@@ -1,19 +1,24 @@
 // The envelope's reader: a strict pull over the text, never a tree of it.
-// The first refusal sticks in the reader and ends the read; its message
-// and place are dropped, since any refused text simply reads as no
-// clipboard.
+// The first refusal sticks in the reader and ends the read; read_json hands
+// its message and place on, from_json drops them.
 #include <array>
 #include <cstdint>
+#include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "doc/envelope_variants.h"
 #include "doc/json_asset.h"
 #include "doc/json_records.h"
 #include "editor/edit/clipboard.h"
+#include "json/error.h"
 #include "json/messages.h"
 #include "json/reader.h"
 #include "json/struct_reader.h"
+#include "store/document_file.h"
 
 namespace quernel::editor::edit {
 namespace {
@@ -23,7 +28,6 @@ using json::Reader;
 // Deep enough for every record form; deeper text is refused, not followed.
 constexpr int kNestingLimit = 127;
 
-constexpr std::array<std::string_view, 2> kVariantNames = {"V2", "PinsV2"};
 constexpr std::array<std::string_view, 2> kBodyKeys = {"snapshot", "origin"};
 constexpr std::array<std::string_view, 1> kCutKeys = {"from"};
 
@@ -137,11 +141,21 @@ std::optional<Body> read_body(Reader& reader) {
   return Body{std::move(snapshot), std::move(*origin)};
 }
 
-std::optional<Clipboard> read_envelope(Reader& reader) {
+// `key_of_document` is set when the outer object's key is one a document
+// file gives a meaning, so that a refusal can say what the text is.
+std::optional<Clipboard> read_envelope(Reader& reader, bool& key_of_document) {
   std::string_view key;
   if (!reader.begin_object("a clipboard envelope")) return std::nullopt;
-  const ptrdiff_t variant = reader.next_field(kVariantNames, key);
-  if (variant < 0 || variant >= static_cast<ptrdiff_t>(kVariantNames.size())) return std::nullopt;
+  const ptrdiff_t variant = reader.next_field(doc::ENVELOPE_VARIANTS, key);
+  if (variant < 0) {
+    if (!reader.failed()) reader.fail("an empty object, expected a clipboard envelope");
+    return std::nullopt;
+  }
+  if (variant >= static_cast<ptrdiff_t>(doc::ENVELOPE_VARIANTS.size())) {
+    key_of_document = store::document_file::is_document_key(key);
+    reader.fail(json::unknown_variant(key, doc::ENVELOPE_VARIANTS));
+    return std::nullopt;
+  }
   std::optional<Clipboard> clipboard;
   if (variant == 0) {
     if (auto body = read_body<Clipboard::V2>(reader)) clipboard.emplace(std::move(*body));
@@ -156,7 +170,18 @@ std::optional<Clipboard> read_envelope(Reader& reader) {
 
 std::optional<Clipboard> Clipboard::from_json(std::string_view text) {
   Reader reader(text, kNestingLimit);
-  return read_envelope(reader);
+  bool key_of_document = false;
+  return read_envelope(reader, key_of_document);
+}
+
+std::expected<Clipboard, EnvelopeRefusal> Clipboard::read_json(std::string_view text) {
+  Reader reader(text, kNestingLimit);
+  bool key_of_document = false;
+  if (auto clipboard = read_envelope(reader, key_of_document)) return std::move(*clipboard);
+  // Every refusal above fails the reader; the fallback keeps a reason anyway.
+  std::string reason = reader.failed() ? display_text(reader.error()) : "not a clipboard envelope";
+  if (key_of_document) reason += "; the text is a document file, which store::document_file::parse opens";
+  return std::unexpected(EnvelopeRefusal{std::move(reason)});
 }
 
 }  // namespace quernel::editor::edit

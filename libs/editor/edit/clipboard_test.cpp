@@ -180,7 +180,38 @@ TEST(ClipboardEnvelope, TextsThatReadAsNoClipboard) {
       edited(R"("origin")", R"("extra":[1,],"origin")"),
       edited(R"("origin")", "\"extra\":" + nested(126) + ",\"origin\""),
   };
-  for (const std::string& text : texts) EXPECT_EQ(Clipboard::from_json(text), std::nullopt) << text;
+  for (const std::string& text : texts) {
+    EXPECT_EQ(Clipboard::from_json(text), std::nullopt) << text;
+    // The same refusal, with a reason that says where.
+    const auto read = Clipboard::read_json(text);
+    ASSERT_FALSE(read.has_value()) << text;
+    EXPECT_NE(read.error().reason.find(" at line "), std::string::npos) << text << ": " << read.error().reason;
+  }
+}
+
+TEST(ClipboardEnvelope, ARefusalGivesItsFirstReason) {
+  struct Case {
+    std::string text;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"", "unexpected end of text at line 1 column 1"},
+      {"hello", "expected value at line 1 column 1"},
+      {"{}", "an empty object, expected a clipboard envelope at line 1 column 2"},
+      {R"({"V1":{"blocks":[]}})", "unknown variant `V1`, expected `V2` or `PinsV2` at line 1 column 5"},
+      {R"({"version":3,"blocks":{}})",
+       "unknown variant `version`, expected `V2` or `PinsV2` at line 1 column 10; the text is a document file, "
+       "which store::document_file::parse opens"},
+      {edited(R"(,"assets":[])", ""), "missing field `assets` at line 1 column 99"},
+  };
+  for (const Case& c : cases) {
+    const auto read = Clipboard::read_json(c.text);
+    ASSERT_FALSE(read.has_value()) << c.text;
+    EXPECT_EQ(display_text(read.error()), c.reason) << c.text;
+  }
+  const auto read = Clipboard::read_json(kEmptyCopy);
+  ASSERT_TRUE(read.has_value()) << display_text(read.error());
+  EXPECT_EQ(std::optional<Clipboard>(*read), Clipboard::from_json(kEmptyCopy));
 }
 
 TEST(ClipboardEnvelope, TextsThatReadAsTheEnvelope) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "doc/envelope_variants.h"
 #include "doc/json_asset.h"
 #include "doc/json_records.h"
 #include "editor/edit/clipboard.h"
@@ -60,7 +61,7 @@ void write_origin(json::Writer& writer, const Origin& origin) {
 std::optional<std::string> Clipboard::to_json() const {
   json::Writer writer;
   writer.begin_object();
-  writer.key(is_pins() ? "PinsV2" : "V2");
+  writer.key(is_pins() ? doc::ENVELOPE_PINS_V2 : doc::ENVELOPE_V2);
   writer.begin_object();
   writer.key("snapshot");
   if (!write_snapshot(writer, snapshot())) return std::nullopt;

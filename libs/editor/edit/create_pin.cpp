@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "base/utf8.h"
 #include "doc/document.h"
 #include "doc/doc_index.h"
 #include "doc/grid_bridge.h"
@@ -44,6 +46,20 @@ std::size_t scalar_count(std::string_view text) {
       std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
 }
 
+// A pin of the owner at the slot with the meaning given, without its body.
+doc::Pin meant_pin(doc::BlockId owner, doc::PinSlot slot, std::string name, doc::PinDir dir, std::string tag) {
+  doc::Pin pin;
+  pin.owner = owner;
+  pin.name = std::move(name);
+  pin.tag = std::move(tag);
+  pin.tag_hidden = false;
+  pin.slot = slot;
+  pin.dir = dir;
+  pin.port_accent = doc::Role::Accent0;
+  pin.flip_lr = false;
+  return pin;
+}
+
 // The pin record without its body: owner, "Port N" and tag N, the slot.
 doc::Pin pin_record(const doc::DocView& view, doc::BlockId owner, doc::PinSlot slot) {
   std::optional<std::uint32_t> highest;
@@ -52,17 +68,7 @@ doc::Pin pin_record(const doc::DocView& view, doc::BlockId owner, doc::PinSlot s
   });
   // The increment wraps: after "Port 4294967295" comes number 0.
   const std::uint32_t number = highest ? static_cast<std::uint32_t>(*highest + 1u) : 1u;
-
-  doc::Pin pin;
-  pin.owner = owner;
-  pin.name = fmt::format("Port {}", number);
-  pin.tag = fmt::format("{}", number);
-  pin.tag_hidden = false;
-  pin.slot = slot;
-  pin.dir = doc::PinDir::InOut;
-  pin.port_accent = doc::Role::Accent0;
-  pin.flip_lr = false;
-  return pin;
+  return meant_pin(owner, slot, fmt::format("Port {}", number), doc::PinDir::InOut, fmt::format("{}", number));
 }
 
 // The body of a new pin inside its block's interior (the block's rectangle
@@ -121,16 +127,23 @@ doc::PinSlot first_free_slot(const SlotSet& taken, doc::PinSlot from) {
   return doc::PinSlot{doc::PinSide::West, static_cast<std::uint32_t>(past)};
 }
 
-std::optional<doc::Pin> pin_init(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlot slot) {
-  const doc::BlockId owner = proof.owner();
-  doc::Pin pin = pin_record(view, owner, slot);
-  const doc::Block* block = proof.scope().is_root() ? nullptr : view.doc.block(owner);
+namespace {
+
+// The record with its body placed by pin_init's rule, in a block scope.
+std::optional<doc::Pin> with_body(const doc::DocView& view, const UnlockedScope& proof, doc::Pin pin) {
+  const doc::Block* block = proof.scope().is_root() ? nullptr : view.doc.block(proof.owner());
   if (block != nullptr) {
-    const auto body = pin_body(view, owner, *block, pin);
+    const auto body = pin_body(view, proof.owner(), *block, pin);
     if (!body) return std::nullopt;
     pin.rect = *body;
   }
   return pin;
+}
+
+}  // namespace
+
+std::optional<doc::Pin> pin_init(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlot slot) {
+  return with_body(view, proof, pin_record(view, proof.owner(), slot));
 }
 
 void pin(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlot slot, doc::PinId id,
@@ -139,6 +152,30 @@ void pin(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlot slot
   auto record = pin_init(view, proof, slot);
   if (!record) return;
   builder.push(doc::op::create(id, std::move(*record)));
+}
+
+std::optional<doc::GridRect> body_of_box(const geom::Rect& box) {
+  const doc::GridRect drawn = doc::grid_rect_of(box);
+  return grid_rect(drawn.top_left.x, drawn.top_left.y, drawn.size.w, 2);
+}
+
+void named_pin(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlot slot, doc::PinId id,
+               const PinMeaning& meaning, const std::optional<geom::Rect>& body, doc::CommitBuilder& builder) {
+  if (!still_holds(view.doc, proof) || view.doc.pin(id) != nullptr || !in_extent(slot)) return;
+  if (!base::is_utf8(meaning.name) || !base::is_utf8(meaning.tag)) return;
+  if (taken_slots(view, proof.scope()).contains(slot)) return;
+  doc::Pin record =
+      meant_pin(proof.owner(), slot, std::string(meaning.name), meaning.dir, std::string(meaning.tag));
+  if (body) {
+    const auto given = body_of_box(*body);
+    if (!given) return;
+    record.rect = *given;
+  } else {
+    auto placed = with_body(view, proof, std::move(record));
+    if (!placed) return;
+    record = std::move(*placed);
+  }
+  builder.push(doc::op::create(id, std::move(record)));
 }
 
 std::uint64_t height_offering(std::uint32_t height, std::uint32_t offset) {
@@ -159,8 +196,7 @@ void port(const doc::DocView& view, const UnlockedScope& proof, doc::PinId id, c
 
   doc::Pin record = pin_record(view, proof.owner(), slot);
   // The box places and widens the body; its height is always 2.
-  const doc::GridRect drawn = doc::grid_rect_of(box);
-  const auto body = grid_rect(drawn.top_left.x, drawn.top_left.y, drawn.size.w, 2);
+  const auto body = body_of_box(box);
   if (!body) return;
   record.rect = *body;
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 
 #include "doc/commit.h"
@@ -36,15 +37,46 @@ SlotSet taken_slots(const doc::DocView& view, Scope scope);
 // known to be taken: the answer is the same, without rescanning them.
 doc::PinSlot first_free_slot(const SlotSet& taken, doc::PinSlot from = {});
 
-// The record of a new pin of the scope at the slot: "Port N" with tag N, its
-// body in the owner's interior beside the pins already there. None when that
-// body would leave the document extent.
+// The record of a new pin of the scope at the slot: named "Port N" with the
+// tag "N" (N one past the highest "Port n" of the scope, 1 for the first),
+// pointing both ways (InOut), no type, its tag shown. Its body (where the
+// pin is drawn as a port inside the owner) lies in the owner's interior, the
+// block's grid rectangle magnified four times from its top-left corner: on
+// the slot's row (the block's top + 12 cells per slot), 2 cells high,
+// max(5, name characters / 2) cells wide; a West body starts at the block's
+// left column, an East one ends at that column plus four times the block's
+// width, each stepping outward past the bodies already there. None when that
+// body would leave the document extent. A root port gets no body.
 std::optional<doc::Pin> pin_init(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlot slot);
 
-// Pushes the create op-code of pin_init's record at that slot. The slot is
+// Pushes the create op-code of pin_init's record at that slot: "Port N",
+// tag N, InOut (named_pin takes a name, direction and tag). The slot is
 // taken as given: neither tested for being free nor fitted to the block.
 void pin(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlot slot, doc::PinId id,
          doc::CommitBuilder& builder);
+
+// What a pin is called, which way it points and its tag, for a pin made
+// with them given. Taken as they are: an empty name or tag stays empty (the
+// drawing shows "Add name" and "+tag" in their place while the pin is
+// selected, and hit tests find them there).
+struct PinMeaning {
+  std::string_view name{};
+  doc::PinDir dir = doc::PinDir::InOut;
+  std::string_view tag{};
+};
+
+// The body a box dragged in world pixels gives a pin: the box's column, row
+// and width snapped to cells, always 2 cells high. None outside the extent.
+std::optional<doc::GridRect> body_of_box(const geom::Rect& box);
+
+// Pushes the create op-code of a new pin of the scope at the slot, with the
+// meaning given and its body at `body` (body_of_box) when one is given, else
+// where pin_init puts a body for that name. Nothing when the slot is taken,
+// a text is not UTF-8, the id is in use, the proof no longer holds or a
+// value would leave the document extent. A slot past what the block offers
+// is taken as given (the pin is drawn below the block); the block never grows.
+void named_pin(const doc::DocView& view, const UnlockedScope& proof, doc::PinSlot slot, doc::PinId id,
+               const PinMeaning& meaning, const std::optional<geom::Rect>& body, doc::CommitBuilder& builder);
 
 // A port drawn with a box: the first free slot of the scope, the body placed
 // and widened by the box (always 2 cells high), and the owner block grown

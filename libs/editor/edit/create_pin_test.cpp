@@ -166,6 +166,59 @@ TEST(PortStamp, GrowthMatchesTheTwoCellLoop) {
   }
 }
 
+TEST(NamedPinStamp, TakesTheNameDirectionAndTagAsGiven) {
+  // p7 holds West 3, its body on slot 1's row.
+  Session session(DocBuilder().block(1, 0, cells(0, 0, 8, 16)).pin(7, 1, {W, 3}, "p7", cells(0, 12, 5, 2)).build());
+  const UnlockedScope proof = in_block_1(session);
+  // A long name widens the body (half its characters, é counting one);
+  // none given: where pin_init puts a body, stepping past p7's.
+  const std::string long_name = "\xC3\xA9" + std::string(13, 'x');
+  ASSERT_TRUE(folded(session.apply([&](auto view, auto& b) {
+    named_pin(view, proof, {E, 0}, doc::PinId{10}, {.name = long_name, .dir = doc::PinDir::Output}, {}, b);
+    named_pin(view, proof, {W, 1}, doc::PinId{11}, {.name = "in", .dir = doc::PinDir::Input, .tag = "J1"}, {}, b);
+    named_pin(view, proof, {W, 2}, doc::PinId{12}, {.name = "", .tag = ""}, geom::Rect{{31.0f, 44.0f}, {120.0f, 50.0f}}, b);
+  })));
+  for (const std::uint32_t id : {10u, 11u, 12u}) ASSERT_NE(session.document().pin(doc::PinId{id}), nullptr) << id;
+  const doc::Pin& out = *session.document().pin(doc::PinId{10});
+  EXPECT_EQ(out.owner, doc::BlockId{1});
+  EXPECT_EQ(out.name, long_name);
+  EXPECT_EQ(out.tag, "");
+  EXPECT_EQ(out.dir, doc::PinDir::Output);
+  EXPECT_EQ(out.slot, (doc::PinSlot{E, 0}));
+  EXPECT_EQ(out.rect, cells(25, 0, 7, 2));
+  const doc::Pin& in = *session.document().pin(doc::PinId{11});
+  EXPECT_EQ(in.name, "in");
+  EXPECT_EQ(in.tag, "J1");
+  EXPECT_EQ(in.dir, doc::PinDir::Input);
+  EXPECT_EQ(in.rect, cells(-5, 12, 5, 2));
+  const doc::Pin& given = *session.document().pin(doc::PinId{12});
+  EXPECT_EQ(given.name, "");
+  EXPECT_EQ(given.dir, doc::PinDir::InOut);
+  EXPECT_EQ(given.rect, cells(2, 3, 6, 2)) << "the box's left, top and width in cells, 2 high";
+  EXPECT_EQ(session.document().block(doc::BlockId{1})->rect, cells(0, 0, 8, 16));
+
+  // A root port gets no body unless one is given.
+  Session root{doc::Document{}};
+  ASSERT_TRUE(folded(root.apply([&](auto view, auto& b) {
+    named_pin(view, proof_for(root.document(), Scope::root()), {W, 0}, doc::PinId{1}, {.name = "vcc"}, {}, b);
+  })));
+  EXPECT_EQ(root.document().pin(doc::PinId{1})->rect, doc::GridRect{});
+}
+
+TEST(NamedPinStamp, RefusesATakenSlotTextsNotUtf8AndBodiesOutsideTheExtent) {
+  Session session(DocBuilder().block(1, 0, cells(0, 0, 8, 16)).pin(7, 1, {W, 1}, "p7").build());
+  const UnlockedScope proof = in_block_1(session);
+  const auto ops = session.push([&](auto view, auto& b) {
+    named_pin(view, proof, {W, 1}, doc::PinId{10}, {.name = "taken"}, {}, b);
+    named_pin(view, proof, {E, 1}, doc::PinId{11}, {.name = "\xFF"}, {}, b);
+    named_pin(view, proof, {E, 1}, doc::PinId{12}, {.name = "t", .tag = "\xC3"}, {}, b);
+    named_pin(view, proof, {E, 1}, doc::PinId{7}, {.name = "id in use"}, {}, b);
+    named_pin(view, proof, {E, 1}, doc::PinId{13}, {.name = "far"}, geom::Rect{{1e30f, 0.0f}, {2e30f, 30.0f}}, b);
+    named_pin(view, proof, {E, 1048577}, doc::PinId{14}, {.name = "low"}, {}, b);
+  });
+  EXPECT_TRUE(ops.empty()) << ::testing::PrintToString(narrate(ops));
+}
+
 TEST(PinAndPortStamps, PushNothingWhenTheProofNoLongerHolds) {
   const doc::Document before = DocBuilder().block(1, 0, cells(0, 0, 8, 16)).block(2, 0, cells(20, 0, 8, 16)).build();
   const UnlockedScope in_one = proof_for(before, Scope::of_block(doc::BlockId{1}));

@@ -11,14 +11,12 @@
 namespace quernel::editor::edit {
 namespace {
 
-bool is_utf8(std::string_view text) { return !base::validate_utf8(text).has_value(); }
-
 // The shared body of rename_pin and retype_pin: the text in `Patch`'s
 // field, then the widen-only body width.
 template <class Patch>
 void rename_pin_text(const doc::Document& document, MaterialPin proof, doc::SharedText doc::Pin::*field,
                      std::string_view text, std::uint32_t width, doc::CommitBuilder& builder) {
-  if (!is_utf8(text)) return;
+  if (!base::is_utf8(text)) return;
   const doc::Pin* pin = document.pin(proof.pin());
   if (pin == nullptr) return;
   if (pin->*field != text) builder.push(doc::op::update(proof.pin(), Patch{std::string(text)}));
@@ -45,7 +43,7 @@ void retype_pin(const doc::Document& document, MaterialPin proof, std::string_vi
 }
 
 void set_tag(const doc::Document& document, MaterialPin proof, std::string_view tag, doc::CommitBuilder& builder) {
-  if (!is_utf8(tag)) return;
+  if (!base::is_utf8(tag)) return;
   const doc::Pin* pin = document.pin(proof.pin());
   if (pin == nullptr || pin->tag == tag) return;
   builder.push(doc::op::update(proof.pin(), doc::PinUpdate::Tag{std::string(tag)}));
@@ -53,7 +51,7 @@ void set_tag(const doc::Document& document, MaterialPin proof, std::string_view 
 
 void rename_title(const doc::Document& document, TitleTarget target, std::string_view name,
                   doc::CommitBuilder& builder) {
-  if (!is_utf8(name)) return;
+  if (!base::is_utf8(name)) return;
   if (const auto* block_id = std::get_if<doc::BlockId>(&target)) {
     const doc::Block* block = document.block(*block_id);
     if (block == nullptr || block->title.name == name) return;
@@ -68,7 +66,7 @@ void rename_title(const doc::Document& document, TitleTarget target, std::string
 
 void rename_type(const doc::Document& document, doc::BlockId block, std::string_view name,
                  doc::CommitBuilder& builder) {
-  if (!is_utf8(name)) return;
+  if (!base::is_utf8(name)) return;
   const doc::Block* record = document.block(block);
   if (record == nullptr || record->type_label.name == name) return;
   builder.push(doc::op::update(block, doc::BlockUpdate::TypeLabel{renamed(name)}));
@@ -76,7 +74,7 @@ void rename_type(const doc::Document& document, doc::BlockId block, std::string_
 
 void rename_route(const doc::Document& document, doc::RouteId route, std::string_view name,
                   doc::CommitBuilder& builder) {
-  if (!is_utf8(name) || is_blank(name)) return;
+  if (!base::is_utf8(name) || is_blank(name)) return;
   const doc::Route* record = document.route(route);
   if (record == nullptr || record->name == name) return;
   builder.push(doc::op::update(route, doc::RouteUpdate::Name{std::string(name)}));
@@ -84,7 +82,7 @@ void rename_route(const doc::Document& document, doc::RouteId route, std::string
 
 void edit_text(const doc::Document& document, doc::TextId text, std::string_view content,
                doc::CommitBuilder& builder) {
-  if (!is_utf8(content)) return;
+  if (!base::is_utf8(content)) return;
   const doc::Text* record = document.text(text);
   if (record == nullptr) return;
   if (is_blank(content)) {

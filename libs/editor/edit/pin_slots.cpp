@@ -136,13 +136,16 @@ void relocate(const doc::DocView& view, std::span<const PinPlacement> placements
   }
 }
 
+bool pin_moves_to(const doc::DocView& view, doc::PinId pin, doc::PinSlot place) {
+  const doc::Pin* record = view.doc.pin(pin);
+  if (record == nullptr || record->slot == place || !in_extent(place) || !stands(view.doc, pin)) return false;
+  return !place_held(view, record->owner, place, [&](doc::PinId id) { return id == pin; });
+}
+
 void move_pin(const doc::DocView& view, doc::PinId pin, std::uint32_t offset, doc::PinSide side,
               doc::CommitBuilder& builder) {
-  const doc::Pin* record = view.doc.pin(pin);
   const doc::PinSlot place{side, offset};
-  if (record == nullptr || record->slot == place || !in_extent(place) || !stands(view.doc, pin)) return;
-  if (place_held(view, record->owner, place, [&](doc::PinId id) { return id == pin; })) return;
-  push_slot(builder, pin, place);
+  if (pin_moves_to(view, pin, place)) push_slot(builder, pin, place);
 }
 
 void flip_pins(const doc::DocView& view, FlipTarget target, doc::CommitBuilder& builder) {

@@ -56,7 +56,13 @@ bool relocation_fits(const doc::DocView& view, std::span<const PinPlacement> pla
 // order, when the whole group fits (relocation_fits); nothing otherwise.
 void relocate(const doc::DocView& view, std::span<const PinPlacement> placements, doc::CommitBuilder& builder);
 
-// Moves one pin to a place on its own block unless another pin holds it.
+// Whether move_pin moves the pin to the place: the pin stands elsewhere on
+// its own block, the place is one a document may store, and no other pin
+// of the block holds it.
+bool pin_moves_to(const doc::DocView& view, doc::PinId pin, doc::PinSlot place);
+
+// Moves one pin to a place on its own block unless another pin holds it
+// (pin_moves_to).
 void move_pin(const doc::DocView& view, doc::PinId pin, std::uint32_t offset, doc::PinSide side,
               doc::CommitBuilder& builder);
 

@@ -159,11 +159,23 @@ TEST(MovePin, DeclinesTakenPlacesAndNoMoves) {
   const auto move = [](doc::PinId pin, std::uint32_t offset, doc::PinSide side) {
     return [=](doc::DocView view, doc::CommitBuilder& b) { move_pin(view, pin, offset, side, b); };
   };
-  EXPECT_TRUE(session.push(move(A, 1, E)).empty());        // B's place
-  EXPECT_TRUE(session.push(move(A, 0, W)).empty());        // where it sits
-  EXPECT_TRUE(session.push(move(doc::PinId{99}, 2, W)).empty());
-  EXPECT_TRUE(session.push(move(A, 1048577, W)).empty());  // past the extent
-  EXPECT_TRUE(session.push(move(doc::PinId{3}, 1, W)).empty());  // another root port's place
+  // Each refused, and pin_moves_to, which a pin-drag frame asks, says so.
+  const struct {
+    doc::PinId pin;
+    std::uint32_t offset;
+    doc::PinSide side;
+  } refused[] = {
+      {A, 1, E},                // B's place
+      {A, 0, W},                // where it sits
+      {doc::PinId{99}, 2, W},   // no such pin
+      {A, 1048577, W},          // past the extent
+      {doc::PinId{3}, 1, W},    // another root port's place
+  };
+  for (const auto& [pin, offset, side] : refused) {
+    EXPECT_TRUE(session.push(move(pin, offset, side)).empty()) << pin.value << " to " << offset;
+    EXPECT_FALSE(pin_moves_to(session.view(), pin, {side, offset})) << pin.value << " to " << offset;
+  }
+  EXPECT_TRUE(pin_moves_to(session.view(), A, {E, 0}));
   ASSERT_TRUE(folded(session.apply(move(A, 0, E))));
   EXPECT_EQ(slot_of(session, A), (doc::PinSlot{E, 0}));
 }

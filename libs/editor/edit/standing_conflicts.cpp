@@ -143,23 +143,73 @@ class FirstPairs {
   std::vector<Pair> pairs_;
 };
 
-// The plain sweep: each rectangle tested against every one still open at
-// its left edge. Fastest while few are open at once, as in a grid of
-// blocks; none once its tests pass `budget`, as in a column or a stack.
-std::optional<std::vector<Pair>> pairs_by_scan(std::span<const doc::GridRect> rects,
+// The first sweep: the open rectangles no taller than seven in eight of
+// all are kept ordered by their tops, so that a rectangle halves its way to
+// those whose tops lie within its rows or less than that height above them,
+// and meets only these and the open tall ones. Fast while most rectangles
+// are of about one height, however many stand side by side, as in a grid
+// of blocks or a column of ports; none once its work (candidates tested,
+// open ones moved, tall ones passed) exceeds `per_rect` a rectangle swept
+// so far and a few thousand, as in a stack. Held at every step, so that a
+// scope crowded from its first columns on hands over early.
+std::optional<std::vector<Pair>> pairs_by_tops(std::span<const doc::GridRect> rects,
                                                std::span<const std::size_t> order, std::size_t limit,
-                                               std::size_t budget) {
+                                               std::size_t per_rect) {
+  if (rects.empty()) return std::vector<Pair>{};
+  std::vector<std::uint32_t> heights;
+  heights.reserve(rects.size());
+  for (const doc::GridRect& r : rects) heights.push_back(r.size.h);
+  const auto seventh = heights.begin() + static_cast<std::ptrdiff_t>((heights.size() - 1) * 7 / 8);
+  std::nth_element(heights.begin(), seventh, heights.end());
+  const std::int64_t short_height = *seventh;
+
   FirstPairs pairs(limit);
-  std::vector<std::size_t> running;
-  std::size_t tests = 0;
+  using Top = std::pair<std::int64_t, std::size_t>;  // top, rectangle
+  // The short ones by their tops; a closed one leaves when the closed
+  // make up half of them, all together.
+  std::vector<Top> shorts;
+  std::vector<bool> closed(rects.size(), false);
+  std::size_t closed_shorts = 0;
+  std::vector<std::size_t> talls;
+  using Ending = std::pair<std::int64_t, std::size_t>;  // right edge, rectangle
+  std::priority_queue<Ending, std::vector<Ending>, std::greater<>> endings;
+  std::size_t work = 0;
+  std::size_t budget = 4096;
   for (const std::size_t i : order) {
     const doc::GridRect& r = rects[i];
-    tests += running.size();
-    if (tests > budget) return std::nullopt;
-    std::erase_if(running, [&](std::size_t a) { return rects[a].right() <= r.top_left.x; });
-    for (const std::size_t a : running)
+    budget += per_rect;
+    while (!endings.empty() && endings.top().first <= r.top_left.x) {
+      closed[endings.top().second] = true;
+      ++closed_shorts;
+      endings.pop();
+    }
+    if (2 * closed_shorts > shorts.size()) {
+      work += shorts.size();
+      std::erase_if(shorts, [&](const Top& t) { return closed[t.second]; });
+      closed_shorts = 0;
+    }
+    work += talls.size();
+    std::erase_if(talls, [&](std::size_t a) { return rects[a].right() <= r.top_left.x; });
+    // A short one meets r only when its top lies below r's bottom and
+    // less than the short height above r's top.
+    const auto from =
+        std::lower_bound(shorts.begin(), shorts.end(), Top{std::int64_t{r.top_left.y} - short_height + 1, 0});
+    const auto to = std::lower_bound(from, shorts.end(), Top{r.bottom(), 0});
+    work += static_cast<std::size_t>(to - from);
+    if (work > budget) return std::nullopt;
+    for (auto it = from; it != to; ++it)
+      if (!closed[it->second] && rects[it->second].intersects(r)) pairs.add(it->second, i);
+    for (const std::size_t a : talls)
       if (rects[a].intersects(r)) pairs.add(a, i);
-    running.push_back(i);
+    if (r.size.h <= short_height) {
+      const Top key{r.top_left.y, i};
+      const auto at = std::lower_bound(shorts.begin(), shorts.end(), key);
+      work += static_cast<std::size_t>(shorts.end() - at);
+      shorts.insert(at, key);
+      endings.emplace(r.right(), i);
+    } else {
+      talls.push_back(i);
+    }
   }
   return std::move(pairs).take();
 }
@@ -224,10 +274,10 @@ std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rec
   for (std::size_t i = 0; i < rects.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return rects[a].top_left.x < rects[b].top_left.x; });
-  // The plain sweep serves while few rectangles are open at once (a test
-  // costs about a hundredth of what a rectangle costs the sweep by rows);
-  // past about a hundred tests a rectangle, the sweep by rows takes over.
-  if (auto scanned = pairs_by_scan(rects, order, limit, 128 * rects.size() + 4096))
+  // The sweep by tops serves while a rectangle meets few candidates (a
+  // test costs about a hundredth of what a rectangle costs the sweep by
+  // rows); past about a hundred a rectangle, the sweep by rows takes over.
+  if (auto scanned = pairs_by_tops(rects, order, limit, 128))
     return intersections(rects, *scanned);
   // One sweep finds every pair. When a limited ask meets many more pairs
   // than it keeps, it sweeps again for the pairs of the first rectangles

@@ -68,6 +68,19 @@ TEST(StandingConflicts, SweepAgreesWithEveryPair) {
          for (int i = 0; i < 40; ++i) rects.push_back(cells(-2, 3 * i, static_cast<std::uint32_t>(i % 4) * 3, (i % 3 == 0) ? 0u : 1u));
          return rects;
        }()},
+      {"crowded columns first, then a sparse field", [] {
+         auto rects = column(300);
+         for (doc::GridRect r : column(300)) rects.push_back(cells(r.top_left.x + 2, r.top_left.y + 1, r.size.w, r.size.h));
+         for (doc::GridRect r : scattered(5, 300, 300, 6)) rects.push_back(cells(r.top_left.x + 700, r.top_left.y, r.size.w, r.size.h));
+         return rects;
+       }()},
+      {"a grid of many rows, a few tall ones across it", [] {
+         std::vector<doc::GridRect> rects;
+         for (int i = 0; i < 1600; ++i)
+           rects.push_back(cells(i % 40 * 3, i / 40 * 3 - (i % 13 == 0 ? 1 : 0), 2, static_cast<std::uint32_t>(2 + i % 2)));
+         for (int i = 0; i < 20; ++i) rects.push_back(cells(i * 6 + 1, i - 4, 1, 100 + static_cast<std::uint32_t>(i)));
+         return rects;
+       }()},
       {"at the limits",
        {cells(lo, lo, huge, huge), cells(hi - 1, hi - 1, huge, huge), cells(0, 0, 1, 1), cells(lo, 0, 3, 1)}},
   };

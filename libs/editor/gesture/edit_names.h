@@ -9,6 +9,10 @@ namespace quernel::editor::gesture::edit_name {
 inline constexpr std::string_view ADD_BLOCK = "add_block";
 inline constexpr std::string_view ADD_TEXT_BOX = "add_text_box";
 inline constexpr std::string_view ADD_PORT_AUTO_NAMED = "add_port_auto_named";
+inline constexpr std::string_view ADD_AREA = "add_area";
+inline constexpr std::string_view ADD_PIN = "add_pin";
+inline constexpr std::string_view ADD_IMAGE = "add_image";
+inline constexpr std::string_view SET_ICON = "set_icon";
 inline constexpr std::string_view ADD_ROUTE_LABEL = "add_route_label";
 inline constexpr std::string_view PLACE_ROUTE_LABEL = "place_route_label";
 inline constexpr std::string_view SET_BLOCK_LOCKED = "set_block_locked";

@@ -13,6 +13,13 @@ std::uint64_t fresh_revision() {
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+// The accents a wire gives its two end pins in its owner's scope.
+void set_accents(AccentTable& table, const doc::Route& route) {
+  const std::optional<std::uint8_t> accent = accent_of(route.role);
+  table.insert_or_assign(AccentKey{route.owner, route.from}, accent);
+  table.insert_or_assign(AccentKey{route.owner, route.to}, accent);
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> ShapeAccents::pin(doc::PinId id) const {
@@ -52,14 +59,25 @@ std::optional<std::uint8_t> accent_of(doc::Role role) {
 }
 
 void Presentation::refresh_accents(const doc::Document& document) {
-  if (accents.stamp == document.stamp()) return;
+  if (accents.stamp == document.stamp() && !accents.scopes) return;
   accents.table.clear();
-  for (const auto& [id, route] : document.content().routes) {
-    const std::optional<std::uint8_t> accent = accent_of(route->role);
-    accents.table.insert_or_assign(AccentKey{route->owner, route->from}, accent);
-    accents.table.insert_or_assign(AccentKey{route->owner, route->to}, accent);
-  }
+  for (const auto& [id, route] : document.content().routes) set_accents(accents.table, *route);
   accents.stamp = document.stamp();
+  accents.scopes.reset();
+}
+
+void Presentation::refresh_scope_accents(doc::DocView view, doc::BlockId scope) {
+  if (accents.stamp != view.doc.stamp()) {
+    accents.table.clear();
+    accents.stamp = view.doc.stamp();
+    accents.scopes.emplace();
+  }
+  if (!accents.scopes || !accents.scopes->insert(scope).second) return;
+  // The scope's wires ascending, as the rebuild walks them: the highest id
+  // on a pin decides.
+  if (const doc::BlockIndex* members = view.index.scope(scope))
+    for (const doc::RouteId id : members->routes)
+      if (const doc::Route* route = view.doc.route(id)) set_accents(accents.table, *route);
 }
 
 const RouteGeometry* Presentation::route(doc::RouteId id) const {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "doc/doc_index.h"
 #include "doc/document.h"
 #include "doc/id.h"
 #include "doc/rev.h"
@@ -30,6 +31,10 @@ struct Presentation {
   struct Accents {
     std::optional<doc::DocStamp> stamp;
     AccentTable table;
+    // The scopes (0 = the root) whose pins' accents the table holds, when
+    // not every scope's: each is taken when it is first drawn. None: every
+    // scope's.
+    std::optional<std::unordered_set<doc::BlockId>> scopes;
   };
   // What a preview frame wrote over: each wire's geometry as laid for the
   // document under `stamp` (none: the wire had no entry), which the next
@@ -60,10 +65,32 @@ struct Presentation {
   // its owner's scope) and where that document's blocks stand as
   // obstacles (filed in their parent's scope): what lets a refresh find the
   // wires and the obstacles near a change without walking a whole scope.
+  //
+  // A block is filed by its reach: its obstacle box with the seed beyond
+  // each of its pins (which may stand below a block too short for them),
+  // where everything it adds to its scope's lattice lies but its moat.
   struct Sites {
     doc::DocStamp stamp;
     TileIndex<doc::RouteId> wires;
     TileIndex<doc::BlockId> blocks;
+    std::unordered_map<doc::BlockId, CellBox> block_reach;  // as filed
+  };
+  // A wire a refresh laid on its scope's router, and the boxes of cells a
+  // change of the document must reach to lay it otherwise: none when they
+  // are not known, and the next refresh lays it again.
+  struct DeferredWire {
+    doc::RouteId id;
+    doc::GridPoint start;  // its end cells, which the lattice takes as points
+    doc::GridPoint end;
+    std::optional<std::vector<CellBox>> reach;
+  };
+  // The wires of a laid scope that a refresh cannot lay straight from
+  // their stored corners alone: those it laid on the scope's router
+  // (deferred), and those it left as they were for want of an anchor
+  // (loose), whose corners still seed the router's lattice. Ascending.
+  struct Deferral {
+    std::vector<DeferredWire> wires;
+    std::vector<doc::RouteId> loose;
   };
   struct Routes {
     std::optional<doc::DocStamp> stamp;
@@ -74,8 +101,13 @@ struct Presentation {
     std::optional<doc::Document> laid;
     // The scopes (0 = the root) of `laid` whose every wire lay on its stored
     // corners, no router asked: there a wire depends on nothing but its
-    // own corners, its anchors and the obstacles along its legs.
+    // own corners, its anchors and the obstacles along its legs. (Kept
+    // with `deferred`: the laid scopes without a deferred wire.)
     std::unordered_set<doc::BlockId> straight;
+    // Every scope of `laid` the refresh laid, with its deferred and loose
+    // wires: a later refresh brings them up to its document without laying
+    // the scope whole. A scope is straight when it has no deferred wire.
+    std::unordered_map<doc::BlockId, Deferral> deferred;
     // While previews have written the geometry of the document under
     // `laid`: what they overwrote, which the next refresh for that same
     // document puts back instead of laying anything.
@@ -90,6 +122,12 @@ struct Presentation {
     std::uint64_t laid_count = 0;
     // The sites of the geometry laid for `laid`, while their stamp is its.
     std::optional<Sites> sites;
+    // The scopes (0 = the root) whose wires are laid for the document the
+    // geometry is current for, when not every scope's is: a host that
+    // draws one scope has only the scopes it drew or asked about laid, each
+    // when first asked (editor/widget/lay/laid_scopes.h). None: every
+    // scope's wires are laid.
+    std::optional<std::unordered_set<doc::BlockId>> laid_scopes;
 
     // Forgets the stamp and everything a refresh could reuse: the next
     // refresh lays every wire again.
@@ -97,11 +135,13 @@ struct Presentation {
       stamp.reset();
       laid.reset();
       straight.clear();
+      deferred.clear();
       overwritten.reset();
       frame.reset();
       frame_inputs.reset();
       frame_base.reset();
       sites.reset();
+      laid_scopes.reset();
     }
   };
 
@@ -113,6 +153,12 @@ struct Presentation {
   // one it was built for: every route in ascending id order sets the accent
   // of both its end pins in its owner's scope, so the highest id wins.
   void refresh_accents(const doc::Document& document);
+  // The same for a drawing of one scope (0 = the root): where the table
+  // would be rebuilt, it is emptied, and each scope's accents are taken
+  // from its own wires when it is first asked for. They come out as the
+  // rebuild makes them: a pin's accent in a scope follows the wires of
+  // that scope alone.
+  void refresh_scope_accents(doc::DocView view, doc::BlockId scope);
 
   // The accent table as the scope sees it (none = the root).
   ShapeAccents shape_accents(std::optional<doc::BlockId> scope) const {

@@ -64,21 +64,31 @@ std::vector<Pos2> RouteGeometry::points() const {
   return out;
 }
 
-LinearPosition RouteGeometry::map_linear_distance_to_position(std::int64_t distance) const {
+LinearPlaces::LinearPlaces(const RouteGeometry& geometry) : end_(cell_to_world(geometry.end)) {
+  legs_.reserve(geometry.edges.size());
+  for (const auto& [id, edge] : geometry.edges) {
+    const Pos2 a = cell_to_world(edge.start);
+    legs_.push_back({a, cell_to_world(edge.end) - a, edge.length_px(), edge.is_vertical()});
+  }
+}
+
+LinearPosition LinearPlaces::at(std::int64_t distance) const {
   float s = static_cast<float>(static_cast<double>(distance) / kFracPerPx);
-  for (const auto& [id, edge] : edges) {
-    const float len = edge.length_px();
-    if (s <= len || std::isnan(s)) {
-      const Pos2 a = cell_to_world(edge.start);
+  for (const Leg& leg : legs_) {
+    if (s <= leg.length || std::isnan(s)) {
       // A zero-length edge has no direction to walk along: its start is the
       // only point it holds (dividing by its length would give NaN).
-      if (len == 0.0f) return {a, edge.is_vertical()};
-      const float t = s / len;
-      return {a + (cell_to_world(edge.end) - a) * t, edge.is_vertical()};
+      if (leg.length == 0.0f) return {leg.start, leg.vertical};
+      const float t = s / leg.length;
+      return {leg.start + leg.run * t, leg.vertical};
     }
-    s -= len;
+    s -= leg.length;
   }
-  return {cell_to_world(end), false};
+  return {end_, false};
+}
+
+LinearPosition RouteGeometry::map_linear_distance_to_position(std::int64_t distance) const {
+  return LinearPlaces(*this).at(distance);
 }
 
 std::int64_t RouteGeometry::nearest_distance(Pos2 p) const {

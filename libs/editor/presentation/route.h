@@ -53,6 +53,29 @@ struct LinearPosition {
   bool vertical = false;
 };
 
+struct RouteGeometry;
+
+// The places of many distances along one wire, each as
+// RouteGeometry::map_linear_distance_to_position gives it, the wire's
+// edges read once for all of them: what drawing a wire's labels asks.
+class LinearPlaces {
+ public:
+  explicit LinearPlaces(const RouteGeometry& geometry);
+
+  // The point at a fixed-point distance (2^24 per pixel) along the wire.
+  LinearPosition at(std::int64_t distance) const;
+
+ private:
+  struct Leg {
+    geom::Pos2 start;
+    geom::Vec2 run;  // start to end
+    float length = 0.0f;
+    bool vertical = false;
+  };
+  std::vector<Leg> legs_;
+  geom::Pos2 end_;
+};
+
 struct RouteGeometry {
   IdMap<RouteEdge> edges;
   std::vector<Crossing> crossings;

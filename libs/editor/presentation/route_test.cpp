@@ -125,6 +125,54 @@ TEST(RouteGeometry, PositionAlongTheWire) {
   EXPECT_EQ(bare.map_linear_distance_to_position(px(12)).pos, (Pos2{45, 60}));
 }
 
+// The walk as the rule reads, edge by edge from the wire's start.
+LinearPosition walked(const RouteGeometry& g, std::int64_t distance) {
+  float s = static_cast<float>(static_cast<double>(distance) / kFrac);
+  for (const auto& [id, edge] : g.edges) {
+    const Pos2 a = cell_to_world(edge.start);
+    const Vec2 d = cell_to_world(edge.end) - a;
+    const float length = std::hypot(d.x, d.y);
+    if (s <= length || std::isnan(s)) {
+      if (length == 0.0f) return {a, edge.is_vertical()};
+      return {a + d * (s / length), edge.is_vertical()};
+    }
+    s -= length;
+  }
+  return {cell_to_world(g.end), false};
+}
+
+TEST(LinearPlaces, PlaceEveryDistanceAsTheWalkFromTheStartDoes) {
+  // Random wires of straight, diagonal and zero-length edges; distances
+  // before the start, along, past the end, huge and all fractions.
+  std::mt19937 random(57);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<GridPoint> cells{{pick(-20, 20), pick(-20, 20)}};
+    for (int i = 0, n = pick(0, 12); i < n; ++i) {
+      GridPoint next = cells.back();
+      switch (pick(0, 3)) {
+        case 0: next.x += pick(-30, 30); break;
+        case 1: next.y += pick(-30, 30); break;
+        case 2: next = {next.x + pick(-5, 5), next.y + pick(-5, 5)}; break;
+        default: break;  // no length
+      }
+      cells.push_back(next);
+    }
+    const RouteGeometry g = wire(cells);
+    const LinearPlaces places(g);
+    for (int k = 0; k < 50; ++k) {
+      const std::int64_t distance = k == 0 ? std::numeric_limits<std::int64_t>::max()
+                                   : k == 1 ? std::numeric_limits<std::int64_t>::min()
+                                            : std::int64_t{pick(-100, 3000)} * kFrac / 4 + pick(0, 1 << 20);
+      const LinearPosition want = walked(g, distance);
+      const LinearPosition at = places.at(distance);
+      ASSERT_EQ(at.pos, want.pos) << round << " " << distance;
+      ASSERT_EQ(at.vertical, want.vertical) << round << " " << distance;
+      ASSERT_EQ(g.map_linear_distance_to_position(distance).pos, want.pos);
+    }
+  }
+}
+
 TEST(RouteGeometry, ZeroLengthEdgeGivesItsStartNotNaN) {
   // A wire whose first edge has no length, as a stub that collapsed.
   const RouteGeometry g = wire({{2, 2}, {2, 2}, {8, 2}});

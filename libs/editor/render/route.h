@@ -4,6 +4,7 @@
 // its waypoints and labels.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,12 +60,10 @@ constexpr geom::Rect route_label_box(const presentation::LinearPosition& at, geo
   return {{p.x - size.x / 2.0f, p.y - ROUTE_LABEL_GAP - size.y}, {p.x + size.x / 2.0f, p.y - ROUTE_LABEL_GAP}};
 }
 
-// One label at its distance along the wire: centred just above a
-// horizontal edge, turned to read downwards just right of a vertical one.
+// One label at its place along the wire: centred just above a horizontal
+// edge, turned to read downwards just right of a vertical one.
 template <class R>
-void draw_route_label(std::string_view name, const presentation::RouteGeometry& geometry, doc::FracVal distance,
-                      const DrawContext<R>& ctx) {
-  const presentation::LinearPosition at = geometry.map_linear_distance_to_position(distance.raw);
+void draw_route_label(std::string_view name, const presentation::LinearPosition& at, const DrawContext<R>& ctx) {
   const std::string_view text = route_label_text(name);
   const paint::FontSpec& font = ctx.font(paint::FONT_ROUTE_LABEL);
   const paint::Color color = ctx.color(look::ROUTE_LABEL);
@@ -85,8 +84,11 @@ void render_route(const DrawContext<R>& ctx, const RouteRef& route,
   if (look_ != RouteLook::Plain) ctx.renderer.path(line, ctx.stroke(look::UNDERLAY_WIDTH, look::UNDERLAY));
   ctx.renderer.path(line, ctx.stroke(look::ROUTE_WIDTH, look::accent_role(route.route->role)));
 
+  // The wire's edges read once for all its labels.
+  const std::optional<presentation::LinearPlaces> places =
+      route.labels.empty() ? std::nullopt : std::optional<presentation::LinearPlaces>(geometry);
   for (const RouteLabelAt& label : route.labels)
-    if (filter.shows(label.id)) draw_route_label(route.route->name, geometry, label.distance, ctx);
+    if (filter.shows(label.id)) draw_route_label(route.route->name, places->at(label.distance.raw), ctx);
 
   if (look_ != RouteLook::UnderlaidWithHandles) return;
   const paint::Stroke handle = ctx.stroke(0.5f, paint::role::WAYPOINT_HANDLE);
@@ -96,7 +98,7 @@ void render_route(const DrawContext<R>& ctx, const RouteRef& route,
     ctx.renderer.disc(at, handle, w.locked ? LOCKED_WAYPOINT_RADIUS : WAYPOINT_RADIUS, fill);
   }
   for (const RouteLabelAt& label : route.labels) {
-    const geom::Pos2 p = geometry.map_linear_distance_to_position(label.distance.raw).pos;
+    const geom::Pos2 p = places->at(label.distance.raw).pos;
     const geom::Pos2 diamond[] = {{p.x, p.y - LABEL_HANDLE_HALF},
                                   {p.x + LABEL_HANDLE_HALF, p.y},
                                   {p.x, p.y + LABEL_HANDLE_HALF},

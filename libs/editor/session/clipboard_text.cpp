@@ -30,13 +30,17 @@ std::expected<std::optional<edit::Clipboard>, doc::FoldError> cut_selection(Scen
 
 std::string display_text(const PasteFailure& failure) {
   if (const auto* fold = std::get_if<doc::FoldError>(&failure.why)) return display_text(*fold);
-  return "the clipboard holds no diagram";
+  std::string text = "the clipboard holds no diagram";
+  const std::string& reason = std::get<PasteFailure::NotAnEnvelope>(failure.why).reason;
+  if (!reason.empty()) text += ": " + reason;
+  return text;
 }
 
 std::expected<std::vector<edit::PasteRoot>, PasteFailure> paste_text(Scene& scene, std::string_view text,
                                                                      doc::GridVec drop, store::DocumentNonce nonce) {
-  std::optional<edit::Clipboard> clipboard = edit::Clipboard::from_json(text);
-  if (!clipboard) return std::unexpected(PasteFailure{PasteFailure::NotAnEnvelope{}});
+  auto read = edit::Clipboard::read_json(text);
+  if (!read) return std::unexpected(PasteFailure{PasteFailure::NotAnEnvelope{std::move(read.error().reason)}});
+  std::optional<edit::Clipboard> clipboard = std::move(*read);
   const auto scope = scene.scopes.last();
   const edit::Scope into = scope ? edit::Scope::of_block(*scope) : edit::Scope::root();
   std::vector<edit::PasteRoot> roots;

@@ -43,15 +43,19 @@ edit::Clipboard copy_selection(Scene& scene, std::span<const edit::Target> targe
 
 // Why a paste of text did not land.
 struct [[nodiscard]] PasteFailure {
-  // The text is not a clipboard envelope this build reads.
+  // The text is not a clipboard envelope this build reads; the reader's
+  // first reason (edit::EnvelopeRefusal).
   struct NotAnEnvelope {
-    friend constexpr bool operator==(NotAnEnvelope, NotAnEnvelope) = default;
+    std::string reason;
+    friend bool operator==(const NotAnEnvelope&, const NotAnEnvelope&) = default;
   };
   std::variant<NotAnEnvelope, doc::FoldError> why;
   friend bool operator==(const PasteFailure&, const PasteFailure&) = default;
 };
 
-// "the clipboard holds no diagram", or the fold's refusal.
+// "the clipboard holds no diagram", followed by ": " and the reason where
+// there is one ("the clipboard holds no diagram: expected value at line 1
+// column 1"); or the fold's refusal.
 std::string display_text(const PasteFailure& failure);
 
 // Pastes envelope text into the session's current scope as one gesture

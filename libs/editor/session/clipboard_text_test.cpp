@@ -4,6 +4,8 @@
 #include "editor/session/clipboard_text.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -78,11 +80,19 @@ TEST(ClipboardText, RefusalsLeaveTheDocumentAsItWas) {
   const std::string text = text_of(copy_selection(scene, first));
   const doc::Document before = scene.document;
 
-  for (const std::string_view not_an_envelope : {"", "hello", "{}", R"({"V1":{"blocks":[]}})"}) {
+  // Each refusal says why, after the words a host has always shown.
+  const std::vector<std::pair<std::string_view, std::string_view>> not_envelopes = {
+      {"", "unexpected end of text at line 1 column 1"},
+      {"hello", "expected value at line 1 column 1"},
+      {"{}", "an empty object, expected a clipboard envelope at line 1 column 2"},
+      {R"({"V1":{"blocks":[]}})", "unknown variant `V1`, expected `V2` or `PinsV2` at line 1 column 5"},
+  };
+  for (const auto& [not_an_envelope, reason] : not_envelopes) {
     const auto pasted = paste_text(scene, not_an_envelope, doc::GridVec{}, nonce);
     ASSERT_FALSE(pasted.has_value()) << not_an_envelope;
-    EXPECT_EQ(display_text(pasted.error()), "the clipboard holds no diagram");
+    EXPECT_EQ(display_text(pasted.error()), "the clipboard holds no diagram: " + std::string(reason));
   }
+  EXPECT_EQ(display_text(PasteFailure{PasteFailure::NotAnEnvelope{}}), "the clipboard holds no diagram");
   scene.read_only = true;
   const auto pasted = paste_text(scene, text, doc::GridVec{0, 10}, nonce);
   ASSERT_TRUE(pasted.has_value());

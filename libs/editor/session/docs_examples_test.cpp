@@ -21,10 +21,12 @@
 
 #include "doc/fixtures/scale.h"
 #include "editor/edit/clipboard.h"
+#include "editor/edit/flags.h"
 #include "editor/session/clipboard_text.h"
 #include "editor/session/drag_frame.h"
 #include "editor/session/run_edit.h"
 #include "editor/session/scene_builders.h"
+#include "editor/widget/hit/hit_resolve.h"
 #include "editor/widget/hit/hit_target.h"
 #include "editor/widget/scene.h"
 #include "editor/widget/solve/settle_corners.h"
@@ -196,6 +198,35 @@ TEST(GuideSnippets, TheResizeCommitsTheBlockAndWiresItsLastFrameShowed) {
   EXPECT_EQ(lands->height(), geom::grid::rung_height(2.0f));
   EXPECT_EQ(scene.drawing().shape(block)->gui_rect(), *lands);
   EXPECT_EQ(drawn_wires(scene.drawing()), last_frame);
+}
+
+TEST(GuideSnippets, ThePinDragCommitsTheWiresItsLastFrameDrewOrNothingOnATakenSlot) {
+  Scene scene = settled_grid();
+  const doc::BlockId b2{2};
+  std::vector<std::pair<doc::PinId, doc::PinSlot>> pins;
+  for (const auto& [id, pin] : scene.drawing().block_pins(b2)) pins.emplace_back(id, pin->slot);
+  ASSERT_GE(pins.size(), 2u);
+  const doc::PinId dragged = pins[0].first;
+  const doc::PinSlot taken = pins[1].second;
+  doc::PinSlot free{doc::PinSide::East, 0};
+  while (std::ranges::any_of(pins, [&](const auto& p) { return p.second == free; })) ++free.offset;
+  for (const bool onto_taken : {true, false}) {
+    SCOPED_TRACE(onto_taken ? "onto a taken slot" : "onto a free slot");
+    const doc::PinSlot passed[] = {onto_taken ? free : taken, onto_taken ? taken : free};
+    const doc::DocStamp before = scene.document.stamp();
+    Wires last_frame;
+    bool last_moves = false;
+    const auto dropped = example::guide::pin_drag(
+        scene, dragged, passed, [&](widget::Drawing& view, doc::PinId, doc::PinSlot, bool moves) {
+          last_frame = drawn_wires(view);
+          last_moves = moves;
+        });
+    ASSERT_TRUE(dropped.has_value());
+    EXPECT_EQ(last_moves, !onto_taken);
+    EXPECT_EQ(scene.document.stamp() != before, !onto_taken);
+    EXPECT_EQ(scene.document.pin(dragged)->slot, onto_taken ? pins[0].second : free);
+    EXPECT_EQ(drawn_wires(scene.drawing()), last_frame);
+  }
 }
 
 TEST(GuideSnippets, ACutPastedBackUnderItsNonceBringsBackTheWiresToPinsThatStayed) {
@@ -527,8 +558,17 @@ TEST(GuideSnippets, ASavedDocumentLoadsBackWithoutItsNameTopRootPortsAndIds) {
   };
   ASSERT_TRUE(example::guide::save(*opened, "chain.quernel", write_file));
   ASSERT_EQ(files.count("chain.quernel"), 1u);
-  EXPECT_FALSE(store::document_file::parse(files["chain.quernel"], "chain.quernel").has_value())
-      << "an envelope is no document file";
+  const auto as_document = store::document_file::parse(files["chain.quernel"], "chain.quernel");
+  ASSERT_FALSE(as_document.has_value()) << "an envelope is no document file";
+  EXPECT_TRUE(as_document.error().message.starts_with("missing field `version` at line 1 column "));
+  const std::string diagnostic = store::render_diagnostic(as_document.error());
+  EXPECT_TRUE(diagnostic.ends_with("note: " + std::string(store::document_file::ENVELOPE_NOTE) + "\n")) << diagnostic;
+  // And the other way round: a document file pasted says what it is.
+  const auto pasted_document = paste_text(*opened, text, doc::GridVec{}, store::DocumentNonce::mint());
+  ASSERT_FALSE(pasted_document.has_value());
+  EXPECT_EQ(display_text(pasted_document.error()),
+            "the clipboard holds no diagram: unknown variant `version`, expected `V2` or `PinsV2` at line 2 "
+            "column 11; the text is a document file, which store::document_file::parse opens");
 
   std::optional<Scene> loaded;
   trace::RecordingSubscriber events;
@@ -570,6 +610,106 @@ TEST(GuideSnippets, ASavedDocumentLoadsBackWithoutItsNameTopRootPortsAndIds) {
   EXPECT_FALSE(before.title_block.name.empty());
   EXPECT_EQ(after.title_block, doc::TitleBlock{}) << "the name and the top are left out";
   EXPECT_FALSE(loaded->scopes.last().has_value()) << "at the root";
+}
+
+// The pins of a document by name.
+std::map<std::string, std::pair<doc::PinId, const doc::Pin*>> pins_by_name(const doc::Document& document) {
+  std::map<std::string, std::pair<doc::PinId, const doc::Pin*>> pins;
+  for (const auto& [id, pin] : document.content().pins) pins[pin->name.str()] = {id, pin.get()};
+  return pins;
+}
+
+TEST(GuideSnippets, ADocumentBuiltInCodeHoldsWhatTheStepSays) {
+  std::optional<Scene> built;
+  example::guide::build_in_code(built);
+  ASSERT_TRUE(built.has_value());
+  Scene& scene = *built;
+  const doc::Content& content = scene.document.content();
+  EXPECT_EQ(content.blocks.size(), 3u);
+  EXPECT_EQ(content.routes.size(), 3u);
+  EXPECT_EQ(content.areas.size(), 1u);
+  ASSERT_EQ(content.texts.size(), 1u);
+  EXPECT_EQ(content.texts.begin()->second->text, "a filtered source");
+  const auto pins = pins_by_name(scene.document);
+  ASSERT_EQ(pins.size(), 5u);
+  const std::map<std::string, std::pair<doc::PinDir, std::string>> meant = {
+      {"out", {doc::PinDir::Output, ""}}, {"in", {doc::PinDir::Input, "J1"}}, {"y", {doc::PinDir::Output, ""}},
+      {"a", {doc::PinDir::Input, ""}},    {"b", {doc::PinDir::Output, ""}}};
+  for (const auto& [name, dir_and_tag] : meant) {
+    ASSERT_EQ(pins.count(name), 1u) << name;
+    EXPECT_EQ(pins.at(name).second->dir, dir_and_tag.first) << name;
+    EXPECT_EQ(pins.at(name).second->tag, dir_and_tag.second) << name;
+  }
+  // Inside the filter, the ports' bodies where the step says, and every
+  // wire of both scopes laid from pin to pin.
+  const doc::BlockId filter = pins.at("in").second->owner;
+  EXPECT_EQ(scene.document.block(filter)->title.name, "filter");
+  for (const bool inside : {false, true}) {
+    if (inside) scene.scopes.push(filter);
+    const widget::Drawing view = scene.drawing();
+    for (const auto& [id, route] : view.scope_routes()) {
+      const presentation::RouteGeometry* laid = view.presentation.route(id);
+      ASSERT_NE(laid, nullptr);
+      EXPECT_EQ(laid->points().front(), view.anchor(route->from));
+      EXPECT_EQ(laid->points().back(), view.anchor(route->to));
+    }
+    EXPECT_EQ(view.scope_routes().size(), inside ? 2u : 1u);
+    if (!inside) continue;
+    std::map<std::string, geom::Rect> bodies;
+    for (const auto& [id, port] : view.ports_layer()) bodies[port.pin->name.str()] = port.body();
+    EXPECT_EQ(bodies.at("in"), (geom::Rect{{240.0f, 0.0f}, {315.0f, 30.0f}}));
+    EXPECT_EQ(bodies.at("y"), (geom::Rect{{645.0f, 180.0f}, {720.0f, 210.0f}}));
+  }
+}
+
+TEST(GuideSnippets, ARouteToolPressOnAStubOrItsTagStartsAWire) {
+  std::optional<Scene> built;
+  example::guide::build_in_code(built);
+  ASSERT_TRUE(built.has_value());
+  Scene& scene = *built;
+  const doc::PinId out = pins_by_name(scene.document).at("out").first;
+  const auto shaper = text::Shaper::create(0);
+  ASSERT_TRUE(shaper.has_value());
+  const paint::Theme theme = paint::Theme::stock();
+  paint::Recording<text::Shaper> recording(*shaper, theme.palette);
+  const example::guide::Context ctx{theme, recording, 1.0f};
+  const auto part_at = [&](geom::Pos2 p) {
+    const auto hit = widget::resolve_at_pos(scene.drawing(), p, ctx);
+    const auto* pin = hit ? hit->as<widget::HitTarget::Pin>() : nullptr;
+    return pin != nullptr && pin->anchor == out ? std::string(part_name(pin->part)) : "other";
+  };
+  const auto started_at = [&](geom::Pos2 p) {
+    std::optional<doc::PinId> started;
+    example::guide::press_route_tool(scene, p, ctx, [&](doc::PinId pin) { started = pin; });
+    return started;
+  };
+  // "out" sits on the source's East edge (x 90) at slot 0, row 30; its tag
+  // is empty, so "+tag" is hit over the stub (x 90 to 105).
+  struct Case {
+    geom::Pos2 at;
+    std::string part;
+    std::optional<doc::PinId> starts;
+  };
+  const std::vector<Case> tag_shown = {
+      {{91.0f, 30.0f}, "Tag", out},  {{97.0f, 30.0f}, "Tag", out},    {{104.0f, 30.0f}, "Tag", out},
+      {{97.0f, 11.0f}, "Tag", out},  {{97.0f, 31.0f}, "Tag", out},    {{97.0f, 32.0f}, "Stub", out},
+      {{97.0f, 34.0f}, "Stub", out}, {{97.0f, 40.0f}, "other", out},
+      {{116.0f, 40.0f}, "other", out}, {{300.0f, 300.0f}, "other", std::nullopt},
+  };
+  for (const Case& c : tag_shown) {
+    EXPECT_EQ(part_at(c.at), c.part) << geom::debug_text(c.at);
+    EXPECT_EQ(started_at(c.at), c.starts) << geom::debug_text(c.at);
+  }
+  // A hidden tag is never hit: the stub answers on its row.
+  ASSERT_TRUE(run_edit(scene, "set_tag_visibility", [&](doc::DocView view, doc::CommitBuilder& builder) {
+                const doc::PinId hidden[] = {out};
+                edit::set_tag_visibility(view.doc, hidden, true, builder);
+              }).has_value());
+  for (const geom::Pos2 at : {geom::Pos2{91.0f, 30.0f}, geom::Pos2{104.0f, 30.0f}, geom::Pos2{97.0f, 34.0f}}) {
+    EXPECT_EQ(part_at(at), "Stub") << geom::debug_text(at);
+    EXPECT_EQ(started_at(at), out) << geom::debug_text(at);
+  }
+  EXPECT_EQ(part_at({97.0f, 12.0f}), "other");
 }
 
 TEST(DocsExamples, APastePastTheExtentLandsNothingAndSaysSo) {

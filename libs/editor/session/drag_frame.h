@@ -14,9 +14,11 @@
 #include "editor/render/draw_context.h"
 #include "editor/render/route.h"
 #include "editor/shape/from_document.h"
+#include "editor/shape/image.h"
 #include "editor/shape/mode.h"
 #include "editor/shape/shape_id.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/scene.h"
 #include "editor/widget/wires/wire_ref.h"
 #include "geom/rect.h"
 #include "paint/extent.h"
@@ -34,19 +36,22 @@ inline shape::ShapeMode mode_in_drag(std::span<const widget::Move> moves, shape:
 // the drawing's scope, in the scene's order, each shape in the state
 // `mode_of` gives its id (a block's icon is asked as ShapeId::icon). The
 // wires as the presentation holds them; the hatch over standing overlaps is
-// left out while shapes are in motion.
+// left out while shapes are in motion. Begun as the scene's pass is, so a
+// frame finds the layouts the draw before it used and records into a list
+// with room for the scope.
 template <class R, class ModeOf>
 void draw_frame_in_modes(const widget::Drawing& drawing, const ModeOf& mode_of, const render::DrawContext<R>& ctx) {
+  widget::begin_scope_pass(drawing, ctx.renderer);
   const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
-  for (const auto& [id, art] : drawing.images_layer()) art.render_ng(mode_of(id), ctx);
+  shape::DrawableAssets drawable;
+  for (const auto& [id, art] : drawing.images_layer()) art.render_ng(mode_of(id), ctx, drawable);
   for (const auto& [id, area] : drawing.areas()) area.render_ng(mode_of(id), ctx);
   const auto blocks = drawing.blocks_layer();
   for (const auto& [id, block] : blocks) block.render_ng(mode_of(id), ctx);
   const doc::DocView view = drawing.read();
   for (const auto& [id, block] : blocks)
-    if (!block.block->icon.is_none())
-      if (const auto icon = shape::icon_artwork(view, *id.block()))
-        icon->render_ng(mode_of(shape::ShapeId::icon(*id.block())), ctx);
+    if (const auto icon = shape::icon_artwork(view, *block.block))
+      icon->render_ng(mode_of(shape::ShapeId::icon(*id.block())), ctx, drawable);
   for (const auto& [id, block] : blocks) block.render_pins_ng(accents, mode_of(id), ctx);
   for (const auto& [id, port] : drawing.ports_layer()) port.render_ng(accents, mode_of(id), ctx);
   for (const doc::RouteId id : drawing.scope_route_ids()) {

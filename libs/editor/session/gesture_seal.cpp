@@ -5,6 +5,8 @@
 
 #include "editor/gesture/edit_names.h"
 #include "editor/gesture/vacated_rects.h"
+#include "editor/widget/lay/laid_scopes.h"
+#include "editor/widget/lay/refresh_routes.h"
 #include "editor/widget/solve/pin_scopes_beyond.h"
 #include "editor/widget/solve/routing_ride.h"
 
@@ -27,9 +29,16 @@ std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index,
         // op-codes they copy are the gesture's own.
         const std::vector<widget::routing::ScopeBeyond> beyond =
             widget::routing::scopes_beyond(view, read, scopes, builder.ops);
+        // The host drew the scope, which laid it; laid here for a caller
+        // that did not.
+        widget::lay_scope(view, presentation, scopes.last().value_or(doc::ROOT));
         widget::routing::ride(read, scopes, presentation, widget::routing::Trigger{builder.ops, vacated}, builder);
-        for (const widget::routing::ScopeBeyond& other : beyond)
+        for (const widget::routing::ScopeBeyond& other : beyond) {
+          // Solved from its wires as laid for the base: laid now when the
+          // host never drew that scope.
+          widget::refresh_scope_routes(presentation, view, other.scopes.last().value_or(doc::ROOT));
           widget::routing::ride(read, other.scopes, presentation, widget::routing::Trigger{other.ops, {}}, builder);
+        }
       },
       Gesture::Restage::FoldOnly);
   return gesture.seal(std::move(label));

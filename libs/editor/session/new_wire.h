@@ -24,7 +24,10 @@ namespace quernel::editor::session {
 inline constexpr std::string_view ADD_WIRE = "add_wire";
 
 // A slot on the boundary of a block: a child block of the scope, or the
-// scope's own block (whose new pin is then a port).
+// scope's own block (whose new pin is then a port). The pin made there is
+// edit::pin_init's: "Port N" tagged "N", pointing both ways (InOut); to
+// give it a name, direction and tag, make it with Drawing::add_pin first
+// and end the wire on it.
 struct FreeSlot {
   doc::BlockId block;
   doc::PinSlot slot;

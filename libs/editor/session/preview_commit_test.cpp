@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/session/scene_scale.h"
 #include "editor/session/testing/drawn_lines.h"
+#include "editor/session/testing/pin_drag_release.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/solve/settle_corners.h"
@@ -186,6 +188,32 @@ TEST(PreviewCommit, AWireWithoutCornersFarFromTheDragStaysWhereTheFrameDrewIt) {
   ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_shapes(b11, by); }));
   scene.drawing();
   EXPECT_EQ(drawn(scene.presentation), previewed) << "the wire moved on release";
+}
+
+// A block too short for its pins rides them all up, as far as its lowest
+// pin allows: a pin moved off the lowest slot or onto it moves every
+// other pin's anchor with the release, and the frame shows them there.
+TEST(PreviewCommit, APinDragOnAShortBlockPreviewsEveryPinWhereItsReleasePutsIt) {
+  // b1 (60 px: no slot below the first) rides p3 (East 2) and p4 (East 3)
+  // up by two, to rows 0 and 1; r7 and r8 join them to p5 and p6 of b2.
+  Scene start;
+  start.document = editor::testing::DocBuilder()
+                       .block(1, 0, editor::testing::cells(0, 0, 4, 4))
+                       .block(2, 0, editor::testing::cells(20, 0, 4, 13))
+                       .pin(3, 1, {doc::PinSide::East, 2})
+                       .pin(4, 1, {doc::PinSide::East, 3})
+                       .pin(5, 2, {doc::PinSide::West, 0})
+                       .pin(6, 2, {doc::PinSide::West, 1})
+                       .route(7, 0, 3, 5)
+                       .route(8, 0, 4, 6)
+                       .build();
+  // To East 0 and 1 the ride shrinks, to East 4 it grows.
+  for (const std::uint32_t offset : {0u, 1u, 4u}) {
+    Scene scene = start;
+    const std::optional<std::string> differs =
+        editor::testing::pin_drag_differs_from_release(scene, doc::PinId{3}, {doc::PinSide::East, offset});
+    EXPECT_FALSE(differs) << "p3 to East " << offset << ": " << *differs;
+  }
 }
 
 }  // namespace

@@ -28,8 +28,8 @@
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
 #include "editor/session/testing/author_wire.h"
+#include "editor/session/testing/laid_in_full.h"
 #include "editor/session/testing/random_picks.h"
-#include "editor/widget/lay/materialize_document.h"
 #include "editor/widget/solve/routing_ride.h"
 #include "editor/widget/solve/settle_corners.h"
 #include "editor/shape/world_rect.h"
@@ -41,41 +41,7 @@ namespace {
 
 using shape::ShapeId;
 using Operation = std::function<void(widget::Drawing&)>;
-
-// Every route's geometry, crossings included, laid in full for the document
-// on a presentation that never saw it before.
-presentation::Presentation laid_in_full(const doc::Document& document) {
-  doc::DocIndex index = doc::DocIndex::of(document);
-  presentation::Presentation out;
-  out.routes.stamp = document.stamp();
-  widget::materialize_document(index.view(document), out);
-  return out;
-}
-
-// The differences between the session's refreshed geometry and the full
-// path's, one line each.
-std::vector<std::string> geometry_differences(Scene& scene) {
-  (void)scene.drawing();
-  const presentation::Presentation full = laid_in_full(scene.document);
-  std::vector<std::string> out;
-  const auto& mine = scene.presentation.routes.geometry;
-  for (const auto& [id, g] : full.routes.geometry) {
-    const auto it = mine.find(id);
-    if (it == mine.end()) {
-      out.push_back(fmt::format("r{} missing", id.value));
-    } else if (!(it->second.edges == g.edges && it->second.start == g.start && it->second.end == g.end)) {
-      out.push_back(fmt::format("r{} edges differ", id.value));
-    } else if (it->second.crossings != g.crossings) {
-      out.push_back(fmt::format("r{} crossings differ", id.value));
-    }
-  }
-  for (const auto& [id, g] : mine)
-    if (!full.routes.geometry.contains(id)) out.push_back(fmt::format("r{} should be gone", id.value));
-  presentation::Presentation accents;
-  accents.refresh_accents(scene.document);
-  if (scene.presentation.accents.table != accents.accents.table) out.push_back("the pin accents differ");
-  return out;
-}
+using editor::testing::geometry_differences;
 
 // A session over the document with nothing cached, at the given scope.
 Scene fresh_over(const doc::Document& document, const BlockPath& scopes) {
@@ -195,16 +161,34 @@ class Replay {
     widget::Drawing theirs = fresh.drawing();
     theirs.suppose_drag(moves);
     EXPECT_EQ(mine.resolved_routes, theirs.resolved_routes) << what;
-    EXPECT_TRUE(mine.presentation.routes.geometry == theirs.presentation.routes.geometry)
-        << what << ": the preview's geometry differs";
+    // The fresh session laid the scope it previews alone.
+    for (const doc::RouteId id : mine.scope_route_ids()) {
+      const presentation::RouteGeometry* a = mine.presentation.route(id);
+      const presentation::RouteGeometry* b = theirs.presentation.route(id);
+      EXPECT_TRUE(a == nullptr ? b == nullptr : b != nullptr && *a == *b)
+          << what << ": the preview's geometry of r" << id.value << " differs";
+    }
   }
 
   void step(int i) {
     const std::vector<doc::BlockId> blocks = child_blocks();
     const std::vector<doc::RouteId> routes = wires();
     const std::string at = fmt::format("step {}", i);
-    const int kind = pick(11);
-    if (blocks.empty() || kind == 10) {
+    const int kind = pick(12);
+    if (kind == 11 && !routes.empty()) {
+      // Corners written straight into the document, no rider to lay them:
+      // none at all, or one beside the wire's middle. Its legs then slant or
+      // run through blocks between cells the lattice holds, and the refresh
+      // searches them on the scope's router.
+      const doc::RouteId r = routes[static_cast<std::size_t>(pick(static_cast<int>(routes.size())))];
+      std::vector<doc::Waypoint> corners;
+      if (const presentation::RouteGeometry* g = scene_.presentation.route(r); g != nullptr && pick(2) == 0)
+        corners.push_back({{(g->start.x + g->end.x) / 2 + pick(7) - 3, (g->start.y + g->end.y) / 2 + pick(7) - 3}});
+      ASSERT_TRUE(scene_.apply({doc::op::update(r, doc::RouteUpdate::Waypoints{std::move(corners)})}));
+      check(at + " corners written");
+      return;
+    }
+    if (blocks.empty() || kind >= 10) {
       const std::vector<BlockPath> scopes = wired_scopes();
       if (!scopes.empty()) scene_.scopes = scopes[static_cast<std::size_t>(pick(static_cast<int>(scopes.size())))];
       check(at + " scope change");
@@ -271,7 +255,13 @@ class Replay {
       }
       case 6: {
         const std::optional<doc::BlockId> scope = scene_.scopes.last();
-        const doc::GridVec drop{pick(5) - 2, 20 + pick(5)};
+        doc::GridVec drop{pick(5) - 2, 20 + pick(5)};
+        // Half of them half a block's pitch aside, onto the wires that run
+        // between the blocks: those then need the router.
+        if (pick(2) == 0) {
+          const int aside = pick(2) == 0 ? 8 : -8;
+          drop = pick(2) == 0 ? doc::GridVec{aside, pick(3) - 1} : doc::GridVec{pick(3) - 1, aside};
+        }
         commit(at + " paste", [&](widget::Drawing& d) {
           d.gesture.author({d.document, d.index}, "paste", [&](doc::DocView view, doc::CommitBuilder& builder) {
             const edit::Target targets[] = {b};

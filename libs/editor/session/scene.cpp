@@ -34,8 +34,11 @@ widget::Drawing Scene::drawing() {
   const doc::DocView view = gesture.read_view(index.view(document));
   // The wires first: their refresh brings accents of the document it last
   // laid up to this one through the changed wires, sparing the rebuild.
-  widget::refresh_routes(presentation, view);
-  presentation.refresh_accents(view.doc);
+  // Only the scope drawn is laid, and its pins' accents taken: the
+  // document's other scopes wait until they are drawn or asked about.
+  const doc::BlockId scope = scopes.last().value_or(doc::ROOT);
+  widget::refresh_scope_routes(presentation, view, scope);
+  presentation.refresh_scope_accents(view, scope);
   return widget::Drawing{{
       .document = document, .index = index, .scopes = scopes, .presentation = presentation, .gesture = gesture}};
 }

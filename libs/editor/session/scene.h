@@ -49,8 +49,10 @@ struct Scene {
 
   // A drawing over the session as it stands, for queries between
   // gestures: the index and the presentation are brought up to the read
-  // document first (nothing to do while its stamp is unchanged); the
-  // gesture is left as it is.
+  // document first (nothing to do while its stamp is unchanged), the
+  // presentation for the current scope: its wires are laid and its pins'
+  // accents taken when it is first drawn, each other scope's when that
+  // one is. The gesture is left as it is.
   widget::Drawing drawing();
 
   // Seals the gesture as it stands under the label "Edit" (no rider step,

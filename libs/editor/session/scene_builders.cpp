@@ -32,6 +32,9 @@ std::expected<Scene, doc::FoldError> lowered_scene(const doc::Document& document
   std::optional<doc::Commit> commit = doc::creating_commit(document, "Loaded a document");
   auto scene = Scene::make(commit ? std::move(commit->ops) : std::vector<doc::OpCodes>{});
   if (!scene) return scene;
+  // Indexed as it opens, as every scope's drawing needs: the first drawing
+  // then costs the scope it draws.
+  (void)scene->index.view(scene->document);
   const doc::BlockId top = document.content().title_block.top;
   if (!top.is_zero()) scene->scopes = BlockPath({top});
   return scene;

@@ -19,7 +19,8 @@
 namespace quernel::editor::session {
 
 // A session holding the document's entities, assets, name and top block
-// (under a stamp of its own), opened at the top block when it names one.
+// (under a stamp of its own), indexed, opened at the top block when it
+// names one.
 // The fold's refusal when the document's links do not hold together.
 std::expected<Scene, doc::FoldError> lowered_scene(const doc::Document& document);
 

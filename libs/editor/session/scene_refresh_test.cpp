@@ -11,6 +11,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/session/scene_scale.h"
 #include "editor/widget/lay/materialize_document.h"
+#include "editor/widget/lay/refresh_routes.h"
 #include "editor/widget/wires/testing/route_validity.h"
 #include "trace/recording_subscriber.h"
 #include "doc/grid_bridge.h"
@@ -119,8 +120,10 @@ TEST(SceneDrawing, PinsTakeTheAccentOfTheirHighestWire) {
   EXPECT_EQ(root.pin(doc::PinId{4}), 2);
 }
 
-// Two sibling blocks each wire two of their own ports inside: both wires
-// are laid from their own block's view, and each block shows its own.
+// Two sibling blocks each wire two of their own ports inside: each wire is
+// laid from its own block's view when that block is first drawn (drawing
+// the root lays neither), and each block shows its own; the refresh of the
+// whole document lays both.
 TEST(SceneDrawing, EachBlockLaysItsOwnInteriorWires) {
   Scene scene = *Scene::make({
       block_in(doc::BlockId{1}, std::nullopt, px(0, 0, 40, 40)),
@@ -133,7 +136,8 @@ TEST(SceneDrawing, EachBlockLaysItsOwnInteriorWires) {
       wire(8, 2, 5, 6, doc::Role::Accent0),
   });
   scene.drawing();
-  EXPECT_TRUE(editor::testing::assert_all_routes_valid(scene.document, scene.presentation));
+  EXPECT_EQ(scene.presentation.route(doc::RouteId{7}), nullptr);
+  EXPECT_EQ(scene.presentation.route(doc::RouteId{8}), nullptr);
 
   struct Case {
     doc::BlockId block;
@@ -149,6 +153,13 @@ TEST(SceneDrawing, EachBlockLaysItsOwnInteriorWires) {
     ASSERT_TRUE(start);
     EXPECT_EQ(d.presentation.route(c.wire)->start, doc::grid_point_of(*start));
   }
+  EXPECT_TRUE(editor::testing::assert_all_routes_valid(scene.document, scene.presentation));
+
+  presentation::Presentation whole;
+  widget::refresh_routes(whole, scene.index.view(scene.document));
+  EXPECT_TRUE(editor::testing::assert_all_routes_valid(scene.document, whole));
+  for (const doc::RouteId id : {doc::RouteId{7}, doc::RouteId{8}})
+    EXPECT_TRUE(*whole.route(id) == *scene.presentation.route(id)) << "r" << id.value;
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "base/numeric.h"
 #include "doc/block.h"
 #include "editor/presentation/accents.h"
 #include "editor/render/block.h"
@@ -90,10 +92,45 @@ struct BlockShape {
   static geom::Pos2 anchor_point_at(const geom::Rect& r, doc::PinSlot slot,
                                     std::pair<std::uint32_t, std::uint32_t> range) {
     const auto [lo, hi] = range;
-    const std::uint32_t shift = resize_pin_shift(lo, hi, r.max.y - r.min.y);
-    const std::uint32_t row = slot.offset > shift ? slot.offset - shift : 0;
+    const std::uint32_t row = ridden_row(slot.offset, resize_pin_shift(lo, hi, r.max.y - r.min.y));
     const float x = slot.side == doc::PinSide::East ? r.max.x + render::STUB_LENGTH : r.min.x - render::STUB_LENGTH;
     return geom::Pos2{x, geom::grid::pin_row(r.min.y, row)};
+  }
+
+  // The slots that put every pin, each counted with the shift of the
+  // stored slots, on the row it takes once `moved` stands at `slot` on the
+  // block at `r`: moving one pin may change how far a short block rides
+  // them all up. What a preview of that move supposes; the moved pin's own
+  // slot alone when the shift stays.
+  std::vector<std::pair<doc::PinId, doc::PinSlot>> slots_once_moved(const geom::Rect& r, doc::PinId moved,
+                                                                    doc::PinSlot slot) const {
+    const float h = r.max.y - r.min.y;
+    const auto [lo, hi] = slot_range();
+    std::uint32_t lo_after = slot.offset;
+    std::uint32_t hi_after = slot.offset;
+    for (const BlockPin& p : pins) {
+      if (p.id == moved) continue;
+      lo_after = std::min(lo_after, p.pin->slot.offset);
+      hi_after = std::max(hi_after, p.pin->slot.offset);
+    }
+    const std::uint32_t now = resize_pin_shift(lo, hi, h);
+    const std::uint32_t after = resize_pin_shift(lo_after, hi_after, h);
+    if (pins.empty() || find_pin(moved) == nullptr || now == after) return {{moved, slot}};
+    std::vector<std::pair<doc::PinId, doc::PinSlot>> out;
+    out.reserve(pins.size());
+    for (const BlockPin& p : pins) {
+      const doc::PinSlot at = p.id == moved ? slot : p.pin->slot;
+      // Ridden up by `now` again, the row is the row itself.
+      const std::int64_t offset = std::int64_t{ridden_row(at.offset, after)} + now;
+      out.emplace_back(p.id, doc::PinSlot{at.side, base::saturating_narrow<std::uint32_t>(offset)});
+    }
+    return out;
+  }
+
+  // The row of a pin at `offset` on a block that rides its pins up by
+  // `shift`, never above the first.
+  static std::uint32_t ridden_row(std::uint32_t offset, std::uint32_t shift) {
+    return offset > shift ? offset - shift : 0;
   }
 
   // Where a wire would attach to a new pin made at `slot`, which the shift

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,49 @@ TEST(BlockShapePins, FindPinAgreesWithAPlainScan) {
       ASSERT_EQ(block.find_pin(doc::PinId{id}), want) << "run " << run << " pin " << id;
     }
   }
+}
+
+// The slots a pin's move supposes, counted with the stored slots' shift,
+// against every pin's anchor on the block as the move leaves it: equal,
+// and only the moved pin supposed where the shift stays. Blocks of random
+// heights, short ones among them, with random pins and moves.
+TEST(BlockShapePins, SlotsOnceMovedPutEveryPinWhereTheMoveDoes) {
+  std::mt19937 random(5);
+  const auto below = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+  int rides = 0;  // runs whose move changes the shift
+  for (int run = 0; run < 300; ++run) {
+    doc::Block b = block_at(2, 3, 6, 4 + below(3) * 3);
+    const Rect r = shape::world_rect(b.rect);
+    std::vector<doc::Pin> records(1 + below(4));
+    for (doc::Pin& pin : records) pin.slot = {below(2) == 0 ? doc::PinSide::East : doc::PinSide::West, below(6)};
+    BlockShape now{{}, &b, false};
+    for (std::uint32_t i = 0; i < records.size(); ++i) now.pins.push_back({doc::PinId{3 + i}, &records[i]});
+    const std::uint32_t k = below(static_cast<std::uint32_t>(records.size()));
+    const doc::PinId moved{3 + k};
+    const doc::PinSlot slot{below(2) == 0 ? doc::PinSide::East : doc::PinSide::West, below(6)};
+    std::vector<doc::Pin> after_records = records;
+    after_records[k].slot = slot;
+    BlockShape after{{}, &b, false};
+    for (std::uint32_t i = 0; i < records.size(); ++i) after.pins.push_back({doc::PinId{3 + i}, &after_records[i]});
+
+    const auto supposed = now.slots_once_moved(r, moved, slot);
+    const auto shift = [&](const BlockShape& s) {
+      return shape::resize_pin_shift(s.slot_range().first, s.slot_range().second, r.height());
+    };
+    if (shift(now) == shift(after)) {
+      EXPECT_EQ(supposed, (std::vector<std::pair<doc::PinId, doc::PinSlot>>{{moved, slot}})) << "run " << run;
+      EXPECT_EQ(now.anchor_point_at(r, slot), *after.anchor_point_with_rect(r, moved)) << "run " << run;
+      continue;
+    }
+    ++rides;
+    ASSERT_EQ(supposed.size(), records.size()) << "run " << run;
+    for (const auto& [id, at] : supposed) {
+      EXPECT_EQ(at.side, after.find_pin(id)->pin->slot.side) << "run " << run;
+      EXPECT_EQ(now.anchor_point_at(r, at), *after.anchor_point_with_rect(r, id))
+          << "run " << run << " pin " << id.value;
+    }
+  }
+  EXPECT_GT(rides, 0);
 }
 
 }  // namespace

@@ -54,8 +54,13 @@ std::optional<Artwork> image_artwork(const doc::DocView& view, doc::ImageId id) 
 
 std::optional<Artwork> icon_artwork(const doc::DocView& view, doc::BlockId id) {
   const doc::Block* block = view.doc.block(id);
-  if (block == nullptr || block->icon.is_none()) return std::nullopt;
-  return Artwork{world_rect(block->icon.rect), view.doc.asset(block->icon.asset)};
+  if (block == nullptr) return std::nullopt;
+  return icon_artwork(view, *block);
+}
+
+std::optional<Artwork> icon_artwork(const doc::DocView& view, const doc::Block& block) {
+  if (block.icon.is_none()) return std::nullopt;
+  return Artwork{world_rect(block.icon.rect), view.doc.asset(block.icon.asset)};
 }
 
 }  // namespace quernel::editor::shape

@@ -37,5 +37,8 @@ std::optional<Artwork> image_artwork(const doc::DocView& view, doc::ImageId id);
 
 // A block's icon; nothing for a block without one.
 std::optional<Artwork> icon_artwork(const doc::DocView& view, doc::BlockId id);
+// The same from the block's record, already read (a pass over many blocks
+// looks each one up once).
+std::optional<Artwork> icon_artwork(const doc::DocView& view, const doc::Block& block);
 
 }  // namespace quernel::editor::shape

@@ -17,4 +17,10 @@ bool drawable(const doc::Asset& asset) {
   return paint::image_intrinsic_size(format_of(asset), asset.bytes.span()).has_value();
 }
 
+bool DrawableAssets::operator()(const doc::Asset& asset) {
+  const auto [at, added] = known_.try_emplace(&asset, false);
+  if (added) at->second = drawable(asset);
+  return at->second;
+}
+
 }  // namespace quernel::editor::shape

@@ -16,10 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "doc/asset.h"
 #include "doc/doc_index.h"
 #include "doc/document.h"
 #include "doc/fixed.h"
 #include "doc/id.h"
+#include "editor/edit/assets_image.h"
 #include "editor/edit/pin_slots.h"
 #include "editor/edit/route_edit.h"
 #include "editor/edit/scope.h"
@@ -28,6 +30,7 @@
 #include "editor/render/text_box.h"
 #include "editor/shape/shape_id.h"
 #include "editor/widget/drawing_delete.h"
+#include "editor/widget/new_pin.h"
 #include "editor/widget/route_edit_session.h"
 #include "editor/widget/solve/foreground.h"
 #include "editor/widget/solve/route_update_closed.h"
@@ -109,8 +112,35 @@ struct Drawing : ScopeView {
   // many pins' deletion `remove`.)
   void flip_shape_pins(std::span<const shape::ShapeId> targets);
   void set_pin_tag(std::span<const doc::PinId> pins, std::string_view tag);
-  // A boundary port of the scope for the box dragged between two points.
+  // A boundary port of the scope for the box dragged between two points: on
+  // the scope's first free slot (West before East, from the top), its body
+  // the box's left, top and width in cells, 2 cells high, the block grown
+  // two cells at a time until it offers the slot. It is named "Port N" and
+  // tagged "N" (N one past the scope's highest "Port n"), and points both
+  // ways (InOut); add_pin takes a name, direction, tag and slot instead.
+  // Refused in a locked scope; the minted id is answered either way.
   std::optional<doc::PinId> add_port_auto_named(geom::Pos2 first, geom::Pos2 opposite);
+
+  // --- building a document in code (drawing_build.cpp) ---
+  //
+  // Each answers the new entity's id, or none when nothing was made (a
+  // read-only session, a refusal, no id left to mint).
+
+  // An area for the box dragged between two world points, snapped to
+  // cells, titled "Untitled" (rename it with session::rename_title). Refused
+  // in a locked scope.
+  std::optional<doc::AreaId> add_area(geom::Pos2 first, geom::Pos2 opposite);
+  // A pin on a block's edge with the name, direction and tag given (see
+  // NewPin). Refused when the block is locked or absent, or its slot taken.
+  std::optional<doc::PinId> add_pin(const NewPin& pin);
+  // The picture as an image of the scope, where the placement puts it (see
+  // edit::Placement), its payload filed in the document when it lacks it.
+  // Refused when the payload is one no document files (edit::filable).
+  std::optional<doc::ImageId> add_image(const doc::Asset& picture, const edit::Placement& placement);
+  // The picture as the block's icon, a square centred on it; no lock is
+  // consulted. Whether it changed anything: false for an absent block, a
+  // payload no document files, or the same icon in place already.
+  [[nodiscard]] bool set_icon(doc::BlockId block, const doc::Asset& picture);
 
   // --- moving shapes ---
 
@@ -212,9 +242,13 @@ struct Drawing : ScopeView {
   // resized_rect, where resize_shape puts it (nothing when it is not in
   // the scope).
   void suppose_corner_drag(const CornerDrag& drag);
-  // One block pin supposed at a slot: its wires leave out their approach
-  // corners at that pin. The supposed shapes are left alone.
-  void suppose_pin_drag(doc::PinId pin, doc::PinSlot slot);
+  // One block pin supposed at a slot, drawing what its release
+  // (`move_pin_snapped` to the slot) commits: its wires re-solved through
+  // every stored corner, as the release's rider lays them. Whether the
+  // release moves the pin: where it would not (another pin holds the slot,
+  // the pin stands there already), the frame draws the wires where they
+  // stay. The supposed shapes are left alone.
+  [[nodiscard]] bool suppose_pin_drag(doc::PinId pin, doc::PinSlot slot);
   // Block pins supposed at slots, every stored corner kept. The supposed
   // shapes are left alone.
   void suppose_pin_drags(std::span<const std::pair<doc::PinId, doc::PinSlot>> slots);

@@ -13,6 +13,7 @@
 #include "editor/edit/standing.h"
 #include "editor/gesture/edit_names.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/lay/laid_scopes.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -60,6 +61,10 @@ std::optional<doc::TextId> Drawing::add_text_box(geom::Pos2 point) {
 }
 
 std::optional<doc::RouteLabelId> Drawing::add_route_label(doc::RouteId route, geom::Pos2 point) {
+  // A wire of a scope never drawn is laid first, for the document the
+  // geometry was laid for.
+  for (const doc::DocView view : {read(), doc::DocView{document, index}})
+    if (const doc::Route* wire = view.doc.route(route)) lay_scope(view, presentation, wire->owner);
   const presentation::RouteGeometry* geometry = presentation.route(route);
   if (geometry == nullptr) return std::nullopt;
   const doc::FracVal distance = label_arc_length(*geometry, point);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/edit/pin_slots.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/drawing_movement.h"
 #include "editor/widget/lay/refresh_routes.h"
@@ -42,7 +43,7 @@ std::vector<std::uint64_t> frame_key(doc::BlockId scope, std::span<const Move> m
 // Puts back the geometry earlier frames wrote over (only what they wrote),
 // so that the frame about to be solved sees the wires as laid for the read
 // document: a wire an earlier frame laid around a block keeps no detour.
-void from_laid_wires(Drawing& d) { refresh_routes(d.presentation, d.read()); }
+void from_laid_wires(Drawing& d) { refresh_scope_routes(d.presentation, d.read(), d.scope_key()); }
 
 }  // namespace
 
@@ -100,11 +101,24 @@ void Drawing::suppose_resize(std::span<const Supposed> resizes) {
   route_update_closed({}, PositionOverrides{.rects = resizes}, &motion, nullptr);
 }
 
-void Drawing::suppose_pin_drag(doc::PinId pin, doc::PinSlot slot) {
+bool Drawing::suppose_pin_drag(doc::PinId pin, doc::PinSlot slot) {
   from_laid_wires(*this);
-  const std::pair<doc::PinId, doc::PinSlot> placed[] = {{pin, slot}};
-  const RidingMotion motion{[pin](doc::PinId p) { return p == pin; }, {0, 0}};
+  // A release the edit refuses leaves every wire as laid.
+  if (!edit::pin_moves_to(read(), pin, slot)) {
+    resolved_routes.clear();
+    return false;
+  }
+  // The pins of a short block all ride up or down when the move changes
+  // how far: each supposed where the release puts it.
+  std::vector<std::pair<doc::PinId, doc::PinSlot>> placed{{pin, slot}};
+  if (const doc::Pin* record = read().doc.pin(pin); record != nullptr && !record->owner.is_zero())
+    if (const auto owner = shape(ShapeId::rect(record->owner)); owner && owner->block() != nullptr)
+      placed = owner->block()->slots_once_moved(owner->gui_rect(), pin, slot);
+  // The release's rider keeps the corners the pin's wires store: no pin
+  // rides, so none is left out here either.
+  const RidingMotion motion{no_pin_rides, {0, 0}};
   route_update_closed({}, PositionOverrides{.slots = placed}, &motion, nullptr);
+  return true;
 }
 
 void Drawing::suppose_pin_drags(std::span<const std::pair<doc::PinId, doc::PinSlot>> slots) {

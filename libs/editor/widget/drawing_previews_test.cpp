@@ -31,17 +31,20 @@ const ShapeId B2 = ShapeId::rect(doc::BlockId{2});
 
 // Block 1 (13 cells high, slots 0 to 3) with pin 3 on its East edge, block
 // 2 with pin 4 on its West edge, wire 5 from 3 to 4 through the corners.
-doc::Document two_blocks(std::vector<doc::Waypoint> corners = {}) {
-  return DocBuilder()
-      .block(1, 0, cells(0, 0, 4, 13))
+DocBuilder two_blocks_built(std::vector<doc::Waypoint> corners = {}) {
+  DocBuilder out;
+  out.block(1, 0, cells(0, 0, 4, 13))
       .block(2, 0, cells(20, 0, 4, 4))
       .pin(3, 1, {doc::PinSide::East, 0})
       .pin(4, 2, {doc::PinSide::West, 0})
       .route(5, 0, 3, 4, std::move(corners))
       .text(6, 0)
       .area(7, 0)
-      .image(8, 0)
-      .build();
+      .image(8, 0);
+  return out;
+}
+doc::Document two_blocks(std::vector<doc::Waypoint> corners = {}) {
+  return two_blocks_built(std::move(corners)).build();
 }
 
 struct Frames : editor::testing::DrawingView {
@@ -154,7 +157,7 @@ TEST(SupposePinDrag, TheWireEndsAtTheSupposedSlotAndThePinStays) {
   v.drawing.suppose_shapes(earlier);
   const std::vector<Supposed> supposed = v.drawing.supposed;
 
-  v.drawing.suppose_pin_drag(P3, {doc::PinSide::East, 3});
+  EXPECT_TRUE(v.drawing.suppose_pin_drag(P3, {doc::PinSide::East, 3})) << "the release moves the pin";
   // 15 px right of the East edge, 30 + 45 x 3 px below the top.
   EXPECT_EQ(presentation::cell_to_world(v.presentation.route(R5)->start), (geom::Pos2{75.0f, 165.0f}))
       << "the previewed endpoint sits at the hypothetical slot";
@@ -167,6 +170,24 @@ TEST(SupposePinDrag, TheWireEndsAtTheSupposedSlotAndThePinStays) {
   EXPECT_EQ(presentation::cell_to_world(v.presentation.route(R5)->start), (geom::Pos2{75.0f, 120.0f}));
   EXPECT_EQ(v.drawing.supposed, supposed);
   EXPECT_TRUE(v.untouched());
+}
+
+// A slot the release would not move the pin to (another pin holds it, the
+// pin stands there already): the frame says so and draws the wire where it
+// stays, re-solving nothing, after a frame that drew it elsewhere.
+TEST(SupposePinDrag, ASlotTheReleaseRefusesDrawsTheWireWhereItStays) {
+  // Pin 9 holds East 2 of block 1.
+  Frames v(two_blocks_built().pin(9, 1, {doc::PinSide::East, 2}).build());
+  const geom::Pos2 laid = v.start();
+  for (const doc::PinSlot refused : {doc::PinSlot{doc::PinSide::East, 2}, doc::PinSlot{doc::PinSide::East, 0}}) {
+    SCOPED_TRACE(refused.offset);
+    ASSERT_TRUE(v.drawing.suppose_pin_drag(P3, {doc::PinSide::East, 3}));
+    ASSERT_NE(v.start(), laid);
+    EXPECT_FALSE(v.drawing.suppose_pin_drag(P3, refused)) << "the release leaves the pin where it is";
+    EXPECT_EQ(v.start(), laid) << "the frame draws the wire where the release leaves it";
+    EXPECT_TRUE(v.drawing.resolved_routes.empty());
+    EXPECT_TRUE(v.untouched());
+  }
 }
 
 // The 3 x 3 sample grid, inside its enclosing block, wires laid.

@@ -56,8 +56,8 @@ std::optional<RouteEditSession> Drawing::route_edit_session(doc::RouteId route,
   }
 
   plan.labels.reserve(wire->labels.size());
-  for (const RouteLabelEntry& entry : wire->labels)
-    plan.labels.emplace_back(entry.id, geometry->map_linear_distance_to_position(entry.label->pos.raw).pos);
+  const presentation::LinearPlaces places(*geometry);
+  for (const RouteLabelEntry& entry : wire->labels) plan.labels.emplace_back(entry.id, places.at(entry.label->pos.raw).pos);
   return plan;
 }
 

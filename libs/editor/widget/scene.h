@@ -23,6 +23,7 @@
 #include "editor/render/draw_context.h"
 #include "editor/render/route.h"
 #include "editor/shape/from_document.h"
+#include "editor/shape/image.h"
 #include "editor/shape/mode.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/scene_hatch.h"
@@ -48,6 +49,17 @@ inline constexpr float HATCH_WIDTH = 1.0f;
 // fills, where one within it reuses the memory of the frame before.
 inline constexpr std::size_t OPS_PER_SHAPE = 3;
 
+// Begins a pass over the drawing's whole scope through the renderer, as
+// every routine that draws the scope does (the scene, a drag or resize
+// frame): the layouts the pass uses stay cached, however many the scope
+// holds, and a recording's display list gets room for a few operations a
+// shape and one a wire label, so that it is not moved as it grows.
+template <class R>
+void begin_scope_pass(const Drawing& drawing, R& renderer) {
+  paint::begin_pass(renderer);
+  paint::reserve_ops(renderer, OPS_PER_SHAPE * drawing.scope_shape_count() + drawing.scope_route_label_count());
+}
+
 namespace scene_detail {
 
 // One pass, inside its span.
@@ -63,18 +75,17 @@ void pass(std::string_view name, Pass&& draw) {
 template <class R>
 void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
   using scene_detail::pass;
-  // The layouts this pass uses stay cached, however many the scope holds,
-  // and the display list is not moved as it grows (a few operations a shape).
-  paint::begin_pass(ctx.renderer);
-  paint::reserve_ops(ctx.renderer, OPS_PER_SHAPE * drawing.scope_shape_count());
+  begin_scope_pass(drawing, ctx.renderer);
   const shape::ShapeMode plain;
   const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
   // Read by passes 3, 4, 5 and 9, then 6 and 9.
   Layer<shape::BlockShape> blocks;
   Layer<shape::PortShape> ports;
+  // Read by passes 1 and 4.
+  shape::DrawableAssets drawable;
 
   pass("pass_images", [&] {
-    for (const auto& [id, art] : drawing.images_layer()) art.render_ng(plain, ctx);
+    for (const auto& [id, art] : drawing.images_layer()) art.render_ng(plain, ctx, drawable);
   });
   pass("pass_areas", [&] {
     for (const auto& [id, area] : drawing.areas()) area.render_ng(plain, ctx);
@@ -86,8 +97,7 @@ void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
   pass("pass_icons", [&] {
     const doc::DocView view = drawing.read();
     for (const auto& [id, block] : blocks)
-      if (!block.block->icon.is_none())
-        if (const auto icon = shape::icon_artwork(view, *id.block())) icon->render_ng(plain, ctx);
+      if (const auto icon = shape::icon_artwork(view, *block.block)) icon->render_ng(plain, ctx, drawable);
   });
   pass("pass_block_pins", [&] {
     for (const auto& [id, block] : blocks) block.render_pins_ng(accents, plain, ctx);

@@ -1,14 +1,20 @@
 #pragma once
 // The picture a wire draws, for tests that compare wires laid by different
 // paths: its edges as maximal runs on each line, so that two wires drawing
-// one picture compare equal wherever their edges are split.
+// one picture compare equal wherever their edges are split; the pictures
+// of every wire a drawing holds, and a picture as text.
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "editor/presentation/route.h"
+#include "editor/widget/drawing.h"
 
 namespace quernel::editor::testing {
 
@@ -37,6 +43,21 @@ inline std::vector<Stroke> drawn_lines(const presentation::RouteGeometry& g) {
     }
     out.push_back(r);
   }
+  return out;
+}
+
+// Every wire of the scope the drawing holds geometry for, as it draws it.
+inline std::map<doc::RouteId, std::vector<Stroke>> drawn_pictures(const widget::Drawing& d) {
+  std::map<doc::RouteId, std::vector<Stroke>> out;
+  for (const doc::RouteId id : d.scope_route_ids())
+    if (const presentation::RouteGeometry* g = d.presentation.route(id)) out.emplace(id, drawn_lines(*g));
+  return out;
+}
+
+inline std::string strokes_text(const std::vector<Stroke>& strokes) {
+  std::string out;
+  for (const auto& [vertical, line, lo, hi] : strokes)
+    out += fmt::format("{}{}{}:{}-{}", out.empty() ? "" : " ", vertical ? 'x' : 'y', line, lo, hi);
   return out;
 }
 

@@ -130,8 +130,8 @@ geom::Rect route_hit_bounds(const Wire& wire, const presentation::RouteGeometry&
   // of the name.
   const geom::Vec2 size = size_in(render::route_label_text(wire.route->name), paint::FONT_ROUTE_LABEL);
   Reach reach{bounds};
-  for (const RouteLabelEntry& label : wire.labels)
-    reach.add(render::route_label_box(geometry.map_linear_distance_to_position(label.label->pos.raw), size));
+  const presentation::LinearPlaces places(geometry);
+  for (const RouteLabelEntry& label : wire.labels) reach.add(render::route_label_box(places.at(label.label->pos.raw), size));
   return reach.box;
 }
 

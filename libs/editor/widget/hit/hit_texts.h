@@ -196,9 +196,9 @@ std::optional<HitTarget> route_label_among(const ScopeView& drawing, std::span<c
     if (geometry == nullptr || wire.labels.empty()) continue;
     const geom::Vec2 size =
         hit_detail::measured(render::route_label_text(wire.route->name), paint::FONT_ROUTE_LABEL, painter);
+    const presentation::LinearPlaces places(*geometry);
     for (const RouteLabelEntry& label : wire.labels) {
-      const geom::Rect box =
-          render::route_label_box(geometry->map_linear_distance_to_position(label.label->pos.raw), size);
+      const geom::Rect box = render::route_label_box(places.at(label.label->pos.raw), size);
       if (holds(box, pos)) return HitTarget{HitTarget::RouteLabel{id, label.id}};
     }
   }

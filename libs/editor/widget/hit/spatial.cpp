@@ -46,11 +46,10 @@ SpatialIndex SpatialIndex::from_drawing(const ScopeView& drawing) {
   add_layer(entries, drawing.images_layer());
   add_layer(entries, drawing.areas());
   for (const doc::BlockId id : children)
-    if (!view.doc.block(id)->icon.is_none())
-      if (const auto icon = shape::icon_artwork(view, id)) {
-        const shape::ShapeRef art{*icon};
-        entries.push_back({HitId::of(shape::ShapeId::icon(id)), shape::shape_bounds_at(art, art.gui_rect())});
-      }
+    if (const auto icon = shape::icon_artwork(view, *view.doc.block(id))) {
+      const shape::ShapeRef art{*icon};
+      entries.push_back({HitId::of(shape::ShapeId::icon(id)), shape::shape_bounds_at(art, art.gui_rect())});
+    }
   // The scope's wires with geometry; `auto_route` tells which the read
   // document holds in this scope.
   if (const doc::BlockIndex* members = view.index.scope(drawing.scope_key()))
@@ -72,8 +71,8 @@ const SpatialIndex& CachedIndex::get(doc::DocIndex& doc_index, const doc::Docume
   index.reset();
   gesture::Gesture idle = gesture::Gesture::idle(edit::describe::IDLE, false);
   const doc::DocView view = doc_index.view(document);
-  presentation.refresh_accents(document);
-  refresh_routes(presentation, view);
+  presentation.refresh_scope_accents(view, wanted.value_or(doc::ROOT));
+  refresh_scope_routes(presentation, view, wanted.value_or(doc::ROOT));
   const ScopeView drawing{.document = document,
                           .index = doc_index,
                           .scopes = scopes,

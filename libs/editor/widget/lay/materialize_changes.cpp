@@ -15,6 +15,8 @@
 #include "editor/widget/wires/auto_route_crossings.h"
 #include "editor/widget/wires/cell_point.h"
 #include "editor/widget/view/scope_view.h"
+#include "editor/widget/lay/deferred_lay.h"
+#include "editor/widget/lay/lattice_cells.h"
 #include "editor/widget/lay/materialize_document.h"
 #include "editor/widget/wires/materialize_obstacles.h"
 #include "editor/widget/wires/materialize_route.h"
@@ -48,14 +50,18 @@ void file_wire(Sites& sites, const doc::Document& document,
   sites.wires.refile(id, route->owner.value, boxes);
 }
 
-void file_block(Sites& sites, const doc::Document& document, doc::BlockId id) {
-  const doc::Block* block = document.block(id);
+// Files the block by its reach in its parent's scope; a block the document
+// lacks is filed nowhere.
+void file_block(Sites& sites, doc::DocView view, doc::BlockId id) {
+  const doc::Block* block = view.doc.block(id);
   if (block == nullptr) {
     sites.blocks.unfile(id);
+    sites.block_reach.erase(id);
     return;
   }
-  const presentation::CellBox box = obstacle_of(block->rect);
+  const presentation::CellBox box = block_reach(view, id, *block);
   sites.blocks.refile(id, block->parent.value, std::span(&box, 1));
+  sites.block_reach.insert_or_assign(id, box);
 }
 
 bool same_lay(const RouteGeometry& a, const RouteGeometry& b) {
@@ -66,8 +72,10 @@ std::uint64_t site_key(const Crossing& c) { return router::order_key(router::poi
 
 class ScopeChange {
  public:
+  // `was_reach`: the reach each refiled block was filed with for `before`.
   ScopeChange(doc::DocView view, presentation::Presentation& presentation, const doc::Document& before,
-              const DocChanges& changes, doc::BlockId scope, const doc::BlockIndex& members, Sites* sites)
+              const DocChanges& changes, doc::BlockId scope, const doc::BlockIndex& members, Sites* sites,
+              const std::unordered_map<doc::BlockId, presentation::CellBox>& was_reach)
       : view_(view),
         presentation_(presentation),
         before_(before),
@@ -77,15 +85,20 @@ class ScopeChange {
         path_(scope == doc::ROOT ? BlockPath() : BlockPath({scope})),
         idle_(gesture::Gesture::idle(edit::describe::IDLE, false)),
         d_{.document = view.doc, .index = view.index, .scopes = path_, .presentation = presentation, .gesture = idle_},
-        sites_(sites) {}
+        sites_(sites),
+        was_reach_(was_reach) {}
 
-  // Lays the reachable wires again without a router and patches the
-  // crossings; false (nothing written) when a wire needs the router.
-  bool run(const std::vector<RouteGeometry>& left) {
+  // Lays the reachable wires again, those that need the router with the
+  // scope's deferred wires (`deferral`, brought up to the document), and
+  // patches the crossings; false (nothing written) when the scope is to be
+  // laid whole: some wire needs the router and no sites are filed to tell
+  // the lattice's cells by.
+  bool run(const std::vector<RouteGeometry>& left, presentation::Presentation::Deferral& deferral) {
     const std::vector<doc::RouteId> candidates =
         reached_wires(view_, before_, changes_, scope_, members_, presentation_.routes.geometry, sites_);
     std::vector<std::pair<doc::RouteId, RouteGeometry>> relaid;
     std::vector<doc::RouteId> kept;
+    std::vector<AnchoredWire> routed;
     {
       trace::Span span(Level::Info, ROUTING_TARGET, "straighten", {{"routes", candidates.size()}});
       const std::vector<WireEndCells> ends = wire_end_cells(d_, candidates);
@@ -93,16 +106,14 @@ class ScopeChange {
         const doc::RouteId id = candidates[i];
         RouteGeometry g;
         const Relay done = relay(id, ends[i].both(), g);
-        if (done == Relay::NeedsRouter) return false;
+        if (done == Relay::NeedsRouter) routed.push_back({id, *ends[i].both()});
         if (done == Relay::Laid) relaid.emplace_back(id, std::move(g));
         if (done == Relay::Untouched) kept.push_back(id);
       }
     }
+    const bool deferring = !routed.empty() || !deferral.wires.empty();
+    if (deferring && sites_ == nullptr) return false;
     auto& geometry = presentation_.routes.geometry;
-    const auto was_here = [&](doc::RouteId id) {
-      const doc::Route* was = before_.route(id);
-      return was != nullptr && was->owner == scope_;
-    };
     Boxes sites;
     std::vector<doc::RouteId> changed;
     for (const RouteGeometry& g : left) sites.add_edges(g);
@@ -113,15 +124,16 @@ class ScopeChange {
       sites.add_edges(it->second);
       changed.push_back(id);
     }
-    for (auto& [id, g] : relaid) {
-      const auto it = geometry.find(id);
-      const bool here = it != geometry.end() && was_here(id);
-      if (here && same_lay(it->second, g)) continue;
-      if (here) sites.add_edges(it->second);
-      sites.add_edges(g);
-      changed.push_back(id);
-      geometry.insert_or_assign(id, std::move(g));
-      if (sites_ != nullptr) file_wire(*sites_, view_.doc, geometry, id);
+    for (auto& [id, g] : relaid) write(id, std::move(g), sites, changed);
+    keep_loose(deferral, candidates, kept, members_);
+    // The deferred wires after every other: the scope's router, when it is
+    // built, weighs the others as laid now.
+    if (deferring) {
+      const ScopeObstacles scope_obstacles{[&](std::span<const Box> reach) { return obstacles_near(reach); },
+                                           [&] { return obstacles(); }};
+      const Boxes moved = lattice_changes(view_, before_, changes_, scope_, *sites_, was_reach_);
+      for (auto& [id, g] : lay_deferred(d_, *sites_, members_, deferral, candidates, routed, moved, scope_obstacles))
+        write(id, std::move(g), sites, changed);
     }
     if (!sites.bound) return true;
     std::sort(changed.begin(), changed.end());
@@ -130,25 +142,28 @@ class ScopeChange {
   }
 
  private:
-  // The scope's obstacles that meet the box, in the order the full
-  // materialization gathers them: its child blocks ascending, then its own
-  // pins in their order.
-  std::vector<router::Block> obstacles_near(const Box& reach) {
+  // The scope's obstacles that meet one of the boxes, in the order the
+  // full materialization gathers them: its child blocks ascending, then
+  // its own pins in their order.
+  std::vector<router::Block> obstacles_near(std::span<const Box> reach) {
     std::vector<router::Block> out;
+    const auto meets = [&](const router::Block& r) {
+      return std::ranges::any_of(reach, [&](const Box& b) { return Box::of(r).meets(b); });
+    };
     std::optional<std::vector<doc::BlockId>> blocks;
-    if (sites_ != nullptr) blocks = filed_near(sites_->blocks, scope_, std::span(&reach, 1), members_.children);
+    if (sites_ != nullptr) blocks = filed_near(sites_->blocks, scope_, reach, members_.children);
     if (!blocks) {
       for (const router::Block& r : obstacles())
-        if (Box::of(r).meets(reach)) out.push_back(r);
+        if (meets(r)) out.push_back(r);
       return out;
     }
     for (const doc::BlockId id : *blocks)
       if (const doc::Block* block = view_.doc.block(id)) {
         const router::Block r = obstacle_block(block->rect);
-        if (Box::of(r).meets(reach)) out.push_back(r);
+        if (meets(r)) out.push_back(r);
       }
     for (const router::Block& r : pin_obstacles())
-      if (Box::of(r).meets(reach)) out.push_back(r);
+      if (meets(r)) out.push_back(r);
     return out;
   }
 
@@ -171,6 +186,26 @@ class ScopeChange {
     return *pins_;
   }
 
+  // Whether the wire belonged to the scope in `before`.
+  bool was_here(doc::RouteId id) const {
+    const doc::Route* was = before_.route(id);
+    return was != nullptr && was->owner == scope_;
+  }
+
+  // Writes a wire laid again, unless it lies as it lay; the sites of its old
+  // and new edges are where crossings may change.
+  void write(doc::RouteId id, RouteGeometry&& g, Boxes& sites, std::vector<doc::RouteId>& changed) {
+    auto& geometry = presentation_.routes.geometry;
+    const auto it = geometry.find(id);
+    const bool here = it != geometry.end() && was_here(id);
+    if (here && same_lay(it->second, g)) return;
+    if (here) sites.add_edges(it->second);
+    sites.add_edges(g);
+    changed.push_back(id);
+    geometry.insert_or_assign(id, std::move(g));
+    if (sites_ != nullptr) file_wire(*sites_, view_.doc, geometry, id);
+  }
+
   enum class Relay { Laid, Untouched, NeedsRouter };
 
   // The wire laid from its stored corners between its end cells into `g`
@@ -183,10 +218,8 @@ class ScopeChange {
     const doc::Route* route = view_.doc.route(id);
     if (route == nullptr || !ends) return Relay::Untouched;
     const Anchors cells = *ends;
-    Box reach = Box::of(cells.start, cells.end);
-    for (const doc::Waypoint& w : route->waypoints) reach.add(Box::of(w.pos, w.pos));
-    reach = reach.grown(REACH);
-    std::vector<router::Block> near = obstacles_near(reach);
+    // Leg by leg: a long wire's box holds much of the sheet.
+    std::vector<router::Block> near = obstacles_near(leg_reach(route->waypoints, cells));
     g = it == geometry.end() ? RouteGeometry{} : it->second;
     if (!lay_route(route->waypoints, g, cells, Obstacles(std::move(near)), nullptr)) return Relay::NeedsRouter;
     return Relay::Laid;
@@ -243,6 +276,7 @@ class ScopeChange {
   std::optional<std::vector<router::Block>> obstacles_;
   std::optional<std::vector<router::Block>> pins_;
   Sites* sites_;
+  const std::unordered_map<doc::BlockId, presentation::CellBox>& was_reach_;
 };
 
 }  // namespace
@@ -252,7 +286,7 @@ void file_sites(doc::DocView view, presentation::Presentation& presentation) {
   Sites& sites = routes.sites.emplace();
   sites.stamp = view.doc.stamp();
   for (const auto& [id, g] : routes.geometry) file_wire(sites, view.doc, routes.geometry, id);
-  for (const auto& [id, block] : view.doc.content().blocks) file_block(sites, view.doc, id);
+  for (const auto& [id, block] : view.doc.content().blocks) file_block(sites, view, id);
 }
 
 void materialize_changes(doc::DocView view, presentation::Presentation& presentation, const doc::Document& before,
@@ -262,8 +296,22 @@ void materialize_changes(doc::DocView view, presentation::Presentation& presenta
   // and the scopes walked whole.
   Sites* sites = routes.sites && routes.sites->stamp == before.stamp() ? &*routes.sites : nullptr;
   if (sites == nullptr) routes.sites.reset();
-  if (sites != nullptr)
-    for (const doc::BlockId id : changes.blocks) file_block(*sites, view.doc, id);
+  // A block is filed by its reach, which its pins' slots move: the owners
+  // of changed pins are filed again too, and what each was filed with is
+  // kept for the lattice's cells it changed.
+  std::unordered_map<doc::BlockId, presentation::CellBox> was_reach;
+  if (sites != nullptr) {
+    std::vector<doc::BlockId> refiled = changes.blocks;
+    for (const doc::PinId id : changes.pins)
+      for (const doc::Pin* pin : {before.pin(id), view.doc.pin(id)})
+        if (pin != nullptr && pin->owner != doc::ROOT) refiled.push_back(pin->owner);
+    std::ranges::sort(refiled);
+    refiled.erase(std::ranges::unique(refiled).begin(), refiled.end());
+    for (const doc::BlockId id : refiled) {
+      if (const auto it = sites->block_reach.find(id); it != sites->block_reach.end()) was_reach.emplace(id, it->second);
+      file_block(*sites, view, id);
+    }
+  }
   // The last geometry of each wire that left a scope, for the crossings
   // of the wires it met there.
   std::unordered_map<doc::BlockId, std::vector<RouteGeometry>> left;
@@ -278,15 +326,26 @@ void materialize_changes(doc::DocView view, presentation::Presentation& presenta
   std::vector<doc::BlockId> whole;
   for (const doc::BlockId scope : changes.scopes) {
     const doc::BlockIndex* members = view.index.scope(scope);
-    if (members == nullptr || members->routes.empty() || !routes.straight.contains(scope)) {
+    const auto known = routes.deferred.find(scope);
+    if (members == nullptr || members->routes.empty() || known == routes.deferred.end()) {
       whole.push_back(scope);
       continue;
     }
     static const std::vector<RouteGeometry> none;
     const auto it = left.find(scope);
-    if (!ScopeChange(view, presentation, before, changes, scope, *members, sites)
-             .run(it == left.end() ? none : it->second))
+    // Brought up on a copy, kept once the scope is laid.
+    presentation::Presentation::Deferral deferral = known->second;
+    if (!ScopeChange(view, presentation, before, changes, scope, *members, sites, was_reach)
+             .run(it == left.end() ? none : it->second, deferral)) {
       whole.push_back(scope);
+      continue;
+    }
+    if (deferral.wires.empty()) {
+      routes.straight.insert(scope);
+    } else {
+      routes.straight.erase(scope);
+    }
+    known->second = std::move(deferral);
   }
   materialize_scopes(view, presentation, whole);
   if (sites == nullptr) return;
@@ -295,6 +354,14 @@ void materialize_changes(doc::DocView view, presentation::Presentation& presenta
       for (const doc::RouteId id : members->routes) file_wire(*sites, view.doc, routes.geometry, id);
   for (const doc::RouteId id : changes.routes) file_wire(*sites, view.doc, routes.geometry, id);
   sites->stamp = view.doc.stamp();
+}
+
+void file_scope_sites(doc::DocView view, Sites& sites, const std::unordered_map<doc::RouteId, RouteGeometry>& geometry,
+                      doc::BlockId scope) {
+  const doc::BlockIndex* members = view.index.scope(scope);
+  if (members == nullptr) return;
+  for (const doc::RouteId id : members->routes) file_wire(sites, view.doc, geometry, id);
+  for (const doc::BlockId id : members->children) file_block(sites, view, id);
 }
 
 }  // namespace quernel::editor::widget

@@ -25,18 +25,12 @@
 namespace quernel::editor::widget {
 namespace {
 
-// A wire of the scope with the cells its two pins anchor it at.
-struct Anchored {
-  doc::RouteId id;
-  Anchors cells;
-};
-
 using trace::Level;
 
-std::vector<Anchored> anchored_routes(const ScopeView& d, const std::vector<doc::RouteId>& ids) {
+std::vector<AnchoredWire> anchored_routes(const ScopeView& d, const std::vector<doc::RouteId>& ids) {
   trace::Span span(Level::Info, ROUTING_TARGET, "anchors", {{"routes", ids.size()}});
   const std::vector<WireEndCells> ends = wire_end_cells(d, ids);
-  std::vector<Anchored> out;
+  std::vector<AnchoredWire> out;
   out.reserve(ids.size());
   for (std::size_t i = 0; i < ids.size(); ++i)
     if (const std::optional<Anchors> cells = ends[i].both()) out.push_back({ids[i], *cells});
@@ -50,11 +44,12 @@ Obstacles scope_obstacles(const ScopeView& d) {
 
 // Lays each wire from its stored corners where every leg is straight and
 // free; answers the wires that need a router, in the same order.
-std::vector<Anchored> straighten(const ScopeView& d, const std::vector<Anchored>& anchored, const Obstacles& obstacles) {
+std::vector<AnchoredWire> straighten(const ScopeView& d, const std::vector<AnchoredWire>& anchored,
+                                     const Obstacles& obstacles) {
   trace::Span span(Level::Info, ROUTING_TARGET, "straighten", {{"routes", anchored.size()}});
   const doc::Document& doc = d.read().doc;
-  std::vector<Anchored> deferred;
-  for (const Anchored& a : anchored) {
+  std::vector<AnchoredWire> deferred;
+  for (const AnchoredWire& a : anchored) {
     const doc::Route* route = doc.route(a.id);
     if (route == nullptr) continue;
     presentation::RouteGeometry& geometry = d.presentation.routes.geometry[a.id];
@@ -63,9 +58,9 @@ std::vector<Anchored> straighten(const ScopeView& d, const std::vector<Anchored>
   return deferred;
 }
 
-// Routes the deferred wires on one router of the scope, which every wire
-// already laid weighs on, each routed wire weighing on the later ones.
-void route_deferred(const ScopeView& d, const std::vector<doc::RouteId>& ids, const std::vector<Anchored>& deferred,
+}  // namespace
+
+void route_deferred(const ScopeView& d, std::span<const doc::RouteId> ids, const std::vector<AnchoredWire>& deferred,
                     const Obstacles& obstacles) {
   trace::Span span(Level::Info, ROUTING_TARGET, "route_deferred", {{"deferred", deferred.size()}});
   const doc::Document& doc = d.read().doc;
@@ -74,7 +69,7 @@ void route_deferred(const ScopeView& d, const std::vector<doc::RouteId>& ids, co
   std::vector<doc::RouteId> deferred_ids;
   deferred_ids.reserve(deferred.size());
   std::vector<router::Point> points;
-  for (const Anchored& a : deferred) {
+  for (const AnchoredWire& a : deferred) {
     deferred_ids.push_back(a.id);
     points.push_back(to_router(a.cells.start));
     points.push_back(to_router(a.cells.end));
@@ -98,23 +93,39 @@ void route_deferred(const ScopeView& d, const std::vector<doc::RouteId>& ids, co
     for (const auto& [edge_id, edge] : laid->second.edges)
       router.add_wire_cost(edge.start.x, edge.start.y, edge.end.x, edge.end.y, router::WIRE_COST);
   }
-  for (const Anchored& a : deferred) {
+  for (const AnchoredWire& a : deferred) {
     const doc::Route* route = doc.route(a.id);
     if (route == nullptr) continue;
     (void)lay_route(route->waypoints, geometry[a.id], a.cells, obstacles, &router);
   }
 }
 
-// Whether every wire lay on its stored corners, no router asked.
-bool materialize_scope(const ScopeView& d) {
+namespace {
+
+// The wires laid on the router, with no reach known yet, and those left
+// for want of an anchor.
+presentation::Presentation::Deferral materialize_scope(const ScopeView& d) {
   const std::vector<doc::RouteId> ids = d.scope_route_ids();
-  const std::vector<Anchored> anchored = anchored_routes(d, ids);
+  const std::vector<AnchoredWire> anchored = anchored_routes(d, ids);
   const Obstacles obstacles = scope_obstacles(d);
-  const std::vector<Anchored> deferred = straighten(d, anchored, obstacles);
+  const std::vector<AnchoredWire> deferred = straighten(d, anchored, obstacles);
   if (!deferred.empty()) route_deferred(d, ids, deferred, obstacles);
-  trace::Span span(Level::Info, ROUTING_TARGET, "crossings", {{"routes", ids.size()}});
-  recompute_route_crossings(ids, d.presentation.routes.geometry);
-  return deferred.empty();
+  {
+    trace::Span span(Level::Info, ROUTING_TARGET, "crossings", {{"routes", ids.size()}});
+    recompute_route_crossings(ids, d.presentation.routes.geometry);
+  }
+  presentation::Presentation::Deferral out;
+  for (const AnchoredWire& a : deferred) out.wires.push_back({a.id, a.cells.start, a.cells.end, std::nullopt});
+  // Both lists ascend, as the ids do.
+  std::size_t next = 0;
+  for (const doc::RouteId id : ids) {
+    if (next < anchored.size() && anchored[next].id == id) {
+      ++next;
+      continue;
+    }
+    out.loose.push_back(id);
+  }
+  return out;
 }
 
 }  // namespace
@@ -126,6 +137,7 @@ void materialize_document(doc::DocView view, presentation::Presentation& present
   // Each scope writes only its own wires, so any order gives the same
   // geometry; ascending keeps the spans in a stable order.
   presentation.routes.straight.clear();
+  presentation.routes.deferred.clear();
   std::vector<doc::BlockId> scopes;
   for (const auto& [key, members] : view.index.blocks)
     if (!members.routes.empty()) scopes.push_back(key);
@@ -140,23 +152,26 @@ void materialize_scopes(doc::DocView view, presentation::Presentation& presentat
     const doc::BlockIndex* members = view.index.scope(key);
     if (members == nullptr || members->routes.empty()) {
       presentation.routes.straight.erase(key);
+      presentation.routes.deferred.erase(key);
       continue;
     }
     // A stale wire stamp makes this a whole materialization of its own,
     // which purges and rewrites the geometry: nothing of it is held here.
-    presentation.refresh_accents(view.doc);
-    refresh_routes(presentation, view);
+    presentation.refresh_scope_accents(view, key);
+    refresh_stale_routes(presentation, view);
     const BlockPath path = key == doc::ROOT ? BlockPath() : BlockPath({key});
     const ScopeView d{.document = view.doc,
                     .index = view.index,
                     .scopes = path,
                     .presentation = presentation,
                     .gesture = idle};
-    if (materialize_scope(d)) {
+    presentation::Presentation::Deferral deferral = materialize_scope(d);
+    if (deferral.wires.empty()) {
       presentation.routes.straight.insert(key);
     } else {
       presentation.routes.straight.erase(key);
     }
+    presentation.routes.deferred.insert_or_assign(key, std::move(deferral));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "editor/presentation/accent_role.h"
 
 #include "editor/widget/wires/changed_scopes.h"
+#include "editor/widget/lay/laid_scopes.h"
 #include "editor/widget/lay/materialize_changes.h"
 #include "editor/widget/lay/materialize_document.h"
 #include "trace/trace.h"
@@ -87,9 +88,11 @@ void patch_accents(presentation::Presentation& presentation, doc::DocView view, 
   accents.stamp = view.doc.stamp();
 }
 
-}  // namespace
+// Whether the refresh that would lay the whole document lays every scope
+// or leaves each for when it is asked about.
+enum class Laying { Every, Late };
 
-void refresh_routes(presentation::Presentation& presentation, doc::DocView view) {
+void refresh(presentation::Presentation& presentation, doc::DocView view, Laying laying) {
   auto& routes = presentation.routes;
   if (routes.stamp == view.doc.stamp()) return;
   if (restore_overwritten(routes, view.doc)) return;
@@ -103,15 +106,35 @@ void refresh_routes(presentation::Presentation& presentation, doc::DocView view)
   {
     trace::Span span(trace::Level::Info, PRESENTATION_TARGET, "materialize_document");
     if (before) {
-      const DocChanges changes = changed_scopes(*before, view.doc);
+      DocChanges changes = changed_scopes(*before, view.doc);
       patch_accents(presentation, view, *before, changes.routes);
+      keep_laid_scopes(presentation, changes.scopes);
       materialize_changes(view, presentation, *before, changes);
+    } else if (laying == Laying::Late) {
+      lay_no_scope(view, presentation);
     } else {
       materialize_document(view, presentation);
+      routes.laid_scopes.reset();
     }
   }
-  if (!routes.sites) file_sites(view, presentation);
+  if (!routes.sites) file_laid_sites(view, presentation);
   routes.laid = view.doc;
+}
+
+}  // namespace
+
+void refresh_routes(presentation::Presentation& presentation, doc::DocView view) {
+  refresh(presentation, view, Laying::Every);
+  lay_every_scope(view, presentation);
+}
+
+void refresh_scope_routes(presentation::Presentation& presentation, doc::DocView view, doc::BlockId scope) {
+  refresh(presentation, view, Laying::Late);
+  lay_scope(view, presentation, scope);
+}
+
+void refresh_stale_routes(presentation::Presentation& presentation, doc::DocView view) {
+  refresh(presentation, view, Laying::Every);
 }
 
 }  // namespace quernel::editor::widget

@@ -122,7 +122,7 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
     moved_obstacles.emplace_back(b.moved[m], shape::obstacle_rect(r));
     own.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
     moved_blocks.push_back(own.blocks.back());
-    for (const auto& [pin, at] : shape_pin_anchors(std::span(&moved[m], 1), {})) own.seeds.push_back(pin_seed(at, r));
+    for (const auto& [pin, at] : shape_pin_anchors(std::span(&moved[m], 1), {})) own.seeds.push_back(pin_channel_seed(at, r));
   }
   for (const AnchoredRoute& a : moving.wires) {
     const Anchors cells = cell_anchors(a);

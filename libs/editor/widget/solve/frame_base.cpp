@@ -214,7 +214,7 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
     rects[k] = shape::obstacle_rect(r);
     inputs.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
     for (std::size_t i = first; i < next_anchor; ++i)
-      if (!std::ranges::binary_search(b.slotted_pins, listed[i].first)) inputs.seeds.push_back(pin_seed(listed[i].second, r));
+      if (!std::ranges::binary_search(b.slotted_pins, listed[i].first)) inputs.seeds.push_back(pin_channel_seed(listed[i].second, r));
   }
   b.obstacles = std::make_shared<const Obstacles>(std::move(rects));
   b.lattice = std::make_shared<router::LatticeBase>(std::move(inputs));

@@ -207,7 +207,7 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
   std::vector<router::Block> moved_blocks;
   const auto seed_pins = [&](std::uint32_t place, const geom::Rect& r) {
     for (const auto& [pin, at] : shape_pin_anchors(std::span(&shape_at(place), 1), overrides))
-      if (b.moving_pins.contains(pin)) own.seeds.push_back(pin_seed(moved_at.at(pin), r));
+      if (b.moving_pins.contains(pin)) own.seeds.push_back(pin_channel_seed(moved_at.at(pin), r));
   };
   for (const auto& [place, r] : moved_rects) {
     moved_obstacles.emplace_back(place, shape::obstacle_rect(r));

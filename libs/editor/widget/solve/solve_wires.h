@@ -20,7 +20,7 @@
 
 namespace quernel::editor::widget {
 
-struct PinAnchorTable;
+class PinAnchorTable;
 
 // The cells of a wire's two anchors.
 inline Anchors cell_anchors(const AnchoredRoute& a) { return {doc::grid_point_of(a.from), doc::grid_point_of(a.to)}; }

@@ -74,11 +74,18 @@ std::size_t anchors_listed(const ShapeItem& shape) {
 
 }  // namespace
 
-router::ChannelSeed pin_seed(geom::Pos2 anchor, const geom::Rect& r) {
+router::ChannelSeed pin_channel_seed(geom::Pos2 anchor, const geom::Rect& r) {
   const float cx = (r.min.x + r.max.x) * 0.5f;
   const float px = anchor.x >= cx ? anchor.x + geom::GRID_SIZE : anchor.x - geom::GRID_SIZE;
   const doc::GridPoint cell = doc::grid_point_of({px, anchor.y});
   return router::ChannelSeed{cell.x, cell.y, router::Cost{0}, false};
+}
+
+std::vector<router::ChannelSeed> pin_seeds(const ShapeItem& shape) {
+  const geom::Rect r = shape.second.gui_rect();
+  std::vector<router::ChannelSeed> out;
+  for (const auto& [pin, anchor] : shape_pin_anchors(std::span(&shape, 1), {})) out.push_back(pin_channel_seed(anchor, r));
+  return out;
 }
 
 std::vector<ShapeItem> ScopeView::routing_shapes() const {
@@ -188,7 +195,7 @@ void router_inputs(router::RouterNGBuilder& builder, std::span<const ShapeItem> 
     const geom::Rect r = by_key.rect_or(id, item.gui_rect());
     if (within && !meets(r, *within)) continue;
     builder.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
-    for (std::size_t i = first; i < next; ++i) builder.seeds.push_back(pin_seed((*anchors)[i].second, r));
+    for (std::size_t i = first; i < next; ++i) builder.seeds.push_back(pin_channel_seed((*anchors)[i].second, r));
   }
   builder.points.reserve(points.size());
   for (const router::Point p : points)
@@ -262,7 +269,7 @@ std::optional<router::ChannelSeed> ScopeView::free_slot_seed(geom::Pos2 head) co
       const geom::Pos2 anchor = shape.new_pin_anchor_point(r, slot);
       if (doc::grid_point_of(anchor) != cell) continue;
       found = id;
-      seed = pin_seed(anchor, r);
+      seed = pin_channel_seed(anchor, r);
       break;
     }
   }

@@ -70,6 +70,16 @@ std::size_t ScopeView::scope_shape_count() const {
   return count;
 }
 
+std::size_t ScopeView::scope_route_label_count() const {
+  const doc::DocView view = read();
+  const doc::BlockIndex* members = view.index.scope(scope_key());
+  if (members == nullptr) return 0;
+  std::size_t count = 0;
+  for (const doc::RouteId route : members->routes)
+    if (const doc::RouteIndex* filed = view.index.route(route)) count += filed->labels.size();
+  return count;
+}
+
 bool ScopeView::owned_here(doc::BlockId owner) const { return scope_members() != nullptr && owner == scope_key(); }
 
 const doc::Block* ScopeView::block(doc::BlockId id) const {

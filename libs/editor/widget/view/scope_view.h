@@ -67,10 +67,12 @@ router::RouterNGBuilder router_inputs(std::span<const ShapeItem> shapes, std::op
 // end and where the lattice seeds each pin.
 using PinAnchors = std::vector<std::pair<doc::PinId, geom::Pos2>>;
 PinAnchors shape_pin_anchors(std::span<const ShapeItem> shapes, const PositionOverrides& overrides);
-// The seed `router_inputs` lists for a pin anchored at `anchor` on a shape
-// standing at `r`: a zero-cost horizontal channel one cell further out than
-// the anchor, away from the shape's horizontal centre.
-router::ChannelSeed pin_seed(geom::Pos2 anchor, const geom::Rect& r);
+// The seed the lattice grows beside a pin anchored at `anchor` on a shape
+// standing at `r`: a zero-cost horizontal channel one cell further out
+// than the anchor, away from the shape's horizontal centre.
+router::ChannelSeed pin_channel_seed(geom::Pos2 anchor, const geom::Rect& r);
+// Those of every pin the routing shape lists, as it stands.
+std::vector<router::ChannelSeed> pin_seeds(const ShapeItem& shape);
 // The same into `builder`, emptied first, whose lists keep their memory;
 // with `anchors`, those `shape_pin_anchors` gives for the same shapes and
 // overrides, which are then not worked out again.
@@ -192,6 +194,8 @@ struct ScopeView {
   // The shapes the scene of the scope draws: its pictures, areas, child
   // blocks and their pins, ports, wires and text boxes.
   std::size_t scope_shape_count() const;
+  // The labels of the scope's wires: one text each, drawn with its wire.
+  std::size_t scope_route_label_count() const;
 
  protected:
   // The scope's index record in the read view, or null.

@@ -5,6 +5,7 @@
 #include "editor/widget/wires/cell_point.h"
 #include "editor/widget/wires/materialize_corners.h"
 #include "editor/widget/wires/materialize_waypoints.h"
+#include "router/leg_path.h"
 
 namespace quernel::editor::widget {
 
@@ -105,6 +106,30 @@ std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc:
 bool lay_route(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry, Anchors anchors,
                const Obstacles& obstacles, router::ClosedRouter* router) {
   return materialize_with(waypoints, geometry, anchors, obstacles, router, false).has_value();
+}
+
+namespace {
+
+// Answers each leg with the plain L path a lattice without a node at one of
+// its ends answers; a leg with no such end is refused.
+struct OffLattice {
+  const std::function<bool(Point)>& off;
+  bool refused = false;
+
+  router::LegPath route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir) {
+    if (!off(router::point(xa, ya)) && !off(router::point(xb, yb))) refused = true;
+    return router::fallback_leg(xa, ya, xb, yb, dir);
+  }
+  // The plain path weighs on nothing.
+  void add_wire_cost(std::int32_t, std::int32_t, std::int32_t, std::int32_t, router::Cost) {}
+};
+
+}  // namespace
+
+bool lay_route_off_lattice(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry,
+                           Anchors anchors, const Obstacles& obstacles, const std::function<bool(Point)>& off_lattice) {
+  OffLattice router{off_lattice};
+  return materialize_with(waypoints, geometry, anchors, obstacles, &router, false).has_value() && !router.refused;
 }
 
 bool lay_route_on_windows(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry,

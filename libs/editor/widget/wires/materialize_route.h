@@ -3,6 +3,7 @@
 // every other leg through the scope's router, or nothing at all when there
 // is no router to ask.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -46,6 +47,14 @@ std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc:
 // was laid.
 bool lay_route(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry, Anchors anchors,
                const Obstacles& obstacles, router::ClosedRouter* router);
+// `lay_route` for a wire whose every leg that needs the router has an end
+// the router's lattice surely holds no node at (`off_lattice`): such a leg
+// is the router's plain L path whatever else the lattice holds, and is laid
+// so, no router built. False, the geometry half written, when a leg needing
+// the router has neither end known to be off the lattice.
+bool lay_route_off_lattice(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry,
+                           Anchors anchors, const Obstacles& obstacles,
+                           const std::function<bool(router::Point)>& off_lattice);
 // The same two on a router that answers legs on windows of the lattice.
 bool lay_route_on_windows(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry,
                           Anchors anchors, const Obstacles& obstacles, router::WindowRouter& router);

@@ -10,6 +10,18 @@ namespace quernel::editor::widget {
 router::Block obstacle_block(const doc::GridRect& rect) { return shape::obstacle_rect(shape::world_rect(rect)); }
 Box obstacle_of(const doc::GridRect& rect) { return Box::of(obstacle_block(rect)); }
 
+std::vector<Box> leg_reach(std::span<const doc::Waypoint> corners, Anchors ends) {
+  std::vector<Box> out;
+  out.reserve(corners.size() + 1);
+  doc::GridPoint from = ends.start;
+  for (const doc::Waypoint& w : corners) {
+    out.push_back(Box::of(from, w.pos).grown(REACH));
+    from = w.pos;
+  }
+  out.push_back(Box::of(from, ends.end).grown(REACH));
+  return out;
+}
+
 std::vector<doc::RouteId> wires_near(const Boxes& boxes, doc::BlockId scope, const doc::BlockIndex& members,
                                      const presentation::Presentation::Sites* sites) {
   if (sites != nullptr)

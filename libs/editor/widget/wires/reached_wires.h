@@ -14,9 +14,11 @@
 #include "doc/document.h"
 #include "doc/grid.h"
 #include "doc/id.h"
+#include "doc/waypoint.h"
 #include "editor/presentation/presentation.h"
 #include "editor/presentation/route.h"
 #include "editor/widget/boxes/cell_boxes.h"
+#include "editor/widget/wires/anchors.h"
 #include "editor/widget/wires/changed_scopes.h"
 #include "router/block.h"
 
@@ -25,6 +27,11 @@ namespace quernel::editor::widget {
 // How far around a moved obstacle a wire can lay differently: a leg is
 // blocked or hugged only by a rectangle within one cell of it.
 inline constexpr std::int32_t REACH = 2;
+
+// The boxes of a wire's legs, from its start anchor through its stored
+// corners to its end anchor, grown by `REACH`: every obstacle that can
+// cover a corner or block or hug a leg meets one of them.
+std::vector<Box> leg_reach(std::span<const doc::Waypoint> corners, Anchors ends);
 
 // The obstacle a block or pin standing at the rectangle is to the router.
 router::Block obstacle_block(const doc::GridRect& rect);

@@ -22,6 +22,17 @@ struct CellBox {
 
 CellBox box_of(const router::Block& r) { return {r.x0, r.y0, r.x1, r.y1}; }
 
+// Whether the obstacle covers the point inside, not on its edge: a pin it
+// covers, which a wire leaves only through it. An anchor on its edge is
+// left along the edge or away from it.
+bool covers_inside(const router::Block& r, router::Point p) {
+  return r.x0 < p.x.value && p.x.value < r.x1 && r.y0 < p.y.value && p.y.value < r.y1;
+}
+
+bool covers_an_end(const router::Block& r, router::Point start, router::Point end) {
+  return covers_inside(r, start) || covers_inside(r, end);
+}
+
 // A turn costs as many cells: a way round of two turns is preferred to one
 // of four a few cells shorter.
 constexpr std::int64_t TURN_COST = 8;
@@ -30,8 +41,8 @@ constexpr std::int64_t MOST_CELLS = 1 << 18;
 
 constexpr std::array<std::array<int, 2>, 4> STEPS{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
 
-// Whether the straight leg runs through the inside of an obstacle that holds
-// neither end of the wire.
+// Whether the straight leg runs through the inside of an obstacle that
+// covers neither end of the wire inside.
 bool leg_inside(router::Point a, router::Point b, router::Point start, router::Point end, const Obstacles& obstacles) {
   if (a == b || (a.x != b.x && a.y != b.y)) return false;
   const std::vector<router::Block>& rects = obstacles.rects();
@@ -41,7 +52,7 @@ bool leg_inside(router::Point a, router::Point b, router::Point start, router::P
   const std::int32_t hi = row ? std::max(a.x.value, b.x.value) : std::max(a.y.value, b.y.value);
   for (const std::uint32_t k : row ? obstacles.in_row(at) : obstacles.in_col(at)) {
     const router::Block& r = rects[k];
-    if (box_of(r).holds(start) || box_of(r).holds(end)) continue;
+    if (covers_an_end(r, start, end)) continue;
     const auto [across0, across1, along0, along1] =
         row ? std::array{r.y0, r.y1, r.x0, r.x1} : std::array{r.x0, r.x1, r.y0, r.y1};
     if (across0 < at && at < across1 && lo < along1 && along0 < hi) return true;
@@ -75,17 +86,24 @@ std::optional<std::vector<router::Point>> detour_within(const CellBox& box, rout
   const std::int64_t w = box.x1 - box.x0 + 1;
   const std::int64_t h = box.y1 - box.y0 + 1;
   const auto cell = [&](std::int64_t x, std::int64_t y) { return static_cast<std::size_t>((y - box.y0) * w + (x - box.x0)); };
-  // Per cell: 1 where an obstacle holding an anchor covers it (the way
-  // may pass but not turn there), 2 where any other does.
+  // Per cell: 1 where an obstacle covering an anchor inside covers it, or
+  // on the edge of one an anchor stands on (the way may pass but not turn
+  // there), 2 where any other obstacle covers it.
   std::vector<std::uint8_t> closed(static_cast<std::size_t>(w * h), 0);
   for (const router::Block& r : obstacles.rects()) {
-    const std::uint8_t mark = box_of(r).holds(start) || box_of(r).holds(end) ? 1 : 2;
+    const bool covers_end = covers_an_end(r, start, end);
+    const bool edge_passes = covers_end || box_of(r).holds(start) || box_of(r).holds(end);
     const std::int64_t x0 = std::max<std::int64_t>(r.x0, box.x0);
     const std::int64_t x1 = std::min<std::int64_t>(r.x1, box.x1);
     const std::int64_t y0 = std::max<std::int64_t>(r.y0, box.y0);
     const std::int64_t y1 = std::min<std::int64_t>(r.y1, box.y1);
-    for (std::int64_t y = y0; y <= y1; ++y)
-      for (std::int64_t x = x0; x <= x1; ++x) closed[cell(x, y)] = std::max(closed[cell(x, y)], mark);
+    for (std::int64_t y = y0; y <= y1; ++y) {
+      for (std::int64_t x = x0; x <= x1; ++x) {
+        const bool on_edge = x == r.x0 || x == r.x1 || y == r.y0 || y == r.y1;
+        const std::uint8_t mark = covers_end || (edge_passes && on_edge) ? 1 : 2;
+        closed[cell(x, y)] = std::max(closed[cell(x, y)], mark);
+      }
+    }
   }
   // Dijkstra over (cell, heading); ties go to the lower state, so the way
   // found depends on nothing but the leg and the obstacles.

@@ -24,15 +24,17 @@ inline constexpr std::int32_t DETOUR_MOST_MARGIN = 8 * DETOUR_MARGIN;
 
 // How many legs of the chain (a wire's corners, anchor to anchor) run
 // through the inside of an obstacle: along its edge does not count, nor
-// through one that holds an anchor (a pin it covers cannot be left
-// otherwise).
+// through one that covers an anchor inside (a pin it covers cannot be left
+// otherwise). One whose edge an anchor stands on counts as any other: the
+// wire leaves along that edge or away from it.
 std::size_t legs_inside(std::span<const router::Point> chain, const Obstacles& obstacles);
 
 // The corners, `a` first and `b` last, of a path of few turns and then few
 // cells from `a` to `b` along cells no obstacle covers, edges included,
-// except one holding an anchor of the wire (`start`, `end`), which the path
-// may cross but not turn on (a corner an obstacle covers is one a refresh
-// drops); within `DETOUR_MARGIN` cells of the leg's box, else within twice
+// except one covering an anchor of the wire (`start`, `end`) inside, which
+// the path may cross, and the edge of one an anchor stands on, which it may
+// run along, neither turning there (a corner an obstacle covers is one a
+// refresh drops); within `DETOUR_MARGIN` cells of the leg's box, else within twice
 // as many, and so on up to `DETOUR_MOST_MARGIN`. None when there is none
 // there.
 std::optional<std::vector<router::Point>> detour(router::Point a, router::Point b, router::Point start,

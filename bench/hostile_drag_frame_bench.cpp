@@ -1,0 +1,142 @@
+// Drag frames drawn as a host pays for them, against the whole draws of the
+// same scope. Each document is opened as a host opens it, its first frame
+// drawn and its list let go as painted; then, on the same shaper, three
+// later whole draws (a drawing, its text extents refreshed, the scene
+// recorded) and three drag frames of one shape by one, two and three cells
+// (a drawing, `suppose_drag`, `draw_drag_frame` into a fresh recording), in
+// a child process of its own so that no other benchmark's heap counts (its
+// allocator as it starts, untuned, as a plain host has it):
+//   - 25,000 and 10^5 text boxes at the root, each of its own text, one of
+//     them dragged;
+//   - 10^5 West pins on one block 300,001 cells high, the block dragged.
+// Reported: the file's size, the open, the first draw, the slowest later
+// draw, the first and the slowest drag frame in ms, the drag frame over the
+// later draw, and the resident peak of the whole run.
+// Goals: with the text boxes, every drag frame at most 1.5x the slowest
+// later draw (before: 5 to 7 times, the frame's list grown op by op and its
+// texts looked up outside a pass); with the pins, every drag frame under
+// 0.7 s on a quiet machine.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "editor/session/drag_frame.h"
+#include "editor/shape/shape_id.h"
+#include "first_frame.h"
+#include "geom/grid.h"
+#include "hostile_documents.h"
+#include "measuring_child.h"
+
+namespace {
+
+using namespace quernel;
+
+enum Shape : int64_t { TextBoxes, PinsOnABlock };
+
+constexpr int FRAMES = 3;
+constexpr int PINS = 100'000;
+constexpr int PINS_BLOCK_HEIGHT = 300'001;
+constexpr double FRAME_OVER_DRAW_GOAL = 1.5;
+constexpr double PINS_FRAME_GOAL_MS = 700;
+// A child still running after this long is stopped and the case reported
+// as failed.
+constexpr unsigned CHILD_SECONDS = 300;
+
+std::string document(Shape shape, int n) {
+  if (shape == PinsOnABlock) return bench_sample::pins_on_a_block_document(PINS, PINS_BLOCK_HEIGHT);
+  std::string out = R"({"version":3,"texts":{)";
+  bench_sample::append_list(out, n, [&](int k) {
+    out += "\"t" + std::to_string(k) + R"(":{"text":"note )" + std::to_string(k) + R"(","pos":{"x":)" +
+           std::to_string(k % 300 * 12) + R"(,"y":)" + std::to_string(k / 300 * 4) + "}}";
+  });
+  out += "}}";
+  return out;
+}
+
+// The shape dragged: a text box amid the others, or the block.
+editor::shape::ShapeId dragged(Shape shape, int n) {
+  if (shape == PinsOnABlock) return editor::shape::ShapeId::rect(doc::BlockId{1});
+  return editor::shape::ShapeId::text(doc::TextId{static_cast<uint32_t>(n / 2)});
+}
+
+// One drag frame as a host makes it, the shape `cells` cells right and
+// down; the ms it took.
+double drag_frame_ms(editor::session::Scene& scene, const bench_sample::FirstFrame& first,
+                     editor::shape::ShapeId shape, int cells) {
+  const auto start = bench_sample::Clock::now();
+  {
+    editor::widget::Drawing view = scene.drawing();
+    const float by = geom::grid::cells_to_px(cells);
+    const editor::widget::Move moves[] = {{shape, {by, by}}};
+    view.suppose_drag(moves);
+    paint::Recording<text::Shaper> recording{first.shaper, first.theme.palette};
+    const editor::render::DrawContext<paint::Recording<text::Shaper>> ctx{first.theme, recording, 1.0f};
+    editor::session::draw_drag_frame(view, moves, ctx);
+    benchmark::DoNotOptimize(recording.ops().data());
+  }
+  return bench_sample::ms_since(start);
+}
+
+struct Figures {
+  double file_mb = 0;
+  double open_ms = 0;
+  double first_ms = 0;
+  double later_ms = 0;       // the slowest later draw
+  double first_frame_ms = 0;  // the first drag frame
+  double frame_ms = 0;       // the slowest drag frame
+  double peak_mb = 0;
+};
+
+Figures measure(Shape shape, int n) {
+  alarm(CHILD_SECONDS);
+  bench_sample::HostDraws draws(document(shape, n), FRAMES);
+  Figures out{draws.file_mb, draws.open_ms, draws.first.ms, draws.later_ms};
+  const editor::shape::ShapeId moved = dragged(shape, n);
+  for (int i = 1; i <= FRAMES; ++i) {
+    const double ms = drag_frame_ms(draws.scene, draws.first, moved, i);
+    if (i == 1) out.first_frame_ms = ms;
+    out.frame_ms = std::max(out.frame_ms, ms);
+  }
+  out.peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
+  return out;
+}
+
+void BM_HostileDragFrame(benchmark::State& state) {
+  const auto shape = static_cast<Shape>(state.range(0));
+  const auto n = static_cast<int>(state.range(1));
+  const Figures figures = bench_sample::figures_in_child(
+      state, [&] { return measure(shape, n); }, [](const Figures& f) { return f.frame_ms; });
+  const double frame_x_draw = figures.frame_ms / figures.later_ms;
+  state.counters["file_MB"] = figures.file_mb;
+  state.counters["open_ms"] = figures.open_ms;
+  state.counters["first_ms"] = figures.first_ms;
+  state.counters["later_ms"] = figures.later_ms;
+  state.counters["first_frame_ms"] = figures.first_frame_ms;
+  state.counters["frame_ms"] = figures.frame_ms;
+  state.counters["frame_x_later"] = frame_x_draw;
+  state.counters["peak_MB"] = figures.peak_mb;
+  std::string label;
+  bool met = false;
+  if (shape == TextBoxes) {
+    label = std::to_string(n) + " text boxes, one dragged; goal: frame_x_later <= 1.5";
+    met = frame_x_draw <= FRAME_OVER_DRAW_GOAL;
+  } else {
+    label = "10^5 pins on one block, the block dragged; goal: frame_ms < 700 (quiet machine)";
+    met = figures.frame_ms < PINS_FRAME_GOAL_MS;
+  }
+  state.SetLabel(label + ": " + (met ? "met" : "MISSED"));
+}
+BENCHMARK(BM_HostileDragFrame)
+    ->ArgNames({"shape", "n"})
+    ->Args({TextBoxes, 25'000})
+    ->Args({TextBoxes, 100'000})
+    ->Args({PinsOnABlock, PINS})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
