@@ -24,7 +24,8 @@ constexpr std::array<std::int64_t, 3> MARGINS{16, 64, 256};
 std::array<LineSeeds, 2>* kept_lines() { return base::thread_kept<std::array<LineSeeds, 2>>(); }
 
 // The whole lattice kept for the next router on this thread that needs
-// one, rebuilt in its memory.
+// one, rebuilt in its memory: the one the thread's whole-scope solves keep
+// too (a refresh's, say), taken out while in use.
 std::optional<ClosedRouter>* kept_whole() { return base::thread_kept<std::optional<ClosedRouter>>(); }
 
 }  // namespace
@@ -60,11 +61,13 @@ WindowRouter::WindowRouter(RouterNGBuilder&& inputs)
   set_up();
 }
 
-WindowRouter::WindowRouter(std::shared_ptr<LatticeBase> base, RouterNGBuilder&& extra, std::vector<bool> masked)
+WindowRouter::WindowRouter(std::shared_ptr<LatticeBase> base, RouterNGBuilder&& extra, Removed removed,
+                           std::vector<bool> masked)
     : base_(std::move(base)),
       blocks_(std::move(extra.blocks)),
       seeds_(std::move(extra.seeds)),
       points_(std::move(extra.points)),
+      removed_(std::move(removed)),
       masked_(std::move(masked)) {
   extra.blocks.clear();
   extra.seeds.clear();
@@ -75,28 +78,48 @@ WindowRouter::WindowRouter(std::shared_ptr<LatticeBase> base, RouterNGBuilder&& 
 void WindowRouter::set_up() {
   index_ = BlockAxisIndex::build(blocks_);
   LineSeeds::refill(seeds_, points_, line_seeds_[ROWS], line_seeds_[COLS]);
-  // Each axis's lines: the base's and this solve's, merged.
+  LineSeeds::refill(removed_.seeds, removed_.points, removed_lines_[ROWS], removed_lines_[COLS]);
+  if (!removed_.blocks.empty()) {
+    gone_.assign(base_->blocks().size(), 0);
+    for (const std::uint32_t k : removed_.blocks) gone_[k] = 1;
+  }
+  // Each axis's lines: the base's and this solve's, merged (those it takes
+  // seeds out of are the base's).
   for (const std::size_t ax : {ROWS, COLS}) {
     const std::vector<std::int32_t>& theirs = base_->lines(ax).lines;
     const std::vector<std::int32_t>& ours = line_seeds_[ax].lines;
+    const std::vector<std::int32_t>& out_of = removed_lines_[ax].lines;
     Lines& out = lines_[ax];
     out = {};
     out.coords.reserve(theirs.size() + ours.size());
     std::size_t i = 0;
     std::size_t j = 0;
+    std::size_t r = 0;
     while (i < theirs.size() || j < ours.size()) {
       const bool take_theirs = j == ours.size() || (i < theirs.size() && theirs[i] <= ours[j]);
       const bool take_ours = i == theirs.size() || (j < ours.size() && ours[j] <= theirs[i]);
-      out.coords.push_back(take_theirs ? theirs[i] : ours[j]);
+      const std::int32_t coord = take_theirs ? theirs[i] : ours[j];
+      while (r < out_of.size() && out_of[r] < coord) ++r;
+      const bool taken = r < out_of.size() && out_of[r] == coord;
+      out.coords.push_back(coord);
       out.base.push_back(take_theirs ? static_cast<std::uint32_t>(i++) : NO_LINE);
       out.own.push_back(take_ours ? static_cast<std::uint32_t>(j++) : NO_LINE);
-      out.changed.push_back(take_ours ? 1 : 0);
+      out.removed.push_back(taken ? static_cast<std::uint32_t>(r) : NO_LINE);
+      out.changed.push_back(take_ours || taken ? 1 : 0);
     }
-    // A line this solve's blocks stand on (within the index's fringe) grows
-    // other pieces than the base's.
+    // A line this solve's blocks stand on (within the index's fringe), or
+    // one the blocks it takes out stood on, grows other pieces than the
+    // base's.
     const IntervalIndex& stops = ax == ROWS ? index_.rows : index_.cols;
     for (std::size_t k = 0; k < out.coords.size(); ++k)
       if (!out.changed[k]) stops.for_each_containing(out.coords[k], [&](std::uint32_t) { out.changed[k] = 1; });
+    for (const std::uint32_t b : removed_.blocks) {
+      const Block& gone = base_->blocks()[b];
+      const std::int64_t lo = ax == ROWS ? std::int64_t{gone.y0} - 1 : std::int64_t{gone.x0} - 1;
+      const std::int64_t hi = ax == ROWS ? std::int64_t{gone.y1} + 1 : std::int64_t{gone.x1} + 1;
+      for (std::size_t k = first_line_from(out.coords, lo); k < out.coords.size() && out.coords[k] <= hi; ++k)
+        out.changed[k] = 1;
+    }
     pieces_[ax].assign(out.coords.size(), {});
     grown_[ax].assign(out.coords.size(), false);
   }
@@ -139,13 +162,30 @@ const WindowRouter::Pieces& WindowRouter::pieces(std::size_t ax, std::size_t lin
     const IntervalIndex& stops = vertical ? base_->index().cols : base_->index().rows;
     const IntervalIndex& own_stops = vertical ? index_.cols : index_.rows;
     gaps_.reset(!vertical);
-    const auto seed_all_of = [&](const LineSeeds& filed, std::uint32_t at) {
-      if (at == NO_LINE) return;
-      for (const LineSeeds::Seed& s : filed.on(at))
-        gaps_.seed(base_->blocks(), stops, coord, s.along, s.cost, blocks_, &own_stops);
+    // The seeds taken out of the line, each as often as taken.
+    std::vector<LineSeeds::Seed> taken;
+    if (lines.removed[line] != NO_LINE) {
+      const std::span<const LineSeeds::Seed> out = removed_lines_[ax].on(lines.removed[line]);
+      taken.assign(out.begin(), out.end());
+    }
+    const auto seed = [&](const LineSeeds::Seed& s) {
+      gaps_.seed(base_->blocks(), stops, coord, s.along, s.cost, blocks_, &own_stops, gone_);
     };
-    seed_all_of(base_->lines(ax), lines.base[line]);
-    seed_all_of(line_seeds_[ax], lines.own[line]);
+    if (lines.base[line] != NO_LINE) {
+      for (const LineSeeds::Seed& s : base_->lines(ax).on(lines.base[line])) {
+        const auto match = std::find_if(taken.begin(), taken.end(), [&](const LineSeeds::Seed& t) {
+          return t.along == s.along && t.cost == s.cost;
+        });
+        if (match != taken.end()) {
+          *match = taken.back();
+          taken.pop_back();
+          continue;
+        }
+        seed(s);
+      }
+    }
+    if (lines.own[line] != NO_LINE)
+      for (const LineSeeds::Seed& s : line_seeds_[ax].on(lines.own[line])) seed(s);
     gaps_.collect(grown_line_);
     pieces_[ax][line] = grown_line_.pieces;
   }
@@ -349,7 +389,7 @@ LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
       // for less than a wider window costs to build; a leg as long as the
       // widest margin wanders off a wider one as well; and the widest
       // window, over half the lattice, costs about what the whole does.
-      if (whole_ || cells >= MARGINS.back()) break;
+      if (whole_ || whole_foreseen_ || cells >= MARGINS.back()) break;
       if (margin == MARGINS.back() && 2 * rim_.overlap(box) >= rim_.area()) break;
     }
     build_window(box);
@@ -379,6 +419,14 @@ LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
   return on_whole();
 }
 
+void WindowRouter::foresee(std::span<const Point> corners) {
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    const std::int64_t cells = std::llabs(std::int64_t{corners[i].x.value} - corners[i - 1].x.value) +
+                               std::llabs(std::int64_t{corners[i].y.value} - corners[i - 1].y.value);
+    whole_foreseen_ = whole_foreseen_ || cells >= MARGINS.back() || base_->needs_whole(corners[i - 1], corners[i]);
+  }
+}
+
 void WindowRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Cost cost) {
   // A fall in cost leaves the windows' search without its bound: the
   // whole lattice answers from then on.
@@ -403,7 +451,8 @@ void WindowRouter::bump_leg(std::span<const Point> points, Cost cost) {
 
 bool WindowRouter::is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
   if (handed_on_) return whole_->is_wire_blocked(xa, ya, xb, yb);
-  return wire_blocked(base_->blocks(), base_->index(), xa, ya, xb, yb) || wire_blocked(blocks_, index_, xa, ya, xb, yb);
+  return wire_blocked(base_->blocks(), base_->index(), xa, ya, xb, yb, gone_) ||
+         wire_blocked(blocks_, index_, xa, ya, xb, yb);
 }
 
 ClosedRouter& WindowRouter::whole() {
@@ -415,14 +464,26 @@ ClosedRouter& WindowRouter::whole() {
       std::move(*base_).hand_on(inputs);
       handed_on_ = true;
     } else {
-      const auto both = [](auto& out, const auto& theirs, const auto& ours) {
+      // The base's lists but what this solve takes out, then its own.
+      const auto both = [](auto& out, const auto& theirs, auto taken, const auto& ours) {
+        std::ranges::sort(taken);
         out.reserve(theirs.size() + ours.size());
-        out.insert(out.end(), theirs.begin(), theirs.end());
+        for (const auto& item : theirs) {
+          const auto at = std::ranges::lower_bound(taken, item);
+          if (at != taken.end() && *at == item) {
+            taken.erase(at);
+            continue;
+          }
+          out.push_back(item);
+        }
         out.insert(out.end(), ours.begin(), ours.end());
       };
-      both(inputs.blocks, base_->blocks(), blocks_);
-      both(inputs.seeds, base_->seeds(), seeds_);
-      both(inputs.points, base_->points(), points_);
+      inputs.blocks.reserve(base_->blocks().size() + blocks_.size());
+      for (std::uint32_t k = 0; k < base_->blocks().size(); ++k)
+        if (gone_.empty() || gone_[k] == 0) inputs.blocks.push_back(base_->blocks()[k]);
+      inputs.blocks.insert(inputs.blocks.end(), blocks_.begin(), blocks_.end());
+      both(inputs.seeds, base_->seeds(), removed_.seeds, seeds_);
+      both(inputs.points, base_->points(), removed_.points, points_);
     }
     inputs.node_budget = base_->node_budget();
     if (std::optional<ClosedRouter>* kept = kept_whole(); kept != nullptr && *kept) {

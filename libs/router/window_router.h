@@ -51,12 +51,22 @@ class WindowRouter {
   // Takes the builder's lists: the router then answers as `build_closed`
   // of the same builder.
   explicit WindowRouter(RouterNGBuilder&& inputs);
-  // Over a base that other solves share, with blocks, seeds and points of
-  // this solve's own (`extra`, whose lists it takes), and without the
-  // base's wire costs of the tags `masked` marks (an empty list masks
-  // none): it answers as `build_closed` of both lists together would, laid
-  // with the base's costs not masked.
-  WindowRouter(std::shared_ptr<LatticeBase> base, RouterNGBuilder&& extra, std::vector<bool> masked = {});
+  // What a solve takes out of a shared base: blocks by their place in it,
+  // and seeds and points as the base lists them, each as often as it is
+  // taken out.
+  struct Removed {
+    std::vector<std::uint32_t> blocks;
+    std::vector<ChannelSeed> seeds;
+    std::vector<Point> points;
+  };
+  // Over a base that other solves share, without what `removed` takes out
+  // of it, with blocks, seeds and points of this solve's own (`extra`, whose
+  // lists it takes), and without the base's wire costs of the tags `masked`
+  // marks (an empty list masks none): it answers as `build_closed` of the
+  // base's lists less those taken out, with this solve's, would, laid with
+  // the base's costs not masked.
+  WindowRouter(std::shared_ptr<LatticeBase> base, RouterNGBuilder&& extra, Removed removed = {},
+               std::vector<bool> masked = {});
   // The whole lattice's memory, when one was built, is kept for the next
   // router on the thread.
   ~WindowRouter();
@@ -72,6 +82,12 @@ class WindowRouter {
   // Frees the filed seeds and the whole lattice this thread keeps for the
   // routers to come.
   static void drop_kept();
+
+  // Told of the corners a solve will lay a wire through, before it asks any
+  // leg: where two of them lie as far apart as the widest window reaches,
+  // the whole lattice will be built, and every leg that leaves its
+  // narrowest window goes there at once.
+  void foresee(std::span<const Point> corners);
 
   // As `ClosedRouter`'s, with the same answers.
   LegPath route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir);
@@ -125,13 +141,15 @@ class WindowRouter {
   using Pieces = std::vector<ChannelSpan>;
   static constexpr std::uint32_t NO_LINE = UINT32_MAX;
   // The lines of one axis holding a seed of the base or of this solve,
-  // ascending, each with its place among the base's lines and among this
-  // solve's (NO_LINE where it has none), and whether this solve's seeds or
-  // blocks change the pieces the base grows there.
+  // ascending, each with its place among the base's lines, among this
+  // solve's and among those it takes seeds out of (NO_LINE where it has
+  // none), and whether this solve's seeds or blocks, or those it takes out,
+  // change the pieces the base grows there.
   struct Lines {
     std::vector<std::int32_t> coords;
     std::vector<std::uint32_t> base;
     std::vector<std::uint32_t> own;
+    std::vector<std::uint32_t> removed;
     std::vector<std::uint8_t> changed;
   };
 
@@ -149,12 +167,15 @@ class WindowRouter {
 
   std::shared_ptr<LatticeBase> base_;
   bool own_base_ = false;  // made from the builder given, whose lists it hands back
-  // This solve's own inputs.
+  // This solve's own inputs, and what it takes out of the base.
   std::vector<Block> blocks_;
   std::vector<ChannelSeed> seeds_;
   std::vector<Point> points_;
   BlockAxisIndex index_;
   std::array<LineSeeds, 2> line_seeds_;  // rows, then columns
+  Removed removed_;
+  std::vector<std::uint8_t> gone_;         // per base block: taken out (empty when none is)
+  std::array<LineSeeds, 2> removed_lines_;  // the seeds and points taken out, by line
   std::vector<bool> masked_;  // per base tag
   std::array<Lines, 2> lines_;
   std::array<std::vector<Pieces>, 2> pieces_;  // per line that this solve changes
@@ -194,6 +215,7 @@ class WindowRouter {
 
   std::optional<ClosedRouter> whole_;
   bool handed_on_ = false;  // the lists went to the whole lattice
+  bool whole_foreseen_ = false;
 };
 
 }  // namespace quernel::router

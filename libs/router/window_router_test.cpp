@@ -390,13 +390,13 @@ TEST(WindowRouter, TakesTheWholeLatticeWhenAWindowWillNotDo) {
 // Once a falling cost hands the lists to the whole lattice, a point is a
 // node exactly when the whole lattice holds it: on lines no window grew
 // before as on those it did.
-// Over a base that several solves share: each adds blocks, seeds and
-// points of its own (blocks of the scene moved elsewhere, points moved)
-// and leaves out the base's wire costs of some wires, and answers as the
-// whole lattice of the base's lists and its own together, weighed with
-// the costs it keeps; the base serves the next solve as it served the
+// Over a base that several solves share: each takes some of its blocks
+// (with their moats and pin seeds) and points out and adds them back moved,
+// leaves out the base's wire costs of some wires, and answers as the whole
+// lattice of the base's lists less those taken out, with its own, weighed
+// with the costs it keeps; the base serves the next solve as it served the
 // first.
-TEST(WindowRouter, OverASharedBaseAnswersAsTheWholeLatticeOfBoth) {
+TEST(WindowRouter, OverASharedBaseAnswersAsTheWholeLatticeOfItsLists) {
   for (std::uint32_t seed = 61; seed <= 62; ++seed) {
     const std::string name = fmt::format("random {}", seed);
     constexpr int BLOCKS = 50;
@@ -408,16 +408,9 @@ TEST(WindowRouter, OverASharedBaseAnswersAsTheWholeLatticeOfBoth) {
     ASSERT_EQ(scene.seeds.size(), scene.blocks.size() * PER_BLOCK) << name;
     std::vector<bool> apart(scene.blocks.size(), false);
     for (int k = 0; k < 3; ++k) apart[static_cast<std::size_t>(uniform(0, BLOCKS - 1))] = true;
-    RouterNGBuilder shared;
-    for (std::size_t i = 0; i < scene.blocks.size(); ++i) {
-      if (apart[i]) continue;
-      shared.blocks.push_back(scene.blocks[i]);
-      shared.seeds.insert(shared.seeds.end(), scene.seeds.begin() + static_cast<std::ptrdiff_t>(i * PER_BLOCK),
-                          scene.seeds.begin() + static_cast<std::ptrdiff_t>((i + 1) * PER_BLOCK));
-    }
-    shared.points = {scene.points.begin(), scene.points.begin() + static_cast<std::ptrdiff_t>(scene.points.size() / 2)};
+    const std::size_t half = scene.points.size() / 2;
     // Wires drawn on the base's own lattice, each a run of edges.
-    const ClosedRouter drawn_on = RouterNGBuilder(shared).build_closed();
+    const ClosedRouter drawn_on = RouterNGBuilder(scene).build_closed();
     const LatticeGraph& g = drawn_on.lattice().graph;
     std::vector<std::vector<Point>> wires;
     for (int w = 0; w < 60; ++w) {
@@ -430,18 +423,28 @@ TEST(WindowRouter, OverASharedBaseAnswersAsTheWholeLatticeOfBoth) {
       }
       wires.push_back(std::move(points));
     }
-    const auto base = std::make_shared<LatticeBase>(RouterNGBuilder(shared));
+    const auto base = std::make_shared<LatticeBase>(RouterNGBuilder(scene));
     for (std::uint32_t w = 0; w < wires.size(); ++w)
       for (std::size_t i = 1; i < wires[w].size(); ++i) base->add_weight(wires[w][i - 1], wires[w][i], WIRE_COST, w);
     base->file_weights();
     for (int frame = 0; frame < 2; ++frame) {
       const std::string where = fmt::format("{} frame {}", name, frame);
-      // The blocks kept apart, moved, with their moats and pin seeds.
+      // The blocks kept apart taken out and added back moved, with their
+      // moats and pin seeds, and so half the points.
+      WindowRouter::Removed removed;
       RouterNGBuilder own;
+      RouterNGBuilder all;
       const std::int32_t dx = static_cast<std::int32_t>(uniform(-6, 6));
       const std::int32_t dy = static_cast<std::int32_t>(uniform(-6, 6));
-      for (std::size_t i = 0; i < scene.blocks.size(); ++i) {
-        if (!apart[i]) continue;
+      for (std::uint32_t i = 0; i < scene.blocks.size(); ++i) {
+        const auto first = scene.seeds.begin() + static_cast<std::ptrdiff_t>(i * PER_BLOCK);
+        if (!apart[i]) {
+          all.blocks.push_back(scene.blocks[i]);
+          all.seeds.insert(all.seeds.end(), first, first + PER_BLOCK);
+          continue;
+        }
+        removed.blocks.push_back(i);
+        removed.seeds.insert(removed.seeds.end(), first, first + PER_BLOCK);
         const Block& b = scene.blocks[i];
         own.add_block(b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy);
         for (std::size_t k = 40; k < PER_BLOCK; ++k) {
@@ -451,18 +454,23 @@ TEST(WindowRouter, OverASharedBaseAnswersAsTheWholeLatticeOfBoth) {
           own.seeds.push_back(pin);
         }
       }
-      for (std::size_t i = scene.points.size() / 2; i < scene.points.size(); ++i)
+      for (std::size_t i = 0; i < scene.points.size(); ++i) {
+        if (i < half) {
+          all.points.push_back(scene.points[i]);
+          continue;
+        }
+        removed.points.push_back(scene.points[i]);
         own.points.push_back(point(scene.points[i].x.value + dx, scene.points[i].y.value));
-      std::vector<bool> masked(wires.size(), false);
-      for (std::size_t w = 0; w < wires.size(); ++w) masked[w] = uniform(0, 2) == 0;
-      RouterNGBuilder all = shared;
+      }
       all.blocks.insert(all.blocks.end(), own.blocks.begin(), own.blocks.end());
       all.seeds.insert(all.seeds.end(), own.seeds.begin(), own.seeds.end());
       all.points.insert(all.points.end(), own.points.begin(), own.points.end());
+      std::vector<bool> masked(wires.size(), false);
+      for (std::size_t w = 0; w < wires.size(); ++w) masked[w] = uniform(0, 2) == 0;
       ClosedRouter whole = std::move(all).build_closed();
       for (std::size_t w = 0; w < wires.size(); ++w)
         if (!masked[w]) whole.bump_leg(wires[w], WIRE_COST);
-      WindowRouter window{base, std::move(own), masked};
+      WindowRouter window{base, std::move(own), std::move(removed), masked};
       EXPECT_EQ(window.over_budget(), whole.lattice().over_budget) << where;
       Sheet sheet{where, {}, 50};
       replay(sheet, whole, window, seed * 10 + static_cast<std::uint32_t>(frame));

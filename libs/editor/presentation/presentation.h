@@ -115,9 +115,9 @@ struct Presentation {
     std::optional<Frame> frame;
     // Kept by the route tool's frames, keyed by what they are built from.
     std::shared_ptr<FrameInputs> frame_inputs;
-    // Kept by the preview frames of a drag and the commits after them, for
-    // the document whose geometry it was made from; `laid_count` counts the
-    // refreshes that laid geometry, for it to tell when to look again.
+    // Kept by the preview frames and the commits over a big scope, for the
+    // document whose geometry it holds; `laid_count` counts the refreshes
+    // that laid geometry, for it to tell when to look again.
     std::shared_ptr<FrameBase> frame_base;
     std::uint64_t laid_count = 0;
     // The sites of the geometry laid for `laid`, while their stamp is its.

@@ -1,8 +1,9 @@
 // Commits of blocks moved again and again on a big sample, some after drag
-// frames, each solved on the base the frames or the same block's last
-// commit left, held to the same commits on a session that lets every base
-// go before it commits (so that each of its commits is solved in full):
-// the same documents, and the same wires drawn after each.
+// frames, each solved on the base the frames or the commits before left,
+// held to the same commits on a session that lets every base go before it
+// commits (so that each of its commits is solved in full): the same
+// documents, and the same wires drawn after each; and the frames the same
+// as on a base made for each.
 
 #include <cstdint>
 #include <random>
@@ -40,6 +41,16 @@ std::string first_difference(Scene& got, Scene& want) {
   return {};
 }
 
+// The first wire a frame draws otherwise, as text.
+std::string frame_difference(const presentation::Presentation& got, const presentation::Presentation& want) {
+  if (got.routes.geometry.size() != want.routes.geometry.size()) return "other wires drawn";
+  for (const auto& [id, g] : want.routes.geometry) {
+    const auto it = got.routes.geometry.find(id);
+    if (it == got.routes.geometry.end() || !(it->second == g)) return fmt::format("r{} drawn elsewhere", id.value);
+  }
+  return {};
+}
+
 TEST(CommitOnBase, BlocksMovedAgainCommitAsEverySolveInFullCommits) {
   constexpr std::uint32_t N = 20;
   const doc::Document sample = *doc::fixtures::scale::build_scale(N);
@@ -54,12 +65,17 @@ TEST(CommitOnBase, BlocksMovedAgainCommitAsEverySolveInFullCommits) {
     if (step == 5) moving = block(static_cast<std::uint32_t>(pick(0, N - 1)), static_cast<std::uint32_t>(pick(0, N - 1)));
     const geom::Vec2 by{15.0f * static_cast<float>(pick(-2, 2)), 15.0f * static_cast<float>(pick(-2, 2))};
     const std::string named = fmt::format("step {}: b{} by ({}, {})", step, moving.number(), by.x, by.y);
-    // Now and then a drag's frames first, which leave their base.
+    // Now and then a drag's frames first, on the base the commits before
+    // left, each held to the same frame on a base made for it.
     if (step % 3 == 1) {
       widget::Drawing view = fast.drawing();
+      widget::Drawing fresh = full.drawing();
       for (const float part : {0.5f, 1.0f}) {
         const widget::Move drag[] = {{moving, {by.x * part, by.y * part}}};
         view.suppose_drag(drag);
+        full.presentation.routes.frame_base.reset();
+        fresh.suppose_drag(drag);
+        EXPECT_EQ(frame_difference(fast.presentation, full.presentation), "") << named << " frame " << part;
       }
     }
     full.presentation.routes.frame_base.reset();

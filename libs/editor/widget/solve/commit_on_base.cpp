@@ -9,6 +9,7 @@
 #include "editor/edit/backtrack.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/lay/materialize_document.h"
+#include "editor/widget/solve/base_overlay.h"
 #include "editor/widget/solve/commit_wires.h"
 #include "editor/widget/solve/foreground.h"
 #include "editor/widget/solve/frame_base.h"
@@ -26,119 +27,42 @@
 #include "trace/trace.h"
 
 namespace quernel::editor::widget {
-namespace {
 
 using presentation::FrameBase;
 using presentation::RouteGeometry;
-
-// Cells around a moved block within which a drawn wire's legs may now be
-// blocked or hugged: hugging reaches one cell beyond an edge line.
-constexpr std::int64_t NEAR_CELLS = 2;
-
-// The blocks the commit stands: the base's and the moved ones'.
-struct CommitBlocks {
-  const router::LatticeBase& lattice;
-  std::span<const router::Block> moved;
-  const router::BlockAxisIndex& moved_index;
-  bool is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
-    return router::wire_blocked(lattice.blocks(), lattice.index(), xa, ya, xb, yb) ||
-           router::wire_blocked(moved, moved_index, xa, ya, xb, yb);
-  }
-};
-
-}  // namespace
 
 std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeView& drawing,
                                                                    const Foreground& foreground,
                                                                    const LaidGeometry& laid) {
   if (laid.document == nullptr || (laid.rewritten != nullptr && !laid.rewritten->empty())) return std::nullopt;
-  const doc::DocView read = drawing.read();
   const doc::Document& before = *laid.document;
-  const DocChanges changes = changed_scopes(before, read.doc);
-  const doc::BlockId scope = drawing.scope_key();
-  std::vector<shape::ShapeId> moved_shapes;
-  for (const doc::BlockId id : changes.blocks) {
-    const doc::Block* was = before.block(id);
-    const doc::Block* now = read.doc.block(id);
-    if (was == nullptr || now == nullptr || was->parent != scope || now->parent != scope) return std::nullopt;
-    moved_shapes.push_back(shape::ShapeId::rect(id));
-  }
-  if (moved_shapes.empty()) return std::nullopt;
-  std::ranges::sort(moved_shapes);
-  const std::shared_ptr<FrameBase> held = frame_base_over(drawing, before, moved_shapes, {}, false);
+  // Made by a drag's frames, or after a commit before (`rebase_after_commit`).
+  const std::shared_ptr<FrameBase> held = frame_base_over(drawing, before, false);
   if (!held) return std::nullopt;
   FrameBase& b = *held;
-  if (!differs_only_where_moving(b, before, read.doc, changes)) return std::nullopt;
+  std::optional<BaseOverlay> laid_over = overlay_of(b, drawing, {});
+  if (!laid_over) return std::nullopt;
+  BaseOverlay& o = *laid_over;
   learn_for_commits(b, drawing.presentation.routes.geometry);
   const std::vector<AnchoredRoute>& anchored = b.anchored.wires;
   trace::Span whole_span(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
                          {{"routes", b.wires.ids.size()}, {"ripup", std::size_t{0}}});
   const auto& geometry = drawing.presentation.routes.geometry;
+  const Anchored& moving = o.moving;
+  const auto wire = [&](std::uint32_t i) -> const AnchoredRoute& { return o.wire(i); };
+  const auto record = [&](std::uint32_t i) -> const doc::Route& { return o.record(i); };
 
-  // The moved blocks as the commit has them, and their pins' anchors.
-  std::vector<ShapeItem> moved;
-  for (const std::uint32_t place : b.moved) {
-    std::optional<shape::ShapeRef> now = drawing.shape(b.shapes[place].first);
-    if (!now) return std::nullopt;
-    moved.emplace_back(b.shapes[place].first, std::move(*now));
-  }
-  const PinAnchors moved_anchors = shape_pin_anchors(moved, {});
-  std::unordered_map<doc::PinId, geom::Pos2> moved_at(moved_anchors.begin(), moved_anchors.end());
-  const auto anchor_of = [&](doc::PinId pin) {
-    const auto it = moved_at.find(pin);
-    return it != moved_at.end() ? std::optional<geom::Pos2>(it->second) : b.anchors->find(pin);
-  };
-
-  // The moving wires at their anchors, with their records as the commit
-  // has them.
-  Anchored moving;
-  std::vector<std::uint32_t> moving_at(anchored.size(), FrameBase::NOT_ANCHORED);
-  for (std::uint32_t i = 0; i < anchored.size(); ++i) {
-    if (!b.moving[i]) continue;
-    const doc::Route* route = read.doc.route(anchored[i].route);
-    if (route == nullptr) return std::nullopt;
-    const std::optional<geom::Pos2> from = anchor_of(route->from);
-    const std::optional<geom::Pos2> to = anchor_of(route->to);
-    if (!from || !to) return std::nullopt;
-    moving_at[i] = static_cast<std::uint32_t>(moving.wires.size());
-    moving.wires.push_back({*from, anchored[i].route, *to});
-    moving.records.push_back(route);
-  }
-  const auto wire = [&](std::uint32_t i) -> const AnchoredRoute& {
-    return b.moving[i] ? moving.wires[moving_at[i]] : anchored[i];
-  };
-  const auto record = [&](std::uint32_t i) -> const doc::Route& {
-    return b.moving[i] ? *moving.records[moving_at[i]] : *b.anchored.records[i];
-  };
-
-  // The commit's own blocks, seeds and points: the moved blocks with their
-  // pins' seeds, the moving wires' anchors and corners, and the corners the
-  // base leaves out for frames (a commit asks for every corner).
-  router::RouterNGBuilder own;
-  std::vector<std::pair<std::uint32_t, router::Block>> moved_obstacles;
-  std::vector<router::Block> moved_blocks;
-  for (std::size_t m = 0; m < moved.size(); ++m) {
-    const geom::Rect r = moved[m].second.gui_rect();
-    moved_obstacles.emplace_back(b.moved[m], shape::obstacle_rect(r));
-    own.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
-    moved_blocks.push_back(own.blocks.back());
-    for (const auto& [pin, at] : shape_pin_anchors(std::span(&moved[m], 1), {})) own.seeds.push_back(pin_channel_seed(at, r));
-  }
-  for (const AnchoredRoute& a : moving.wires) {
-    const Anchors cells = cell_anchors(a);
-    own.points.push_back(to_router(cells.start));
-    own.points.push_back(to_router(cells.end));
-  }
-  for (std::size_t k = 0; k < b.wires.ids.size(); ++k) {
-    if (!b.scope_moving[k]) continue;
-    const doc::Route* route = read.doc.route(b.wires.ids[k]);
-    if (route == nullptr) return std::nullopt;
+  // The commit's own points: the changed wires' corners, and the corners
+  // the base leaves out for frames of the others (a commit asks for every
+  // corner).
+  router::RouterNGBuilder& own = o.added;
+  for (const doc::Route* route : moving.records)
     for (const doc::Waypoint& w : route->waypoints) own.points.push_back(to_router(w.pos));
-  }
-  own.points.insert(own.points.end(), b.left_out_corners.begin(), b.left_out_corners.end());
-  const Obstacles obstacles(b.obstacles, std::move(moved_obstacles));
-  const router::BlockAxisIndex moved_index = router::BlockAxisIndex::build(moved_blocks);
-  const CommitBlocks blocks{*b.lattice, moved_blocks, moved_index};
+  for (const doc::Route* route : o.unanchored_records)
+    for (const doc::Waypoint& w : route->waypoints) own.points.push_back(to_router(w.pos));
+  for (std::uint32_t i = 0; i < anchored.size(); ++i)
+    if (!o.is_moving(i)) own.points.insert(own.points.end(), b.left_out.begin() + b.left_out_at[i], b.left_out.begin() + b.left_out_at[i + 1]);
+  const Obstacles& obstacles = *o.obstacles;
 
   // Which wires the commit solves: those the gesture raised, and each wire
   // a refresh would not lay through its corners as drawn, as the base says
@@ -150,22 +74,7 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
   };
   const AsRefreshed refreshed(drawing, laid);
   std::vector<std::uint8_t> near(anchored.size(), 0);
-  for (const router::Block& r : moved_blocks) {
-    b.tiles.each_near(std::int64_t{r.x0} - NEAR_CELLS, std::int64_t{r.y0} - NEAR_CELLS, std::int64_t{r.x1} + NEAR_CELLS,
-                      std::int64_t{r.y1} + NEAR_CELLS, [&](std::uint32_t k) {
-                        if (k < b.anchored_place.size() && b.anchored_place[k] != FrameBase::NOT_ANCHORED)
-                          near[b.anchored_place[k]] = 1;
-                      });
-  }
-  for (const auto& m : moved) {
-    const router::Block o = shape::obstacle_rect(m.second.gui_rect());
-    b.tiles.each_near(std::int64_t{std::min(o.x0, o.x1)} - NEAR_CELLS, std::int64_t{std::min(o.y0, o.y1)} - NEAR_CELLS,
-                      std::int64_t{std::max(o.x0, o.x1)} + NEAR_CELLS, std::int64_t{std::max(o.y0, o.y1)} + NEAR_CELLS,
-                      [&](std::uint32_t k) {
-                        if (k < b.anchored_place.size() && b.anchored_place[k] != FrameBase::NOT_ANCHORED)
-                          near[b.anchored_place[k]] = 1;
-                      });
-  }
+  for (const std::uint32_t i : o.near) near[i] = 1;
   std::vector<std::uint32_t> solved;
   std::vector<router::Point> corners;
   for (std::uint32_t i = 0; i < anchored.size(); ++i) {
@@ -176,7 +85,7 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
     }
     const auto it = geometry.find(id);
     if (it == geometry.end()) continue;
-    if (!b.moving[i] && !near[i]) {
+    if (!o.is_moving(i) && !near[i]) {
       if (!(refreshed.holds(id) && b.stores_drawn[i]) && !b.laid_as_drawn[i]) solved.push_back(i);
       continue;
     }
@@ -196,7 +105,7 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build",
                      {{"seeds", b.point_count + own.points.size()}});
     router.reset();
-    router.emplace(b.lattice, router::RouterNGBuilder(own), masked);
+    router.emplace(b.lattice, router::RouterNGBuilder(own), o.removed, masked);
   };
   build();
   const auto is_node = [&](router::Point p) { return router->is_node(p); };
@@ -207,7 +116,7 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
   if (!once) {
     std::vector<router::Point> elbows;
     for (const std::uint32_t i : solved) {
-      if (b.moving[i]) {
+      if (o.is_moving(i)) {
         off_lattice_elbows_of(moving, wire(i), is_node, every_corner, in_place, elbows);
       } else {
         off_lattice_elbows_of(b.anchored, wire(i), is_node, every_corner, in_place, elbows);
@@ -220,15 +129,7 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
   }
 
   // Whether a point is among those the lattice was built over.
-  std::vector<router::Point> own_sorted;
-  const auto among_points = [&](router::Point p) {
-    if (std::ranges::binary_search(b.points, p)) return true;
-    if (own_sorted.size() != own.points.size()) {
-      own_sorted = own.points;
-      std::ranges::sort(own_sorted);
-    }
-    return std::ranges::binary_search(own_sorted, p);
-  };
+  AmongPoints among_points(b, o.removed.points, own.points);
   std::vector<router::Point> unplaced;
   for (int pass = 1;; ++pass) {
     unplaced.clear();
@@ -243,18 +144,13 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
       std::vector<Pending> pending;
       out.reserve(solved.size());
       Weigher weigher;
-      // The moving wires the commit does not solve weigh as drawn.
-      for (std::uint32_t i = 0; i < anchored.size(); ++i) {
-        if (!b.moving[i] || masked[i]) continue;
-        if (const auto it = geometry.find(anchored[i].route); it != geometry.end()) weigher.weigh(it->second, *router);
-      }
       for (const std::uint32_t i : solved) {
         const doc::Route& route = record(i);
         const AnchoredRoute& a = wire(i);
         const RouteGeometry& g = drawn(a.route);
         const Anchors cells = cell_anchors(a);
         const std::vector<std::size_t> spikes = edit::backtracking_ordinals(route.waypoints, cells.start, cells.end);
-        if (spikes.empty() && still_fits(g, a, blocks, false, obstacles)) {
+        if (spikes.empty() && still_fits(g, a, o, false, obstacles)) {
           // Weighed as drawn from the corners it stores, as a refresh will.
           RouteGeometry stored = g;
           std::vector<doc::Waypoint> kept = promote_corners_to_waypoints(route.waypoints, stored);

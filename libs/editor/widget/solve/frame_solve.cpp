@@ -10,6 +10,7 @@
 #include "editor/edit/backtrack.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/lay/materialize_document.h"
+#include "editor/widget/solve/base_overlay.h"
 #include "editor/widget/solve/frame_base.h"
 #include "editor/widget/solve/off_lattice.h"
 #include "editor/widget/solve/preview_exclusion.h"
@@ -33,21 +34,6 @@ namespace {
 
 using presentation::FrameBase;
 using presentation::RouteGeometry;
-
-// Cells around a moved shape within which a drawn wire may now be blocked
-// or hugged: hugging reaches one cell beyond an edge line.
-constexpr std::int64_t NEAR_CELLS = 2;
-
-// The blocks a frame stands: the base's and the moved shapes'.
-struct FrameBlocks {
-  const router::LatticeBase& lattice;
-  std::span<const router::Block> moved;
-  const router::BlockAxisIndex& moved_index;
-  bool is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
-    return router::wire_blocked(lattice.blocks(), lattice.index(), xa, ya, xb, yb) ||
-           router::wire_blocked(moved, moved_index, xa, ya, xb, yb);
-  }
-};
 
 // Calls f(a, b) for every edge of the geometry and every leg between the
 // corners it is drawn with: what the keep test and the crossings read.
@@ -119,106 +105,45 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
                          const PositionOverrides& overrides, const RidingMotion& motion,
                          std::vector<doc::RouteId>& resolved_routes) {
   if (!ripup.empty()) return false;
-  const std::shared_ptr<FrameBase> held = frame_base_for(view, overrides);
+  const doc::Document& doc = view.read().doc;
+  // The geometry must be the one laid for the document the view reads.
+  if (view.presentation.routes.stamp != doc.stamp()) return false;
+  const std::shared_ptr<FrameBase> held = frame_base_over(view, doc);
   if (!held) return false;
   const FrameBase& b = *held;
+  std::optional<BaseOverlay> laid_over = overlay_of(b, view, overrides);
+  if (!laid_over) return false;
+  BaseOverlay& o = *laid_over;
   const std::vector<AnchoredRoute>& anchored = b.anchored.wires;
   trace::Span whole_span(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
                          {{"routes", b.wires.ids.size()}, {"ripup", std::size_t{0}}});
-  const doc::Document& doc = view.read().doc;
-  const OverridesByKey by_key(overrides);
 
-  // The shapes holding moving pins as the view reads them (their records
-  // may be newer than the base's), the moving pins' anchors, and the moved
-  // shapes' rectangles.
-  std::unordered_map<std::uint32_t, ShapeItem> holding;
-  for (const std::vector<std::uint32_t>* places : {&b.moved, &b.slotted_on})
-    for (const std::uint32_t place : *places)
-      if (std::optional<shape::ShapeRef> now = view.shape(b.shapes[place].first))
-        holding.emplace(place, ShapeItem{b.shapes[place].first, std::move(*now)});
-  const auto shape_at = [&](std::uint32_t place) -> const ShapeItem& { return holding.at(place); };
-  if (holding.size() != b.moved.size() + b.slotted_on.size()) return false;
-  std::unordered_map<doc::PinId, geom::Pos2> moved_at;
-  std::vector<std::pair<std::uint32_t, geom::Rect>> moved_rects;
-  const auto anchors_of = [&](std::uint32_t place) {
-    for (const auto& [pin, at] : shape_pin_anchors(std::span(&shape_at(place), 1), overrides))
-      if (b.moving_pins.contains(pin)) moved_at.try_emplace(pin, at);
-  };
-  for (const std::uint32_t place : b.moved) {
-    anchors_of(place);
-    moved_rects.emplace_back(place, by_key.rect_or(shape_at(place).first, shape_at(place).second.gui_rect()));
-  }
-  for (const std::uint32_t place : b.slotted_on) anchors_of(place);
-
-  // The moving wires at their supposed anchors, and what each leaves out.
-  Anchored moving;
-  std::vector<std::uint32_t> moving_places;  // their places among all
-  std::vector<std::uint32_t> moving_at(anchored.size(), FrameBase::NOT_ANCHORED);
-  for (std::uint32_t i = 0; i < anchored.size(); ++i) {
-    if (!b.moving[i]) continue;
-    const doc::Route* now = doc.route(anchored[i].route);
-    if (now == nullptr) return false;
-    const doc::Route& route = *now;
-    const auto at = [&](doc::PinId pin) {
-      const auto it = moved_at.find(pin);
-      return it != moved_at.end() ? std::optional<geom::Pos2>(it->second) : b.anchors->find(pin);
-    };
-    const std::optional<geom::Pos2> from = at(route.from);
-    const std::optional<geom::Pos2> to = at(route.to);
-    QUERNEL_ASSERT(from && to, "a wire anchored as the document has it is anchored under a frame's overrides");
-    moving_at[i] = static_cast<std::uint32_t>(moving.wires.size());
-    moving.wires.push_back({*from, anchored[i].route, *to});
-    moving.records.push_back(&route);
-    moving_places.push_back(i);
-  }
-  const auto wire = [&](std::uint32_t i) -> const AnchoredRoute& {
-    return b.moving[i] ? moving.wires[moving_at[i]] : anchored[i];
-  };
+  // What each moving wire leaves out, and where its corners stand.
+  const Anchored& moving = o.moving;
   const auto rides_whole = [&](const doc::Route& route) { return motion.rides(route.from) && motion.rides(route.to); };
   std::vector<std::optional<Exclusion>> moving_exclusion(moving.wires.size());
   for (std::size_t m = 0; m < moving.wires.size(); ++m)
     moving_exclusion[m] = exclusion_of(*moving.records[m], cell_anchors(moving.wires[m]), motion);
   const auto exclusion = [&](std::uint32_t i) -> const std::optional<Exclusion>& {
-    return b.moving[i] ? moving_exclusion[moving_at[i]] : b.exclusion[i];
+    return o.is_moving(i) ? moving_exclusion[o.moving_at[i]] : b.exclusion[i];
   };
   const auto placed = [&](const doc::Route& route, doc::GridPoint p) {
     return rides_whole(route) ? moved(p, motion.delta) : p;
   };
+  const auto wire = [&](std::uint32_t i) -> const AnchoredRoute& { return o.wire(i); };
 
-  // This frame's own lattice points, and its shapes and seeds.
-  router::RouterNGBuilder own;
-  for (const AnchoredRoute& a : moving.wires) {
-    const Anchors cells = cell_anchors(a);
-    own.points.push_back(to_router(cells.start));
-    own.points.push_back(to_router(cells.end));
-  }
-  for (std::size_t k = 0; k < b.wires.ids.size(); ++k) {
-    if (!b.scope_moving[k]) continue;
-    const doc::Route* now = doc.route(b.wires.ids[k]);
-    if (now == nullptr) return false;
-    const doc::Route& route = *now;
-    const std::uint32_t place = b.anchored_place[k];
-    const std::optional<Exclusion>* left_out = place == FrameBase::NOT_ANCHORED ? nullptr : &exclusion(place);
+  // This frame's own lattice points: the changed wires' corners.
+  router::RouterNGBuilder& own = o.added;
+  for (std::size_t m = 0; m < moving.wires.size(); ++m) {
+    const doc::Route& route = *moving.records[m];
+    const std::optional<Exclusion>& left_out = moving_exclusion[m];
     for (std::size_t w = 0; w < route.waypoints.size(); ++w)
-      if (left_out == nullptr || !*left_out || !(*left_out)->ordinals.contains(w))
+      if (!left_out || !left_out->ordinals.contains(w))
         own.points.push_back(to_router(placed(route, route.waypoints[w].pos)));
   }
-  std::vector<std::pair<std::uint32_t, router::Block>> moved_obstacles;
-  std::vector<router::Block> moved_blocks;
-  const auto seed_pins = [&](std::uint32_t place, const geom::Rect& r) {
-    for (const auto& [pin, at] : shape_pin_anchors(std::span(&shape_at(place), 1), overrides))
-      if (b.moving_pins.contains(pin)) own.seeds.push_back(pin_channel_seed(moved_at.at(pin), r));
-  };
-  for (const auto& [place, r] : moved_rects) {
-    moved_obstacles.emplace_back(place, shape::obstacle_rect(r));
-    own.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
-    moved_blocks.push_back(own.blocks.back());
-    seed_pins(place, r);
-  }
-  for (const std::uint32_t place : b.slotted_on) seed_pins(place, shape_at(place).second.gui_rect());
-  const Obstacles obstacles(b.obstacles, std::move(moved_obstacles));
-  const router::BlockAxisIndex moved_index = router::BlockAxisIndex::build(moved_blocks);
-  const FrameBlocks blocks{*b.lattice, moved_blocks, moved_index};
+  for (const doc::Route* route : o.unanchored_records)
+    for (const doc::Waypoint& w : route->waypoints) own.points.push_back(to_router(placed(*route, w.pos)));
+  const Obstacles& obstacles = *o.obstacles;
 
   // Which wires keep their geometry: as the base says, but those moving,
   // those the moved shapes come near, and those without geometry, asked
@@ -232,26 +157,9 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
     asked_again[i] = 1;
     again.push_back(i);
   };
-  for (const std::uint32_t i : moving_places) ask_again(i);
+  for (const std::uint32_t i : o.moving_places) ask_again(i);
   for (const std::uint32_t i : b.undrawn) ask_again(i);
-  for (const router::Block& r : moved_blocks) {
-    b.tiles.each_near(std::int64_t{r.x0} - NEAR_CELLS, std::int64_t{r.y0} - NEAR_CELLS, std::int64_t{r.x1} + NEAR_CELLS,
-                      std::int64_t{r.y1} + NEAR_CELLS, [&](std::uint32_t k) {
-                        if (k < b.anchored_place.size() && b.anchored_place[k] != FrameBase::NOT_ANCHORED)
-                          ask_again(b.anchored_place[k]);
-                      });
-  }
-  // The moved obstacles too: a moved shape's obstacle is its rectangle as
-  // given, which its block (whose corners are put in order) may not match.
-  for (const auto& [place, r] : moved_rects) {
-    const router::Block o = shape::obstacle_rect(r);
-    b.tiles.each_near(std::int64_t{std::min(o.x0, o.x1)} - NEAR_CELLS, std::int64_t{std::min(o.y0, o.y1)} - NEAR_CELLS,
-                      std::int64_t{std::max(o.x0, o.x1)} + NEAR_CELLS, std::int64_t{std::max(o.y0, o.y1)} + NEAR_CELLS,
-                      [&](std::uint32_t k) {
-                        if (k < b.anchored_place.size() && b.anchored_place[k] != FrameBase::NOT_ANCHORED)
-                          ask_again(b.anchored_place[k]);
-                      });
-  }
+  for (const std::uint32_t i : o.near) ask_again(i);
   std::ranges::sort(again);
   static const RouteGeometry undrawn{};
   const auto drawn = [&](doc::RouteId id) -> const RouteGeometry& {
@@ -259,17 +167,18 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
     return it == geometry.end() ? undrawn : it->second;
   };
   std::vector<std::uint8_t> keeps_now(again.size(), 0);
-  // The base weighs every drawn wire that does not move: those a frame
-  // lays again weigh only as laid.
+  // The base weighs every drawn wire as drawn: those a frame lays again,
+  // and those that move, weigh only as the frame has them.
   std::vector<bool> masked(anchored.size(), false);
   for (const std::uint32_t i : b.not_kept) masked[i] = true;
+  for (const std::uint32_t i : o.moving_places) masked[i] = true;
   std::vector<std::uint32_t> weighed;  // kept now, and not weighing on the base
   for (std::size_t j = 0; j < again.size(); ++j) {
     const std::uint32_t i = again[j];
     const std::optional<Exclusion>& left_out = exclusion(i);
     const bool backtracks = left_out && left_out->backtracks;
-    keeps_now[j] = !backtracks && still_fits(drawn(wire(i).route), wire(i), blocks, false, obstacles) ? 1 : 0;
-    const bool on_base = !b.moving[i] && b.keeps[i] && b.drawn[i];
+    keeps_now[j] = !backtracks && still_fits(drawn(wire(i).route), wire(i), o, false, obstacles) ? 1 : 0;
+    const bool on_base = !o.is_moving(i) && b.keeps[i] && b.drawn[i];
     if (on_base && !keeps_now[j]) masked[i] = true;
     if (!on_base && keeps_now[j]) weighed.push_back(i);
   }
@@ -295,7 +204,7 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
     trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build",
                      {{"seeds", b.point_count + own.points.size()}});
     router.reset();
-    router.emplace(b.lattice, router::RouterNGBuilder(own), masked);
+    router.emplace(b.lattice, router::RouterNGBuilder(own), o.removed, masked);
   };
   build();
   const bool once = router->over_budget();
@@ -314,9 +223,9 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
     }
     const auto is_node = [&](router::Point p) { return router->is_node(p); };
     for (std::uint32_t i = 0; i < anchored.size(); ++i) {
-      if (b.moving[i]) continue;
+      if (o.is_moving(i)) continue;
       if (!asked[i]) {
-        elbows.insert(elbows.end(), b.elbows[i].begin(), b.elbows[i].end());
+        elbows.insert(elbows.end(), b.elbows.begin() + b.elbow_at[i], b.elbows.begin() + b.elbow_at[i + 1]);
         continue;
       }
       const auto kept_corner = [&](doc::RouteId, std::size_t w) { return !b.exclusion[i] || !b.exclusion[i]->ordinals.contains(w); };
@@ -344,16 +253,19 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
     const auto it = geometry.find(id);
     before_passes.emplace(id, it == geometry.end() ? std::nullopt : std::optional<RouteGeometry>(it->second));
   };
+  // The corners each wire laid again goes through, as the commit of the
+  // same gesture lays it: carried along by the drag, or without its stale
+  // approach.
+  std::vector<std::vector<doc::Waypoint>> workings;
+  workings.reserve(solves.size());
+  for (const std::uint32_t i : solves) {
+    const doc::Route& route = o.record(i);
+    const std::optional<Exclusion>& left_out = exclusion(i);
+    workings.push_back(rides_whole(route) ? moved(route.waypoints, motion.delta)
+                                          : (left_out ? without(route.waypoints, left_out->ordinals) : route.waypoints));
+  }
   // Whether a point is among those the lattice was built over.
-  std::vector<router::Point> own_sorted;
-  const auto among_points = [&](router::Point p) {
-    if (std::ranges::binary_search(b.points, p)) return true;
-    if (own_sorted.size() != own.points.size()) {
-      own_sorted = own.points;
-      std::ranges::sort(own_sorted);
-    }
-    return std::ranges::binary_search(own_sorted, p);
-  };
+  AmongPoints among_points(b, o.removed.points, own.points);
   std::vector<router::Point> unplaced;
   for (int pass = 1;; ++pass) {
     {
@@ -369,15 +281,11 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
       }
       Weigher weigher;
       for (const std::uint32_t i : weighed) weigher.weigh(geometry[wire(i).route], *router);
-      for (const std::uint32_t i : solves) {
+      for (std::size_t j = 0; j < solves.size(); ++j) router->foresee(chain_of(cell_anchors(wire(solves[j])), workings[j]));
+      for (std::size_t j = 0; j < solves.size(); ++j) {
+        const std::uint32_t i = solves[j];
         const AnchoredRoute& a = wire(i);
-        const doc::Route& route = b.moving[i] ? *moving.records[moving_at[i]] : *b.anchored.records[i];
-        const std::optional<Exclusion>& left_out = exclusion(i);
-        // The corners the commit of the same gesture lays the wire through:
-        // carried along by the drag, or without its stale approach.
-        const std::vector<doc::Waypoint> working =
-            rides_whole(route) ? moved(route.waypoints, motion.delta)
-                               : (left_out ? without(route.waypoints, left_out->ordinals) : route.waypoints);
+        const std::vector<doc::Waypoint>& working = workings[j];
         keep(a.route);
         touch(a.route);
         RouteGeometry& g = geometry[a.route];

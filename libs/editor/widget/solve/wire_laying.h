@@ -25,6 +25,18 @@
 
 namespace quernel::editor::widget {
 
+// The points a wire laid through the working corners runs its legs
+// between, as a router is told of them ahead (`WindowRouter::foresee`):
+// its anchors' cells and the corners.
+inline std::vector<router::Point> chain_of(Anchors cells, std::span<const doc::Waypoint> working) {
+  std::vector<router::Point> chain;
+  chain.reserve(working.size() + 2);
+  chain.push_back(to_router(cells.start));
+  for (const doc::Waypoint& w : working) chain.push_back(to_router(w.pos));
+  chain.push_back(to_router(cells.end));
+  return chain;
+}
+
 // The geometry's end cells times 15 are the anchors, exactly.
 bool same_anchors(const presentation::RouteGeometry& g, const AnchoredRoute& a);
 
