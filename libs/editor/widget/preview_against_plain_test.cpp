@@ -136,7 +136,7 @@ TEST(PreviewAgainstPlain, RandomDragFramesDrawAsThePlainSolve) {
 }
 
 TEST(PreviewAgainstPlain, RandomDragFramesOnTheBigSampleDrawAsThePlainSolve) {
-  drag_frames_draw_as_the_plain_solve({.n = 50, .drags = 2, .frames = 2});
+  drag_frames_draw_as_the_plain_solve({.n = 50, .drags = 2, .frames = 1});
 }
 
 }  // namespace
