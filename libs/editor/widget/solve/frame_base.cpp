@@ -401,6 +401,9 @@ void rebase_after_commit(const ScopeView& view, const doc::Document& laid, std::
     if (!changes || changes->blocks.empty()) return;
   }
   kept = make_base(view, laid, answers);
+  // Made by a commit, it serves the commits after it first: what they ask
+  // of the wires is worked out with the rest of it, not by the next one.
+  if (kept) learn_for_commits(*kept, view.presentation.routes.geometry);
 }
 
 void learn_for_commits(FrameBase& b, const std::unordered_map<doc::RouteId, RouteGeometry>& geometry) {
