@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "editor/shape/obstacles.h"
+#include "editor/widget/lay/materialize_document.h"
 #include "editor/widget/wires/cell_point.h"
+#include "trace/trace.h"
 
 namespace quernel::editor::widget {
 namespace {
@@ -173,6 +175,13 @@ bool AmongPoints::operator()(router::Point p) {
     std::ranges::sort(own_sorted_);
   }
   return std::ranges::binary_search(own_sorted_, p);
+}
+
+void build_on_base(std::optional<router::WindowRouter>& router, const BaseOverlay& o, const std::vector<bool>& masked) {
+  trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build",
+                   {{"seeds", o.base.point_count + o.added.points.size()}});
+  router.reset();
+  router.emplace(o.base.lattice, router::RouterNGBuilder(o.added), o.removed, masked);
 }
 
 }  // namespace quernel::editor::widget

@@ -82,6 +82,11 @@ struct BaseOverlay {
 std::optional<BaseOverlay> overlay_of(const presentation::FrameBase& base, const ScopeView& view,
                                       const PositionOverrides& overrides);
 
+// Builds the solve's router again: the base's lattice less what the
+// overlay takes out, with what it adds (`added`), without the base's costs
+// of the wires `masked` marks.
+void build_on_base(std::optional<router::WindowRouter>& router, const BaseOverlay& o, const std::vector<bool>& masked);
+
 // Whether a point is among the lattice's points: the base's less those
 // taken out, or the solve's own.
 class AmongPoints {

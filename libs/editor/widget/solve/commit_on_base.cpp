@@ -101,12 +101,7 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
   std::vector<bool> masked(anchored.size(), false);
   for (const std::uint32_t i : solved) masked[i] = true;
   std::optional<router::WindowRouter> router;
-  const auto build = [&] {
-    trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build",
-                     {{"seeds", b.point_count + own.points.size()}});
-    router.reset();
-    router.emplace(b.lattice, router::RouterNGBuilder(own), o.removed, masked);
-  };
+  const auto build = [&] { build_on_base(router, o, masked); };
   build();
   const auto is_node = [&](router::Point p) { return router->is_node(p); };
   // Laid once past the node budget, as a preview is.

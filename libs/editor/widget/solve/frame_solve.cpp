@@ -200,12 +200,7 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
   // The router: the base's lattice, this frame's shapes, seeds and points
   // with it, and the costs of the wires that keep their geometry.
   std::optional<router::WindowRouter> router;
-  const auto build = [&] {
-    trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build",
-                     {{"seeds", b.point_count + own.points.size()}});
-    router.reset();
-    router.emplace(b.lattice, router::RouterNGBuilder(own), o.removed, masked);
-  };
+  const auto build = [&] { build_on_base(router, o, masked); };
   build();
   const bool once = router->over_budget();
   if (!once) {
@@ -247,12 +242,8 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
   // What the frame writes over, kept for the next refresh to put back.
   auto& written = routes.overwritten.emplace(presentation::Presentation::Overwritten{doc.stamp(), {}, {}});
   const auto keep = [&](doc::RouteId id) { written.keep(id, geometry); };
-  std::unordered_map<doc::RouteId, std::optional<RouteGeometry>> before_passes;
-  const auto touch = [&](doc::RouteId id) {
-    if (before_passes.contains(id)) return;
-    const auto it = geometry.find(id);
-    before_passes.emplace(id, it == geometry.end() ? std::nullopt : std::optional<RouteGeometry>(it->second));
-  };
+  BeforePasses before_passes(geometry);
+  const auto touch = [&](doc::RouteId id) { before_passes.touch(id); };
   // The corners each wire laid again goes through, as the commit of the
   // same gesture lays it: carried along by the drag, or without its stale
   // approach.
@@ -301,14 +292,7 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
       }
     }
     if (pass == LAYING_PASSES || once || !ask_for(unplaced, own.points)) break;
-    for (auto& [id, was] : before_passes) {
-      if (was) {
-        geometry[id] = std::move(*was);
-      } else {
-        geometry.erase(id);
-      }
-    }
-    before_passes.clear();
+    before_passes.put_back();
     build();
   }
   {

@@ -134,14 +134,8 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
   const auto keep = [&](doc::RouteId id) {
     if (overwritten != nullptr) overwritten->keep(id, geometry);
   };
-  // The geometry as it stood before the first pass wrote it, put back
-  // before another pass.
-  std::unordered_map<doc::RouteId, std::optional<RouteGeometry>> before_passes;
-  const auto touch = [&](doc::RouteId id) {
-    if (before_passes.contains(id)) return;
-    const auto it = geometry.find(id);
-    before_passes.emplace(id, it == geometry.end() ? std::nullopt : std::optional<RouteGeometry>(it->second));
-  };
+  BeforePasses before_passes(geometry);
+  const auto touch = [&](doc::RouteId id) { before_passes.touch(id); };
   std::vector<router::Point> unplaced;
   // One pass of laying on the router built, which leaves in `unplaced` the
   // corners it laid off the lattice.
@@ -221,14 +215,7 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
   for (int pass = 1; lays; ++pass) {
     lattice.visit(lay_pass);
     if (pass == LAYING_PASSES || once || !ask_for(unplaced, points)) break;
-    for (auto& [id, was] : before_passes) {
-      if (was) {
-        geometry[id] = std::move(*was);
-      } else {
-        geometry.erase(id);
-      }
-    }
-    before_passes.clear();
+    before_passes.put_back();
     build();
   }
   {

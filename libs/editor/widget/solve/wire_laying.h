@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "doc/grid.h"
+#include "doc/id.h"
 #include "doc/waypoint.h"
 #include "editor/presentation/route.h"
 #include "editor/widget/solve/route_update_closed.h"
@@ -118,5 +120,33 @@ bool lay_again(std::span<const doc::Waypoint> working, presentation::RouteGeomet
     g = std::move(again);
   return true;
 }
+
+// The geometry of the wires a laying pass writes, as it stood before the
+// first pass wrote it: put back before another pass lays them again.
+class BeforePasses {
+ public:
+  explicit BeforePasses(std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry)
+      : geometry_(geometry) {}
+  // Called before a pass writes the wire.
+  void touch(doc::RouteId id) {
+    if (was_.contains(id)) return;
+    const auto it = geometry_.find(id);
+    was_.emplace(id, it == geometry_.end() ? std::nullopt : std::optional<presentation::RouteGeometry>(it->second));
+  }
+  void put_back() {
+    for (auto& [id, was] : was_) {
+      if (was) {
+        geometry_[id] = std::move(*was);
+      } else {
+        geometry_.erase(id);
+      }
+    }
+    was_.clear();
+  }
+
+ private:
+  std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry_;
+  std::unordered_map<doc::RouteId, std::optional<presentation::RouteGeometry>> was_;
+};
 
 }  // namespace quernel::editor::widget
