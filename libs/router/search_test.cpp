@@ -286,7 +286,9 @@ TEST(RouterLegSearch, KeptScratchNeverChangesAResult) {
       ASSERT_EQ(c.has_value(), f.has_value()) << where;
       EXPECT_EQ(across.states_reached(), fresh->states_reached()) << where;
       EXPECT_EQ(taken_over.states_reached(), fresh->states_reached()) << where;
-      if (copied) EXPECT_EQ(copied->states_reached(), fresh->states_reached()) << where;
+      if (copied) {
+        EXPECT_EQ(copied->states_reached(), fresh->states_reached()) << where;
+      }
       if (!f) continue;
       for (const FoundPath* found : {&*a, &*t, &*c}) {
         EXPECT_EQ(found->nodes, f->nodes) << where;
