@@ -25,7 +25,9 @@ void LineGaps::reset(bool horizontal) {
   last_ = UINT32_MAX;
 }
 
-std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord) {
+std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord,
+                                std::span<const Block> more, const IntervalIndex* more_index,
+                                std::span<const std::uint8_t> gone) {
   if (last_ != UINT32_MAX && lines_[last_].coord == coord) return last_;
   std::size_t mask = slots_.size() - 1;
   std::size_t s = hash_slot(coord, mask);
@@ -35,10 +37,14 @@ std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalInd
 
   // A new line: the stretches its blocks stop it in.
   gathered_.clear();
-  index.for_each_containing(coord, [&](std::uint32_t k) {
-    const LineStop stop = stopped_along(blocks[k], horizontal_);
+  const auto gather = [&](const Block& b) {
+    const LineStop stop = stopped_along(b, horizontal_);
     gathered_.push_back(Stretch{stop.lo, stop.hi});
+  };
+  index.for_each_containing(coord, [&](std::uint32_t k) {
+    if (gone.empty() || gone[k] == 0) gather(blocks[k]);
   });
+  if (more_index != nullptr) more_index->for_each_containing(coord, [&](std::uint32_t k) { gather(more[k]); });
   std::sort(gathered_.begin(), gathered_.end(), [](const Stretch& a, const Stretch& b) { return a.lo < b.lo; });
   const auto first_stop = static_cast<std::uint32_t>(stops_.size());
   for (const Stretch& r : gathered_) {
@@ -72,8 +78,9 @@ void LineGaps::prefetch(std::int32_t line) const {
 }
 
 void LineGaps::seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
-                    Cost cost) {
-  Line& l = lines_[line_of(blocks, index, line)];
+                    Cost cost, std::span<const Block> more, const IntervalIndex* more_index,
+                    std::span<const std::uint8_t> gone) {
+  Line& l = lines_[line_of(blocks, index, line, more, more_index, gone)];
   const Stretch* stops = stops_.data() + l.first_stop;
   // The first stretch that begins beyond the seed: seeds come block by
   // block, so a line's next seed mostly lies in its last one's gap or the

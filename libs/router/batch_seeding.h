@@ -29,9 +29,13 @@ class LineGaps {
   // on a block's edge rows.
   void reset(bool horizontal);
 
-  // A seed on `line` at `along` (x on a row, y on a column).
+  // A seed on `line` at `along` (x on a row, y on a column). Blocks of the
+  // first list that `gone` marks (by place; an empty list marks none) do
+  // not stop the line; those of a second list (`more`, indexed by
+  // `more_index`), when given, do.
   void seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
-            Cost cost);
+            Cost cost, std::span<const Block> more = {}, const IntervalIndex* more_index = nullptr,
+            std::span<const std::uint8_t> gone = {});
 
   // Starts reading the slot a later seed on `line` looks up: seeds on many
   // lines (the corners of a long wire) otherwise wait on memory one by one.
@@ -57,7 +61,8 @@ class LineGaps {
     bool used = false;
   };
 
-  std::uint32_t line_of(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord);
+  std::uint32_t line_of(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord,
+                        std::span<const Block> more, const IntervalIndex* more_index, std::span<const std::uint8_t> gone);
 
   bool horizontal_ = false;
   std::vector<Line> lines_;

@@ -12,9 +12,10 @@ namespace quernel::router {
 
 // Whether a block stands across the segment: closed bounds across it, open
 // along it. A horizontal segment is one with ya == yb (a point included);
-// every other segment is taken as vertical at xa.
+// every other segment is taken as vertical at xa. Blocks that `gone` marks
+// (by their place; an empty list marks none) are left out.
 bool wire_blocked(std::span<const Block> blocks, const BlockAxisIndex& index, std::int32_t xa, std::int32_t ya,
-                  std::int32_t xb, std::int32_t yb);
+                  std::int32_t xb, std::int32_t yb, std::span<const std::uint8_t> gone = {});
 
 // Whether the segment runs along a block: `Block::hugs_wire` with
 // tolerance 1 for some block.

@@ -16,7 +16,7 @@ struct ChannelSeed {
   std::int32_t y = 0;
   Cost cost;
   bool vertical = false;
-  friend constexpr bool operator==(const ChannelSeed&, const ChannelSeed&) = default;
+  friend constexpr auto operator<=>(const ChannelSeed&, const ChannelSeed&) = default;
 };
 
 // One channel piece on one line: x values in a row's list, y values in a

@@ -99,7 +99,7 @@ LegPath ClosedRouter::search_leg(std::int32_t xa, std::int32_t ya, std::int32_t 
   if (!start || !goal) return fallback_leg(xa, ya, xb, yb, dir);
   const TravelBound* bound = search_bound();
   // Measured on the weights laid so far: those laid later only raise them.
-  if (far && bound != nullptr && !bound_->has_goal(*goal)) bound_->measure_goal(router_.graph, *goal);
+  if (far && bound != nullptr && !bound_->has_goal(*goal, *start)) bound_->measure_goal(router_.graph, *goal, *start);
   NodeReached reached;
   if (deferred_.waiting()) {
     if (deferred_added_) deferred_ready_.assign(router_.graph.node_count(), 0);

@@ -38,17 +38,32 @@ void DeferredLegs::index() {
       const Point b = points_[k];
       // A slanted segment or one without length lays nothing.
       std::uint64_t key = UINT64_MAX;
+      std::int32_t lo = 0;
+      std::int32_t hi = 0;
       if (a.y == b.y && a.x != b.x) {
         key = row_key(a.y.value);
+        lo = std::min(a.x.value, b.x.value);
+        hi = std::max(a.x.value, b.x.value);
         row_lo = std::min<std::int64_t>(row_lo, a.y.value);
         row_hi = std::max<std::int64_t>(row_hi, a.y.value);
       } else if (a.x == b.x && a.y != b.y) {
         key = column_key(a.x.value);
+        lo = std::min(a.y.value, b.y.value);
+        hi = std::max(a.y.value, b.y.value);
         col_lo = std::min<std::int64_t>(col_lo, a.x.value);
         col_hi = std::max<std::int64_t>(col_hi, a.x.value);
       }
-      if (key == UINT64_MAX || key == last) continue;
-      raw.push_back({key, i});
+      if (key == UINT64_MAX) {
+        last = key;
+        continue;
+      }
+      // A run along one line is filed once, over the span of its segments.
+      if (key == last) {
+        raw.back().lo = std::min(raw.back().lo, lo);
+        raw.back().hi = std::max(raw.back().hi, hi);
+        continue;
+      }
+      raw.push_back({key, i, lo, hi});
       last = key;
     }
   }
@@ -86,7 +101,7 @@ std::pair<std::size_t, std::size_t> DeferredLegs::filed_range(std::uint64_t key)
     if (line == NO_LINE) return {0, 0};
     return {line_start_[line], line_start_[line + 1]};
   }
-  const auto [from, to] = std::equal_range(filed_.begin(), filed_.end(), Filed{key, 0},
+  const auto [from, to] = std::equal_range(filed_.begin(), filed_.end(), Filed{key, 0, 0, 0},
                                            [](const Filed& a, const Filed& b) { return a.key < b.key; });
   return {static_cast<std::size_t>(from - filed_.begin()), static_cast<std::size_t>(to - filed_.begin())};
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Wire costs waiting to be laid on a router, filed under the rows and
-// columns their legs run along. A leg's costs land only on the lines of its
-// segments, so a search that reads the edges of a node needs only the legs
-// filed under that node's row and column laid: a router weighed with every
-// drawn wire of a big sheet then lays the few lines its searches reach.
+// columns their legs run along, with the stretch each run spans. A leg's
+// costs land only on the edges within its runs, so a search that reads the
+// edges of a node needs only the legs laid whose runs on that node's row
+// or column hold it: a router weighed with every drawn wire of a big sheet
+// then lays the few its searches reach.
 
 #include <cstdint>
 #include <span>
@@ -24,15 +25,16 @@ class DeferredLegs {
   // Forgets every leg, laid or not.
   void clear();
 
-  // Calls lay(points, cost) once for each waiting leg with an axis-parallel
-  // segment on row `y` or column `x`, in the order they were added, and
-  // marks it laid.
+  // Calls lay(points, cost) once for each waiting leg with a run of
+  // axis-parallel segments on row `y` whose span holds `x`, or on column
+  // `x` whose span holds `y` (every leg that raises an edge at the point),
+  // in the order filed, and marks it laid.
   template <class Lay>
   void lay_lines(std::int32_t x, std::int32_t y, Lay&& lay) {
     if (waiting_ == 0) return;
     if (!indexed_) index();
-    lay_filed(row_key(y), lay);
-    lay_filed(column_key(x), lay);
+    lay_filed(row_key(y), x, lay);
+    lay_filed(column_key(x), y, lay);
   }
   // Calls lay(points, cost) for every waiting leg, in the order added.
   template <class Lay>
@@ -64,9 +66,10 @@ class DeferredLegs {
     lay(std::span<const Point>(points_).subspan(leg.first, leg.count), leg.cost);
   }
   template <class Lay>
-  void lay_filed(std::uint64_t key, Lay& lay) {
+  void lay_filed(std::uint64_t key, std::int32_t along, Lay& lay) {
     const auto [from, to] = filed_range(key);
-    for (std::size_t at = from; at < to && waiting_ != 0; ++at) lay_one(filed_[at].leg, lay);
+    for (std::size_t at = from; at < to && waiting_ != 0; ++at)
+      if (filed_[at].lo <= along && along <= filed_[at].hi) lay_one(filed_[at].leg, lay);
   }
   // Where the legs of a line lie in `filed_`.
   std::pair<std::size_t, std::size_t> filed_range(std::uint64_t key) const;
@@ -74,7 +77,11 @@ class DeferredLegs {
   struct Filed {
     std::uint64_t key = 0;  // the line: row or column, then its coordinate
     std::uint32_t leg = 0;
-    friend bool operator<(const Filed& a, const Filed& b) { return a.key != b.key ? a.key < b.key : a.leg < b.leg; }
+    std::int32_t lo = 0;  // the run's span along the line
+    std::int32_t hi = 0;
+    friend bool operator<(const Filed& a, const Filed& b) {
+      return a.key != b.key ? a.key < b.key : a.leg != b.leg ? a.leg < b.leg : a.lo < b.lo;
+    }
   };
   std::vector<Point> points_;
   std::vector<Leg> legs_;

@@ -123,7 +123,10 @@ TEST(RouterDeferredLegs, SearchesAnswerAsAfterLayingEveryLegAtOnce) {
 
 // Which legs a line lays, on sheets near the origin and far off (counted by
 // line), and on one spread over a billion rows (sorted).
-TEST(RouterDeferredLegs, LaysTheLegsOfARowOrColumnOnceInTheOrderAdded) {
+// A leg is laid when the point asked lies within one of its runs along the
+// point's row or column: of all its costs, only those can weigh on the
+// point's edges.
+TEST(RouterDeferredLegs, LaysTheLegsWhoseRunsHoldThePointOnceInTheOrderAdded) {
   for (const std::int32_t far : {0, 1'000'000'000, -1}) {
     const bool spread = far == -1;
     const auto at = [&](std::int32_t x, std::int32_t y) { return point(x + far, y - far); };
@@ -148,11 +151,14 @@ TEST(RouterDeferredLegs, LaysTheLegsOfARowOrColumnOnceInTheOrderAdded) {
       for (const std::size_t i : which) out.push_back(added[i].front());
       return out;
     };
-    legs.lay_lines(2 + far, 0 - far, lay);  // row 0 then column 2
-    EXPECT_EQ(laid, firsts({0, 5, 2})) << far;
+    legs.lay_lines(2 + far, 0 - far, lay);  // row 0 (not the run from 6 to 8), then column 2
+    EXPECT_EQ(laid, firsts({0, 2})) << far;
     laid.clear();
     legs.lay_lines(5 + far, 9 - far, lay);  // row 9; column 5's leg is laid
     EXPECT_EQ(laid, firsts({3})) << far;
+    laid.clear();
+    legs.lay_lines(8 + far, 0 - far, lay);  // the end of row 0's run from 6 to 8
+    EXPECT_EQ(laid, firsts({5})) << far;
     laid.clear();
     legs.lay_lines(40 + far, -40 - far, lay);  // lines no leg runs along
     EXPECT_TRUE(laid.empty()) << far;

@@ -286,7 +286,9 @@ TEST(RouterLegSearch, KeptScratchNeverChangesAResult) {
       ASSERT_EQ(c.has_value(), f.has_value()) << where;
       EXPECT_EQ(across.states_reached(), fresh->states_reached()) << where;
       EXPECT_EQ(taken_over.states_reached(), fresh->states_reached()) << where;
-      if (copied) EXPECT_EQ(copied->states_reached(), fresh->states_reached()) << where;
+      if (copied) {
+        EXPECT_EQ(copied->states_reached(), fresh->states_reached()) << where;
+      }
       if (!f) continue;
       for (const FoundPath* found : {&*a, &*t, &*c}) {
         EXPECT_EQ(found->nodes, f->nodes) << where;
@@ -298,7 +300,8 @@ TEST(RouterLegSearch, KeptScratchNeverChangesAResult) {
 }
 
 // The bound falls by no more than a step costs, and is 0 at the goal:
-// distance alone, with landmarks, and with the costs to the goal measured.
+// distance alone, with landmarks, and with the costs to the goal measured
+// (over the whole lattice, or out to a leg's start only).
 TEST(RouterLegSearch, BoundIsConsistent) {
   for (std::uint32_t seed = 1; seed <= 3; ++seed) {
     ClosedRouter router = std::move(testing::random_scene(seed, 8, 30)).build_closed();
@@ -309,7 +312,11 @@ TEST(RouterLegSearch, BoundIsConsistent) {
     std::mt19937 rng(seed);
     for (int q = 0; q < 9; ++q) {
       const auto goal = static_cast<std::uint32_t>(std::uniform_int_distribution<std::size_t>(0, g.node_count() - 1)(rng));
-      if (q % 3 == 2) to_goal.measure_goal(g, goal);
+      if (q == 5) {
+        to_goal.measure_goal(g, goal, static_cast<std::uint32_t>(std::uniform_int_distribution<std::size_t>(0, g.node_count() - 1)(rng)));
+      } else if (q % 3 == 2) {
+        to_goal.measure_goal(g, goal);
+      }
       const TravelBound& bound = q % 3 == 0 ? measured : q % 3 == 1 ? distance_only : to_goal;
       const TravelBound::Target target = bound.target(g, goal);
       for (std::uint32_t n = 0; n < g.node_count(); ++n) {

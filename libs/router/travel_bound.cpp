@@ -17,19 +17,23 @@ namespace {
 constexpr std::int64_t TOP = std::numeric_limits<std::int64_t>::max();
 
 // The lattice as the measuring walks it: per node its neighbours and what
-// stepping to each costs, turns aside. Made once for all the landmarks.
+// stepping to each costs, turns aside: made once for all the landmarks, read
+// off the graph node by node for a walk to one goal, which may stop early.
 struct Hops {
   std::array<std::uint32_t, 4> next;  // NO_NODE where the node has no edge
   std::array<std::int64_t, 4> cost;
 };
 
+Hops hops_at(const LatticeGraph& graph, std::uint32_t n) {
+  const LatticeNode& here = graph.nodes[n];
+  Hops out{here.next, {}};
+  for (std::size_t d = 0; d < 4; ++d) out.cost[d] = here.next[d] == NO_NODE ? 0 : edge_cost(here, d).raw;
+  return out;
+}
+
 void hops_of(const LatticeGraph& graph, std::vector<Hops>& hops) {
   hops.resize(graph.node_count());
-  for (std::uint32_t n = 0; n < graph.node_count(); ++n) {
-    const LatticeNode& here = graph.nodes[n];
-    hops[n].next = here.next;
-    for (std::size_t d = 0; d < 4; ++d) hops[n].cost[d] = here.next[d] == NO_NODE ? 0 : edge_cost(here, d).raw;
-  }
+  for (std::uint32_t n = 0; n < graph.node_count(); ++n) hops[n] = hops_at(graph, n);
 }
 
 constexpr std::int64_t NOT_YET = TOP;  // while measuring: not reached
@@ -38,18 +42,31 @@ constexpr std::int64_t NOT_YET = TOP;  // while measuring: not reached
 // off). Every step costs at least 1.0, its length, so no node can lower the
 // cost of another within the same whole unit: taking the nodes unit by unit,
 // in any order within a unit, gives the exact costs (Dial's buckets).
-void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vector<std::int64_t>& cost,
-                   UnitQueue& queue) {
-  cost.assign(hops.size(), NOT_YET);
+//
+// With `until`, stops once the unit holding its cost is taken whole: the
+// costs below the next unit are then exact, and every other node costs at
+// least that unit, which its entry is left at or above (or NOT_YET). Gives
+// that unit's least cost, or nothing where the walk ran out first.
+//
+// `hops_of_node(n)` gives a node's Hops, `ahead(n)` asks for them ahead of
+// use: read from an array made once for many walks, or from the graph for
+// a walk that may stop early.
+template <class HopsOfNode, class Ahead>
+std::optional<std::int64_t> cheapest_from(std::size_t nodes, HopsOfNode&& hops_of_node, Ahead&& ahead,
+                                          std::uint32_t source, std::vector<std::int64_t>& cost, UnitQueue& queue,
+                                          std::uint32_t until = NO_NODE) {
+  cost.assign(nodes, NOT_YET);
   queue.clear();
   cost[source] = 0;
   queue.push(0, source);
   while (!queue.empty()) {
     const auto [c, node] = queue.pop();
+    if (until != NO_NODE && cost[until] != NOT_YET && UnitQueue::unit_of(c) > UnitQueue::unit_of(cost[until]))
+      return UnitQueue::unit_start(UnitQueue::unit_of(c));
     // The node after this one waits on memory: ask for it now.
-    if (const std::optional<std::uint32_t> ahead = queue.next_in_unit()) __builtin_prefetch(&hops[*ahead]);
+    if (const std::optional<std::uint32_t> next_taken = queue.next_in_unit()) ahead(*next_taken);
     if (c != cost[node]) continue;  // taken already, at a lower cost
-    const Hops& here = hops[node];
+    const Hops here = hops_of_node(node);
     for (const std::uint32_t next : here.next) {
       if (next != NO_NODE) __builtin_prefetch(&cost[next]);
     }
@@ -64,6 +81,7 @@ void cheapest_from(const std::vector<Hops>& hops, std::uint32_t source, std::vec
       }
     }
   }
+  return std::nullopt;
 }
 
 // What measuring works in, kept per thread between measurings: on a small
@@ -131,19 +149,29 @@ void TravelBound::measure(const LatticeGraph& graph) {
   MeasureScratch& scratch = measure_scratch();
   std::vector<std::int64_t>& cost = scratch.cost;
   hops_of(graph, scratch.hops);
+  const std::vector<Hops>& hops = scratch.hops;
   for (std::size_t i = 0; i < landmarks_; ++i) {
-    cheapest_from(scratch.hops, chosen[i], cost, scratch.queue);
+    cheapest_from(
+        hops.size(), [&](std::uint32_t n) -> const Hops& { return hops[n]; },
+        [&](std::uint32_t n) { __builtin_prefetch(&hops[n]); }, chosen[i], cost, scratch.queue);
     for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n] == NOT_YET ? UNREACHED : cost[n];
   }
 }
 
-void TravelBound::measure_goal(const LatticeGraph& graph, std::uint32_t goal) {
-  MeasureScratch& scratch = measure_scratch();
-  hops_of(graph, scratch.hops);
+void TravelBound::measure_goal(const LatticeGraph& graph, std::uint32_t goal, std::uint32_t from) {
   // Every edge costs the same both ways: the costs from the goal are those to it.
-  cheapest_from(scratch.hops, goal, goal_cost_, scratch.queue);
-  for (std::int64_t& c : goal_cost_)
-    if (c == NOT_YET) c = UNREACHED;
+  goal_reach_ = cheapest_from(
+      graph.node_count(), [&](std::uint32_t n) { return hops_at(graph, n); },
+      [&](std::uint32_t n) { __builtin_prefetch(&graph.nodes[n]); }, goal, goal_cost_, measure_scratch().queue, from);
+  // A node the walk stopped short of costs at least its reach: the least
+  // of the two still bounds it, and as consistently.
+  for (std::int64_t& c : goal_cost_) {
+    if (goal_reach_) {
+      c = std::min(c, *goal_reach_);
+    } else if (c == NOT_YET) {
+      c = UNREACHED;
+    }
+  }
   goal_ = goal;
 }
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "router/bends_needed.h"
@@ -46,9 +47,15 @@ class TravelBound {
   // Also measures the turn-free cheapest costs from every node to `goal`
   // on the graph's current weights (none negative), in place of those to
   // the goal measured before: a leg searched across much of a lattice whose
-  // costs far exceed its cells then keeps near its cheapest paths.
-  void measure_goal(const LatticeGraph& graph, std::uint32_t goal);
+  // costs far exceed its cells then keeps near its cheapest paths. With
+  // `from`, only out to the cost of the node a leg starts at, which is all
+  // its search reads closely: the nodes beyond are bounded by that reach.
+  void measure_goal(const LatticeGraph& graph, std::uint32_t goal, std::uint32_t from = NO_NODE);
   bool has_goal(std::uint32_t goal) const { return goal_ == goal && !goal_cost_.empty(); }
+  // Whether the costs to `goal` were measured out to the node's.
+  bool has_goal(std::uint32_t goal, std::uint32_t from) const {
+    return has_goal(goal) && (!goal_reach_ || goal_cost_[from] < *goal_reach_);
+  }
 
   // What the estimates towards one goal keep at hand.
   struct Target {
@@ -121,6 +128,7 @@ class TravelBound {
   std::vector<std::int64_t> landmark_cost_;  // node * landmarks_ + i; UNREACHED when cut off
   std::uint32_t goal_ = 0;
   std::vector<std::int64_t> goal_cost_;  // per node, to `goal_`; UNREACHED when cut off
+  std::optional<std::int64_t> goal_reach_;  // the cost the measuring stopped at, if it stopped short
 };
 
 }  // namespace quernel::router

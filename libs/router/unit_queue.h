@@ -37,6 +37,8 @@ class UnitQueue {
   static constexpr std::uint64_t RING = 1024;  // buckets for the units just ahead
   // The whole unit a key falls in; negative keys in unit 0.
   static std::uint64_t unit_of(std::int64_t key) { return key < 0 ? 0 : static_cast<std::uint64_t>(key) >> 24; }
+  // The least key in a unit.
+  static std::int64_t unit_start(std::uint64_t unit) { return static_cast<std::int64_t>(unit << 24); }
 
   UnitQueue() : heads_(RING, NIL) {}
   void clear() {

@@ -20,21 +20,12 @@ constexpr std::size_t COLS = 1;
 // Cells a window reaches beyond the leg's box, tried in turn.
 constexpr std::array<std::int64_t, 3> MARGINS{16, 64, 256};
 
-// Whether every sum of seed costs stays within 64 bits without a negative
-// term, so that no piece's cost and no edge weight is negative and the
-// search's bound holds on the whole lattice as on a window.
-bool costs_stay_whole(std::span<const ChannelSeed> seeds) {
-  std::int64_t total = 0;
-  for (const ChannelSeed& s : seeds)
-    if (s.cost.raw < 0 || __builtin_add_overflow(total, s.cost.raw, &total)) return false;
-  return true;
-}
-
-// The filed seeds kept for the next router on this thread.
+// The filed seeds kept for the next lattice on this thread (the base's).
 std::array<LineSeeds, 2>* kept_lines() { return base::thread_kept<std::array<LineSeeds, 2>>(); }
 
 // The whole lattice kept for the next router on this thread that needs
-// one, rebuilt in its memory.
+// one, rebuilt in its memory: the one the thread's whole-scope solves keep
+// too (a refresh's, say), taken out while in use.
 std::optional<ClosedRouter>* kept_whole() { return base::thread_kept<std::optional<ClosedRouter>>(); }
 
 }  // namespace
@@ -45,15 +36,20 @@ void WindowRouter::drop_kept() {
 }
 
 WindowRouter::~WindowRouter() {
-  if (std::array<LineSeeds, 2>* kept = kept_lines()) line_seeds_.swap(*kept);
   if (std::optional<ClosedRouter>* kept = kept_whole(); kept != nullptr && whole_) *kept = std::move(whole_);
 }
 
 void WindowRouter::return_inputs(RouterNGBuilder& to) && {
+  // The lists the builder gave: the base's when it was made from them,
+  // else this solve's own.
   if (!handed_on_) {
-    to.blocks.swap(blocks_);
-    to.seeds.swap(seeds_);
-    to.points.swap(points_);
+    if (own_base_) {
+      std::move(*base_).hand_on(to);
+    } else {
+      to.blocks.swap(blocks_);
+      to.seeds.swap(seeds_);
+      to.points.swap(points_);
+    }
   }
   to.blocks.clear();
   to.seeds.clear();
@@ -61,27 +57,84 @@ void WindowRouter::return_inputs(RouterNGBuilder& to) && {
 }
 
 WindowRouter::WindowRouter(RouterNGBuilder&& inputs)
-    : blocks_(std::move(inputs.blocks)),
-      seeds_(std::move(inputs.seeds)),
-      points_(std::move(inputs.points)),
-      node_budget_(inputs.node_budget) {
-  inputs.blocks.clear();
-  inputs.seeds.clear();
-  inputs.points.clear();
+    : base_(std::make_shared<LatticeBase>(std::move(inputs))), own_base_(true) {
+  set_up();
+}
+
+WindowRouter::WindowRouter(std::shared_ptr<LatticeBase> base, RouterNGBuilder&& extra, Removed removed,
+                           std::vector<bool> masked)
+    : base_(std::move(base)),
+      blocks_(std::move(extra.blocks)),
+      seeds_(std::move(extra.seeds)),
+      points_(std::move(extra.points)),
+      removed_(std::move(removed)),
+      masked_(std::move(masked)) {
+  extra.blocks.clear();
+  extra.seeds.clear();
+  extra.points.clear();
+  set_up();
+}
+
+void WindowRouter::set_up() {
   index_ = BlockAxisIndex::build(blocks_);
-  if (std::array<LineSeeds, 2>* kept = kept_lines()) line_seeds_.swap(*kept);
   LineSeeds::refill(seeds_, points_, line_seeds_[ROWS], line_seeds_[COLS]);
+  LineSeeds::refill(removed_.seeds, removed_.points, removed_lines_[ROWS], removed_lines_[COLS]);
+  if (!removed_.blocks.empty()) {
+    gone_.assign(base_->blocks().size(), 0);
+    for (const std::uint32_t k : removed_.blocks) gone_[k] = 1;
+  }
+  // Each axis's lines: the base's and this solve's, merged (those it takes
+  // seeds out of are the base's).
   for (const std::size_t ax : {ROWS, COLS}) {
-    pieces_[ax].resize(line_seeds_[ax].lines.size());
-    grown_[ax].assign(line_seeds_[ax].lines.size(), false);
+    const std::vector<std::int32_t>& theirs = base_->lines(ax).lines;
+    const std::vector<std::int32_t>& ours = line_seeds_[ax].lines;
+    const std::vector<std::int32_t>& out_of = removed_lines_[ax].lines;
+    Lines& out = lines_[ax];
+    out = {};
+    out.coords.reserve(theirs.size() + ours.size());
+    std::size_t i = 0;
+    std::size_t j = 0;
+    std::size_t r = 0;
+    while (i < theirs.size() || j < ours.size()) {
+      const bool take_theirs = j == ours.size() || (i < theirs.size() && theirs[i] <= ours[j]);
+      const bool take_ours = i == theirs.size() || (j < ours.size() && ours[j] <= theirs[i]);
+      const std::int32_t coord = take_theirs ? theirs[i] : ours[j];
+      while (r < out_of.size() && out_of[r] < coord) ++r;
+      const bool taken = r < out_of.size() && out_of[r] == coord;
+      out.coords.push_back(coord);
+      out.base.push_back(take_theirs ? static_cast<std::uint32_t>(i++) : NO_LINE);
+      out.own.push_back(take_ours ? static_cast<std::uint32_t>(j++) : NO_LINE);
+      out.removed.push_back(taken ? static_cast<std::uint32_t>(r) : NO_LINE);
+      out.changed.push_back(take_ours || taken ? 1 : 0);
+    }
+    // A line this solve's blocks stand on (within the index's fringe), or
+    // one the blocks it takes out stood on, grows other pieces than the
+    // base's.
+    const IntervalIndex& stops = ax == ROWS ? index_.rows : index_.cols;
+    for (std::size_t k = 0; k < out.coords.size(); ++k)
+      if (!out.changed[k]) stops.for_each_containing(out.coords[k], [&](std::uint32_t) { out.changed[k] = 1; });
+    for (const std::uint32_t b : removed_.blocks) {
+      const Block& gone = base_->blocks()[b];
+      const std::int64_t lo = ax == ROWS ? std::int64_t{gone.y0} - 1 : std::int64_t{gone.x0} - 1;
+      const std::int64_t hi = ax == ROWS ? std::int64_t{gone.y1} + 1 : std::int64_t{gone.x1} + 1;
+      for (std::size_t k = first_line_from(out.coords, lo); k < out.coords.size() && out.coords[k] <= hi; ++k)
+        out.changed[k] = 1;
+    }
+    pieces_[ax].assign(out.coords.size(), {});
+    grown_[ax].assign(out.coords.size(), false);
   }
   // A lattice over its budget is left empty, which only a whole build
   // tells: windows serve only when it cannot be. Every node is a piece end
   // (at most one used gap per seed) or a crossing of two lines with seeds.
-  std::uint64_t nodes = std::uint64_t{line_seeds_[ROWS].lines.size()} * line_seeds_[COLS].lines.size();
-  const std::uint64_t ends = 2 * (std::uint64_t{line_seeds_[ROWS].seeds.size()} + line_seeds_[COLS].seeds.size());
-  const bool within_budget = !__builtin_add_overflow(nodes, ends, &nodes) && nodes <= node_budget_;
-  windows_serve_ = within_budget && costs_stay_whole(seeds_);
+  std::uint64_t nodes = std::uint64_t{lines_[ROWS].coords.size()} * lines_[COLS].coords.size();
+  const std::uint64_t ends = 2 * (std::uint64_t{base_->lines(ROWS).seeds.size()} + base_->lines(COLS).seeds.size() +
+                                  line_seeds_[ROWS].seeds.size() + line_seeds_[COLS].seeds.size());
+  const bool within_budget = !__builtin_add_overflow(nodes, ends, &nodes) && nodes <= base_->node_budget();
+  std::int64_t total = base_->cost_total();
+  bool whole_costs = base_->costs_whole();
+  for (const ChannelSeed& c : seeds_)
+    if (c.cost.raw < 0 || __builtin_add_overflow(total, c.cost.raw, &total)) whole_costs = false;
+  windows_serve_ = within_budget && whole_costs;
   rim_ = Box{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(),
              std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min()};
   const auto widen = [](std::int64_t& lo, std::int64_t& hi, std::int64_t a, std::int64_t b) {
@@ -89,32 +142,69 @@ WindowRouter::WindowRouter(RouterNGBuilder&& inputs)
     hi = std::max(hi, b);
   };
   // Rows end one cell outside a block's columns.
-  for (const Block& b : blocks_) {
-    widen(rim_.x0, rim_.x1, std::int64_t{b.x0} - 1, std::int64_t{b.x1} + 1);
-    widen(rim_.y0, rim_.y1, b.y0, b.y1);
+  for (const std::vector<Block>* list : std::array<const std::vector<Block>*, 2>{&base_->blocks(), &blocks_}) {
+    for (const Block& b : *list) {
+      widen(rim_.x0, rim_.x1, std::int64_t{b.x0} - 1, std::int64_t{b.x1} + 1);
+      widen(rim_.y0, rim_.y1, b.y0, b.y1);
+    }
   }
-  if (!line_seeds_[COLS].lines.empty()) widen(rim_.x0, rim_.x1, line_seeds_[COLS].lines.front(), line_seeds_[COLS].lines.back());
-  if (!line_seeds_[ROWS].lines.empty()) widen(rim_.y0, rim_.y1, line_seeds_[ROWS].lines.front(), line_seeds_[ROWS].lines.back());
+  if (!lines_[COLS].coords.empty()) widen(rim_.x0, rim_.x1, lines_[COLS].coords.front(), lines_[COLS].coords.back());
+  if (!lines_[ROWS].coords.empty()) widen(rim_.y0, rim_.y1, lines_[ROWS].coords.front(), lines_[ROWS].coords.back());
 }
 
-const WindowRouter::Pieces& WindowRouter::pieces(bool vertical, std::size_t line) {
-  const std::size_t ax = vertical ? COLS : ROWS;
+const WindowRouter::Pieces& WindowRouter::pieces(std::size_t ax, std::size_t line) {
+  const Lines& lines = lines_[ax];
+  if (!lines.changed[line]) return base_->pieces(ax, lines.base[line]);
   if (!grown_[ax][line]) {
     grown_[ax][line] = true;
-    const std::int32_t coord = line_seeds_[ax].lines[line];
-    const IntervalIndex& stops = vertical ? index_.cols : index_.rows;
+    const bool vertical = ax == COLS;
+    const std::int32_t coord = lines.coords[line];
+    const IntervalIndex& stops = vertical ? base_->index().cols : base_->index().rows;
+    const IntervalIndex& own_stops = vertical ? index_.cols : index_.rows;
     gaps_.reset(!vertical);
-    for (const LineSeeds::Seed& s : line_seeds_[ax].on(line)) gaps_.seed(blocks_, stops, coord, s.along, s.cost);
+    // The seeds taken out of the line, each as often as taken.
+    std::vector<LineSeeds::Seed> taken;
+    if (lines.removed[line] != NO_LINE) {
+      const std::span<const LineSeeds::Seed> out = removed_lines_[ax].on(lines.removed[line]);
+      taken.assign(out.begin(), out.end());
+    }
+    const auto seed = [&](const LineSeeds::Seed& s) {
+      gaps_.seed(base_->blocks(), stops, coord, s.along, s.cost, blocks_, &own_stops, gone_);
+    };
+    if (lines.base[line] != NO_LINE) {
+      for (const LineSeeds::Seed& s : base_->lines(ax).on(lines.base[line])) {
+        const auto match = std::find_if(taken.begin(), taken.end(), [&](const LineSeeds::Seed& t) {
+          return t.along == s.along && t.cost == s.cost;
+        });
+        if (match != taken.end()) {
+          *match = taken.back();
+          taken.pop_back();
+          continue;
+        }
+        seed(s);
+      }
+    }
+    if (lines.own[line] != NO_LINE)
+      for (const LineSeeds::Seed& s : line_seeds_[ax].on(lines.own[line])) seed(s);
     gaps_.collect(grown_line_);
     pieces_[ax][line] = grown_line_.pieces;
   }
   return pieces_[ax][line];
 }
 
+std::vector<std::int32_t> WindowRouter::changed_lines(bool vertical) const {
+  const Lines& lines = lines_[vertical ? COLS : ROWS];
+  std::vector<std::int32_t> out;
+  for (std::size_t k = 0; k < lines.coords.size(); ++k)
+    if (lines.changed[k]) out.push_back(lines.coords[k]);
+  return out;
+}
+
 std::span<const ChannelSpan> WindowRouter::pieces_at(bool vertical, std::int32_t coord) {
-  const std::size_t line = line_seeds_[vertical ? COLS : ROWS].find(coord);
-  if (line == line_seeds_[vertical ? COLS : ROWS].lines.size()) return {};
-  return pieces(vertical, line);
+  const std::size_t ax = vertical ? COLS : ROWS;
+  const std::size_t line = find_line(lines_[ax].coords, coord);
+  if (line == lines_[ax].coords.size()) return {};
+  return pieces(ax, line);
 }
 
 bool WindowRouter::is_node(Point p) {
@@ -150,21 +240,21 @@ void WindowRouter::build_window(Box box) {
   for (const std::size_t ax : {ROWS, COLS}) {
     ChannelLines& out = ax == ROWS ? rows_ : cols_;
     out.clear();
-    const LineSeeds& lines = line_seeds_[ax];
+    const std::vector<std::int32_t>& lines = lines_[ax].coords;
     const std::int64_t lo = ax == ROWS ? box.y0 : box.x0;
     const std::int64_t hi = ax == ROWS ? box.y1 : box.x1;
     // Along the line, only the pieces that meet the box: one that does not
     // crosses no line of the box there, and holds no node in it.
     const std::int64_t along_lo = ax == ROWS ? box.x0 : box.y0;
     const std::int64_t along_hi = ax == ROWS ? box.x1 : box.y1;
-    for (std::size_t i = lines.first_from(lo); i < lines.lines.size() && lines.lines[i] <= hi; ++i) {
-      const Pieces& line = pieces(ax == COLS, i);
+    for (std::size_t i = first_line_from(lines, lo); i < lines.size() && lines[i] <= hi; ++i) {
+      const Pieces& line = pieces(ax, i);
       const auto first = std::lower_bound(line.begin(), line.end(), along_lo,
                                           [](const ChannelSpan& p, std::int64_t v) { return p.hi < v; });
       auto last = first;
       while (last != line.end() && last->lo <= along_hi) ++last;
       if (first == last) continue;
-      out.add_line(lines.lines[i]);
+      out.add_line(lines[i]);
       out.pieces.insert(out.pieces.end(), first, last);
     }
   }
@@ -191,6 +281,12 @@ void WindowRouter::build_window(Box box) {
   for (const std::size_t ax : {ROWS, COLS}) {
     const std::int64_t lo = ax == ROWS ? box.y0 : box.x0;
     const std::int64_t hi = ax == ROWS ? box.y1 : box.x1;
+    const std::int64_t along_lo = ax == ROWS ? box.x0 : box.y0;
+    const std::int64_t along_hi = ax == ROWS ? box.x1 : box.y1;
+    base_->each_weight_near(ax, lo, hi, along_lo, along_hi, [&](const LatticeBase::Weight& w) {
+      if (w.tag < masked_.size() && masked_[w.tag]) return;
+      lay(Segment{w.a, w.b, w.cost});
+    });
     const std::vector<Filed>& filed = filed_[ax];
     auto f = std::lower_bound(filed.begin(), filed.end(), lo, [](const Filed& a, std::int64_t v) { return a.line < v; });
     for (; f != filed.end() && f->line <= hi; ++f) lay(segments_[f->segment]);
@@ -278,12 +374,24 @@ void WindowRouter::reached(void* router, std::uint32_t node) {
 
 LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir) {
   if (!windows_serve_) return whole().route_leg(xa, ya, xb, yb, dir);
+  const std::int64_t cells = std::llabs(std::int64_t{xb} - xa) + std::llabs(std::int64_t{yb} - ya);
+  // The whole lattice answers a leg as long as the widest margin better
+  // when handed the costs to its goal first.
+  const auto on_whole = [&] {
+    return cells >= MARGINS.back() ? whole().route_far_leg(xa, ya, xb, yb, dir) : whole().route_leg(xa, ya, xb, yb, dir);
+  };
+  if (base_->needs_whole(point(xa, ya), point(xb, yb))) return on_whole();
   for (const std::int64_t margin : MARGINS) {
     const Box box{std::int64_t{std::min(xa, xb)} - margin, std::int64_t{std::min(ya, yb)} - margin,
                   std::int64_t{std::max(xa, xb)} + margin, std::int64_t{std::max(ya, yb)} + margin};
-    // The widest window, over half the lattice, costs about what the whole
-    // does.
-    if (margin == MARGINS.back() && 2 * rim_.overlap(box) >= rim_.area()) break;
+    if (margin != MARGINS.front()) {
+      // Past the narrowest window: the whole lattice, once built, answers
+      // for less than a wider window costs to build; a leg as long as the
+      // widest margin wanders off a wider one as well; and the widest
+      // window, over half the lattice, costs about what the whole does.
+      if (whole_ || whole_foreseen_ || cells >= MARGINS.back()) break;
+      if (margin == MARGINS.back() && 2 * rim_.overlap(box) >= rim_.area()) break;
+    }
     build_window(box);
     // Both ends lie in the box, where the window's nodes are the whole lattice's.
     const std::optional<std::uint32_t> start = lookup_.find(graph_.points, point(xa, ya));
@@ -305,8 +413,18 @@ LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t x
     for (const std::uint32_t n : found->nodes) leg.points.push_back(graph_.points[n]);
     return leg;
   }
-  // No window would do: the leg crosses much of the lattice.
-  return whole().route_far_leg(xa, ya, xb, yb, dir);
+  // No window would do; the routers over the same base after this one (a
+  // drag's next frame) take the leg there at once.
+  base_->note_needs_whole(point(xa, ya), point(xb, yb));
+  return on_whole();
+}
+
+void WindowRouter::foresee(std::span<const Point> corners) {
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    const std::int64_t cells = std::llabs(std::int64_t{corners[i].x.value} - corners[i - 1].x.value) +
+                               std::llabs(std::int64_t{corners[i].y.value} - corners[i - 1].y.value);
+    whole_foreseen_ = whole_foreseen_ || cells >= MARGINS.back() || base_->needs_whole(corners[i - 1], corners[i]);
+  }
 }
 
 void WindowRouter::add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Cost cost) {
@@ -333,7 +451,8 @@ void WindowRouter::bump_leg(std::span<const Point> points, Cost cost) {
 
 bool WindowRouter::is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
   if (handed_on_) return whole_->is_wire_blocked(xa, ya, xb, yb);
-  return wire_blocked(blocks_, index_, xa, ya, xb, yb);
+  return wire_blocked(base_->blocks(), base_->index(), xa, ya, xb, yb, gone_) ||
+         wire_blocked(blocks_, index_, xa, ya, xb, yb);
 }
 
 ClosedRouter& WindowRouter::whole() {
@@ -341,17 +460,32 @@ ClosedRouter& WindowRouter::whole() {
     // While windows serve, the legs after this one still try them first:
     // the whole lattice is built over copies of the lists.
     RouterNGBuilder inputs;
-    if (windows_serve_) {
-      inputs.blocks = blocks_;
-      inputs.seeds = seeds_;
-      inputs.points = points_;
-    } else {
-      inputs.blocks = std::move(blocks_);
-      inputs.seeds = std::move(seeds_);
-      inputs.points = std::move(points_);
+    if (!windows_serve_ && own_base_ && blocks_.empty() && seeds_.empty() && points_.empty()) {
+      std::move(*base_).hand_on(inputs);
       handed_on_ = true;
+    } else {
+      // The base's lists but what this solve takes out, then its own.
+      const auto both = [](auto& out, const auto& theirs, auto taken, const auto& ours) {
+        std::ranges::sort(taken);
+        out.reserve(theirs.size() + ours.size());
+        for (const auto& item : theirs) {
+          const auto at = std::ranges::lower_bound(taken, item);
+          if (at != taken.end() && *at == item) {
+            taken.erase(at);
+            continue;
+          }
+          out.push_back(item);
+        }
+        out.insert(out.end(), ours.begin(), ours.end());
+      };
+      inputs.blocks.reserve(base_->blocks().size() + blocks_.size());
+      for (std::uint32_t k = 0; k < base_->blocks().size(); ++k)
+        if (gone_.empty() || gone_[k] == 0) inputs.blocks.push_back(base_->blocks()[k]);
+      inputs.blocks.insert(inputs.blocks.end(), blocks_.begin(), blocks_.end());
+      both(inputs.seeds, base_->seeds(), removed_.seeds, seeds_);
+      both(inputs.points, base_->points(), removed_.points, points_);
     }
-    inputs.node_budget = node_budget_;
+    inputs.node_budget = base_->node_budget();
     if (std::optional<ClosedRouter>* kept = kept_whole(); kept != nullptr && *kept) {
       whole_ = std::move(*kept);
       kept->reset();
@@ -361,6 +495,13 @@ ClosedRouter& WindowRouter::whole() {
     }
     // Laid as the searches reach their lines: of a sheet's drawn wires,
     // the few near the legs searched are ever laid.
+    for (const std::vector<LatticeBase::Weight>* list : {&base_->weights(), &base_->replacements()}) {
+      for (const LatticeBase::Weight& w : *list) {
+        if ((w.tag < masked_.size() && masked_[w.tag]) || (list == &base_->weights() && base_->retired(w.tag))) continue;
+        const std::array<Point, 2> ends{w.a, w.b};
+        whole_->defer_leg(ends, w.cost);
+      }
+    }
     for (const Segment& s : segments_) {
       const std::array<Point, 2> ends{s.a, s.b};
       whole_->defer_leg(ends, s.cost);

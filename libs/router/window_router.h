@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "router/closed_router.h"
 #include "router/cost.h"
 #include "router/direction.h"
+#include "router/lattice_base.h"
 #include "router/lattice_graph.h"
 #include "router/lattice_sweep.h"
 #include "router/leg_path.h"
@@ -49,8 +51,24 @@ class WindowRouter {
   // Takes the builder's lists: the router then answers as `build_closed`
   // of the same builder.
   explicit WindowRouter(RouterNGBuilder&& inputs);
-  // The filed seeds' memory, and the whole lattice's when one was built,
-  // are kept for the next router on the thread.
+  // What a solve takes out of a shared base: blocks by their place in it,
+  // and seeds and points as the base lists them, each as often as it is
+  // taken out.
+  struct Removed {
+    std::vector<std::uint32_t> blocks;
+    std::vector<ChannelSeed> seeds;
+    std::vector<Point> points;
+  };
+  // Over a base that other solves share, without what `removed` takes out
+  // of it, with blocks, seeds and points of this solve's own (`extra`, whose
+  // lists it takes), and without the base's wire costs of the tags `masked`
+  // marks (an empty list masks none): it answers as `build_closed` of the
+  // base's lists less those taken out, with this solve's, would, laid with
+  // the base's costs not masked.
+  WindowRouter(std::shared_ptr<LatticeBase> base, RouterNGBuilder&& extra, Removed removed = {},
+               std::vector<bool> masked = {});
+  // The whole lattice's memory, when one was built, is kept for the next
+  // router on the thread.
   ~WindowRouter();
   WindowRouter(const WindowRouter&) = delete;
   WindowRouter& operator=(const WindowRouter&) = delete;
@@ -65,6 +83,12 @@ class WindowRouter {
   // routers to come.
   static void drop_kept();
 
+  // Told of the corners a solve will lay a wire through, before it asks any
+  // leg: where two of them lie as far apart as the widest window reaches,
+  // the whole lattice will be built, and every leg that leaves its
+  // narrowest window goes there at once.
+  void foresee(std::span<const Point> corners);
+
   // As `ClosedRouter`'s, with the same answers.
   LegPath route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir);
   void add_wire_cost(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Cost cost);
@@ -77,6 +101,11 @@ class WindowRouter {
   // Whether the whole lattice is past its node budget, and every leg takes
   // the search's fallback: as `lattice().over_budget` of `ClosedRouter`.
   bool over_budget();
+
+  // The lines of an axis (rows, or columns when `vertical`) whose pieces
+  // this solve's own blocks, seeds and points change from the base's,
+  // ascending: where a point's being a node may differ from the base's.
+  std::vector<std::int32_t> changed_lines(bool vertical) const;
 
   // Legs answered on a window; whether the whole lattice had to be built.
   std::size_t window_legs() const { return window_legs_; }
@@ -110,9 +139,23 @@ class WindowRouter {
     Cost cost;
   };
   using Pieces = std::vector<ChannelSpan>;
+  static constexpr std::uint32_t NO_LINE = UINT32_MAX;
+  // The lines of one axis holding a seed of the base or of this solve,
+  // ascending, each with its place among the base's lines, among this
+  // solve's and among those it takes seeds out of (NO_LINE where it has
+  // none), and whether this solve's seeds or blocks, or those it takes out,
+  // change the pieces the base grows there.
+  struct Lines {
+    std::vector<std::int32_t> coords;
+    std::vector<std::uint32_t> base;
+    std::vector<std::uint32_t> own;
+    std::vector<std::uint32_t> removed;
+    std::vector<std::uint8_t> changed;
+  };
 
-  // The merged pieces of line `line` of the axis, grown once from its seeds.
-  const Pieces& pieces(bool vertical, std::size_t line);
+  void set_up();
+  // The merged pieces of line `line` of the axis.
+  const Pieces& pieces(std::size_t ax, std::size_t line);
   // The same by coordinate; empty when no seed lies on the line.
   std::span<const ChannelSpan> pieces_at(bool vertical, std::int32_t coord);
   void build_window(Box box);
@@ -122,13 +165,20 @@ class WindowRouter {
   // The whole lattice, built and laid with every cost so far.
   ClosedRouter& whole();
 
+  std::shared_ptr<LatticeBase> base_;
+  bool own_base_ = false;  // made from the builder given, whose lists it hands back
+  // This solve's own inputs, and what it takes out of the base.
   std::vector<Block> blocks_;
   std::vector<ChannelSeed> seeds_;
   std::vector<Point> points_;
-  std::size_t node_budget_ = LATTICE_NODE_BUDGET;
   BlockAxisIndex index_;
   std::array<LineSeeds, 2> line_seeds_;  // rows, then columns
-  std::array<std::vector<Pieces>, 2> pieces_;
+  Removed removed_;
+  std::vector<std::uint8_t> gone_;         // per base block: taken out (empty when none is)
+  std::array<LineSeeds, 2> removed_lines_;  // the seeds and points taken out, by line
+  std::vector<bool> masked_;  // per base tag
+  std::array<Lines, 2> lines_;
+  std::array<std::vector<Pieces>, 2> pieces_;  // per line that this solve changes
   std::array<std::vector<bool>, 2> grown_;
   bool windows_serve_ = false;  // costs stay whole and the lattice within its budget
   // Beyond these the lattice holds no line across the axis and no block:
@@ -165,6 +215,7 @@ class WindowRouter {
 
   std::optional<ClosedRouter> whole_;
   bool handed_on_ = false;  // the lists went to the whole lattice
+  bool whole_foreseen_ = false;
 };
 
 }  // namespace quernel::router

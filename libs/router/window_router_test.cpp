@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <span>
@@ -16,6 +18,7 @@
 
 #include "router/builder.h"
 #include "router/closed_router.h"
+#include "router/lattice_base.h"
 #include "router/testing/same_answers.h"
 #include "router/testing/scenes.h"
 #include "router/window_router.h"
@@ -387,6 +390,95 @@ TEST(WindowRouter, TakesTheWholeLatticeWhenAWindowWillNotDo) {
 // Once a falling cost hands the lists to the whole lattice, a point is a
 // node exactly when the whole lattice holds it: on lines no window grew
 // before as on those it did.
+// Over a base that several solves share: each takes some of its blocks
+// (with their moats and pin seeds) and points out and adds them back moved,
+// leaves out the base's wire costs of some wires, and answers as the whole
+// lattice of the base's lists less those taken out, with its own, weighed
+// with the costs it keeps; the base serves the next solve as it served the
+// first.
+TEST(WindowRouter, OverASharedBaseAnswersAsTheWholeLatticeOfItsLists) {
+  for (std::uint32_t seed = 61; seed <= 62; ++seed) {
+    const std::string name = fmt::format("random {}", seed);
+    constexpr int BLOCKS = 50;
+    const RouterNGBuilder scene = testing::random_scene(seed, BLOCKS, 200);
+    std::mt19937 rng(seed);
+    const auto uniform = [&](std::int64_t lo, std::int64_t hi) { return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng); };
+    // Each block comes with its forty moat seeds and two pin seeds.
+    constexpr std::size_t PER_BLOCK = 42;
+    ASSERT_EQ(scene.seeds.size(), scene.blocks.size() * PER_BLOCK) << name;
+    std::vector<bool> apart(scene.blocks.size(), false);
+    for (int k = 0; k < 3; ++k) apart[static_cast<std::size_t>(uniform(0, BLOCKS - 1))] = true;
+    const std::size_t half = scene.points.size() / 2;
+    // Wires drawn on the base's own lattice, each a run of edges.
+    const ClosedRouter drawn_on = RouterNGBuilder(scene).build_closed();
+    const LatticeGraph& g = drawn_on.lattice().graph;
+    std::vector<std::vector<Point>> wires;
+    for (int w = 0; w < 60; ++w) {
+      std::uint32_t at = static_cast<std::uint32_t>(uniform(0, static_cast<std::int64_t>(g.node_count()) - 1));
+      std::vector<Point> points{g.points[at]};
+      for (std::int64_t run = uniform(1, 3); run > 0; --run) {
+        const auto d = static_cast<Direction>(uniform(0, 3));
+        for (std::int64_t steps = uniform(1, 5); steps > 0 && g.neighbour(at, d) != NO_NODE; --steps) at = g.neighbour(at, d);
+        if (points.back() != g.points[at]) points.push_back(g.points[at]);
+      }
+      wires.push_back(std::move(points));
+    }
+    const auto base = std::make_shared<LatticeBase>(RouterNGBuilder(scene));
+    for (std::uint32_t w = 0; w < wires.size(); ++w)
+      for (std::size_t i = 1; i < wires[w].size(); ++i) base->add_weight(wires[w][i - 1], wires[w][i], WIRE_COST, w);
+    base->file_weights();
+    for (int frame = 0; frame < 2; ++frame) {
+      const std::string where = fmt::format("{} frame {}", name, frame);
+      // The blocks kept apart taken out and added back moved, with their
+      // moats and pin seeds, and so half the points.
+      WindowRouter::Removed removed;
+      RouterNGBuilder own;
+      RouterNGBuilder all;
+      const std::int32_t dx = static_cast<std::int32_t>(uniform(-6, 6));
+      const std::int32_t dy = static_cast<std::int32_t>(uniform(-6, 6));
+      for (std::uint32_t i = 0; i < scene.blocks.size(); ++i) {
+        const auto first = scene.seeds.begin() + static_cast<std::ptrdiff_t>(i * PER_BLOCK);
+        if (!apart[i]) {
+          all.blocks.push_back(scene.blocks[i]);
+          all.seeds.insert(all.seeds.end(), first, first + PER_BLOCK);
+          continue;
+        }
+        removed.blocks.push_back(i);
+        removed.seeds.insert(removed.seeds.end(), first, first + PER_BLOCK);
+        const Block& b = scene.blocks[i];
+        own.add_block(b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy);
+        for (std::size_t k = 40; k < PER_BLOCK; ++k) {
+          ChannelSeed pin = scene.seeds[i * PER_BLOCK + k];
+          pin.x += dx;
+          pin.y += dy;
+          own.seeds.push_back(pin);
+        }
+      }
+      for (std::size_t i = 0; i < scene.points.size(); ++i) {
+        if (i < half) {
+          all.points.push_back(scene.points[i]);
+          continue;
+        }
+        removed.points.push_back(scene.points[i]);
+        own.points.push_back(point(scene.points[i].x.value + dx, scene.points[i].y.value));
+      }
+      all.blocks.insert(all.blocks.end(), own.blocks.begin(), own.blocks.end());
+      all.seeds.insert(all.seeds.end(), own.seeds.begin(), own.seeds.end());
+      all.points.insert(all.points.end(), own.points.begin(), own.points.end());
+      std::vector<bool> masked(wires.size(), false);
+      for (std::size_t w = 0; w < wires.size(); ++w) masked[w] = uniform(0, 2) == 0;
+      ClosedRouter whole = std::move(all).build_closed();
+      for (std::size_t w = 0; w < wires.size(); ++w)
+        if (!masked[w]) whole.bump_leg(wires[w], WIRE_COST);
+      WindowRouter window{base, std::move(own), std::move(removed), masked};
+      EXPECT_EQ(window.over_budget(), whole.lattice().over_budget) << where;
+      Sheet sheet{where, {}, 50};
+      replay(sheet, whole, window, seed * 10 + static_cast<std::uint32_t>(frame));
+      EXPECT_GT(window.window_legs(), 0u) << where;
+    }
+  }
+}
+
 TEST(WindowRouter, TellsNodesAfterTheWholeLatticeTakesOver) {
   const RouterNGBuilder sheet = testing::grid_scene(20);
   ASSERT_GE(sheet.blocks.size(), WINDOWS_FROM_BLOCKS);

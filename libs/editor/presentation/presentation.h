@@ -25,6 +25,8 @@ namespace quernel::editor::presentation {
 
 // What route-tool frames are built from (editor/widget/view/frame_inputs.h).
 struct FrameInputs;
+// What the preview frames of one drag share (editor/widget/solve/frame_base.h).
+struct FrameBase;
 
 struct Presentation {
   struct Accents {
@@ -125,6 +127,11 @@ struct Presentation {
     std::optional<Frame> frame;
     // Kept by the route tool's frames, keyed by what they are built from.
     std::shared_ptr<FrameInputs> frame_inputs;
+    // Kept by the preview frames and the commits over a big scope, for the
+    // document whose geometry it holds; `laid_count` counts the refreshes
+    // that laid geometry, for it to tell when to look again.
+    std::shared_ptr<FrameBase> frame_base;
+    std::uint64_t laid_count = 0;
     // The sites of the geometry laid for `laid`, while their stamp is its.
     std::optional<Sites> sites;
     // The scopes (0 = the root) whose wires are laid for the document the
@@ -144,6 +151,7 @@ struct Presentation {
       overwritten.reset();
       frame.reset();
       frame_inputs.reset();
+      frame_base.reset();
       sites.reset();
       laid_scopes.reset();
     }

@@ -4,13 +4,12 @@
 // the same presentation: the same wires laid again, and every wire's
 // geometry and crossings the same.
 //
-// The sample is the 20 x 20 grid here, where a frame searches its legs on
-// windows of the lattice as on the bigger grids; QUERNEL_PREVIEW_SAMPLE=50
-// runs the same drags on the 50 x 50 grid (best in a build with
-// optimisation).
+// The samples are the 20 x 20 grid, where a frame searches its legs on
+// windows of the lattice as on the bigger grids, and a few drags on the
+// 50 x 50 grid the benchmarks drag on (each frame there solves the plain
+// way too, which is slow under a sanitizer: keep them few).
 
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <unordered_set>
@@ -34,11 +33,6 @@ namespace quernel::editor::widget {
 namespace {
 
 using shape::ShapeId;
-
-std::uint32_t sample_side() {
-  const char* asked = std::getenv("QUERNEL_PREVIEW_SAMPLE");
-  return asked != nullptr && std::string(asked) == "50" ? 50 : 20;
-}
 
 // What the frame `suppose_drag` solves for the moves, solved plainly on a
 // copy of the presentation as it stands before the frame.
@@ -82,8 +76,15 @@ std::string first_difference(const presentation::Presentation& got, const presen
   return {};
 }
 
-TEST(PreviewAgainstPlain, RandomDragFramesDrawAsThePlainSolve) {
-  const std::uint32_t n = sample_side();
+// Random drags of the n x n grid, the first down and right from the middle.
+struct Sample {
+  std::uint32_t n;
+  int drags;
+  int frames;
+};
+
+void drag_frames_draw_as_the_plain_solve(const Sample& sample) {
+  const std::uint32_t n = sample.n;
   editor::testing::Lent lent(*doc::fixtures::scale::build_scale(n), {doc::BlockId{1}});
   lent.index.view(lent.document);
   refresh_routes(lent.presentation, lent.index.view(lent.document));
@@ -97,8 +98,8 @@ TEST(PreviewAgainstPlain, RandomDragFramesDrawAsThePlainSolve) {
                 .scopes = lent.scopes,
                 .presentation = lent.presentation,
                 .gesture = lent.gesture}};
-  constexpr int DRAGS = 4;
-  constexpr int FRAMES = 4;
+  const int DRAGS = sample.drags;
+  const int FRAMES = sample.frames;
   std::size_t laid_again = 0;
   for (int drag = 0; drag < DRAGS; ++drag) {
     std::vector<ShapeId> dragged{drag == 0 ? block(n / 2, n / 2) : block(pick(n), pick(n))};
@@ -119,13 +120,23 @@ TEST(PreviewAgainstPlain, RandomDragFramesDrawAsThePlainSolve) {
       refresh_routes(lent.presentation, lent.index.view(lent.document));
       const PlainFrame want = plain_frame(lent, moves);
       view.suppose_drag(moves);
+      // Solved on the drag's base, which the frames share.
+      EXPECT_NE(lent.presentation.routes.frame_base, nullptr) << named;
       EXPECT_EQ(first_difference(lent.presentation, want.presentation), "") << named;
       EXPECT_EQ(view.resolved_routes, want.resolved) << named;
       laid_again += want.resolved.size();
     }
   }
   // The drags do lay wires again, long ones among them.
-  EXPECT_GT(laid_again, std::size_t{DRAGS * FRAMES});
+  EXPECT_GT(laid_again, static_cast<std::size_t>(DRAGS * FRAMES));
+}
+
+TEST(PreviewAgainstPlain, RandomDragFramesDrawAsThePlainSolve) {
+  drag_frames_draw_as_the_plain_solve({.n = 20, .drags = 4, .frames = 4});
+}
+
+TEST(PreviewAgainstPlain, RandomDragFramesOnTheBigSampleDrawAsThePlainSolve) {
+  drag_frames_draw_as_the_plain_solve({.n = 50, .drags = 2, .frames = 1});
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ void refresh(presentation::Presentation& presentation, doc::DocView view, Laying
   if (routes.laid && routes.stamp == routes.laid->stamp()) before = std::move(routes.laid);
   routes.laid.reset();
   routes.overwritten.reset();
+  ++routes.laid_count;
   routes.stamp = view.doc.stamp();
   {
     trace::Span span(trace::Level::Info, PRESENTATION_TARGET, "materialize_document");

@@ -12,8 +12,10 @@
 #include "editor/edit/backtrack.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/lay/materialize_document.h"
+#include "editor/widget/solve/commit_on_base.h"
 #include "editor/widget/solve/commit_wires.h"
 #include "editor/widget/solve/foreground.h"
+#include "editor/widget/solve/frame_base.h"
 #include "editor/widget/solve/off_lattice.h"
 #include "editor/widget/solve/solve_router.h"
 #include "editor/widget/solve/solve_wires.h"
@@ -36,6 +38,11 @@ namespace {
 // once read so that its wires' list is gone before the router is built.
 std::vector<edit::SolvedRoute> solve_committed(const ScopeView& drawing, const Foreground* foreground,
                                                Foreground* spent, const LaidGeometry* laid) {
+  // A gesture that moved blocks and the wires on their pins, over the base
+  // a drag's frames (or the same block's last commit) left.
+  if (foreground != nullptr && laid != nullptr)
+    if (std::optional<std::vector<edit::SolvedRoute>> on_base = solve_commit_on_base(drawing, *foreground, *laid))
+      return std::move(*on_base);
   const ScopeWires scope = scope_wires(drawing);
   // A scope without wires has none to solve: a paste of bare blocks lists
   // no routing shapes either.
@@ -167,16 +174,27 @@ std::vector<edit::SolvedRoute> solve_committed(const ScopeView& drawing, const F
   }
 }
 
+// The base the solves after the commit take over, made anew where the
+// answers call for one.
+void rebase(const ScopeView& drawing, const LaidGeometry* laid, std::span<const edit::SolvedRoute> answers) {
+  if (laid == nullptr || laid->document == nullptr || (laid->rewritten != nullptr && !laid->rewritten->empty())) return;
+  rebase_after_commit(drawing, *laid->document, answers);
+}
+
 }  // namespace
 
 std::vector<edit::SolvedRoute> solve_for_commit(const ScopeView& drawing, const Foreground* foreground,
                                                 const LaidGeometry* laid) {
-  return solve_committed(drawing, foreground, nullptr, laid);
+  std::vector<edit::SolvedRoute> out = solve_committed(drawing, foreground, nullptr, laid);
+  if (foreground != nullptr) rebase(drawing, laid, out);
+  return out;
 }
 
 std::vector<edit::SolvedRoute> solve_for_commit(const ScopeView& drawing, Foreground&& foreground,
                                                 const LaidGeometry* laid) {
-  return solve_committed(drawing, &foreground, &foreground, laid);
+  std::vector<edit::SolvedRoute> out = solve_committed(drawing, &foreground, &foreground, laid);
+  rebase(drawing, laid, out);
+  return out;
 }
 
 std::optional<LaidGeometry> laid_geometry(const presentation::Presentation& presentation, doc::BlockId scope) {

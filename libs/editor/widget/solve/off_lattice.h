@@ -24,29 +24,32 @@ namespace quernel::editor::widget {
 // path, and its elbow becomes a stored corner. A refresh searches the leg
 // after it from that corner, which is a node of its lattice, as every
 // stored corner is: the elbow is made a node of the solve's lattice too, so
-// that the solve lays that leg as the refresh then lays it. Only the wires
-// `asked` may be laid again.
+// that the solve lays that leg as the refresh then lays it: those of one
+// wire, then of every wire `asked` (those that may be laid again).
+template <class IsNode, class Kept, class Place>
+void off_lattice_elbows_of(const Anchored& anchored, const AnchoredRoute& a, IsNode&& is_node, Kept&& kept,
+                           Place&& place, std::vector<router::Point>& out) {
+  const Anchors cells = cell_anchors(a);
+  const bool start = !is_node(to_router(cells.start));
+  const bool end = !is_node(to_router(cells.end));
+  if (!start && !end) return;
+  const doc::Route& route = anchored.record(a);
+  std::optional<doc::GridPoint> first;
+  std::optional<doc::GridPoint> last;
+  for (std::size_t i = 0; i < route.waypoints.size(); ++i) {
+    if (!kept(a.route, i)) continue;
+    last = place(route, route.waypoints[i].pos);
+    if (!first) first = last;
+  }
+  if (start) out.push_back(router::point(first.value_or(cells.end).x, cells.start.y));
+  if (end) out.push_back(router::point(cells.end.x, last.value_or(cells.start).y));
+}
 template <class Asked, class IsNode, class Kept, class Place>
 std::vector<router::Point> off_lattice_elbows(const Anchored& anchored, Asked&& asked, IsNode&& is_node, Kept&& kept,
                                               Place&& place) {
   std::vector<router::Point> out;
-  for (const AnchoredRoute& a : anchored.wires) {
-    if (!asked(a)) continue;
-    const Anchors cells = cell_anchors(a);
-    const bool start = !is_node(to_router(cells.start));
-    const bool end = !is_node(to_router(cells.end));
-    if (!start && !end) continue;
-    const doc::Route& route = anchored.record(a);
-    std::optional<doc::GridPoint> first;
-    std::optional<doc::GridPoint> last;
-    for (std::size_t i = 0; i < route.waypoints.size(); ++i) {
-      if (!kept(a.route, i)) continue;
-      last = place(route, route.waypoints[i].pos);
-      if (!first) first = last;
-    }
-    if (start) out.push_back(router::point(first.value_or(cells.end).x, cells.start.y));
-    if (end) out.push_back(router::point(cells.end.x, last.value_or(cells.start).y));
-  }
+  for (const AnchoredRoute& a : anchored.wires)
+    if (asked(a)) off_lattice_elbows_of(anchored, a, is_node, kept, place, out);
   return out;
 }
 

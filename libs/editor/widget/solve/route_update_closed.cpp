@@ -17,6 +17,7 @@
 #include "editor/widget/lay/materialize_document.h"
 #include "editor/widget/solve/commit_wires.h"
 #include "editor/widget/solve/foreground.h"
+#include "editor/widget/solve/frame_solve.h"
 #include "editor/widget/solve/kept_crossings.h"
 #include "editor/widget/solve/off_lattice.h"
 #include "editor/widget/solve/preview_exclusion.h"
@@ -40,6 +41,8 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
                                                   const PositionOverrides& overrides, const RidingMotion* preview,
                                                   const Foreground* foreground,
                                                   std::vector<doc::RouteId>& resolved_routes) {
+  // A drag's frames on a big sheet share what they read the same.
+  if (preview != nullptr && solve_frame_on_base(view, ripup, overrides, *preview, resolved_routes)) return {};
   const ScopeWires scope = scope_wires(view);
   const std::vector<doc::RouteId>& ids = scope.ids;
   trace::Span whole(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
@@ -118,6 +121,7 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
     view.presentation.routes.laid.reset();
     view.presentation.routes.overwritten.reset();
     view.presentation.routes.frame.reset();
+    view.presentation.routes.frame_base.reset();
   } else {
     auto& kept = view.presentation.routes.overwritten;
     if (view.presentation.routes.stamp == doc.stamp()) {
@@ -130,14 +134,8 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
   const auto keep = [&](doc::RouteId id) {
     if (overwritten != nullptr) overwritten->keep(id, geometry);
   };
-  // The geometry as it stood before the first pass wrote it, put back
-  // before another pass.
-  std::unordered_map<doc::RouteId, std::optional<RouteGeometry>> before_passes;
-  const auto touch = [&](doc::RouteId id) {
-    if (before_passes.contains(id)) return;
-    const auto it = geometry.find(id);
-    before_passes.emplace(id, it == geometry.end() ? std::nullopt : std::optional<RouteGeometry>(it->second));
-  };
+  BeforePasses before_passes(geometry);
+  const auto touch = [&](doc::RouteId id) { before_passes.touch(id); };
   std::vector<router::Point> unplaced;
   // One pass of laying on the router built, which leaves in `unplaced` the
   // corners it laid off the lattice.
@@ -217,14 +215,7 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
   for (int pass = 1; lays; ++pass) {
     lattice.visit(lay_pass);
     if (pass == LAYING_PASSES || once || !ask_for(unplaced, points)) break;
-    for (auto& [id, was] : before_passes) {
-      if (was) {
-        geometry[id] = std::move(*was);
-      } else {
-        geometry.erase(id);
-      }
-    }
-    before_passes.clear();
+    before_passes.put_back();
     build();
   }
   {

@@ -52,11 +52,18 @@ void ride(doc::DocView view, const BlockPath& scopes, presentation::Presentation
   const std::optional<LaidGeometry> laid = laid_geometry(presentation, scopes.last().value_or(doc::ROOT));
   presentation::Presentation own;
   own.routes.geometry.swap(presentation.routes.geometry);
+  // The base a drag's frames (or the last commit) left, which the solve
+  // may take over, and keeps for the next.
+  own.routes.frame_base.swap(presentation.routes.frame_base);
+  own.routes.laid_count = presentation.routes.laid_count;
   // Handed back however the solve ends.
   struct Back {
     presentation::Presentation& from;
     presentation::Presentation& to;
-    ~Back() { to.routes.geometry.swap(from.routes.geometry); }
+    ~Back() {
+      to.routes.geometry.swap(from.routes.geometry);
+      to.routes.frame_base.swap(from.routes.frame_base);
+    }
   } back{own, presentation};
   ride_on(view, scopes, own, trigger, laid, builder);
 }

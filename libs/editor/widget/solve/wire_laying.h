@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "doc/grid.h"
+#include "doc/id.h"
 #include "doc/waypoint.h"
 #include "editor/presentation/route.h"
 #include "editor/widget/solve/route_update_closed.h"
@@ -24,6 +26,18 @@
 #include "router/window_router.h"
 
 namespace quernel::editor::widget {
+
+// The points a wire laid through the working corners runs its legs
+// between, as a router is told of them ahead (`WindowRouter::foresee`):
+// its anchors' cells and the corners.
+inline std::vector<router::Point> chain_of(Anchors cells, std::span<const doc::Waypoint> working) {
+  std::vector<router::Point> chain;
+  chain.reserve(working.size() + 2);
+  chain.push_back(to_router(cells.start));
+  for (const doc::Waypoint& w : working) chain.push_back(to_router(w.pos));
+  chain.push_back(to_router(cells.end));
+  return chain;
+}
 
 // The geometry's end cells times 15 are the anchors, exactly.
 bool same_anchors(const presentation::RouteGeometry& g, const AnchoredRoute& a);
@@ -106,5 +120,33 @@ bool lay_again(std::span<const doc::Waypoint> working, presentation::RouteGeomet
     g = std::move(again);
   return true;
 }
+
+// The geometry of the wires a laying pass writes, as it stood before the
+// first pass wrote it: put back before another pass lays them again.
+class BeforePasses {
+ public:
+  explicit BeforePasses(std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry)
+      : geometry_(geometry) {}
+  // Called before a pass writes the wire.
+  void touch(doc::RouteId id) {
+    if (was_.contains(id)) return;
+    const auto it = geometry_.find(id);
+    was_.emplace(id, it == geometry_.end() ? std::nullopt : std::optional<presentation::RouteGeometry>(it->second));
+  }
+  void put_back() {
+    for (auto& [id, was] : was_) {
+      if (was) {
+        geometry_[id] = std::move(*was);
+      } else {
+        geometry_.erase(id);
+      }
+    }
+    was_.clear();
+  }
+
+ private:
+  std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry_;
+  std::unordered_map<doc::RouteId, std::optional<presentation::RouteGeometry>> was_;
+};
 
 }  // namespace quernel::editor::widget

@@ -2,49 +2,43 @@
 
 #include <utility>
 
+#include "base/thread_kept.h"
+
 namespace quernel::editor::widget {
 
 namespace {
 
-struct ThreadRouter {
-  std::optional<router::ClosedRouter> router;
-  bool held = false;
-  router::RouterNGBuilder inputs;
-};
+// The thread's whole lattice, shared with the window routers' (which take
+// it the same way): whoever builds one takes it out and puts it back.
+std::optional<router::ClosedRouter>* thread_router() { return base::thread_kept<std::optional<router::ClosedRouter>>(); }
 
-ThreadRouter& thread_router() {
-  thread_local ThreadRouter kept;
-  return kept;
+router::RouterNGBuilder& thread_inputs() {
+  thread_local router::RouterNGBuilder inputs;
+  return inputs;
 }
 
 }  // namespace
 
-router::RouterNGBuilder& KeptRouter::spare_inputs() { return thread_router().inputs; }
+router::RouterNGBuilder& KeptRouter::spare_inputs() { return thread_inputs(); }
 
 void KeptRouter::drop_kept() {
-  ThreadRouter& kept = thread_router();
-  if (kept.held) return;
-  kept.router.reset();
-  kept.inputs = router::RouterNGBuilder{};
+  if (std::optional<router::ClosedRouter>* kept = thread_router()) kept->reset();
+  thread_inputs() = router::RouterNGBuilder{};
 }
 
 KeptRouter::KeptRouter(router::RouterNGBuilder&& inputs) {
-  ThreadRouter& kept = thread_router();
-  if (kept.held) {
-    router_ = &own_.emplace(std::move(inputs).build_closed());
-    return;
-  }
-  kept.held = true;
-  if (kept.router) {
-    std::move(inputs).rebuild_closed(*kept.router);
+  std::optional<router::ClosedRouter>* kept = thread_router();
+  if (kept != nullptr && *kept) {
+    router_.emplace(std::move(**kept));
+    kept->reset();
+    std::move(inputs).rebuild_closed(*router_);
   } else {
-    kept.router.emplace(std::move(inputs).build_closed());
+    router_.emplace(std::move(inputs).build_closed());
   }
-  router_ = &*kept.router;
 }
 
 KeptRouter::~KeptRouter() {
-  if (!own_) thread_router().held = false;
+  if (std::optional<router::ClosedRouter>* kept = thread_router(); kept != nullptr && router_) *kept = std::move(router_);
 }
 
 }  // namespace quernel::editor::widget

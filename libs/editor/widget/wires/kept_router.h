@@ -1,9 +1,10 @@
 #pragma once
 // The thread's router for whole-scope solves (a commit's re-solve, the
-// wires a refresh routes, a preview frame): rebuilt in place for each
-// solve, it answers as a fresh build does and spares allocating and first
-// touching a whole lattice every time. A solve that starts while another
-// holds it builds a router of its own.
+// wires a refresh routes, a preview frame, the whole lattice a window
+// router builds): rebuilt in place for each solve, it answers as a fresh
+// build does and spares allocating and first touching a whole lattice every
+// time. A solve that starts while another holds it builds a router of its
+// own.
 
 #include <optional>
 
@@ -26,11 +27,10 @@ class KeptRouter {
   KeptRouter& operator=(const KeptRouter&) = delete;
 
   router::ClosedRouter& operator*() { return *router_; }
-  router::ClosedRouter* operator->() { return router_; }
+  router::ClosedRouter* operator->() { return &*router_; }
 
  private:
-  router::ClosedRouter* router_ = nullptr;
-  std::optional<router::ClosedRouter> own_;  // when the thread's was held
+  std::optional<router::ClosedRouter> router_;  // the thread's, taken while held
 };
 
 }  // namespace quernel::editor::widget

@@ -50,6 +50,30 @@ Obstacles::Obstacles(std::vector<router::Block> rects) : rects_(std::move(rects)
   cols_ = router::IntervalIndex(cols);
 }
 
+Obstacles::Obstacles(std::shared_ptr<const Obstacles> base, std::vector<std::pair<std::uint32_t, router::Block>> moved)
+    : rects_(base->rects()), base_(std::move(base)), moved_(std::move(moved)) {
+  std::sort(moved_.begin(), moved_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [k, r] : moved_) rects_[k] = r;
+}
+
+bool Obstacles::moved_away(std::uint32_t k) const {
+  const auto at = std::lower_bound(moved_.begin(), moved_.end(), k, [](const auto& m, std::uint32_t v) { return m.first < v; });
+  return at != moved_.end() && at->first == k;
+}
+
+template <class Holds>
+std::vector<std::uint32_t> Obstacles::with_moved(std::vector<std::uint32_t> in, Holds&& holds) const {
+  std::erase_if(in, [&](std::uint32_t k) { return moved_away(k); });
+  bool added = false;
+  for (const auto& [k, r] : moved_) {
+    if (!holds(r)) continue;
+    in.push_back(k);
+    added = true;
+  }
+  if (added) std::sort(in.begin(), in.end());
+  return in;
+}
+
 const RectTiles* Obstacles::tiles() const {
   if (!tiles_tried_) {
     // Questions worth a pass over the rectangles before the tiles pay.
@@ -62,18 +86,30 @@ const RectTiles* Obstacles::tiles() const {
   return tiles_ ? &*tiles_ : nullptr;
 }
 
-bool Obstacles::covers(router::Point p) const {
+std::vector<std::uint32_t> Obstacles::in_row(std::int32_t y) const {
+  if (!base_) return rows_.containing(y);
+  return with_moved(base_->in_row(y), [&](const router::Block& r) { return holds(r.y0, r.y1, y); });
+}
+
+std::vector<std::uint32_t> Obstacles::in_col(std::int32_t x) const {
+  if (!base_) return cols_.containing(x);
+  return with_moved(base_->in_col(x), [&](const router::Block& r) { return holds(r.x0, r.x1, x); });
+}
+
+template <class Skip>
+bool Obstacles::covers_but(router::Point p, Skip&& skip) const {
   const std::int32_t x = p.x.value;
   const std::int32_t y = p.y.value;
   const auto answer = ask_tiles(tiles(), p, p, [&](std::uint32_t k) {
     const router::Block& r = rects_[k];
-    return holds(r.y0, r.y1, y) && r.x0 <= x && x <= r.x1;
+    return !skip(k) && holds(r.y0, r.y1, y) && r.x0 <= x && x <= r.x1;
   });
   if (answer) return *answer;
-  return any_under(rows_, y, [&](std::uint32_t k) { return rects_[k].x0 <= x && x <= rects_[k].x1; });
+  return any_under(rows_, y, [&](std::uint32_t k) { return !skip(k) && rects_[k].x0 <= x && x <= rects_[k].x1; });
 }
 
-bool Obstacles::blocks(router::Point a, router::Point b) const {
+template <class Skip>
+bool Obstacles::blocks_but(router::Point a, router::Point b, Skip&& skip) const {
   const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
   const bool horizontal = ya == yb && xa != xb;
   const bool vertical = xa == xb && ya != yb;
@@ -83,7 +119,7 @@ bool Obstacles::blocks(router::Point a, router::Point b) const {
   const std::int32_t hi = horizontal ? std::max(xa, xb) : std::max(ya, yb);
   const auto across = [&](std::uint32_t k) {
     const router::Block& r = rects_[k];
-    return horizontal ? lo < r.x1 && r.x0 < hi : lo < r.y1 && r.y0 < hi;
+    return !skip(k) && (horizontal ? lo < r.x1 && r.x0 < hi : lo < r.y1 && r.y0 < hi);
   };
   const auto answer = ask_tiles(tiles(), a, b, [&](std::uint32_t k) {
     const router::Block& r = rects_[k];
@@ -93,12 +129,13 @@ bool Obstacles::blocks(router::Point a, router::Point b) const {
   return any_under(horizontal ? rows_ : cols_, line, across);
 }
 
-bool Obstacles::hugs(router::Point a, router::Point b) const {
+template <class Skip>
+bool Obstacles::hugs_but(router::Point a, router::Point b, Skip&& skip) const {
   const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
   const bool horizontal = ya == yb && xa != xb;
   const bool vertical = xa == xb && ya != yb;
   if (!horizontal && !vertical) return false;
-  const auto hug = [&](std::uint32_t k) { return rects_[k].hugs_wire(xa, ya, xb, yb, 1); };
+  const auto hug = [&](std::uint32_t k) { return !skip(k) && rects_[k].hugs_wire(xa, ya, xb, yb, 1); };
   const auto answer = ask_tiles(tiles(), a, b, [&](std::uint32_t k) {
     const router::Block& r = rects_[k];
     return (horizontal ? holds_near(r.y0, r.y1, ya) : holds_near(r.x0, r.x1, xa)) && hug(k);
@@ -109,6 +146,53 @@ bool Obstacles::hugs(router::Point a, router::Point b) const {
   // Every rectangle with an edge line within one cell of the leg is filed
   // under one of these three lines.
   return any_under(index, line - 1, hug) || any_under(index, line, hug) || any_under(index, line + 1, hug);
+}
+
+namespace {
+constexpr auto NONE_SKIPPED = [](std::uint32_t) { return false; };
+}  // namespace
+
+// Over a base, each test asks the base with the moved rectangles left out,
+// then the moved ones where they stand now (each filtered as the base's
+// indexes filter it: a rectangle not filed under the line is not asked).
+bool Obstacles::covers(router::Point p) const {
+  if (!base_) return covers_but(p, NONE_SKIPPED);
+  const std::int32_t x = p.x.value;
+  const std::int32_t y = p.y.value;
+  return base_->covers_but(p, [&](std::uint32_t k) { return moved_away(k); }) ||
+         std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) {
+           return holds(m.second.y0, m.second.y1, y) && m.second.x0 <= x && x <= m.second.x1;
+         });
+}
+
+bool Obstacles::blocks(router::Point a, router::Point b) const {
+  if (!base_) return blocks_but(a, b, NONE_SKIPPED);
+  if (base_->blocks_but(a, b, [&](std::uint32_t k) { return moved_away(k); })) return true;
+  const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
+  const bool horizontal = ya == yb && xa != xb;
+  const bool vertical = xa == xb && ya != yb;
+  if (!horizontal && !vertical) return false;
+  const std::int32_t line = horizontal ? ya : xa;
+  const std::int32_t lo = horizontal ? std::min(xa, xb) : std::min(ya, yb);
+  const std::int32_t hi = horizontal ? std::max(xa, xb) : std::max(ya, yb);
+  return std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) {
+    const router::Block& r = m.second;
+    return (horizontal ? holds(r.y0, r.y1, line) : holds(r.x0, r.x1, line)) &&
+           (horizontal ? lo < r.x1 && r.x0 < hi : lo < r.y1 && r.y0 < hi);
+  });
+}
+
+bool Obstacles::hugs(router::Point a, router::Point b) const {
+  if (!base_) return hugs_but(a, b, NONE_SKIPPED);
+  if (base_->hugs_but(a, b, [&](std::uint32_t k) { return moved_away(k); })) return true;
+  const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
+  const bool horizontal = ya == yb && xa != xb;
+  const bool vertical = xa == xb && ya != yb;
+  if (!horizontal && !vertical) return false;
+  return std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) {
+    const router::Block& r = m.second;
+    return (horizontal ? holds_near(r.y0, r.y1, ya) : holds_near(r.x0, r.x1, xa)) && r.hugs_wire(xa, ya, xb, yb, 1);
+  });
 }
 
 }  // namespace quernel::editor::widget

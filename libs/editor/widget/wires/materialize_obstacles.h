@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "editor/widget/boxes/rect_tiles.h"
@@ -24,12 +26,16 @@ namespace quernel::editor::widget {
 class Obstacles {
  public:
   explicit Obstacles(std::vector<router::Block> rects);
+  // The rectangles of `base`, but those at the indices listed (each once),
+  // which stand where the list puts them. The base's indexes serve, so that
+  // the solves over one document share them.
+  Obstacles(std::shared_ptr<const Obstacles> base, std::vector<std::pair<std::uint32_t, router::Block>> moved);
 
   const std::vector<router::Block>& rects() const { return rects_; }
 
   // The indices of the rectangles filed under a row (a column), ascending.
-  std::vector<std::uint32_t> in_row(std::int32_t y) const { return rows_.containing(y); }
-  std::vector<std::uint32_t> in_col(std::int32_t x) const { return cols_.containing(x); }
+  std::vector<std::uint32_t> in_row(std::int32_t y) const;
+  std::vector<std::uint32_t> in_col(std::int32_t x) const;
 
   // Whether a rectangle filed under the cell's row covers the cell, borders
   // included.
@@ -51,6 +57,22 @@ class Obstacles {
   std::vector<router::Block> rects_;
   router::IntervalIndex rows_;  // y0..y1 of each rectangle
   router::IntervalIndex cols_;  // x0..x1 of each rectangle
+  // Over a base: its rectangles, and those moved from it (sorted by index).
+  std::shared_ptr<const Obstacles> base_;
+  std::vector<std::pair<std::uint32_t, router::Block>> moved_;
+  bool moved_away(std::uint32_t k) const;
+  // The indices of `in` but the moved ones, and of the moved rectangles
+  // `holds` takes, ascending.
+  template <class Holds>
+  std::vector<std::uint32_t> with_moved(std::vector<std::uint32_t> in, Holds&& holds) const;
+  // The three tests on the rectangles themselves, those `skip` names left
+  // out.
+  template <class Skip>
+  bool covers_but(router::Point p, Skip&& skip) const;
+  template <class Skip>
+  bool blocks_but(router::Point a, router::Point b, Skip&& skip) const;
+  template <class Skip>
+  bool hugs_but(router::Point a, router::Point b, Skip&& skip) const;
 
   // The tiles, once the questions asked would have walked about an eighth
   // of the rectangles each; none while they are not worth making or cannot

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,14 +114,27 @@ std::vector<Block> scatter(std::uint32_t seed, bool ends) {
 }
 
 // Both before and after the obstacles file their rectangles by tiles (the
-// first questions go to the intervals alone), and with no tiles at all.
+// first questions go to the intervals alone), and with no tiles at all;
+// and over a base whose rectangles some move away from, as a drag's frames
+// take them (odd seeds).
 TEST(Obstacles, AnswersAsThePerCellRowsAndColumnsDo) {
   constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    const std::vector<Block> rects = scatter(seed, seed % 2 == 0);
+    std::vector<Block> rects = scatter(seed, seed % 2 == 0);
+    const std::vector<Block> before = rects;
+    std::vector<std::pair<std::uint32_t, Block>> moved;
+    for (std::uint32_t k = seed % 5; k < rects.size(); k += 7) {
+      Block& r = rects[k];
+      const auto far = [](std::int32_t v) { return std::llabs(std::int64_t{v}) > 1'000'000; };
+      if (far(r.x0) || far(r.x1) || far(r.y0) || far(r.y1)) continue;
+      r = Block{r.x0 + 3, r.y0 - 2, r.x1 + 3, r.y1 - 2};
+      moved.emplace_back(k, r);
+    }
     const PerCell reference(rects);
-    const Obstacles obstacles(rects);
+    const Obstacles obstacles = seed % 2 == 1
+                                    ? Obstacles(std::make_shared<const Obstacles>(before), std::move(moved))
+                                    : Obstacles(rects);
     ASSERT_EQ(obstacles.rects(), rects);
 
     std::vector<std::int32_t> lines;

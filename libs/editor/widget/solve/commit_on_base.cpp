@@ -1,0 +1,192 @@
+#include "editor/widget/solve/commit_on_base.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <utility>
+
+#include "editor/edit/backtrack.h"
+#include "editor/shape/obstacles.h"
+#include "editor/widget/lay/materialize_document.h"
+#include "editor/widget/solve/base_overlay.h"
+#include "editor/widget/solve/commit_wires.h"
+#include "editor/widget/solve/foreground.h"
+#include "editor/widget/solve/frame_base.h"
+#include "editor/widget/solve/off_lattice.h"
+#include "editor/widget/solve/solve_wires.h"
+#include "editor/widget/solve/wire_laying.h"
+#include "editor/widget/view/scope_view.h"
+#include "editor/widget/wires/cell_point.h"
+#include "editor/widget/wires/changed_scopes.h"
+#include "editor/widget/wires/materialize_promote.h"
+#include "editor/widget/wires/wire_weigher.h"
+#include "router/axis_index.h"
+#include "router/blocks_on_lines.h"
+#include "router/window_router.h"
+#include "trace/trace.h"
+
+namespace quernel::editor::widget {
+
+using presentation::FrameBase;
+using presentation::RouteGeometry;
+
+std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeView& drawing,
+                                                                   const Foreground& foreground,
+                                                                   const LaidGeometry& laid) {
+  if (laid.document == nullptr || (laid.rewritten != nullptr && !laid.rewritten->empty())) return std::nullopt;
+  const doc::Document& before = *laid.document;
+  // Made by a drag's frames, or after a commit before (`rebase_after_commit`).
+  const std::shared_ptr<FrameBase> held = frame_base_over(drawing, before, false);
+  if (!held) return std::nullopt;
+  FrameBase& b = *held;
+  std::optional<BaseOverlay> laid_over = overlay_of(b, drawing, {});
+  if (!laid_over) return std::nullopt;
+  BaseOverlay& o = *laid_over;
+  learn_for_commits(b, drawing.presentation.routes.geometry);
+  const std::vector<AnchoredRoute>& anchored = b.anchored.wires;
+  trace::Span whole_span(trace::Level::Info, ROUTING_TARGET, "route_update_closed",
+                         {{"routes", b.wires.ids.size()}, {"ripup", std::size_t{0}}});
+  const auto& geometry = drawing.presentation.routes.geometry;
+  const Anchored& moving = o.moving;
+  const auto wire = [&](std::uint32_t i) -> const AnchoredRoute& { return o.wire(i); };
+  const auto record = [&](std::uint32_t i) -> const doc::Route& { return o.record(i); };
+
+  // The commit's own points: the changed wires' corners, and the corners
+  // the base leaves out for frames of the others (a commit asks for every
+  // corner).
+  router::RouterNGBuilder& own = o.added;
+  for (const doc::Route* route : moving.records)
+    for (const doc::Waypoint& w : route->waypoints) own.points.push_back(to_router(w.pos));
+  for (const doc::Route* route : o.unanchored_records)
+    for (const doc::Waypoint& w : route->waypoints) own.points.push_back(to_router(w.pos));
+  for (std::uint32_t i = 0; i < anchored.size(); ++i)
+    if (!o.is_moving(i)) own.points.insert(own.points.end(), b.left_out.begin() + b.left_out_at[i], b.left_out.begin() + b.left_out_at[i + 1]);
+  const Obstacles& obstacles = *o.obstacles;
+
+  // Which wires the commit solves: those the gesture raised, and each wire
+  // a refresh would not lay through its corners as drawn, as the base says
+  // but where the moved blocks come near, and the moving wires asked anew.
+  static const RouteGeometry undrawn{};
+  const auto drawn = [&](doc::RouteId id) -> const RouteGeometry& {
+    const auto it = geometry.find(id);
+    return it == geometry.end() ? undrawn : it->second;
+  };
+  const AsRefreshed refreshed(drawing, laid);
+  std::vector<std::uint8_t> near(anchored.size(), 0);
+  for (const std::uint32_t i : o.near) near[i] = 1;
+  std::vector<std::uint32_t> solved;
+  std::vector<router::Point> corners;
+  for (std::uint32_t i = 0; i < anchored.size(); ++i) {
+    const doc::RouteId id = anchored[i].route;
+    if (foreground.routes.contains(id)) {
+      solved.push_back(i);
+      continue;
+    }
+    const auto it = geometry.find(id);
+    if (it == geometry.end()) continue;
+    if (!o.is_moving(i) && !near[i]) {
+      if (!(refreshed.holds(id) && b.stores_drawn[i]) && !b.laid_as_drawn[i]) solved.push_back(i);
+      continue;
+    }
+    drawn_corners(it->second, corners);
+    if (refreshed.holds(id) && stores_drawn_corners(record(i).waypoints, corners)) continue;
+    if (!laid_as_drawn(record(i), wire(i), corners, obstacles)) solved.push_back(i);
+  }
+  // No wire to solve: nothing to build.
+  if (solved.empty()) return std::vector<edit::SolvedRoute>{};
+
+  // The router: the base's lattice, the commit's own shapes, seeds and
+  // points, and the drawn costs of the wires it does not solve.
+  std::vector<bool> masked(anchored.size(), false);
+  for (const std::uint32_t i : solved) masked[i] = true;
+  std::optional<router::WindowRouter> router;
+  const auto build = [&] { build_on_base(router, o, masked); };
+  build();
+  const auto is_node = [&](router::Point p) { return router->is_node(p); };
+  // Laid once past the node budget, as a preview is.
+  const bool once = router->over_budget();
+  const auto every_corner = [](doc::RouteId, std::size_t) { return true; };
+  const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
+  if (!once) {
+    std::vector<router::Point> elbows;
+    for (const std::uint32_t i : solved) {
+      if (o.is_moving(i)) {
+        off_lattice_elbows_of(moving, wire(i), is_node, every_corner, in_place, elbows);
+      } else {
+        off_lattice_elbows_of(b.anchored, wire(i), is_node, every_corner, in_place, elbows);
+      }
+    }
+    if (!elbows.empty()) {
+      own.points.insert(own.points.end(), elbows.begin(), elbows.end());
+      build();
+    }
+  }
+
+  // Whether a point is among those the lattice was built over.
+  AmongPoints among_points(b, o.removed.points, own.points);
+  std::vector<router::Point> unplaced;
+  for (int pass = 1;; ++pass) {
+    unplaced.clear();
+    std::vector<edit::SolvedRoute> out;
+    {
+      trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
+      // A wire to lay: its working corners wait in its place in the answer.
+      struct Pending {
+        std::size_t at;
+        std::uint32_t wire;
+      };
+      std::vector<Pending> pending;
+      out.reserve(solved.size());
+      Weigher weigher;
+      for (const std::uint32_t i : solved) {
+        const doc::Route& route = record(i);
+        const AnchoredRoute& a = wire(i);
+        const RouteGeometry& g = drawn(a.route);
+        const Anchors cells = cell_anchors(a);
+        const std::vector<std::size_t> spikes = edit::backtracking_ordinals(route.waypoints, cells.start, cells.end);
+        if (spikes.empty() && still_fits(g, a, o, false, obstacles)) {
+          // Weighed as drawn from the corners it stores, as a refresh will.
+          RouteGeometry stored = g;
+          std::vector<doc::Waypoint> kept = promote_corners_to_waypoints(route.waypoints, stored);
+          weigher.weigh(stored, *router);
+          out.emplace_back(a.route, std::move(kept));
+        } else {
+          pending.push_back({out.size(), i});
+          out.emplace_back(a.route, spikes.empty() ? route.waypoints : without(route.waypoints, spikes));
+        }
+      }
+      std::vector<std::size_t> unlaid;
+      for (const Pending& p : pending) {
+        // Laying overwrites every part of the geometry the answer reads.
+        RouteGeometry g;
+        std::vector<doc::Waypoint>& laid_corners = out[p.at].second;
+        if (lay_again(laid_corners, g, cell_anchors(wire(p.wire)), obstacles, *router)) {
+          laid_corners = promote_corners_to_waypoints(laid_corners, g);
+          if (once) continue;
+          for (const doc::Waypoint& w : laid_corners) {
+            const router::Point q = to_router(w.pos);
+            if (!router->is_node(q) && !among_points(q)) unplaced.push_back(q);
+          }
+        } else {
+          unlaid.push_back(p.at);
+        }
+      }
+      // A wire that could not be laid has no answer (`unlaid` ascends).
+      std::size_t kept_so_far = 0;
+      for (std::size_t at = 0, next = 0; at < out.size(); ++at) {
+        if (next < unlaid.size() && unlaid[next] == at) {
+          ++next;
+          continue;
+        }
+        if (kept_so_far != at) out[kept_so_far] = std::move(out[at]);
+        ++kept_so_far;
+      }
+      out.resize(kept_so_far);
+    }
+    if (pass == LAYING_PASSES || once || !ask_for(unplaced, own.points)) return out;
+    build();
+  }
+}
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,422 @@
+#include "editor/widget/solve/frame_base.h"
+
+#include <algorithm>
+#include <iterator>
+#include <span>
+#include <type_traits>
+#include <cstdlib>
+
+#include "editor/shape/obstacles.h"
+#include "editor/widget/solve/commit_wires.h"
+#include "editor/widget/solve/off_lattice.h"
+#include "editor/widget/solve/preview_exclusion.h"
+#include "editor/widget/solve/wire_laying.h"
+#include "editor/widget/wires/cell_point.h"
+#include "editor/widget/wires/materialize_promote.h"
+#include "router/blocks_on_lines.h"
+#include "router/cost.h"
+#include "router/window_router.h"
+
+namespace quernel::editor::widget {
+namespace {
+
+using presentation::FrameBase;
+using presentation::RouteGeometry;
+
+// The base's blocks, as the keep test asks them.
+struct BaseBlocks {
+  const router::LatticeBase& lattice;
+  bool is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
+    return router::wire_blocked(lattice.blocks(), lattice.index(), xa, ya, xb, yb);
+  }
+};
+
+bool no_pin_rides(doc::PinId) { return false; }
+
+// A base pays its making back over a drag's frames and the commits after
+// them. Once more of the scope's wires than this share were laid anew, or
+// its records changed, since it was made, a new one costs less than asking
+// them again in every solve.
+constexpr std::size_t CHANGED_SHARE = 16;
+
+// A wire's geometry as the base remembers it: its anchors and edge ends
+// (nothing when the presentation holds none).
+void laid_cells_of(const RouteGeometry* g, std::vector<router::Point>& out) {
+  if (g == nullptr) return;
+  out.push_back(to_router(g->start));
+  out.push_back(to_router(g->end));
+  for (const auto& [id, e] : g->edges) {
+    out.push_back(to_router(e.start));
+    out.push_back(to_router(e.end));
+  }
+}
+
+// What a commit asks of a wire: whether it stores the corners it is drawn
+// with, and whether a refresh lays it as drawn.
+void learn_for_commits(FrameBase& b, std::size_t i, const RouteGeometry& g) {
+  const doc::Route& route = *b.anchored.records[i];
+  const std::vector<router::Point> corners = drawn_corners(g);
+  b.stores_drawn[i] = stores_drawn_corners(route.waypoints, corners) ? 1 : 0;
+  b.laid_as_drawn[i] = laid_as_drawn(route, b.anchored.wires[i], corners, *b.obstacles) ? 1 : 0;
+}
+
+// What the base knows of a wire from its drawn geometry: whether it is
+// drawn, whether a frame keeps it, what a commit asks of it (once a commit
+// has asked), and its costs, handed to `weigh` as a weigher lays them
+// (along each run of joined edges).
+template <class Weigh>
+void learn_drawn(FrameBase& b, std::size_t i, const RouteGeometry* drawn_g, Weigh&& weigh) {
+  static const RouteGeometry none{};
+  const RouteGeometry& g = drawn_g != nullptr ? *drawn_g : none;
+  b.drawn[i] = drawn_g != nullptr ? 1 : 0;
+  const bool backtracks = b.exclusion[i] && b.exclusion[i]->backtracks;
+  b.keeps[i] = !backtracks && still_fits(g, b.anchored.wires[i], BaseBlocks{*b.lattice}, false, *b.obstacles) ? 1 : 0;
+  if (b.commit_facts) learn_for_commits(b, i, g);
+  if (drawn_g == nullptr) return;
+  std::vector<router::Point> chain;
+  const auto flush = [&] {
+    for (std::size_t p = 1; p < chain.size(); ++p)
+      if (chain[p - 1] != chain[p] && (chain[p - 1].x == chain[p].x || chain[p - 1].y == chain[p].y))
+        weigh(chain[p - 1], chain[p]);
+    chain.clear();
+  };
+  for (const auto& [id, e] : g.edges) {
+    if (!chain.empty() && chain.back() != to_router(e.start)) flush();
+    if (chain.empty()) chain.push_back(to_router(e.start));
+    chain.push_back(to_router(e.end));
+  }
+  flush();
+}
+
+// The anchored wires a frame lays again, and those not drawn.
+void list_not_kept(FrameBase& b) {
+  b.not_kept.clear();
+  b.undrawn.clear();
+  for (std::uint32_t i = 0; i < b.anchored.wires.size(); ++i) {
+    if (!b.drawn[i]) b.undrawn.push_back(i);
+    if (!b.keeps[i]) b.not_kept.push_back(i);
+  }
+}
+
+// The candidates whose records in `d` differ from those the base read.
+ScopeChanges differing(const FrameBase& b, const ScopeChanges& candidates, const doc::Document& d) {
+  ScopeChanges out;
+  const auto differ = [](const auto* was, const auto* now) { return was == nullptr || now == nullptr || !(*was == *now); };
+  for (const doc::BlockId id : candidates.blocks)
+    if (differ(b.source.block(id), d.block(id))) out.blocks.push_back(id);
+  for (const doc::PinId id : candidates.pins)
+    if (differ(b.source.pin(id), d.pin(id))) out.pins.push_back(id);
+  for (const doc::RouteId id : candidates.routes) {
+    const auto at = std::ranges::lower_bound(b.wires.ids, id);
+    const doc::Route* was = at != b.wires.ids.end() && *at == id ? b.wires.records[static_cast<std::size_t>(at - b.wires.ids.begin())] : nullptr;
+    if (differ(was, d.route(id))) out.routes.push_back(id);
+  }
+  return out;
+}
+
+std::size_t change_count(const ScopeChanges& c) { return c.blocks.size() + c.pins.size() + c.routes.size(); }
+
+std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document& laid,
+                                     std::span<const edit::SolvedRoute> answers = {}) {
+  const doc::DocView read = view.read();
+  auto made = std::make_shared<FrameBase>();
+  FrameBase& b = *made;
+  b.source = read.doc;
+  b.scope = view.scope_key();
+  b.laid = laid;
+  b.laid_count = view.presentation.routes.laid_count;
+  b.wires = scope_wires(view);
+  std::vector<doc::RouteId> rewritten;
+  for (const auto& [id, corners] : answers) {
+    const auto at = std::ranges::lower_bound(b.wires.ids, id);
+    if (at == b.wires.ids.end() || *at != id) continue;
+    const doc::Route*& record = b.wires.records[static_cast<std::size_t>(at - b.wires.ids.begin())];
+    if (record->waypoints == corners) continue;
+    b.rewritten.push_back(*record);
+    b.rewritten.back().waypoints = corners;
+    record = &b.rewritten.back();
+    rewritten.push_back(id);
+  }
+  {
+    const std::optional<ScopeChanges> since = scope_changes(b.scope, laid, b.source);
+    if (!since) return nullptr;
+    ScopeChanges candidates = *since;
+    std::ranges::sort(rewritten);
+    b.carried = differing(b, joined(*since, ScopeChanges{{}, {}, std::move(rewritten)}), laid);
+  }
+  b.shapes = view.routing_shapes();
+  b.shape_places.reserve(b.shapes.size());
+  for (std::uint32_t k = 0; k < b.shapes.size(); ++k) b.shape_places.emplace_back(b.shapes[k].first, k);
+  std::ranges::sort(b.shape_places);
+  b.listed = shape_pin_anchors(b.shapes, {});
+  b.anchors.emplace(b.listed);
+  b.anchored = anchored_routes(b.wires, *b.anchors);
+  const std::vector<AnchoredRoute>& anchored = b.anchored.wires;
+  b.by_pin.reserve(2 * b.wires.ids.size());
+  for (std::uint32_t k = 0; k < b.wires.ids.size(); ++k) {
+    b.by_pin.emplace_back(b.wires.records[k]->from, k);
+    b.by_pin.emplace_back(b.wires.records[k]->to, k);
+  }
+  std::ranges::sort(b.by_pin);
+
+  const RidingMotion still{no_pin_rides, {0, 0}};
+  b.exclusion.resize(anchored.size());
+  for (std::size_t i = 0; i < anchored.size(); ++i)
+    b.exclusion[i] = exclusion_of(*b.anchored.records[i], cell_anchors(anchored[i]), still);
+
+  // The lattice's points: both anchor cells of every anchored wire, then
+  // the corners of every wire, those a frame leaves out aside.
+  router::RouterNGBuilder inputs;
+  for (const AnchoredRoute& a : anchored) {
+    const Anchors cells = cell_anchors(a);
+    inputs.points.push_back(to_router(cells.start));
+    inputs.points.push_back(to_router(cells.end));
+  }
+  // By route id: the anchored wires are a subsequence of the scope's.
+  b.anchored_place.assign(b.wires.ids.size(), FrameBase::NOT_ANCHORED);
+  b.left_out_at.assign(anchored.size() + 1, 0);
+  for (std::size_t k = 0, next = 0; k < b.wires.ids.size(); ++k) {
+    const doc::Route& route = *b.wires.records[k];
+    const std::optional<Exclusion>* excluded = nullptr;
+    if (next < anchored.size() && anchored[next].route == b.wires.ids[k]) {
+      b.anchored_place[k] = static_cast<std::uint32_t>(next);
+      excluded = &b.exclusion[next];
+    }
+    for (std::size_t w = 0; w < route.waypoints.size(); ++w) {
+      const router::Point p = to_router(route.waypoints[w].pos);
+      if (excluded != nullptr && *excluded && (*excluded)->ordinals.contains(w)) {
+        b.left_out.push_back(p);
+      } else {
+        inputs.points.push_back(p);
+      }
+    }
+    if (excluded != nullptr) b.left_out_at[++next] = static_cast<std::uint32_t>(b.left_out.size());
+  }
+  b.point_count = inputs.points.size();
+  b.points = inputs.points;
+  std::ranges::sort(b.points);
+
+  // Every shape, with its pins' seeds, one block each in the shapes' order.
+  std::vector<router::Block> rects(b.shapes.size());
+  b.first_listed.reserve(b.shapes.size() + 1);
+  std::size_t next_anchor = 0;  // into `listed`, which lists each shape's pins in turn
+  for (std::uint32_t k = 0; k < b.shapes.size(); ++k) {
+    b.first_listed.push_back(static_cast<std::uint32_t>(next_anchor));
+    const ShapeItem& item = b.shapes[k];
+    const geom::Rect r = item.second.gui_rect();
+    const std::size_t pins = item.second.block() != nullptr ? item.second.block()->pins.size() : item.second.port() != nullptr ? 1 : 0;
+    rects[k] = shape::obstacle_rect(r);
+    inputs.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
+    for (std::size_t i = next_anchor; i < next_anchor + pins; ++i) inputs.seeds.push_back(pin_channel_seed(b.listed[i].second, r));
+    next_anchor += pins;
+  }
+  b.first_listed.push_back(static_cast<std::uint32_t>(next_anchor));
+  b.obstacles = std::make_shared<const Obstacles>(std::move(rects));
+  b.lattice = std::make_shared<router::LatticeBase>(std::move(inputs));
+
+  // What the drawn geometry says of the wires, and their costs.
+  const auto& geometry = view.presentation.routes.geometry;
+  b.keeps.assign(anchored.size(), 0);
+  b.drawn.assign(anchored.size(), 0);
+  for (std::size_t i = 0; i < anchored.size(); ++i) {
+    const auto it = geometry.find(anchored[i].route);
+    learn_drawn(b, i, it != geometry.end() ? &it->second : nullptr, [&](router::Point p, router::Point q) {
+      b.lattice->add_weight(p, q, router::WIRE_COST, static_cast<std::uint32_t>(i));
+    });
+  }
+  b.lattice->file_weights();
+  list_not_kept(b);
+
+  // The elbows of the wires' legs from an end off the lattice, and their
+  // anchors by line, for a solve to ask again where it changes a line.
+  {
+    router::WindowRouter lattice(b.lattice, router::RouterNGBuilder{});
+    const auto is_node = [&](router::Point p) { return lattice.is_node(p); };
+    b.elbow_at.assign(anchored.size() + 1, 0);
+    if (!lattice.over_budget()) {
+      const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
+      for (std::size_t i = 0; i < anchored.size(); ++i) {
+        const auto kept_corner = [&](doc::RouteId, std::size_t w) {
+          return !b.exclusion[i] || !b.exclusion[i]->ordinals.contains(w);
+        };
+        off_lattice_elbows_of(b.anchored, anchored[i], is_node, kept_corner, in_place, b.elbows);
+        b.elbow_at[i + 1] = static_cast<std::uint32_t>(b.elbows.size());
+      }
+    }
+  }
+  for (std::size_t i = 0; i < anchored.size(); ++i) {
+    const Anchors cells = cell_anchors(anchored[i]);
+    for (const doc::GridPoint p : {cells.start, cells.end}) {
+      b.by_row.emplace_back(p.y, static_cast<std::uint32_t>(i));
+      b.by_col.emplace_back(p.x, static_cast<std::uint32_t>(i));
+    }
+  }
+  std::ranges::sort(b.by_row);
+  std::ranges::sort(b.by_col);
+
+  b.laid_at.reserve(b.wires.ids.size() + 1);
+  for (std::size_t k = 0; k < b.wires.ids.size(); ++k) {
+    b.laid_at.push_back(static_cast<std::uint32_t>(b.laid_cells.size()));
+    const auto it = geometry.find(b.wires.ids[k]);
+    if (it == geometry.end()) continue;
+    laid_cells_of(&it->second, b.laid_cells);
+    b.tiles.add(static_cast<std::uint32_t>(k), it->second);
+  }
+  b.laid_at.push_back(static_cast<std::uint32_t>(b.laid_cells.size()));
+  b.tiles.file();
+  return made;
+}
+
+// Windows pay on a big scope only; a small one's whole lattice serves.
+bool windows_pay(const ScopeView& view) {
+  const doc::BlockIndex* members = view.read().index.scope(view.scope_key());
+  return members != nullptr && members->children.size() >= router::WINDOWS_FROM_BLOCKS;
+}
+
+// Takes the base over for `laid`, whose geometry the presentation holds
+// now: the wires whose geometry the refresh laid differently since are
+// asked again. False where the documents differ too much, or so many wires
+// were laid anew that a new base costs less.
+bool take_over(FrameBase& b, const ScopeView& view, const doc::Document& laid) {
+  const std::optional<ScopeChanges> since = scope_changes(b.scope, b.laid, laid);
+  if (!since) return false;
+  ScopeChanges carried = differing(b, joined(b.carried, *since), laid);
+  const std::size_t most = b.wires.ids.size() / CHANGED_SHARE + 1;
+  if (change_count(carried) > most) return false;
+  const auto& geometry = view.presentation.routes.geometry;
+  std::vector<router::Point> now;
+  std::vector<std::uint32_t> relaid;
+  for (std::uint32_t k = 0; k < b.wires.ids.size(); ++k) {
+    const auto it = geometry.find(b.wires.ids[k]);
+    now.clear();
+    laid_cells_of(it != geometry.end() ? &it->second : nullptr, now);
+    const std::span<const router::Point> was(b.laid_cells.data() + b.laid_at[k], b.laid_at[k + 1] - b.laid_at[k]);
+    if (!std::ranges::equal(now, was)) relaid.push_back(k);
+  }
+  if (relaid.size() > most || b.tiles.late_count() > 8 * most) return false;
+  std::vector<router::Point> rebuilt;
+  std::vector<std::uint32_t> rebuilt_at;
+  rebuilt.reserve(b.laid_cells.size());
+  rebuilt_at.reserve(b.laid_at.size());
+  std::vector<router::LatticeBase::Weight> weights;
+  for (std::uint32_t k = 0, next = 0; k < b.wires.ids.size(); ++k) {
+    rebuilt_at.push_back(static_cast<std::uint32_t>(rebuilt.size()));
+    if (next == relaid.size() || relaid[next] != k) {
+      rebuilt.insert(rebuilt.end(), b.laid_cells.begin() + b.laid_at[k], b.laid_cells.begin() + b.laid_at[k + 1]);
+      continue;
+    }
+    ++next;
+    const auto it = geometry.find(b.wires.ids[k]);
+    const RouteGeometry* g = it != geometry.end() ? &it->second : nullptr;
+    laid_cells_of(g, rebuilt);
+    if (g != nullptr) b.tiles.add_late(k, *g);
+    const std::uint32_t i = b.anchored_place[k];
+    if (i == FrameBase::NOT_ANCHORED) continue;
+    weights.clear();
+    learn_drawn(b, i, g, [&](router::Point p, router::Point q) { weights.push_back({p, q, router::WIRE_COST, i}); });
+    b.lattice->replace_weights(i, weights);
+  }
+  rebuilt_at.push_back(static_cast<std::uint32_t>(rebuilt.size()));
+  b.laid_cells.swap(rebuilt);
+  b.laid_at.swap(rebuilt_at);
+  list_not_kept(b);
+  b.laid = laid;
+  b.carried = std::move(carried);
+  b.laid_count = view.presentation.routes.laid_count;
+  return true;
+}
+
+}  // namespace
+
+std::optional<ScopeChanges> scope_changes(doc::BlockId scope, const doc::Document& before, const doc::Document& later) {
+  if (before.stamp() == later.stamp()) return ScopeChanges{};
+  const DocChanges changes = changed_scopes(before, later);
+  ScopeChanges out;
+  const auto in_scope = [&](const doc::Block* block) { return block != nullptr && block->parent == scope; };
+  for (const doc::BlockId id : changes.blocks) {
+    const bool was = in_scope(before.block(id));
+    const bool now = in_scope(later.block(id));
+    if (was != now) return std::nullopt;
+    if (was) out.blocks.push_back(id);
+  }
+  // A pin of the scope: a port of it, or a pin of one of its child blocks.
+  const auto pin_in_scope = [&](const doc::Document& d, const doc::Pin* pin) {
+    return pin != nullptr && (pin->owner == scope || in_scope(d.block(pin->owner)));
+  };
+  for (const doc::PinId id : changes.pins) {
+    const doc::Pin* was = before.pin(id);
+    const doc::Pin* now = later.pin(id);
+    const bool in_was = pin_in_scope(before, was);
+    const bool in_now = pin_in_scope(later, now);
+    if (!in_was && !in_now) continue;
+    if (!in_was || !in_now || was->owner != now->owner) return std::nullopt;
+    out.pins.push_back(id);
+  }
+  for (const doc::RouteId id : changes.routes) {
+    const doc::Route* was = before.route(id);
+    const doc::Route* now = later.route(id);
+    const bool in_was = was != nullptr && was->owner == scope;
+    const bool in_now = now != nullptr && now->owner == scope;
+    if (!in_was && !in_now) continue;
+    if (!in_was || !in_now || was->from != now->from || was->to != now->to) return std::nullopt;
+    out.routes.push_back(id);
+  }
+  return out;
+}
+
+ScopeChanges joined(const ScopeChanges& a, const ScopeChanges& b) {
+  const auto join = [](const auto& x, const auto& y) {
+    std::remove_cvref_t<decltype(x)> out;
+    out.reserve(x.size() + y.size());
+    std::ranges::set_union(x, y, std::back_inserter(out));
+    out.erase(std::ranges::unique(out).begin(), out.end());
+    return out;
+  };
+  return {join(a.blocks, b.blocks), join(a.pins, b.pins), join(a.routes, b.routes)};
+}
+
+std::shared_ptr<FrameBase> frame_base_over(const ScopeView& view, const doc::Document& laid, bool make) {
+  std::shared_ptr<FrameBase>& kept = view.presentation.routes.frame_base;
+  if (kept && kept->scope == view.scope_key()) {
+    if (kept->laid.stamp() == laid.stamp() && kept->laid_count == view.presentation.routes.laid_count) return kept;
+    if (take_over(*kept, view, laid)) return kept;
+  }
+  kept.reset();
+  if (!make || !windows_pay(view)) return nullptr;
+  kept = make_base(view, laid);
+  return kept;
+}
+
+void rebase_after_commit(const ScopeView& view, const doc::Document& laid, std::span<const edit::SolvedRoute> answers) {
+  std::shared_ptr<FrameBase>& kept = view.presentation.routes.frame_base;
+  if (!windows_pay(view)) return;
+  const doc::Document& now = view.read().doc;
+  if (kept && kept->scope == view.scope_key() && kept->laid.stamp() == laid.stamp()) {
+    std::size_t rewrites = 0;
+    for (const auto& [id, corners] : answers)
+      if (const doc::Route* record = now.route(id); record != nullptr && record->waypoints != corners) ++rewrites;
+    if (rewrites <= kept->wires.ids.size() / CHANGED_SHARE + 1) return;
+  } else {
+    const std::optional<ScopeChanges> changes = scope_changes(view.scope_key(), laid, now);
+    if (!changes || changes->blocks.empty()) return;
+  }
+  kept = make_base(view, laid, answers);
+  // Made by a commit, it serves the commits after it first: what they ask
+  // of the wires is worked out with the rest of it, not by the next one.
+  if (kept) learn_for_commits(*kept, view.presentation.routes.geometry);
+}
+
+void learn_for_commits(FrameBase& b, const std::unordered_map<doc::RouteId, RouteGeometry>& geometry) {
+  if (b.commit_facts) return;
+  b.commit_facts = true;
+  const std::size_t count = b.anchored.wires.size();
+  b.stores_drawn.assign(count, 0);
+  b.laid_as_drawn.assign(count, 0);
+  static const RouteGeometry none{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto it = geometry.find(b.anchored.wires[i].route);
+    learn_for_commits(b, i, it != geometry.end() ? it->second : none);
+  }
+}
+
+}  // namespace quernel::editor::widget

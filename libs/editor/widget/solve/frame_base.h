@@ -1,0 +1,150 @@
+#pragma once
+// What the preview frames and the commits over one scope read the same,
+// worked out once: its wires, shapes and anchors, its lattice's blocks,
+// seeds and points filed by line, its obstacles, which wires a frame keeps
+// and their costs, and what their legs from an end off the lattice ask for.
+// A solve takes out of it the shapes, pins and wires it changes (moved,
+// resized, slotted anew, or changed since the records it read) and adds
+// them back where it has them (solve/base_overlay.h).
+//
+// Kept in the presentation for the document whose geometry it holds. A
+// later document that makes or removes none of the scope's blocks, pins or
+// wires takes it over: the wires a refresh laid differently since are asked
+// again, and the records that differ from those it read count as changed
+// by every solve, until so many do that a new base costs less.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "doc/document.h"
+#include "doc/id.h"
+#include "doc/rev.h"
+#include "doc/route.h"
+#include "doc/waypoint.h"
+#include "editor/shape/shape_id.h"
+#include "editor/widget/solve/route_update_closed.h"
+#include "editor/widget/solve/solve_wires.h"
+#include "editor/widget/solve/wire_tiles.h"
+#include "editor/widget/view/scope_view.h"
+#include "editor/widget/wires/changed_scopes.h"
+#include "editor/widget/wires/materialize_obstacles.h"
+#include "editor/widget/wires/pin_anchor_table.h"
+#include "router/lattice_base.h"
+#include "router/point.h"
+
+namespace quernel::editor::widget {
+
+// The changes between two documents that touch a scope: its child blocks,
+// their pins and its own, and its wires, each ascending. None where the
+// later one makes or removes any of them, or moves a pin or a wire to
+// another owner, or a wire to other pins.
+struct ScopeChanges {
+  std::vector<doc::BlockId> blocks;
+  std::vector<doc::PinId> pins;
+  std::vector<doc::RouteId> routes;
+};
+
+}  // namespace quernel::editor::widget
+
+namespace quernel::editor::presentation {
+
+struct FrameBase {
+  // The document whose records it read (but those a commit's answers
+  // rewrote, which it holds itself), its scope, the document whose geometry
+  // it holds (with the presentation's count of refreshes that laid any, when
+  // it was last compared), and the records that differ between the two.
+  doc::Document source;
+  std::deque<doc::Route> rewritten;
+  doc::BlockId scope;
+  doc::Document laid;
+  std::uint64_t laid_count = 0;
+  widget::ScopeChanges carried;
+
+  widget::ScopeWires wires;
+  std::vector<widget::ShapeItem> shapes;  // in `routing_shapes` order: a shape's place is its block's in the lattice
+  std::vector<std::pair<shape::ShapeId, std::uint32_t>> shape_places;  // ascending
+  std::optional<widget::PinAnchorTable> anchors;
+  widget::PinAnchors listed;  // `shape_pin_anchors` of the shapes
+  std::vector<std::uint32_t> first_listed;  // per shape, its first anchor in `listed`; then one past the last
+  widget::Anchored anchored;
+  // Per wire of the scope: its place among the anchored wires (NOT_ANCHORED
+  // when it has none).
+  std::vector<std::uint32_t> anchored_place;
+  static constexpr std::uint32_t NOT_ANCHORED = UINT32_MAX;
+  // Each wire by each pin it ends on: (pin, place in `wires`), ascending.
+  std::vector<std::pair<doc::PinId, std::uint32_t>> by_pin;
+
+  // Per anchored wire: what a frame leaves out of it when no end rides,
+  // whether a frame keeps its geometry, whether the presentation holds one,
+  // the elbows of its legs from an end off the lattice (`elbow_at`, one
+  // more at the end), the corners a frame leaves out (`left_out_at`), and
+  // what a commit asks of it: whether it stores the corners it is drawn
+  // with, and whether a refresh lays it as drawn.
+  std::vector<std::optional<widget::Exclusion>> exclusion;
+  std::vector<std::uint8_t> keeps;
+  std::vector<std::uint8_t> drawn;
+  std::vector<router::Point> elbows;
+  std::vector<std::uint32_t> elbow_at;
+  std::vector<router::Point> left_out;
+  std::vector<std::uint32_t> left_out_at;
+  std::vector<std::uint8_t> stores_drawn;  // once `commit_facts`
+  std::vector<std::uint8_t> laid_as_drawn;
+  bool commit_facts = false;
+  // Anchored wires a frame lays again (it does not keep their geometry),
+  // and those the presentation holds no geometry of, ascending.
+  std::vector<std::uint32_t> not_kept;
+  std::vector<std::uint32_t> undrawn;
+  // The anchored wires with an anchor cell on each row (and each column):
+  // (line, place), ascending.
+  std::vector<std::pair<std::int32_t, std::uint32_t>> by_row;
+  std::vector<std::pair<std::int32_t, std::uint32_t>> by_col;
+
+  std::shared_ptr<const widget::Obstacles> obstacles;
+  // Weighed by every drawn anchored wire, marked by its place.
+  std::shared_ptr<router::LatticeBase> lattice;
+  std::vector<router::Point> points;  // the lattice's points, sorted
+  std::size_t point_count = 0;        // as listed, repeats counted
+  // The wires of the scope drawn as laid, by their place in `wires`, and
+  // each one's geometry as laid (anchors and edge ends, from `laid_at`).
+  widget::WireTiles tiles;
+  std::vector<router::Point> laid_cells;
+  std::vector<std::uint32_t> laid_at;
+};
+
+}  // namespace quernel::editor::presentation
+
+namespace quernel::editor::widget {
+
+// The base a solve over the view asks for, for `laid`, the document the
+// presentation's geometry was laid for: the one kept when it serves (taken
+// over when `laid` is a later document), else made from the records the
+// view reads and kept, unless `make` is false. None where the scope is too
+// small for windows of its lattice to pay (its whole lattice serves).
+std::shared_ptr<presentation::FrameBase> frame_base_over(const ScopeView& view, const doc::Document& laid,
+                                                         bool make = true);
+
+// After a commit's solve over the view, whose geometry was laid for `laid`:
+// makes the base the next solves take over, from the records the view reads
+// with the waypoints the answers give, where the answers rewrite more of the
+// scope's wires than a base carries, or where none is kept and the commit
+// moved blocks (a nudge, or a commit no frames came before).
+void rebase_after_commit(const ScopeView& view, const doc::Document& laid,
+                         std::span<const std::pair<doc::RouteId, std::vector<doc::Waypoint>>> answers);
+
+std::optional<ScopeChanges> scope_changes(doc::BlockId scope, const doc::Document& earlier,
+                                          const doc::Document& later);
+// Each list of both, ascending, each once.
+ScopeChanges joined(const ScopeChanges& a, const ScopeChanges& b);
+
+// Works out what a commit asks of the wires, once: a drag's frames need
+// none of it.
+void learn_for_commits(presentation::FrameBase& base,
+                       const std::unordered_map<doc::RouteId, presentation::RouteGeometry>& geometry);
+
+}  // namespace quernel::editor::widget

@@ -1,0 +1,185 @@
+#pragma once
+// The inputs of a scope's lattice that several solves share (the frames of
+// one drag, say): its blocks, seeds and points filed by line, the pieces
+// each line grows into (grown once, when first asked), and the costs of
+// the wires drawn on it, filed by line and by stretch along the line, each
+// marked with the wire it comes from. A window router reads it beside the
+// few blocks, seeds, points and wire costs a solve adds of its own, and
+// answers as the whole lattice of both together would.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "router/axis_index.h"
+#include "router/batch_seeding.h"
+#include "router/block.h"
+#include "router/builder.h"
+#include "router/channel.h"
+#include "router/channel_lines.h"
+#include "router/cost.h"
+#include "router/line_seeds.h"
+#include "router/point.h"
+
+namespace quernel::router {
+
+class LatticeBase {
+ public:
+  static constexpr std::size_t ROWS = 0;
+  static constexpr std::size_t COLS = 1;
+  using Pieces = std::vector<ChannelSpan>;
+
+  // Takes the builder's lists, leaving it empty lists.
+  explicit LatticeBase(RouterNGBuilder&& inputs);
+  // The filed seeds' memory is kept for the next lattice on the thread.
+  ~LatticeBase();
+  LatticeBase(const LatticeBase&) = delete;
+  LatticeBase& operator=(const LatticeBase&) = delete;
+
+  // Hands the lists taken on to a builder, in place of its own; the base is
+  // done with.
+  void hand_on(RouterNGBuilder& to) &&;
+
+  const std::vector<Block>& blocks() const { return blocks_; }
+  const BlockAxisIndex& index() const { return index_; }
+  const std::vector<ChannelSeed>& seeds() const { return seeds_; }
+  const std::vector<Point>& points() const { return points_; }
+  std::size_t node_budget() const { return node_budget_; }
+  // The seeds of an axis by line, the points' zero-cost seeds among them.
+  const LineSeeds& lines(std::size_t ax) const { return line_seeds_[ax]; }
+  // The merged pieces of the axis's line of that index, grown from its
+  // seeds and the blocks the first time they are asked for.
+  const Pieces& pieces(std::size_t ax, std::size_t line);
+  // The sum of the seeds' costs, and whether none is negative and the sum
+  // stays within 64 bits.
+  std::int64_t cost_total() const { return cost_total_; }
+  bool costs_whole() const { return costs_whole_; }
+
+  // A wire cost on the base: `cost` (positive) along the axis-parallel
+  // segment from `a` towards `b`, which has some length, marked with the
+  // tag of its wire. All are added before `file_weights`.
+  struct Weight {
+    Point a;
+    Point b;
+    Cost cost;
+    std::uint32_t tag;
+  };
+  void add_weight(Point a, Point b, Cost cost, std::uint32_t tag);
+  // Files the weights by line and by stretches of cells along it.
+  void file_weights();
+  const std::vector<Weight>& weights() const { return weights_; }
+  // One past the highest tag added.
+  std::uint32_t tag_count() const { return tag_count_; }
+
+  // The weights of a tag laid anew, once filed (its wire drawn differently
+  // since): those filed under it no longer weigh, these do in their place.
+  void replace_weights(std::uint32_t tag, std::span<const Weight> weights);
+  bool retired(std::uint32_t tag) const { return tag < retired_.size() && retired_[tag]; }
+  // Every weight laid anew, and how many.
+  const std::vector<Weight>& replacements() const { return replacements_; }
+
+  // Calls f(weight) once for every weight filed on a line of the axis
+  // from `lo` to `hi` that meets the stretch [along_lo, along_hi] along it
+  // (or may: each is called once whatever the stretches it spans).
+  template <class F>
+  void each_weight_near(std::size_t ax, std::int64_t lo, std::int64_t hi, std::int64_t along_lo, std::int64_t along_hi,
+                        F&& f) const {
+    // Weights laid anew, then long weights, filed by line alone.
+    for (const Weight& w : replacements_) {
+      const bool horizontal = w.a.y == w.b.y;
+      if ((ax == ROWS) != horizontal) continue;
+      const std::int64_t line = horizontal ? w.a.y.value : w.a.x.value;
+      const std::int64_t from = horizontal ? w.a.x.value : w.a.y.value;
+      const std::int64_t to = horizontal ? w.b.x.value : w.b.y.value;
+      if (lo <= line && line <= hi && std::min(from, to) <= along_hi && along_lo <= std::max(from, to)) f(w);
+    }
+    const std::vector<Filed>& long_ones = long_[ax];
+    for (auto at = std::lower_bound(long_ones.begin(), long_ones.end(), key_of(lo, 0),
+                                    [](const Filed& e, std::uint64_t k) { return e.key < k; });
+         at != long_ones.end() && line_of_key(at->key) <= hi; ++at)
+      if (!retired(weights_[at->weight].tag)) f(weights_[at->weight]);
+    const std::vector<Filed>& filed = filed_[ax];
+    const std::int64_t first = stretch_of(along_lo);
+    const std::int64_t last = stretch_of(along_hi);
+    auto at = std::lower_bound(filed.begin(), filed.end(), key_of(lo, first), [](const Filed& e, std::uint64_t k) { return e.key < k; });
+    while (at != filed.end() && line_of_key(at->key) <= hi) {
+      const std::int64_t line = line_of_key(at->key);
+      const std::int64_t stretch = stretch_of_key(at->key);
+      if (stretch < first) {
+        at = std::lower_bound(at, filed.end(), key_of(line, first), [](const Filed& e, std::uint64_t k) { return e.key < k; });
+        continue;
+      }
+      if (stretch > last) {
+        // On to the next line (none beyond the last 32-bit one).
+        if (line >= INT32_MAX) break;
+        at = std::lower_bound(at, filed.end(), key_of(line + 1, first), [](const Filed& e, std::uint64_t k) { return e.key < k; });
+        continue;
+      }
+      // A weight over several stretches is called at the first of them
+      // that the asked stretch meets.
+      if (stretch == std::max<std::int64_t>(at->first_stretch, first) && !retired(weights_[at->weight].tag))
+        f(weights_[at->weight]);
+      ++at;
+    }
+  }
+
+  // Legs that no window served on a router over this base: the routers
+  // after it take them to the whole lattice at once, as a drag's next frame
+  // asks the same long leg again.
+  bool needs_whole(Point a, Point b) const {
+    return std::find(needs_whole_.begin(), needs_whole_.end(), std::pair(a, b)) != needs_whole_.end();
+  }
+  void note_needs_whole(Point a, Point b) {
+    if (!needs_whole(a, b)) needs_whole_.emplace_back(a, b);
+  }
+
+  static constexpr int STRETCH_SHIFT = 6;  // stretches of 64 cells
+  // A weight over more stretches is filed by its line alone.
+  static constexpr std::int64_t MOST_STRETCHES = 16;
+
+ private:
+  struct Filed {
+    std::uint64_t key;  // the line, then the stretch, each biased to sort as unsigned
+    std::uint32_t weight;
+    std::int32_t first_stretch;  // the weight's first stretch along its line
+  };
+  static std::int64_t stretch_of(std::int64_t along) {
+    // Coordinates beyond 32 bits (a window reaching past the rim) clamp.
+    return std::clamp<std::int64_t>(along, INT32_MIN, INT32_MAX) >> STRETCH_SHIFT;
+  }
+  static std::uint64_t key_of(std::int64_t line, std::int64_t stretch) {
+    const auto l = static_cast<std::uint64_t>(std::clamp<std::int64_t>(line, INT32_MIN, INT32_MAX) + (std::int64_t{1} << 31));
+    const auto s = static_cast<std::uint64_t>(stretch + (std::int64_t{1} << 31));
+    return (l << 32) | s;
+  }
+  static std::int64_t line_of_key(std::uint64_t key) { return static_cast<std::int64_t>(key >> 32) - (std::int64_t{1} << 31); }
+  static std::int64_t stretch_of_key(std::uint64_t key) {
+    return static_cast<std::int64_t>(key & 0xFFFFFFFFu) - (std::int64_t{1} << 31);
+  }
+
+  std::vector<Block> blocks_;
+  std::vector<ChannelSeed> seeds_;
+  std::vector<Point> points_;
+  std::size_t node_budget_ = LATTICE_NODE_BUDGET;
+  BlockAxisIndex index_;
+  std::array<LineSeeds, 2> line_seeds_;
+  std::array<std::vector<Pieces>, 2> pieces_;
+  std::array<std::vector<bool>, 2> grown_;
+  LineGaps gaps_;
+  ChannelLines grown_line_;
+  std::int64_t cost_total_ = 0;
+  bool costs_whole_ = true;
+  std::vector<Weight> weights_;
+  std::array<std::vector<Filed>, 2> filed_;
+  std::array<std::vector<Filed>, 2> long_;  // keyed by line and stretch 0
+  std::uint32_t tag_count_ = 0;
+  std::vector<std::pair<Point, Point>> needs_whole_;
+  std::vector<bool> retired_;  // per tag
+  std::vector<Weight> replacements_;
+};
+
+}  // namespace quernel::router
