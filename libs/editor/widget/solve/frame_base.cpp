@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <type_traits>
 #include <cstdlib>
 
+#include "doc/content.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/solve/commit_wires.h"
 #include "editor/widget/solve/off_lattice.h"
@@ -40,15 +42,32 @@ bool no_pin_rides(doc::PinId) { return false; }
 constexpr std::size_t CHANGED_SHARE = 16;
 
 // A wire's geometry as the base remembers it: its anchors and edge ends
-// (nothing when the presentation holds none).
-void laid_cells_of(const RouteGeometry* g, std::vector<router::Point>& out) {
+// (nothing when the presentation holds none), handed to `visit` in turn.
+template <class Visit>
+void visit_laid_cells(const RouteGeometry* g, Visit&& visit) {
   if (g == nullptr) return;
-  out.push_back(to_router(g->start));
-  out.push_back(to_router(g->end));
+  visit(to_router(g->start));
+  visit(to_router(g->end));
   for (const auto& [id, e] : g->edges) {
-    out.push_back(to_router(e.start));
-    out.push_back(to_router(e.end));
+    visit(to_router(e.start));
+    visit(to_router(e.end));
   }
+}
+
+void laid_cells_of(const RouteGeometry* g, std::vector<router::Point>& out) {
+  visit_laid_cells(g, [&](router::Point p) { out.push_back(p); });
+}
+
+// Whether the wire lies as the base remembers it (`was`): asked of every
+// wire at each takeover, so nothing is copied.
+bool lies_as_remembered(const RouteGeometry* g, std::span<const router::Point> was) {
+  std::size_t next = 0;
+  bool same = true;
+  visit_laid_cells(g, [&](router::Point p) {
+    same = same && next < was.size() && was[next] == p;
+    ++next;
+  });
+  return same && next == was.size();
 }
 
 // What a commit asks of a wire: whether it stores the corners it is drawn
@@ -99,17 +118,26 @@ void list_not_kept(FrameBase& b) {
 }
 
 // The candidates whose records in `d` differ from those the base read.
-ScopeChanges differing(const FrameBase& b, const ScopeChanges& candidates, const doc::Document& d) {
+// `known` lists wires whose record in `d` is already at hand (`known_now`,
+// in its order): a takeover after a commit that stored the corners of the
+// whole sheet compares them all, looking up none.
+ScopeChanges differing(const FrameBase& b, const ScopeChanges& candidates, const doc::Document& d,
+                       std::span<const doc::RouteId> known = {}, std::span<const doc::Route* const> known_now = {}) {
   ScopeChanges out;
   const auto differ = [](const auto* was, const auto* now) { return was == nullptr || now == nullptr || !(*was == *now); };
   for (const doc::BlockId id : candidates.blocks)
     if (differ(b.source.block(id), d.block(id))) out.blocks.push_back(id);
   for (const doc::PinId id : candidates.pins)
     if (differ(b.source.pin(id), d.pin(id))) out.pins.push_back(id);
+  // The candidates ascend: each lookup goes on from the last.
+  auto wire = b.wires.ids.begin();
+  auto at_hand = known.begin();
   for (const doc::RouteId id : candidates.routes) {
-    const auto at = std::ranges::lower_bound(b.wires.ids, id);
-    const doc::Route* was = at != b.wires.ids.end() && *at == id ? b.wires.records[static_cast<std::size_t>(at - b.wires.ids.begin())] : nullptr;
-    if (differ(was, d.route(id))) out.routes.push_back(id);
+    wire = std::lower_bound(wire, b.wires.ids.end(), id);
+    const doc::Route* was = wire != b.wires.ids.end() && *wire == id ? b.wires.records[static_cast<std::size_t>(wire - b.wires.ids.begin())] : nullptr;
+    at_hand = std::lower_bound(at_hand, known.end(), id);
+    const doc::Route* now = at_hand != known.end() && *at_hand == id ? known_now[static_cast<std::size_t>(at_hand - known.begin())] : d.route(id);
+    if (differ(was, now)) out.routes.push_back(id);
   }
   return out;
 }
@@ -278,20 +306,18 @@ bool windows_pay(const ScopeView& view) {
 // asked again. False where the documents differ too much, or so many wires
 // were laid anew that a new base costs less.
 bool take_over(FrameBase& b, const ScopeView& view, const doc::Document& laid) {
-  const std::optional<ScopeChanges> since = scope_changes(b.scope, b.laid, laid);
+  std::vector<const doc::Route*> since_now;
+  const std::optional<ScopeChanges> since = scope_changes(b.scope, b.laid, laid, &since_now);
   if (!since) return false;
-  ScopeChanges carried = differing(b, joined(b.carried, *since), laid);
+  ScopeChanges carried = differing(b, joined(b.carried, *since), laid, since->routes, since_now);
   const std::size_t most = b.wires.ids.size() / CHANGED_SHARE + 1;
   if (change_count(carried) > most) return false;
   const auto& geometry = view.presentation.routes.geometry;
-  std::vector<router::Point> now;
   std::vector<std::uint32_t> relaid;
   for (std::uint32_t k = 0; k < b.wires.ids.size(); ++k) {
     const auto it = geometry.find(b.wires.ids[k]);
-    now.clear();
-    laid_cells_of(it != geometry.end() ? &it->second : nullptr, now);
     const std::span<const router::Point> was(b.laid_cells.data() + b.laid_at[k], b.laid_at[k + 1] - b.laid_at[k]);
-    if (!std::ranges::equal(now, was)) relaid.push_back(k);
+    if (!lies_as_remembered(it != geometry.end() ? &it->second : nullptr, was)) relaid.push_back(k);
   }
   if (relaid.size() > most || b.tiles.late_count() > 8 * most) return false;
   std::vector<router::Point> rebuilt;
@@ -328,39 +354,53 @@ bool take_over(FrameBase& b, const ScopeView& view, const doc::Document& laid) {
 
 }  // namespace
 
-std::optional<ScopeChanges> scope_changes(doc::BlockId scope, const doc::Document& before, const doc::Document& later) {
+std::optional<ScopeChanges> scope_changes(doc::BlockId scope, const doc::Document& before, const doc::Document& later,
+                                          std::vector<const doc::Route*>* routes_now) {
+  if (routes_now != nullptr) routes_now->clear();
   if (before.stamp() == later.stamp()) return ScopeChanges{};
-  const DocChanges changes = changed_scopes(before, later);
+  // The maps are compared here, not through `changed_scopes`: each changed
+  // record comes with both its versions, looked up in neither document.
   ScopeChanges out;
+  bool apart = false;  // the later document makes, removes or moves one of the scope's records
   const auto in_scope = [&](const doc::Block* block) { return block != nullptr && block->parent == scope; };
-  for (const doc::BlockId id : changes.blocks) {
-    const bool was = in_scope(before.block(id));
-    const bool now = in_scope(later.block(id));
-    if (was != now) return std::nullopt;
-    if (was) out.blocks.push_back(id);
-  }
+  using BlockPtr = std::shared_ptr<const doc::Block>;
+  before.content().blocks.diff(later.content().blocks, same_record<doc::Block>,
+                               [&](doc::BlockId id, const BlockPtr* was, const BlockPtr* now) {
+                                 const bool in_was = was != nullptr && in_scope(was->get());
+                                 const bool in_now = now != nullptr && in_scope(now->get());
+                                 if (in_was != in_now) apart = true;
+                                 if (in_was) out.blocks.push_back(id);
+                               });
+  if (apart) return std::nullopt;
   // A pin of the scope: a port of it, or a pin of one of its child blocks.
   const auto pin_in_scope = [&](const doc::Document& d, const doc::Pin* pin) {
     return pin != nullptr && (pin->owner == scope || in_scope(d.block(pin->owner)));
   };
-  for (const doc::PinId id : changes.pins) {
-    const doc::Pin* was = before.pin(id);
-    const doc::Pin* now = later.pin(id);
-    const bool in_was = pin_in_scope(before, was);
-    const bool in_now = pin_in_scope(later, now);
-    if (!in_was && !in_now) continue;
-    if (!in_was || !in_now || was->owner != now->owner) return std::nullopt;
-    out.pins.push_back(id);
-  }
-  for (const doc::RouteId id : changes.routes) {
-    const doc::Route* was = before.route(id);
-    const doc::Route* now = later.route(id);
-    const bool in_was = was != nullptr && was->owner == scope;
-    const bool in_now = now != nullptr && now->owner == scope;
-    if (!in_was && !in_now) continue;
-    if (!in_was || !in_now || was->from != now->from || was->to != now->to) return std::nullopt;
-    out.routes.push_back(id);
-  }
+  using PinPtr = std::shared_ptr<const doc::Pin>;
+  before.content().pins.diff(later.content().pins, same_record<doc::Pin>,
+                             [&](doc::PinId id, const PinPtr* was_at, const PinPtr* now_at) {
+                               const doc::Pin* was = was_at != nullptr ? was_at->get() : nullptr;
+                               const doc::Pin* now = now_at != nullptr ? now_at->get() : nullptr;
+                               const bool in_was = pin_in_scope(before, was);
+                               const bool in_now = pin_in_scope(later, now);
+                               if (!in_was && !in_now) return;
+                               if (!in_was || !in_now || was->owner != now->owner) apart = true;
+                               out.pins.push_back(id);
+                             });
+  if (apart) return std::nullopt;
+  using RoutePtr = std::shared_ptr<const doc::Route>;
+  before.content().routes.diff(later.content().routes, same_record<doc::Route>,
+                               [&](doc::RouteId id, const RoutePtr* was_at, const RoutePtr* now_at) {
+                                 const doc::Route* was = was_at != nullptr ? was_at->get() : nullptr;
+                                 const doc::Route* now = now_at != nullptr ? now_at->get() : nullptr;
+                                 const bool in_was = was != nullptr && was->owner == scope;
+                                 const bool in_now = now != nullptr && now->owner == scope;
+                                 if (!in_was && !in_now) return;
+                                 if (!in_was || !in_now || was->from != now->from || was->to != now->to) apart = true;
+                                 out.routes.push_back(id);
+                                 if (routes_now != nullptr) routes_now->push_back(now);
+                               });
+  if (apart) return std::nullopt;
   return out;
 }
 

@@ -137,8 +137,11 @@ std::shared_ptr<presentation::FrameBase> frame_base_over(const ScopeView& view, 
 void rebase_after_commit(const ScopeView& view, const doc::Document& laid,
                          std::span<const std::pair<doc::RouteId, std::vector<doc::Waypoint>>> answers);
 
+// `routes_now`, when given, gets the later document's record of each wire
+// listed, in the list's order.
 std::optional<ScopeChanges> scope_changes(doc::BlockId scope, const doc::Document& earlier,
-                                          const doc::Document& later);
+                                          const doc::Document& later,
+                                          std::vector<const doc::Route*>* routes_now = nullptr);
 // Each list of both, ascending, each once.
 ScopeChanges joined(const ScopeChanges& a, const ScopeChanges& b);
 

@@ -6,16 +6,6 @@
 #include "doc/content.h"
 
 namespace quernel::editor::widget {
-namespace {
-
-// Records the two documents share compare by pointer alone; the map's diff
-// skips the subtrees they share unseen.
-template <class T>
-bool same_record(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
-  return a == b || *a == *b;
-}
-
-}  // namespace
 
 DocChanges changed_scopes(const doc::Document& before, const doc::Document& after) {
   DocChanges out;

@@ -4,6 +4,7 @@
 // pins and its own pins (its ports), and nothing else, so a scope none of
 // whose such records changed lays every wire exactly as before.
 
+#include <memory>
 #include <vector>
 
 #include "doc/document.h"
@@ -24,6 +25,13 @@ struct DocChanges {
   std::vector<doc::PinId> pins;
   std::vector<doc::BlockId> blocks;
 };
+
+// Records the two documents share compare by pointer alone; the maps' diff
+// skips the subtrees they share unseen.
+template <class T>
+bool same_record(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
+  return a == b || *a == *b;
+}
 
 // Compares the block, pin and wire records of the two documents: parts of
 // the record maps the two share are skipped, so the cost follows the
