@@ -35,6 +35,47 @@ std::optional<bool> ask_tiles(const RectTiles* tiles, router::Point a, router::P
                          std::max(a.y.value, b.y.value), f);
 }
 
+// Whether the rectangle holds the point, edges included.
+bool holds_point(const router::Block& r, std::int32_t x, std::int32_t y) {
+  return holds(r.y0, r.y1, y) && r.x0 <= x && x <= r.x1;
+}
+
+// A leg from a to b along one axis: the line it runs on and the stretch
+// [lo, hi] it spans. None for a point or a slanted pair, which nothing
+// blocks or hugs.
+struct Leg {
+  bool horizontal;
+  std::int32_t line;
+  std::int32_t lo;
+  std::int32_t hi;
+};
+
+std::optional<Leg> leg_of(router::Point a, router::Point b) {
+  const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
+  const bool horizontal = ya == yb && xa != xb;
+  const bool vertical = xa == xb && ya != yb;
+  if (!horizontal && !vertical) return std::nullopt;
+  if (horizontal) return Leg{true, ya, std::min(xa, xb), std::max(xa, xb)};
+  return Leg{false, xa, std::min(ya, yb), std::max(ya, yb)};
+}
+
+// Whether the rectangle's inside overlaps the leg's stretch, across the
+// leg's axis (its line is asked apart).
+bool across(const Leg& leg, const router::Block& r) {
+  return leg.horizontal ? leg.lo < r.x1 && r.x0 < leg.hi : leg.lo < r.y1 && r.y0 < leg.hi;
+}
+
+// Whether the rectangle lies on the leg's line and across its stretch.
+bool blocks_leg(const Leg& leg, const router::Block& r) {
+  return (leg.horizontal ? holds(r.y0, r.y1, leg.line) : holds(r.x0, r.x1, leg.line)) && across(leg, r);
+}
+
+// Whether the rectangle has an edge within one cell of the leg and hugs it.
+bool hugs_leg(const Leg& leg, const router::Block& r, router::Point a, router::Point b) {
+  return (leg.horizontal ? holds_near(r.y0, r.y1, leg.line) : holds_near(r.x0, r.x1, leg.line)) &&
+         r.hugs_wire(a.x.value, a.y.value, b.x.value, b.y.value, 1);
+}
+
 }  // namespace
 
 Obstacles::Obstacles(std::vector<router::Block> rects) : rects_(std::move(rects)) {
@@ -100,49 +141,35 @@ template <class Skip>
 bool Obstacles::covers_but(router::Point p, Skip&& skip) const {
   const std::int32_t x = p.x.value;
   const std::int32_t y = p.y.value;
-  const auto answer = ask_tiles(tiles(), p, p, [&](std::uint32_t k) {
-    const router::Block& r = rects_[k];
-    return !skip(k) && holds(r.y0, r.y1, y) && r.x0 <= x && x <= r.x1;
-  });
+  const auto answer = ask_tiles(tiles(), p, p, [&](std::uint32_t k) { return !skip(k) && holds_point(rects_[k], x, y); });
   if (answer) return *answer;
   return any_under(rows_, y, [&](std::uint32_t k) { return !skip(k) && rects_[k].x0 <= x && x <= rects_[k].x1; });
 }
 
 template <class Skip>
 bool Obstacles::blocks_but(router::Point a, router::Point b, Skip&& skip) const {
-  const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
-  const bool horizontal = ya == yb && xa != xb;
-  const bool vertical = xa == xb && ya != yb;
-  if (!horizontal && !vertical) return false;
-  const std::int32_t line = horizontal ? ya : xa;
-  const std::int32_t lo = horizontal ? std::min(xa, xb) : std::min(ya, yb);
-  const std::int32_t hi = horizontal ? std::max(xa, xb) : std::max(ya, yb);
-  const auto across = [&](std::uint32_t k) {
-    const router::Block& r = rects_[k];
-    return !skip(k) && (horizontal ? lo < r.x1 && r.x0 < hi : lo < r.y1 && r.y0 < hi);
-  };
-  const auto answer = ask_tiles(tiles(), a, b, [&](std::uint32_t k) {
-    const router::Block& r = rects_[k];
-    return (horizontal ? holds(r.y0, r.y1, line) : holds(r.x0, r.x1, line)) && across(k);
-  });
+  const std::optional<Leg> leg = leg_of(a, b);
+  if (!leg) return false;
+  const auto answer =
+      ask_tiles(tiles(), a, b, [&](std::uint32_t k) { return !skip(k) && blocks_leg(*leg, rects_[k]); });
   if (answer) return *answer;
-  return any_under(horizontal ? rows_ : cols_, line, across);
+  // A rectangle filed under the line holds it.
+  return any_under(leg->horizontal ? rows_ : cols_, leg->line,
+                   [&](std::uint32_t k) { return !skip(k) && across(*leg, rects_[k]); });
 }
 
 template <class Skip>
 bool Obstacles::hugs_but(router::Point a, router::Point b, Skip&& skip) const {
-  const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
-  const bool horizontal = ya == yb && xa != xb;
-  const bool vertical = xa == xb && ya != yb;
-  if (!horizontal && !vertical) return false;
-  const auto hug = [&](std::uint32_t k) { return !skip(k) && rects_[k].hugs_wire(xa, ya, xb, yb, 1); };
-  const auto answer = ask_tiles(tiles(), a, b, [&](std::uint32_t k) {
-    const router::Block& r = rects_[k];
-    return (horizontal ? holds_near(r.y0, r.y1, ya) : holds_near(r.x0, r.x1, xa)) && hug(k);
-  });
+  const std::optional<Leg> leg = leg_of(a, b);
+  if (!leg) return false;
+  const auto answer =
+      ask_tiles(tiles(), a, b, [&](std::uint32_t k) { return !skip(k) && hugs_leg(*leg, rects_[k], a, b); });
   if (answer) return *answer;
-  const router::IntervalIndex& index = horizontal ? rows_ : cols_;
-  const std::int64_t line = horizontal ? ya : xa;
+  const auto hug = [&](std::uint32_t k) {
+    return !skip(k) && rects_[k].hugs_wire(a.x.value, a.y.value, b.x.value, b.y.value, 1);
+  };
+  const router::IntervalIndex& index = leg->horizontal ? rows_ : cols_;
+  const std::int64_t line = leg->line;
   // Every rectangle with an edge line within one cell of the leg is filed
   // under one of these three lines.
   return any_under(index, line - 1, hug) || any_under(index, line, hug) || any_under(index, line + 1, hug);
@@ -160,39 +187,21 @@ bool Obstacles::covers(router::Point p) const {
   const std::int32_t x = p.x.value;
   const std::int32_t y = p.y.value;
   return base_->covers_but(p, [&](std::uint32_t k) { return moved_away(k); }) ||
-         std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) {
-           return holds(m.second.y0, m.second.y1, y) && m.second.x0 <= x && x <= m.second.x1;
-         });
+         std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) { return holds_point(m.second, x, y); });
 }
 
 bool Obstacles::blocks(router::Point a, router::Point b) const {
   if (!base_) return blocks_but(a, b, NONE_SKIPPED);
   if (base_->blocks_but(a, b, [&](std::uint32_t k) { return moved_away(k); })) return true;
-  const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
-  const bool horizontal = ya == yb && xa != xb;
-  const bool vertical = xa == xb && ya != yb;
-  if (!horizontal && !vertical) return false;
-  const std::int32_t line = horizontal ? ya : xa;
-  const std::int32_t lo = horizontal ? std::min(xa, xb) : std::min(ya, yb);
-  const std::int32_t hi = horizontal ? std::max(xa, xb) : std::max(ya, yb);
-  return std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) {
-    const router::Block& r = m.second;
-    return (horizontal ? holds(r.y0, r.y1, line) : holds(r.x0, r.x1, line)) &&
-           (horizontal ? lo < r.x1 && r.x0 < hi : lo < r.y1 && r.y0 < hi);
-  });
+  const std::optional<Leg> leg = leg_of(a, b);
+  return leg && std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) { return blocks_leg(*leg, m.second); });
 }
 
 bool Obstacles::hugs(router::Point a, router::Point b) const {
   if (!base_) return hugs_but(a, b, NONE_SKIPPED);
   if (base_->hugs_but(a, b, [&](std::uint32_t k) { return moved_away(k); })) return true;
-  const std::int32_t xa = a.x.value, ya = a.y.value, xb = b.x.value, yb = b.y.value;
-  const bool horizontal = ya == yb && xa != xb;
-  const bool vertical = xa == xb && ya != yb;
-  if (!horizontal && !vertical) return false;
-  return std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) {
-    const router::Block& r = m.second;
-    return (horizontal ? holds_near(r.y0, r.y1, ya) : holds_near(r.x0, r.x1, xa)) && r.hugs_wire(xa, ya, xb, yb, 1);
-  });
+  const std::optional<Leg> leg = leg_of(a, b);
+  return leg && std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) { return hugs_leg(*leg, m.second, a, b); });
 }
 
 }  // namespace quernel::editor::widget
