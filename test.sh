@@ -12,7 +12,10 @@
 # with clang 16 the fuzz targets link that build too, so the libraries are
 # compiled once for all three. QUERNEL_SKIP_SANITIZE=1 runs the unit tests
 # and the package check in the plain debug build instead, QUERNEL_SKIP_FUZZ=1
-# leaves the fuzz targets out. The builds, CTest and the fuzz run use
+# leaves the fuzz targets out. QUERNEL_TSAN=1 also builds the session tests
+# with ThreadSanitizer (preset sanitize-thread, clang 16) and runs those
+# that drive sessions on several threads; it is left out unless asked, as
+# its build of the libraries takes as long again. The builds, CTest and the fuzz run use
 # CMAKE_BUILD_PARALLEL_LEVEL jobs (the number of cores unless set), as
 # ./run.sh does. Exits non-zero on any failure.
 set -euo pipefail
@@ -71,6 +74,17 @@ if [ "${QUERNEL_SKIP_SANITIZE:-0}" = 1 ]; then
 fi
 timed "$preset build (tests and libraries)" build "$preset" "quernel_tests quernel_libraries"
 timed "$preset tests" ctest --preset "$preset" -j "$jobs" -LE bench
+
+# Sessions on several threads under ThreadSanitizer, when asked.
+if [ "${QUERNEL_TSAN:-0}" = 1 ]; then
+  if command -v clang++-16 >/dev/null; then
+    timed "sanitize-thread build (session tests)" build sanitize-thread editor_session_tests
+    timed "sanitize-thread: sessions on threads" env TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
+      build/sanitize-thread/libs/editor/editor_session_tests --gtest_filter='SessionCopies.*'
+  else
+    printf '\n== ThreadSanitizer tests skipped (clang++-16 not present)\n'
+  fi
+fi
 
 # The hosts take the flags the installed libraries were compiled with, from
 # CMake's CXXFLAGS and LDFLAGS, read when a build folder is first configured.

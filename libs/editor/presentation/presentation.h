@@ -20,6 +20,7 @@
 #include "editor/presentation/route.h"
 #include "editor/presentation/text_extents.h"
 #include "editor/presentation/tile_index.h"
+#include "editor/presentation/unshared.h"
 
 namespace quernel::editor::presentation {
 
@@ -126,11 +127,13 @@ struct Presentation {
     std::optional<Overwritten> overwritten;
     std::optional<Frame> frame;
     // Kept by the route tool's frames, keyed by what they are built from.
-    std::shared_ptr<FrameInputs> frame_inputs;
+    // Both are written in place by the frames and commits that read them,
+    // so a copy of the presentation (of a session) starts without them.
+    Unshared<FrameInputs> frame_inputs;
     // Kept by the preview frames and the commits over a big scope, for the
     // document whose geometry it holds; `laid_count` counts the refreshes
     // that laid geometry, for it to tell when to look again.
-    std::shared_ptr<FrameBase> frame_base;
+    Unshared<FrameBase> frame_base;
     std::uint64_t laid_count = 0;
     // The sites of the geometry laid for `laid`, while their stamp is its.
     std::optional<Sites> sites;

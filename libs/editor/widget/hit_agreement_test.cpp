@@ -20,6 +20,7 @@
 #include "editor/widget/hit/hit_resolve.h"
 #include "editor/widget/hit/hit_sites.h"
 #include "editor/widget/hit/hit_texts.h"
+#include "editor/widget/scene.h"
 #include "editor/widget/wires/materialize_direct.h"
 #include "editor/widget/testing/hit_scene.h"
 #include "editor/widget/testing/pointer_print.h"
