@@ -2,12 +2,17 @@
 // Hand-made hostile documents shared by the benchmarks that open them: one
 // wire of many corners zigzagging down a column between two blocks, one
 // block holding many pins, one per row, two tall blocks joined by many
-// parallel wires, chains of nested scopes each holding a wired pair, and one
-// block holding many.
+// parallel wires, chains of nested scopes each holding a wired pair, one
+// block holding many, and many blocks with an icon each.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "doc/asset.h"
+#include "doc/hash.h"
+#include "doc/shared_bytes.h"
 
 namespace quernel::bench_sample {
 
@@ -152,6 +157,30 @@ inline std::string closed_block_document(int blocks) {
            R"(},"size":{"w":8,"h":4}}})";
   });
   out += "}}";
+  return out;
+}
+
+// Free pixels in a document's fixed-point values.
+inline std::string frac(std::int64_t px) { return std::to_string(px * (std::int64_t{1} << 24)); }
+
+// The picture of `icons_document`'s icons, in the JSON string of its asset.
+inline constexpr std::string_view ICON_SVG =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><rect width='16' height='16'/></svg>";
+
+// `blocks` blocks at the root in rows of 300, no pin and no wire, each
+// with an icon of the one picture `svg` (ICON_SVG unless given).
+inline std::string icons_document(int blocks, const std::string& svg = std::string(ICON_SVG)) {
+  const std::string hash = doc::hex_text(doc::Asset::svg(doc::SharedBytes::copy_of(svg)).hash().bytes);
+  std::string out = "{\"version\":3,\"blocks\":{";
+  append_list(out, blocks, [&](int k) {
+    const int x = k % 300 * 12;
+    const int y = k / 300 * 8;
+    out += "\"b" + std::to_string(k) + R"(":{"rect":{"top_left":{"x":)" + std::to_string(x) + R"(,"y":)" +
+           std::to_string(y) + R"(},"size":{"w":8,"h":4}},"icon":{"asset":")" + hash + R"(","rect":{"top_left":{"x":)" +
+           frac(15 * x + 30) + R"(,"y":)" + frac(15 * y + 15) + R"(},"size":{"w":)" + frac(30) + R"(,"h":)" + frac(30) +
+           "}}}}";
+  });
+  out += R"(},"assets":{")" + hash + R"(":{"svg":")" + svg + "\"}}}";
   return out;
 }
 

@@ -8,14 +8,20 @@
 // allocator as it starts, untuned, as a plain host has it):
 //   - 25,000 and 10^5 text boxes at the root, each of its own text, one of
 //     them dragged;
-//   - 10^5 West pins on one block 300,001 cells high, the block dragged.
+//   - 10^5 West pins on one block 300,001 cells high, the block dragged;
+//   - 10^4 and 10^5 blocks at the root, each with an icon, no wire, one of
+//     them dragged.
 // Reported: the file's size, the open, the first draw, the slowest later
 // draw, the first and the slowest drag frame in ms, the drag frame over the
-// later draw, and the resident peak of the whole run.
+// later draw, the resident peak after the later draws (`draw_peak_MB`) and
+// after the drag frames (`peak_MB`, the whole run's).
 // Goals: with the text boxes, every drag frame at most 1.5x the slowest
 // later draw (before: 5 to 7 times, the frame's list grown op by op and its
 // texts looked up outside a pass); with the pins, every drag frame under
-// 0.7 s on a quiet machine.
+// 0.7 s on a quiet machine; with the icons, every drag frame at most 1.5x
+// the slowest later draw, growing at most 11x from 10^4 to 10^5, and the
+// peak at most 1.2x the draws' (before: 4.6 and 20x the draw, 9.3x growth,
+// a router built over every block of a scope with no wire to lay).
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,12 +41,14 @@ namespace {
 
 using namespace quernel;
 
-enum Shape : int64_t { TextBoxes, PinsOnABlock };
+enum Shape : int64_t { TextBoxes, PinsOnABlock, BlockIcons };
 
 constexpr int FRAMES = 3;
 constexpr int PINS = 100'000;
 constexpr int PINS_BLOCK_HEIGHT = 300'001;
 constexpr double FRAME_OVER_DRAW_GOAL = 1.5;
+constexpr double ICONS_GROWTH_GOAL = 11;
+constexpr double ICONS_PEAK_GOAL = 1.2;
 constexpr double PINS_FRAME_GOAL_MS = 700;
 // A child still running after this long is stopped and the case reported
 // as failed.
@@ -48,6 +56,7 @@ constexpr unsigned CHILD_SECONDS = 300;
 
 std::string document(Shape shape, int n) {
   if (shape == PinsOnABlock) return bench_sample::pins_on_a_block_document(PINS, PINS_BLOCK_HEIGHT);
+  if (shape == BlockIcons) return bench_sample::icons_document(n);
   std::string out = R"({"version":3,"texts":{)";
   bench_sample::append_list(out, n, [&](int k) {
     out += "\"t" + std::to_string(k) + R"(":{"text":"note )" + std::to_string(k) + R"(","pos":{"x":)" +
@@ -60,6 +69,7 @@ std::string document(Shape shape, int n) {
 // The shape dragged: a text box amid the others, or the block.
 editor::shape::ShapeId dragged(Shape shape, int n) {
   if (shape == PinsOnABlock) return editor::shape::ShapeId::rect(doc::BlockId{1});
+  if (shape == BlockIcons) return editor::shape::ShapeId::rect(doc::BlockId{static_cast<uint32_t>(n / 2)});
   return editor::shape::ShapeId::text(doc::TextId{static_cast<uint32_t>(n / 2)});
 }
 
@@ -88,6 +98,7 @@ struct Figures {
   double later_ms = 0;       // the slowest later draw
   double first_frame_ms = 0;  // the first drag frame
   double frame_ms = 0;       // the slowest drag frame
+  double draw_peak_mb = 0;   // after the later draws
   double peak_mb = 0;
 };
 
@@ -95,6 +106,7 @@ Figures measure(Shape shape, int n) {
   alarm(CHILD_SECONDS);
   bench_sample::HostDraws draws(document(shape, n), FRAMES);
   Figures out{draws.file_mb, draws.open_ms, draws.first.ms, draws.later_ms};
+  out.draw_peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
   const editor::shape::ShapeId moved = dragged(shape, n);
   for (int i = 1; i <= FRAMES; ++i) {
     const double ms = drag_frame_ms(draws.scene, draws.first, moved, i);
@@ -104,6 +116,10 @@ Figures measure(Shape shape, int n) {
   out.peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
   return out;
 }
+
+// The icons' frame over the later draw at 10^4, for the growth (the cases
+// run in the order registered).
+double icons_smaller_ms = 0;
 
 void BM_HostileDragFrame(benchmark::State& state) {
   const auto shape = static_cast<Shape>(state.range(0));
@@ -118,10 +134,23 @@ void BM_HostileDragFrame(benchmark::State& state) {
   state.counters["first_frame_ms"] = figures.first_frame_ms;
   state.counters["frame_ms"] = figures.frame_ms;
   state.counters["frame_x_later"] = frame_x_draw;
+  state.counters["draw_peak_MB"] = figures.draw_peak_mb;
   state.counters["peak_MB"] = figures.peak_mb;
   std::string label;
   bool met = false;
-  if (shape == TextBoxes) {
+  if (shape == BlockIcons) {
+    const double peak_x_draw = figures.peak_mb / figures.draw_peak_mb;
+    state.counters["peak_x_draw"] = peak_x_draw;
+    label = std::to_string(n) + " blocks with icons, no wire, one dragged; goal: frame_x_later <= 1.5, peak_x_draw <= 1.2";
+    met = frame_x_draw <= FRAME_OVER_DRAW_GOAL && peak_x_draw <= ICONS_PEAK_GOAL;
+    if (icons_smaller_ms > 0) {
+      const double growth = figures.frame_ms / icons_smaller_ms;
+      state.counters["frame_x10"] = growth;
+      label += ", frame_x10 <= 11";
+      met = met && growth <= ICONS_GROWTH_GOAL;
+    }
+    icons_smaller_ms = figures.frame_ms;
+  } else if (shape == TextBoxes) {
     label = std::to_string(n) + " text boxes, one dragged; goal: frame_x_later <= 1.5";
     met = frame_x_draw <= FRAME_OVER_DRAW_GOAL;
   } else {
@@ -135,6 +164,8 @@ BENCHMARK(BM_HostileDragFrame)
     ->Args({TextBoxes, 25'000})
     ->Args({TextBoxes, 100'000})
     ->Args({PinsOnABlock, PINS})
+    ->Args({BlockIcons, 10'000})
+    ->Args({BlockIcons, 100'000})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

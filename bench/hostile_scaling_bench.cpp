@@ -49,21 +49,14 @@ constexpr double BIG_ICONS_DRAW_GOAL_MS = 100;
 // A child still running after this long is stopped and the case reported
 // as failed.
 constexpr unsigned CHILD_SECONDS = 300;
-// Free pixels in a distance along a wire.
-constexpr std::int64_t FRAC_PER_PX = std::int64_t{1} << 24;
-// The picture every icon shows, in the JSON string of its asset.
-constexpr std::string_view ICON_SVG =
-    "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><rect width='16' height='16'/></svg>";
 constexpr std::size_t BIG_ICON_BYTES = std::size_t{1} << 20;
 
 std::string icon_svg(Shape shape) {
-  if (shape != BigIcons) return std::string(ICON_SVG);
+  if (shape != BigIcons) return std::string(bench_sample::ICON_SVG);
   std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'><!-- ";
   svg.append(BIG_ICON_BYTES - svg.size() - 10, 'x');
   return svg + " --></svg>";
 }
-
-std::string frac(std::int64_t px) { return std::to_string(px * FRAC_PER_PX); }
 
 std::string document(Shape shape, int n) {
   std::string out = "{\"version\":3,";
@@ -78,7 +71,7 @@ std::string document(Shape shape, int n) {
              R"("waypoints":[{"pos":{"x":20,"y":6}},{"pos":{"x":20,"y":36}},{"pos":{"x":30,"y":36}},)"
              R"({"pos":{"x":30,"y":6}}]}},"route_labels":{)";
       list([&](int k) {
-        out += "\"x" + std::to_string(k) + R"(":{"owner":"r1","pos":)" + frac(k * 7919LL % 1200) + "}";
+        out += "\"x" + std::to_string(k) + R"(":{"owner":"r1","pos":)" + bench_sample::frac(k * 7919LL % 1200) + "}";
       });
       out += "}}";
       break;
@@ -94,20 +87,8 @@ std::string document(Shape shape, int n) {
       out += "}}";
       break;
     case BlockIcons:
-    case BigIcons: {
-      const std::string svg = icon_svg(shape);
-      const std::string hash = doc::hex_text(doc::Asset::svg(doc::SharedBytes::copy_of(svg)).hash().bytes);
-      out += R"("blocks":{)";
-      list([&](int k) {
-        const int x = k % 300 * 12;
-        const int y = k / 300 * 8;
-        out += "\"b" + std::to_string(k) + R"(":{"rect":{"top_left":{"x":)" + std::to_string(x) + R"(,"y":)" +
-               std::to_string(y) + R"(},"size":{"w":8,"h":4}},"icon":{"asset":")" + hash + R"(","rect":{"top_left":{"x":)" + frac(15 * x + 30) + R"(,"y":)" + frac(15 * y + 15) +
-               R"(},"size":{"w":)" + frac(30) + R"(,"h":)" + frac(30) + "}}}}";
-      });
-      out += R"(},"assets":{")" + hash + R"(":{"svg":")" + svg + "\"}}}";
-      break;
-    }
+    case BigIcons:
+      return bench_sample::icons_document(n, icon_svg(shape));
   }
   return out;
 }

@@ -35,4 +35,27 @@ void order_by_bucket(std::span<const T> items, std::size_t buckets, BucketOf&& b
   starts[0] = 0;
 }
 
+// Sorts the items stably by an integer key (`key_of`, 64-bit): counted
+// into buckets when the keys span few enough values, else compared.
+template <class T, class KeyOf>
+void stable_sort_by_key(std::vector<T>& items, KeyOf&& key_of) {
+  if (items.size() < 2) return;
+  std::int64_t lo = key_of(items.front());
+  std::int64_t hi = lo;
+  for (const T& item : items) {
+    const std::int64_t k = key_of(item);
+    lo = std::min(lo, k);
+    hi = std::max(hi, k);
+  }
+  if (few_enough_buckets(lo, hi, items.size())) {
+    std::vector<std::uint32_t> starts;
+    std::vector<T> out;
+    order_by_bucket(std::span<const T>(items), static_cast<std::size_t>(hi - lo + 1),
+                    [&](const T& item) { return static_cast<std::size_t>(key_of(item) - lo); }, starts, out);
+    items.swap(out);
+    return;
+  }
+  std::stable_sort(items.begin(), items.end(), [&](const T& a, const T& b) { return key_of(a) < key_of(b); });
+}
+
 }  // namespace quernel::router

@@ -11,14 +11,17 @@
 
 namespace quernel::router {
 
-std::array<ChannelSeed, 8> moat_ring(const Block& b, std::int32_t margin, Cost cost) {
+std::int32_t moat_line(std::int32_t edge, std::int32_t margin, bool before) {
   // Moat lines of blocks near the 32-bit limits stop at the limits.
-  using base::saturating_narrow;
   const std::int64_t d = std::int64_t{margin} + 2;
-  const auto left = saturating_narrow<std::int32_t>(b.x0 - d);
-  const auto right = saturating_narrow<std::int32_t>(b.x1 + d);
-  const auto top = saturating_narrow<std::int32_t>(b.y0 - d);
-  const auto bottom = saturating_narrow<std::int32_t>(b.y1 + d);
+  return base::saturating_narrow<std::int32_t>(before ? edge - d : edge + d);
+}
+
+std::array<ChannelSeed, 8> moat_ring(const Block& b, std::int32_t margin, Cost cost) {
+  const std::int32_t left = moat_line(b.x0, margin, true);
+  const std::int32_t right = moat_line(b.x1, margin, false);
+  const std::int32_t top = moat_line(b.y0, margin, true);
+  const std::int32_t bottom = moat_line(b.y1, margin, false);
   return {ChannelSeed{left, b.y0, cost, true},     ChannelSeed{left, b.y1, cost, true},
           ChannelSeed{right, b.y0, cost, true},    ChannelSeed{right, b.y1, cost, true},
           ChannelSeed{b.x0, top, cost, false},     ChannelSeed{b.x1, top, cost, false},
@@ -28,7 +31,7 @@ std::array<ChannelSeed, 8> moat_ring(const Block& b, std::int32_t margin, Cost c
 std::array<ChannelSeed, 8 * MOAT_RINGS> moat_seeds(const Block& b) {
   std::array<ChannelSeed, 8 * MOAT_RINGS> out;
   for (std::int32_t margin = 0; margin < MOAT_RINGS; ++margin) {
-    const std::array<ChannelSeed, 8> ring = moat_ring(b, margin, margin == 0 ? INNER_MOAT_COST : OUTER_MOAT_COST);
+    const std::array<ChannelSeed, 8> ring = moat_ring(b, margin, moat_cost(margin));
     std::copy(ring.begin(), ring.end(), out.begin() + 8 * margin);
   }
   return out;
@@ -44,6 +47,11 @@ void RouterNGBuilder::add_block(std::int32_t xa, std::int32_t ya, std::int32_t x
 void RouterNGBuilder::add_block(float xa, float ya, float xb, float yb) {
   using geom::grid::cells_of;
   add_block(cells_of(xa), cells_of(ya), cells_of(xb), cells_of(yb));
+}
+
+void RouterNGBuilder::add_bare_block(float xa, float ya, float xb, float yb) {
+  using geom::grid::cells_of;
+  blocks.push_back(Block::from_corners(cells_of(xa), cells_of(ya), cells_of(xb), cells_of(yb)));
 }
 
 void RouterNGBuilder::add_routing_moat(std::int32_t xa, std::int32_t ya, std::int32_t xb,
@@ -84,6 +92,15 @@ ClosedRouter RouterNGBuilder::build_closed() && {
     build_into(*this, router, scratch);
   }
   return ClosedRouter(std::move(router));
+}
+
+void RouterNGBuilder::fill_in_lists_of(ClosedRouter& router) {
+  blocks.swap(router.router_.blocks);
+  seeds.swap(router.router_.requests.seeds);
+  points.swap(router.router_.requests.points);
+  blocks.clear();
+  seeds.clear();
+  points.clear();
 }
 
 void RouterNGBuilder::rebuild_closed(ClosedRouter& router) && {

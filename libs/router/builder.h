@@ -25,6 +25,13 @@ inline constexpr std::int32_t MOAT_RINGS = 5;
 // nothing the block seeds lies farther.
 inline constexpr std::int32_t MOAT_REACH = MOAT_RINGS + 1;
 
+// The line of the moat ring `margin` (0 innermost) beyond a block's edge at
+// `edge`: `margin` + 2 cells before it (`before`: a left or top edge) or
+// after it, stopping at the 32-bit limits.
+std::int32_t moat_line(std::int32_t edge, std::int32_t margin, bool before);
+// What a cell of the ring `margin` costs, as `moat_seeds` seeds it.
+constexpr Cost moat_cost(std::int32_t margin) { return margin == 0 ? INNER_MOAT_COST : OUTER_MOAT_COST; }
+
 // The eight seeds of one moat ring `margin` + 2 cells outside the block: a
 // vertical channel at each end of the left and right sides and a
 // horizontal one at each end of the top and bottom.
@@ -46,6 +53,9 @@ struct RouterNGBuilder {
   // The same from world pixels: each value becomes round(v / 15) cells,
   // halves away from zero, saturating; NaN gives 0.
   void add_block(float xa, float ya, float xb, float yb);
+  // The block alone, without its moat rings' seeds: for a lattice that
+  // seeds the rings of its blocks itself (`LatticeBase`'s moated blocks).
+  void add_bare_block(float xa, float ya, float xb, float yb);
 
   // The seeds of one moat ring (`moat_ring`) of the block with these corners.
   void add_routing_moat(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb,
@@ -59,6 +69,10 @@ struct RouterNGBuilder {
   // The router then answers exactly as one `build_closed` gives. The
   // builder is left the router's old lists, emptied, to fill again.
   void rebuild_closed(ClosedRouter& router) &&;
+  // Takes the lists of a router about to be rebuilt from this builder, in
+  // place of its own, emptied: they are filled in memory the router has
+  // touched already. The router answers nothing until it is rebuilt.
+  void fill_in_lists_of(ClosedRouter& router);
 };
 
 }  // namespace quernel::router

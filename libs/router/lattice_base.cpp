@@ -1,8 +1,10 @@
 #include "router/lattice_base.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/assert.h"
+#include "base/huge_pages.h"
 #include "base/thread_kept.h"
 
 namespace quernel::router {
@@ -14,23 +16,95 @@ std::array<LineSeeds, 2>* kept_lines() { return base::thread_kept<std::array<Lin
 
 }  // namespace
 
-LatticeBase::LatticeBase(RouterNGBuilder&& inputs)
+LatticeBase::LatticeBase(RouterNGBuilder&& inputs, std::size_t moated)
     : blocks_(std::move(inputs.blocks)),
       seeds_(std::move(inputs.seeds)),
       points_(std::move(inputs.points)),
-      node_budget_(inputs.node_budget) {
+      node_budget_(inputs.node_budget),
+      moated_(moated) {
   inputs.blocks.clear();
   inputs.seeds.clear();
   inputs.points.clear();
+  QUERNEL_ASSERT(moated_ <= blocks_.size(), "the moated blocks are among the blocks");
   index_ = BlockAxisIndex::build(blocks_);
   if (std::array<LineSeeds, 2>* kept = kept_lines()) line_seeds_.swap(*kept);
   LineSeeds::refill(seeds_, points_, line_seeds_[ROWS], line_seeds_[COLS]);
+  file_moats();
   for (const std::size_t ax : {ROWS, COLS}) {
-    pieces_[ax].resize(line_seeds_[ax].lines.size());
-    grown_[ax].assign(line_seeds_[ax].lines.size(), false);
+    pieces_[ax].resize(coords_[ax].size());
+    grown_[ax].assign(coords_[ax].size(), false);
   }
   for (const ChannelSeed& s : seeds_)
     if (s.cost.raw < 0 || __builtin_add_overflow(cost_total_, s.cost.raw, &cost_total_)) costs_whole_ = false;
+  // Each moated block's rings: four seeds a ring on each axis.
+  std::int64_t ring_costs = 0;
+  for (std::int32_t margin = 0; margin < MOAT_RINGS; ++margin) ring_costs += 8 * moat_cost(margin).raw;
+  std::int64_t moats = 0;
+  if (__builtin_mul_overflow(ring_costs, static_cast<std::int64_t>(moated_), &moats) ||
+      __builtin_add_overflow(cost_total_, moats, &cost_total_))
+    costs_whole_ = false;
+}
+
+void LatticeBase::file_moats() {
+  for (const std::size_t ax : {ROWS, COLS}) {
+    std::vector<Edge>& near = near_edges_[ax];
+    std::vector<Edge>& far = far_edges_[ax];
+    near.clear();
+    far.clear();
+    near.reserve(moated_);
+    far.reserve(moated_);
+    for (std::uint32_t k = 0; k < moated_; ++k) {
+      const Block& b = blocks_[k];
+      near.push_back({ax == ROWS ? b.y0 : b.x0, k});
+      far.push_back({ax == ROWS ? b.y1 : b.x1, k});
+    }
+    const auto by_coord = [](const Edge& a, const Edge& b) { return a.coord < b.coord || (a.coord == b.coord && a.block < b.block); };
+    std::sort(near.begin(), near.end(), by_coord);
+    std::sort(far.begin(), far.end(), by_coord);
+    // The lines of the rings, from each edge coordinate once.
+    std::vector<std::int32_t> ring_lines;
+    for (const bool before : {true, false}) {
+      const std::vector<Edge>& edges = before ? near : far;
+      for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (i > 0 && edges[i].coord == edges[i - 1].coord) continue;
+        for (std::int32_t margin = 0; margin < MOAT_RINGS; ++margin)
+          ring_lines.push_back(moat_line(edges[i].coord, margin, before));
+      }
+    }
+    std::sort(ring_lines.begin(), ring_lines.end());
+    ring_lines.erase(std::unique(ring_lines.begin(), ring_lines.end()), ring_lines.end());
+    // Merged with the lines of the seeds given.
+    const std::vector<std::int32_t>& given = line_seeds_[ax].lines;
+    std::vector<std::int32_t>& coords = coords_[ax];
+    std::vector<std::uint32_t>& given_line = given_line_[ax];
+    coords.clear();
+    given_line.clear();
+    coords.reserve(given.size() + ring_lines.size());
+    given_line.reserve(given.size() + ring_lines.size());
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < given.size() || j < ring_lines.size()) {
+      const bool take_given = j == ring_lines.size() || (i < given.size() && given[i] <= ring_lines[j]);
+      const std::int32_t coord = take_given ? given[i] : ring_lines[j];
+      coords.push_back(coord);
+      given_line.push_back(take_given ? static_cast<std::uint32_t>(i++) : NO_LINE);
+      if (j < ring_lines.size() && ring_lines[j] == coord) ++j;
+    }
+  }
+}
+
+void LatticeBase::moat_seeds_into(std::vector<ChannelSeed>& out, std::span<const std::uint8_t> gone) const {
+  out.reserve(out.size() + (8 * MOAT_RINGS) * moated_);
+  for (std::size_t k = 0; k < moated_; ++k) {
+    if (!gone.empty() && gone[k] != 0) continue;
+    const std::array<ChannelSeed, 8 * MOAT_RINGS> moat = moat_seeds(blocks_[k]);
+    out.insert(out.end(), moat.begin(), moat.end());
+  }
+}
+
+std::uint64_t LatticeBase::seed_count() const {
+  return std::uint64_t{line_seeds_[ROWS].seeds.size()} + line_seeds_[COLS].seeds.size() +
+         std::uint64_t{8 * MOAT_RINGS} * moated_;
 }
 
 LatticeBase::~LatticeBase() {
@@ -38,6 +112,8 @@ LatticeBase::~LatticeBase() {
 }
 
 void LatticeBase::hand_on(RouterNGBuilder& to) && {
+  moat_seeds_into(seeds_);
+  moated_ = 0;
   to.blocks.swap(blocks_);
   to.seeds.swap(seeds_);
   to.points.swap(points_);
@@ -47,14 +123,21 @@ const LatticeBase::Pieces& LatticeBase::pieces(std::size_t ax, std::size_t line)
   if (!grown_[ax][line]) {
     grown_[ax][line] = true;
     const bool vertical = ax == COLS;
-    const std::int32_t coord = line_seeds_[ax].lines[line];
+    const std::int32_t coord = coords_[ax][line];
     const IntervalIndex& stops = vertical ? index_.cols : index_.rows;
     gaps_.reset(!vertical);
-    for (const LineSeeds::Seed& s : line_seeds_[ax].on(line)) gaps_.seed(blocks_, stops, coord, s.along, s.cost);
+    const auto seed = [&](const LineSeeds::Seed& s) { gaps_.seed(blocks_, stops, coord, s.along, s.cost); };
+    for (const LineSeeds::Seed& s : given_on(ax, line)) seed(s);
+    each_moat_seed_on(ax, coord, {}, seed);
     gaps_.collect(grown_line_);
     pieces_[ax][line] = grown_line_.pieces;
   }
   return pieces_[ax][line];
+}
+
+void LatticeBase::reserve_weights(std::size_t count) {
+  weights_.reserve(count);
+  base::ask_huge_pages(weights_.data(), weights_.capacity() * sizeof(Weight));
 }
 
 void LatticeBase::add_weight(Point a, Point b, Cost cost, std::uint32_t tag) {
@@ -65,22 +148,35 @@ void LatticeBase::add_weight(Point a, Point b, Cost cost, std::uint32_t tag) {
 }
 
 void LatticeBase::file_weights() {
-  for (std::uint32_t k = 0; k < weights_.size(); ++k) {
-    const Weight& w = weights_[k];
-    const bool horizontal = w.a.y == w.b.y;
-    const std::int32_t line = horizontal ? w.a.y.value : w.a.x.value;
-    const std::int32_t from = horizontal ? w.a.x.value : w.a.y.value;
-    const std::int32_t to = horizontal ? w.b.x.value : w.b.y.value;
-    const std::int64_t first = stretch_of(std::min(from, to));
-    const std::int64_t last = stretch_of(std::max(from, to));
-    const std::size_t ax = horizontal ? ROWS : COLS;
-    if (last - first >= MOST_STRETCHES) {
-      long_[ax].push_back({key_of(line, 0), k, 0});
-      continue;
+  // Each weight's entries, handed to `file` (axis, long or not, key, first
+  // stretch): counted first, so that each list is made once.
+  const auto each_entry = [&](auto&& file) {
+    for (std::uint32_t k = 0; k < weights_.size(); ++k) {
+      const Weight& w = weights_[k];
+      const bool horizontal = w.a.y == w.b.y;
+      const std::int32_t line = horizontal ? w.a.y.value : w.a.x.value;
+      const std::int32_t from = horizontal ? w.a.x.value : w.a.y.value;
+      const std::int32_t to = horizontal ? w.b.x.value : w.b.y.value;
+      const std::int64_t first = stretch_of(std::min(from, to));
+      const std::int64_t last = stretch_of(std::max(from, to));
+      const std::size_t ax = horizontal ? ROWS : COLS;
+      if (last - first >= MOST_STRETCHES) {
+        file(ax, true, Filed{key_of(line, 0), k, 0});
+        continue;
+      }
+      for (std::int64_t s = first; s <= last; ++s) file(ax, false, Filed{key_of(line, s), k, static_cast<std::int32_t>(first)});
     }
-    for (std::int64_t s = first; s <= last; ++s) filed_[ax].push_back({key_of(line, s), k, static_cast<std::int32_t>(first)});
+  };
+  std::array<std::array<std::size_t, 2>, 2> counts{};
+  each_entry([&](std::size_t ax, bool is_long, const Filed&) { ++counts[ax][is_long ? 1 : 0]; });
+  for (const std::size_t ax : {ROWS, COLS}) {
+    filed_[ax].reserve(counts[ax][0]);
+    long_[ax].reserve(counts[ax][1]);
   }
-  const auto by_key = [](const Filed& a, const Filed& b) { return a.key < b.key; };
+  each_entry([&](std::size_t ax, bool is_long, const Filed& f) { (is_long ? long_ : filed_)[ax].push_back(f); });
+  // By line and stretch, each key's in the order added (sorted in place:
+  // the lists are long, and fresh memory to count them into costs more).
+  const auto by_key = [](const Filed& a, const Filed& b) { return a.key != b.key ? a.key < b.key : a.weight < b.weight; };
   for (std::vector<Filed>& filed : filed_) std::sort(filed.begin(), filed.end(), by_key);
   for (std::vector<Filed>& filed : long_) std::sort(filed.begin(), filed.end(), by_key);
 }

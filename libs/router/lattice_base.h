@@ -33,24 +33,46 @@ class LatticeBase {
   static constexpr std::size_t COLS = 1;
   using Pieces = std::vector<ChannelSpan>;
 
-  // Takes the builder's lists, leaving it empty lists.
-  explicit LatticeBase(RouterNGBuilder&& inputs);
+  // Takes the builder's lists, leaving it empty lists. The first `moated`
+  // of its blocks seed their moat rings (`moat_seeds`) as well, which the
+  // base seeds line by line as they are asked rather than holding them:
+  // the builder's seeds hold none of theirs (`add_bare_block`).
+  explicit LatticeBase(RouterNGBuilder&& inputs, std::size_t moated = 0);
   // The filed seeds' memory is kept for the next lattice on the thread.
   ~LatticeBase();
   LatticeBase(const LatticeBase&) = delete;
   LatticeBase& operator=(const LatticeBase&) = delete;
 
-  // Hands the lists taken on to a builder, in place of its own; the base is
-  // done with.
+  // Hands the lists taken on to a builder, in place of its own, the moated
+  // blocks' moat seeds with them; the base is done with.
   void hand_on(RouterNGBuilder& to) &&;
 
   const std::vector<Block>& blocks() const { return blocks_; }
   const BlockAxisIndex& index() const { return index_; }
+  // The seeds given, without the moated blocks' rings (`moat_seeds_into`).
   const std::vector<ChannelSeed>& seeds() const { return seeds_; }
   const std::vector<Point>& points() const { return points_; }
   std::size_t node_budget() const { return node_budget_; }
-  // The seeds of an axis by line, the points' zero-cost seeds among them.
-  const LineSeeds& lines(std::size_t ax) const { return line_seeds_[ax]; }
+  // How many of the blocks, the first, are moated.
+  std::size_t moated() const { return moated_; }
+  // The lines of an axis holding a seed (a moat seed among them), ascending.
+  const std::vector<std::int32_t>& lines(std::size_t ax) const { return coords_[ax]; }
+  // The seeds given on the axis's line of that index (the points'
+  // zero-cost seeds among them), but the moated blocks' rings.
+  std::span<const LineSeeds::Seed> given_on(std::size_t ax, std::size_t line) const {
+    const std::uint32_t at = given_line_[ax][line];
+    return at == NO_LINE ? std::span<const LineSeeds::Seed>{} : line_seeds_[ax].on(at);
+  }
+  // Calls f(seed) for every moat seed of a moated block on the axis's
+  // line at `coord`, but those of the blocks `gone` marks (by place; an
+  // empty list marks none).
+  template <class F>
+  void each_moat_seed_on(std::size_t ax, std::int32_t coord, std::span<const std::uint8_t> gone, F&& f) const;
+  // The moat seeds of every moated block `gone` does not mark, appended.
+  void moat_seeds_into(std::vector<ChannelSeed>& out, std::span<const std::uint8_t> gone = {}) const;
+  // The seeds filed on both axes, a point's two counted, the moated
+  // blocks' rings among them.
+  std::uint64_t seed_count() const;
   // The merged pieces of the axis's line of that index, grown from its
   // seeds and the blocks the first time they are asked for.
   const Pieces& pieces(std::size_t ax, std::size_t line);
@@ -69,6 +91,8 @@ class LatticeBase {
     std::uint32_t tag;
   };
   void add_weight(Point a, Point b, Cost cost, std::uint32_t tag);
+  // Room for this many weights, asked before they are added.
+  void reserve_weights(std::size_t count);
   // Files the weights by line and by stretches of cells along it.
   void file_weights();
   const std::vector<Weight>& weights() const { return weights_; }
@@ -137,6 +161,7 @@ class LatticeBase {
     if (!needs_whole(a, b)) needs_whole_.emplace_back(a, b);
   }
 
+  static constexpr std::uint32_t NO_LINE = UINT32_MAX;
   static constexpr int STRETCH_SHIFT = 6;  // stretches of 64 cells
   // A weight over more stretches is filed by its line alone.
   static constexpr std::int64_t MOST_STRETCHES = 16;
@@ -161,12 +186,29 @@ class LatticeBase {
     return static_cast<std::int64_t>(key & 0xFFFFFFFFu) - (std::int64_t{1} << 31);
   }
 
+  // A moated block's edge across an axis (a row's are its top and bottom,
+  // a column's its left and right), by the edge's coordinate.
+  struct Edge {
+    std::int32_t coord;
+    std::uint32_t block;
+  };
+  void file_moats();
+
   std::vector<Block> blocks_;
   std::vector<ChannelSeed> seeds_;
   std::vector<Point> points_;
   std::size_t node_budget_ = LATTICE_NODE_BUDGET;
+  std::size_t moated_ = 0;
   BlockAxisIndex index_;
   std::array<LineSeeds, 2> line_seeds_;
+  // Per axis, the moated blocks by their edge before the lines of their
+  // near rings (top, left) and after those of their far ones, ascending.
+  std::array<std::vector<Edge>, 2> near_edges_;
+  std::array<std::vector<Edge>, 2> far_edges_;
+  // Per axis, every line holding a seed, and each one's line among those
+  // of the seeds given (NO_LINE where it holds moat seeds only).
+  std::array<std::vector<std::int32_t>, 2> coords_;
+  std::array<std::vector<std::uint32_t>, 2> given_line_;
   std::array<std::vector<Pieces>, 2> pieces_;
   std::array<std::vector<bool>, 2> grown_;
   LineGaps gaps_;
@@ -181,5 +223,28 @@ class LatticeBase {
   std::vector<bool> retired_;  // per tag
   std::vector<Weight> replacements_;
 };
+
+template <class F>
+void LatticeBase::each_moat_seed_on(std::size_t ax, std::int32_t coord, std::span<const std::uint8_t> gone, F&& f) const {
+  if (moated_ == 0) return;
+  // A ring lies within MOAT_REACH cells of its edge; at a 32-bit limit the
+  // rings beyond it stop on it.
+  const auto visit = [&](const std::vector<Edge>& edges, bool before, std::int64_t lo, std::int64_t hi) {
+    auto at = std::lower_bound(edges.begin(), edges.end(), lo, [](const Edge& e, std::int64_t v) { return e.coord < v; });
+    for (; at != edges.end() && at->coord <= hi; ++at) {
+      if (!gone.empty() && gone[at->block] != 0) continue;
+      const Block& b = blocks_[at->block];
+      for (std::int32_t margin = 0; margin < MOAT_RINGS; ++margin) {
+        if (moat_line(at->coord, margin, before) != coord) continue;
+        const Cost cost = moat_cost(margin);
+        f(LineSeeds::Seed{ax == ROWS ? b.x0 : b.y0, cost});
+        f(LineSeeds::Seed{ax == ROWS ? b.x1 : b.y1, cost});
+      }
+    }
+  };
+  const std::int64_t c = coord;
+  visit(near_edges_[ax], true, c == INT32_MIN ? c : c + 1, c + MOAT_REACH);
+  visit(far_edges_[ax], false, c - MOAT_REACH, c == INT32_MAX ? c : c - 1);
+}
 
 }  // namespace quernel::router

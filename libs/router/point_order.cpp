@@ -17,6 +17,12 @@ constexpr std::size_t COUNTED_FROM = 256;
 }  // namespace
 
 void sort_once_each(std::vector<Point>& points) {
+  sort_points(points);
+  const auto repeated = std::ranges::unique(points);
+  points.erase(repeated.begin(), repeated.end());
+}
+
+void sort_points(std::vector<Point>& points) {
   bool counted = false;
   if (points.size() >= COUNTED_FROM) {
     const auto [x_lo, x_hi] = std::ranges::minmax(points, {}, [](Point p) { return p.x.value; });
@@ -35,8 +41,6 @@ void sort_once_each(std::vector<Point>& points) {
     }
   }
   if (!counted) std::ranges::sort(points);
-  const auto repeated = std::ranges::unique(points);
-  points.erase(repeated.begin(), repeated.end());
 }
 
 }  // namespace quernel::router

@@ -13,5 +13,7 @@ namespace quernel::router {
 // repeats. Points whose coordinates span few values are counted into
 // buckets, a column pass after a row pass; others are compared.
 void sort_once_each(std::vector<Point>& points);
+// The same, keeping repeats.
+void sort_points(std::vector<Point>& points);
 
 }  // namespace quernel::router

@@ -86,7 +86,7 @@ void WindowRouter::set_up() {
   // Each axis's lines: the base's and this solve's, merged (those it takes
   // seeds out of are the base's).
   for (const std::size_t ax : {ROWS, COLS}) {
-    const std::vector<std::int32_t>& theirs = base_->lines(ax).lines;
+    const std::vector<std::int32_t>& theirs = base_->lines(ax);
     const std::vector<std::int32_t>& ours = line_seeds_[ax].lines;
     const std::vector<std::int32_t>& out_of = removed_lines_[ax].lines;
     Lines& out = lines_[ax];
@@ -113,10 +113,12 @@ void WindowRouter::set_up() {
     const IntervalIndex& stops = ax == ROWS ? index_.rows : index_.cols;
     for (std::size_t k = 0; k < out.coords.size(); ++k)
       if (!out.changed[k]) stops.for_each_containing(out.coords[k], [&](std::uint32_t) { out.changed[k] = 1; });
+    // A moated block takes its rings' seeds out with it.
     for (const std::uint32_t b : removed_.blocks) {
       const Block& gone = base_->blocks()[b];
-      const std::int64_t lo = ax == ROWS ? std::int64_t{gone.y0} - 1 : std::int64_t{gone.x0} - 1;
-      const std::int64_t hi = ax == ROWS ? std::int64_t{gone.y1} + 1 : std::int64_t{gone.x1} + 1;
+      const std::int64_t reach = b < base_->moated() ? MOAT_REACH : 1;
+      const std::int64_t lo = (ax == ROWS ? std::int64_t{gone.y0} : std::int64_t{gone.x0}) - reach;
+      const std::int64_t hi = (ax == ROWS ? std::int64_t{gone.y1} : std::int64_t{gone.x1}) + reach;
       for (std::size_t k = first_line_from(out.coords, lo); k < out.coords.size() && out.coords[k] <= hi; ++k)
         out.changed[k] = 1;
     }
@@ -127,8 +129,8 @@ void WindowRouter::set_up() {
   // tells: windows serve only when it cannot be. Every node is a piece end
   // (at most one used gap per seed) or a crossing of two lines with seeds.
   std::uint64_t nodes = std::uint64_t{lines_[ROWS].coords.size()} * lines_[COLS].coords.size();
-  const std::uint64_t ends = 2 * (std::uint64_t{base_->lines(ROWS).seeds.size()} + base_->lines(COLS).seeds.size() +
-                                  line_seeds_[ROWS].seeds.size() + line_seeds_[COLS].seeds.size());
+  const std::uint64_t ends =
+      2 * (base_->seed_count() + line_seeds_[ROWS].seeds.size() + line_seeds_[COLS].seeds.size());
   const bool within_budget = !__builtin_add_overflow(nodes, ends, &nodes) && nodes <= base_->node_budget();
   std::int64_t total = base_->cost_total();
   bool whole_costs = base_->costs_whole();
@@ -172,7 +174,7 @@ const WindowRouter::Pieces& WindowRouter::pieces(std::size_t ax, std::size_t lin
       gaps_.seed(base_->blocks(), stops, coord, s.along, s.cost, blocks_, &own_stops, gone_);
     };
     if (lines.base[line] != NO_LINE) {
-      for (const LineSeeds::Seed& s : base_->lines(ax).on(lines.base[line])) {
+      for (const LineSeeds::Seed& s : base_->given_on(ax, lines.base[line])) {
         const auto match = std::find_if(taken.begin(), taken.end(), [&](const LineSeeds::Seed& t) {
           return t.along == s.along && t.cost == s.cost;
         });
@@ -183,6 +185,8 @@ const WindowRouter::Pieces& WindowRouter::pieces(std::size_t ax, std::size_t lin
         }
         seed(s);
       }
+      // The rings of the blocks taken out are left out with them.
+      base_->each_moat_seed_on(ax, coord, gone_, seed);
     }
     if (lines.own[line] != NO_LINE)
       for (const LineSeeds::Seed& s : line_seeds_[ax].on(lines.own[line])) seed(s);
@@ -457,9 +461,16 @@ bool WindowRouter::is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_
 
 ClosedRouter& WindowRouter::whole() {
   if (!whole_) {
+    // The thread's kept lattice, when it has one, is rebuilt: its lists are
+    // filled again where it held them.
+    RouterNGBuilder inputs;
+    if (std::optional<ClosedRouter>* kept = kept_whole(); kept != nullptr && *kept) {
+      whole_ = std::move(*kept);
+      kept->reset();
+      inputs.fill_in_lists_of(*whole_);
+    }
     // While windows serve, the legs after this one still try them first:
     // the whole lattice is built over copies of the lists.
-    RouterNGBuilder inputs;
     if (!windows_serve_ && own_base_ && blocks_.empty() && seeds_.empty() && points_.empty()) {
       std::move(*base_).hand_on(inputs);
       handed_on_ = true;
@@ -482,13 +493,13 @@ ClosedRouter& WindowRouter::whole() {
       for (std::uint32_t k = 0; k < base_->blocks().size(); ++k)
         if (gone_.empty() || gone_[k] == 0) inputs.blocks.push_back(base_->blocks()[k]);
       inputs.blocks.insert(inputs.blocks.end(), blocks_.begin(), blocks_.end());
+      inputs.seeds.reserve(base_->seeds().size() + seeds_.size() + (8 * MOAT_RINGS) * base_->moated());
       both(inputs.seeds, base_->seeds(), removed_.seeds, seeds_);
+      base_->moat_seeds_into(inputs.seeds, gone_);
       both(inputs.points, base_->points(), removed_.points, points_);
     }
     inputs.node_budget = base_->node_budget();
-    if (std::optional<ClosedRouter>* kept = kept_whole(); kept != nullptr && *kept) {
-      whole_ = std::move(*kept);
-      kept->reset();
+    if (whole_) {
       std::move(inputs).rebuild_closed(*whole_);
     } else {
       whole_.emplace(std::move(inputs).build_closed());

@@ -396,9 +396,13 @@ TEST(WindowRouter, TakesTheWholeLatticeWhenAWindowWillNotDo) {
 // lattice of the base's lists less those taken out, with its own, weighed
 // with the costs it keeps; the base serves the next solve as it served the
 // first.
+// A base given every seed, or one that seeds its blocks' moat rings itself
+// (moated: given its blocks bare, and their pins' seeds), under solves that
+// take blocks out and add them back moved.
 TEST(WindowRouter, OverASharedBaseAnswersAsTheWholeLatticeOfItsLists) {
-  for (std::uint32_t seed = 61; seed <= 62; ++seed) {
-    const std::string name = fmt::format("random {}", seed);
+  for (std::uint32_t seed = 61; seed <= 64; ++seed) {
+    const bool moated = seed >= 63;
+    const std::string name = fmt::format("random {}{}", seed, moated ? ", moated" : "");
     constexpr int BLOCKS = 50;
     const RouterNGBuilder scene = testing::random_scene(seed, BLOCKS, 200);
     std::mt19937 rng(seed);
@@ -423,7 +427,13 @@ TEST(WindowRouter, OverASharedBaseAnswersAsTheWholeLatticeOfItsLists) {
       }
       wires.push_back(std::move(points));
     }
-    const auto base = std::make_shared<LatticeBase>(RouterNGBuilder(scene));
+    RouterNGBuilder given(scene);
+    if (moated) {
+      given.seeds.clear();
+      for (std::size_t i = 0; i < scene.blocks.size(); ++i)
+        for (std::size_t k = 40; k < PER_BLOCK; ++k) given.seeds.push_back(scene.seeds[i * PER_BLOCK + k]);
+    }
+    const auto base = std::make_shared<LatticeBase>(std::move(given), moated ? scene.blocks.size() : 0);
     for (std::uint32_t w = 0; w < wires.size(); ++w)
       for (std::size_t i = 1; i < wires[w].size(); ++i) base->add_weight(wires[w][i - 1], wires[w][i], WIRE_COST, w);
     base->file_weights();
@@ -444,7 +454,8 @@ TEST(WindowRouter, OverASharedBaseAnswersAsTheWholeLatticeOfItsLists) {
           continue;
         }
         removed.blocks.push_back(i);
-        removed.seeds.insert(removed.seeds.end(), first, first + PER_BLOCK);
+        // A moated block's rings go with it; its pins' seeds are taken out.
+        removed.seeds.insert(removed.seeds.end(), first + (moated ? 40 : 0), first + PER_BLOCK);
         const Block& b = scene.blocks[i];
         own.add_block(b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy);
         for (std::size_t k = 40; k < PER_BLOCK; ++k) {

@@ -22,8 +22,14 @@ bool is_spike(doc::GridPoint p, doc::GridPoint c, doc::GridPoint s) {
 // finds the same spikes in the same order in linear time.
 std::vector<std::size_t> backtracking_ordinals(std::span<const doc::Waypoint> corners, doc::GridPoint start,
                                                doc::GridPoint end) {
-  // The corners not yet removed, linked both ways; `none` past either end.
+  // A spike is one from the start or none is: most wires have none, and
+  // are told so without a list.
   const std::size_t n = corners.size();
+  bool any = false;
+  for (std::size_t i = 0; i < n && !any; ++i)
+    any = is_spike(i == 0 ? start : corners[i - 1].pos, corners[i].pos, i + 1 == n ? end : corners[i + 1].pos);
+  if (!any) return {};
+  // The corners not yet removed, linked both ways; `none` past either end.
   const std::size_t none = n;
   std::vector<std::size_t> before(n);
   std::vector<std::size_t> after(n);

@@ -38,10 +38,11 @@ inline shape::ShapeMode mode_in_drag(std::span<const widget::Move> moves, shape:
 // wires as the presentation holds them; the hatch over standing overlaps is
 // left out while shapes are in motion. Begun as the scene's pass is, so a
 // frame finds the layouts the draw before it used and records into a list
-// with room for the scope.
+// with room for the scope and its `in_motion` shapes drawn otherwise.
 template <class R, class ModeOf>
-void draw_frame_in_modes(const widget::Drawing& drawing, const ModeOf& mode_of, const render::DrawContext<R>& ctx) {
-  widget::begin_scope_pass(drawing, ctx.renderer);
+void draw_frame_in_modes(const widget::Drawing& drawing, const ModeOf& mode_of, std::size_t in_motion,
+                         const render::DrawContext<R>& ctx) {
+  widget::begin_scope_pass(drawing, ctx.renderer, in_motion);
   const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
   shape::DrawableAssets drawable;
   for (const auto& [id, art] : drawing.images_layer()) art.render_ng(mode_of(id), ctx, drawable);
@@ -73,7 +74,8 @@ void draw_drag_frame(const widget::Drawing& drawing, std::span<const widget::Mov
     if (id.kind() == shape::ShapeKind::Icon) return mode_in_drag(moves, shape::ShapeId::rect(*id.block()));
     return mode_in_drag(moves, id);
   };
-  draw_frame_in_modes(drawing, mode_of, ctx);
+  // Each moved shape, and a moved block's icon.
+  draw_frame_in_modes(drawing, mode_of, 2 * moves.size(), ctx);
 }
 
 // The smallest world rectangle holding what the frame draws (the dragged

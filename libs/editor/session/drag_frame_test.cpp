@@ -7,6 +7,7 @@
 #include "editor/render/testing/draw_fixture.h"
 #include "editor/session/scene_builders.h"
 #include "editor/widget/scene.h"
+#include "router/window_router.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -42,6 +43,37 @@ TEST(DragFrame, DrawsTheDraggedBlockWhereThePointerHasItAndNotWhereItStood) {
   draw_drag_frame(rest, {}, still.ctx());
   widget::draw_scene(rest, scene_pass.ctx());
   EXPECT_EQ(still.ops(), scene_pass.ops());
+}
+
+// Many blocks with no wire between them: a drag's frame lays nothing,
+// keeps nothing for the frames after it, and fills the room its list was
+// given without moving it.
+TEST(DragFrame, AmongBlocksWithoutWiresBuildsNothingAndFillsItsRoom) {
+  std::vector<doc::OpCodes> ops;
+  const int side = 24;  // a scope big enough for a drag's frames to keep a base, had it wires
+  ASSERT_GE(side * side, static_cast<int>(router::WINDOWS_FROM_BLOCKS));
+  for (int k = 0; k < side * side; ++k) {
+    const float x = static_cast<float>(k % side) * 150.0f;
+    const float y = static_cast<float>(k / side) * 120.0f;
+    ops.push_back(block_in(doc::BlockId{static_cast<std::uint32_t>(k + 1)}, std::nullopt, {{x, y}, {x + 90.0f, y + 60.0f}}));
+  }
+  auto made = Scene::make(std::move(ops));
+  ASSERT_TRUE(made.has_value());
+  Scene scene = std::move(*made);
+  const shape::ShapeId dragged = shape::ShapeId::rect(doc::BlockId{static_cast<std::uint32_t>(side * side / 2)});
+  const widget::Move moves[] = {{dragged, {15.0f, 15.0f}}};
+  widget::Drawing view = scene.drawing();
+  view.suppose_drag(moves);
+  EXPECT_TRUE(view.resolved_routes.empty());
+  EXPECT_EQ(scene.presentation.routes.frame_base, nullptr);
+
+  testing::DrawFixture frame;
+  draw_drag_frame(view, moves, frame.ctx());
+  EXPECT_EQ(frame.ops().capacity(), widget::OPS_PER_SHAPE * static_cast<std::size_t>(side * side) +
+                                        2 * widget::OPS_PER_SHAPE_IN_MOTION)
+      << "the list was moved as it grew";
+  const auto drawn = outlines(frame);
+  EXPECT_GE(std::count(drawn.begin(), drawn.end(), view.shape(dragged)->gui_rect().translate(moves[0].second)), 1);
 }
 
 TEST(DragFrame, BoundsHoldTheDraggedShapesWhereTheSceneAtRestDoesNot) {

@@ -35,7 +35,8 @@ void draw_resize_frame(const widget::Drawing& drawing, const widget::CornerDrag&
     if (icon_ride && id == shape::ShapeId::icon(*drag.shape.block())) return shape::ShapeMode::Moved{*icon_ride};
     return {};
   };
-  draw_frame_in_modes(drawing, mode_of, ctx);
+  // The resized shape, and its block's icon.
+  draw_frame_in_modes(drawing, mode_of, 2, ctx);
 }
 
 // The smallest world rectangle holding what the resize frame draws; none

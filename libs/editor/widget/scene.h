@@ -48,16 +48,23 @@ inline constexpr float HATCH_WIDTH = 1.0f;
 // threshold (32 MB) a list is mapped afresh every frame and faults in as it
 // fills, where one within it reuses the memory of the frame before.
 inline constexpr std::size_t OPS_PER_SHAPE = 3;
+// And beyond those, for each shape a frame draws in motion (dragged or
+// resized), what it draws of its live outline, snapped rectangle, handles
+// and readout: the list of a scope that fills its room exactly is not
+// moved whole for one more operation.
+inline constexpr std::size_t OPS_PER_SHAPE_IN_MOTION = 16;
 
 // Begins a pass over the drawing's whole scope through the renderer, as
 // every routine that draws the scope does (the scene, a drag or resize
 // frame): the layouts the pass uses stay cached, however many the scope
 // holds, and a recording's display list gets room for a few operations a
-// shape and one a wire label, so that it is not moved as it grows.
+// shape, one a wire label and more for the shapes in motion, so that it is
+// not moved as it grows.
 template <class R>
-void begin_scope_pass(const Drawing& drawing, R& renderer) {
+void begin_scope_pass(const Drawing& drawing, R& renderer, std::size_t in_motion = 0) {
   paint::begin_pass(renderer);
-  paint::reserve_ops(renderer, OPS_PER_SHAPE * drawing.scope_shape_count() + drawing.scope_route_label_count());
+  paint::reserve_ops(renderer, OPS_PER_SHAPE * drawing.scope_shape_count() + drawing.scope_route_label_count() +
+                                   OPS_PER_SHAPE_IN_MOTION * in_motion);
 }
 
 namespace scene_detail {

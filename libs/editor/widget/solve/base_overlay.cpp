@@ -82,12 +82,12 @@ std::optional<BaseOverlay> overlay_of(const FrameBase& b, const ScopeView& view,
     std::optional<shape::ShapeRef> now = view.shape(id);
     if (!now) return std::nullopt;
     const geom::Rect before = b.shapes[s].second.gui_rect();
-    was.seeds.clear();
     was.blocks.clear();
-    was.add_block(before.min.x, before.min.y, before.max.x, before.max.y);
+    was.add_bare_block(before.min.x, before.min.y, before.max.x, before.max.y);
+    // Its moat rings go with it (the base's blocks are moated); its pins'
+    // seeds are the base's to take out.
     o.removed.blocks.push_back(s);
     o.gone[s] = 1;
-    o.removed.seeds.insert(o.removed.seeds.end(), was.seeds.begin(), was.seeds.end());
     for (std::uint32_t i = b.first_listed[s]; i < b.first_listed[s + 1]; ++i)
       o.removed.seeds.push_back(pin_channel_seed(b.listed[i].second, before));
     near_box(b, was.blocks.back(), o.near);
@@ -143,7 +143,7 @@ std::optional<BaseOverlay> overlay_of(const FrameBase& b, const ScopeView& view,
     const Anchors cells_was = cell_anchors(b.anchored.wires[i]);
     o.removed.points.push_back(to_router(cells_was.start));
     o.removed.points.push_back(to_router(cells_was.end));
-    const std::optional<Exclusion>& left_out = b.exclusion[i];
+    const std::optional<Exclusion>& left_out = b.exclusion(i);
     for (std::size_t w = 0; w < was_record.waypoints.size(); ++w)
       if (!left_out || !left_out->ordinals.contains(w)) o.removed.points.push_back(to_router(was_record.waypoints[w].pos));
     o.moving_at[i] = static_cast<std::uint32_t>(o.moving.wires.size());

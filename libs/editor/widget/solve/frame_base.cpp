@@ -16,7 +16,9 @@
 #include "editor/widget/wires/cell_point.h"
 #include "editor/widget/wires/materialize_promote.h"
 #include "router/blocks_on_lines.h"
+#include "router/bucket_order.h"
 #include "router/cost.h"
+#include "router/point_order.h"
 #include "router/window_router.h"
 
 namespace quernel::editor::widget {
@@ -41,33 +43,37 @@ bool no_pin_rides(doc::PinId) { return false; }
 // them again in every solve.
 constexpr std::size_t CHANGED_SHARE = 16;
 
-// A wire's geometry as the base remembers it: its anchors and edge ends
-// (nothing when the presentation holds none), handed to `visit` in turn.
-template <class Visit>
-void visit_laid_cells(const RouteGeometry* g, Visit&& visit) {
-  if (g == nullptr) return;
-  visit(to_router(g->start));
-  visit(to_router(g->end));
+// A wire's geometry as the base remembers it, where a takeover asks
+// whether a refresh laid it anew: a 128-bit print of its anchors and edge
+// ends (nothing when the presentation holds none), two mixes apart, so that
+// two geometries that differ print alike with odds of 2^-128.
+presentation::FrameBase::LaidPrint laid_print(const RouteGeometry* g) {
+  presentation::FrameBase::LaidPrint out;
+  if (g == nullptr) return out;
+  const auto mix = [](std::uint64_t v) {
+    v ^= v >> 30;
+    v *= 0xbf58476d1ce4e5b9u;
+    v ^= v >> 27;
+    v *= 0x94d049bb133111ebu;
+    return v ^ (v >> 31);
+  };
+  std::uint64_t count = 0;
+  const auto visit = [&](doc::GridPoint p) {
+    const std::uint64_t v = (std::uint64_t{static_cast<std::uint32_t>(p.x)} << 32) | static_cast<std::uint32_t>(p.y);
+    out.a = mix(out.a + v + 0x9e3779b97f4a7c15u);
+    out.b = mix((out.b ^ v) * 0xff51afd7ed558ccdu + 0x2545f4914f6cdd1du);
+    ++count;
+  };
+  visit(g->start);
+  visit(g->end);
   for (const auto& [id, e] : g->edges) {
-    visit(to_router(e.start));
-    visit(to_router(e.end));
+    visit(e.start);
+    visit(e.end);
   }
-}
-
-void laid_cells_of(const RouteGeometry* g, std::vector<router::Point>& out) {
-  visit_laid_cells(g, [&](router::Point p) { out.push_back(p); });
-}
-
-// Whether the wire lies as the base remembers it (`was`): asked of every
-// wire at each takeover, so nothing is copied.
-bool lies_as_remembered(const RouteGeometry* g, std::span<const router::Point> was) {
-  std::size_t next = 0;
-  bool same = true;
-  visit_laid_cells(g, [&](router::Point p) {
-    same = same && next < was.size() && was[next] == p;
-    ++next;
-  });
-  return same && next == was.size();
+  out.a = mix(out.a ^ count);
+  out.b = mix(out.b + count);
+  out.drawn = true;
+  return out;
 }
 
 // What a commit asks of a wire: whether it stores the corners it is drawn
@@ -88,23 +94,17 @@ void learn_drawn(FrameBase& b, std::size_t i, const RouteGeometry* drawn_g, Weig
   static const RouteGeometry none{};
   const RouteGeometry& g = drawn_g != nullptr ? *drawn_g : none;
   b.drawn[i] = drawn_g != nullptr ? 1 : 0;
-  const bool backtracks = b.exclusion[i] && b.exclusion[i]->backtracks;
+  const bool backtracks = b.exclusion(i) && b.exclusion(i)->backtracks;
   b.keeps[i] = !backtracks && still_fits(g, b.anchored.wires[i], BaseBlocks{*b.lattice}, false, *b.obstacles) ? 1 : 0;
   if (b.commit_facts) learn_for_commits(b, i, g);
   if (drawn_g == nullptr) return;
-  std::vector<router::Point> chain;
-  const auto flush = [&] {
-    for (std::size_t p = 1; p < chain.size(); ++p)
-      if (chain[p - 1] != chain[p] && (chain[p - 1].x == chain[p].x || chain[p - 1].y == chain[p].y))
-        weigh(chain[p - 1], chain[p]);
-    chain.clear();
-  };
+  // Along a run of joined edges the weigher lays each edge in turn: from
+  // its start to its end, where it has length and runs along a line.
   for (const auto& [id, e] : g.edges) {
-    if (!chain.empty() && chain.back() != to_router(e.start)) flush();
-    if (chain.empty()) chain.push_back(to_router(e.start));
-    chain.push_back(to_router(e.end));
+    const router::Point from = to_router(e.start);
+    const router::Point to = to_router(e.end);
+    if (from != to && (from.x == to.x || from.y == to.y)) weigh(from, to);
   }
-  flush();
 }
 
 // The anchored wires a frame lays again, and those not drawn.
@@ -185,12 +185,12 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
     b.by_pin.emplace_back(b.wires.records[k]->from, k);
     b.by_pin.emplace_back(b.wires.records[k]->to, k);
   }
-  std::ranges::sort(b.by_pin);
+  router::stable_sort_by_key(b.by_pin, [](const auto& e) { return std::int64_t{e.first.value}; });
 
   const RidingMotion still{no_pin_rides, {0, 0}};
-  b.exclusion.resize(anchored.size());
-  for (std::size_t i = 0; i < anchored.size(); ++i)
-    b.exclusion[i] = exclusion_of(*b.anchored.records[i], cell_anchors(anchored[i]), still);
+  for (std::uint32_t i = 0; i < anchored.size(); ++i)
+    if (std::optional<Exclusion> left_out = exclusion_of(*b.anchored.records[i], cell_anchors(anchored[i]), still))
+      b.excluded.emplace_back(i, std::move(left_out));
 
   // The lattice's points: both anchor cells of every anchored wire, then
   // the corners of every wire, those a frame leaves out aside.
@@ -208,7 +208,7 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
     const std::optional<Exclusion>* excluded = nullptr;
     if (next < anchored.size() && anchored[next].route == b.wires.ids[k]) {
       b.anchored_place[k] = static_cast<std::uint32_t>(next);
-      excluded = &b.exclusion[next];
+      excluded = &b.exclusion(static_cast<std::uint32_t>(next));
     }
     for (std::size_t w = 0; w < route.waypoints.size(); ++w) {
       const router::Point p = to_router(route.waypoints[w].pos);
@@ -222,7 +222,7 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   }
   b.point_count = inputs.points.size();
   b.points = inputs.points;
-  std::ranges::sort(b.points);
+  router::sort_points(b.points);
 
   // Every shape, with its pins' seeds, one block each in the shapes' order.
   std::vector<router::Block> rects(b.shapes.size());
@@ -234,22 +234,33 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
     const geom::Rect r = item.second.gui_rect();
     const std::size_t pins = item.second.block() != nullptr ? item.second.block()->pins.size() : item.second.port() != nullptr ? 1 : 0;
     rects[k] = shape::obstacle_rect(r);
-    inputs.add_block(r.min.x, r.min.y, r.max.x, r.max.y);
+    inputs.add_bare_block(r.min.x, r.min.y, r.max.x, r.max.y);
     for (std::size_t i = next_anchor; i < next_anchor + pins; ++i) inputs.seeds.push_back(pin_channel_seed(b.listed[i].second, r));
     next_anchor += pins;
   }
   b.first_listed.push_back(static_cast<std::uint32_t>(next_anchor));
   b.obstacles = std::make_shared<const Obstacles>(std::move(rects));
-  b.lattice = std::make_shared<router::LatticeBase>(std::move(inputs));
+  // The base seeds the shapes' moat rings itself, as a window asks a line.
+  b.lattice = std::make_shared<router::LatticeBase>(std::move(inputs), b.shapes.size());
 
   // What the drawn geometry says of the wires, and their costs.
   const auto& geometry = view.presentation.routes.geometry;
+  std::vector<const RouteGeometry*> drawn_of(b.wires.ids.size(), nullptr);
+  std::size_t edge_count = 0;
+  for (std::size_t k = 0; k < b.wires.ids.size(); ++k) {
+    const auto it = geometry.find(b.wires.ids[k]);
+    if (it == geometry.end()) continue;
+    drawn_of[k] = &it->second;
+    edge_count += it->second.edges.size();
+  }
+  b.lattice->reserve_weights(edge_count);
   b.keeps.assign(anchored.size(), 0);
   b.drawn.assign(anchored.size(), 0);
-  for (std::size_t i = 0; i < anchored.size(); ++i) {
-    const auto it = geometry.find(anchored[i].route);
-    learn_drawn(b, i, it != geometry.end() ? &it->second : nullptr, [&](router::Point p, router::Point q) {
-      b.lattice->add_weight(p, q, router::WIRE_COST, static_cast<std::uint32_t>(i));
+  for (std::size_t k = 0; k < b.wires.ids.size(); ++k) {
+    const std::uint32_t i = b.anchored_place[k];
+    if (i == FrameBase::NOT_ANCHORED) continue;
+    learn_drawn(b, i, drawn_of[k], [&](router::Point p, router::Point q) {
+      b.lattice->add_weight(p, q, router::WIRE_COST, i);
     });
   }
   b.lattice->file_weights();
@@ -265,7 +276,7 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
       const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
       for (std::size_t i = 0; i < anchored.size(); ++i) {
         const auto kept_corner = [&](doc::RouteId, std::size_t w) {
-          return !b.exclusion[i] || !b.exclusion[i]->ordinals.contains(w);
+          return !b.exclusion(i) || !b.exclusion(i)->ordinals.contains(w);
         };
         off_lattice_elbows_of(b.anchored, anchored[i], is_node, kept_corner, in_place, b.elbows);
         b.elbow_at[i + 1] = static_cast<std::uint32_t>(b.elbows.size());
@@ -279,18 +290,18 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
       b.by_col.emplace_back(p.x, static_cast<std::uint32_t>(i));
     }
   }
-  std::ranges::sort(b.by_row);
-  std::ranges::sort(b.by_col);
+  // Each line's wires come in order of their places: a stable sort by line
+  // puts them in order.
+  const auto by_line = [](const std::pair<std::int32_t, std::uint32_t>& e) { return std::int64_t{e.first}; };
+  router::stable_sort_by_key(b.by_row, by_line);
+  router::stable_sort_by_key(b.by_col, by_line);
 
-  b.laid_at.reserve(b.wires.ids.size() + 1);
+  b.laid_prints.reserve(b.wires.ids.size());
+  b.tiles.reserve(edge_count);
   for (std::size_t k = 0; k < b.wires.ids.size(); ++k) {
-    b.laid_at.push_back(static_cast<std::uint32_t>(b.laid_cells.size()));
-    const auto it = geometry.find(b.wires.ids[k]);
-    if (it == geometry.end()) continue;
-    laid_cells_of(&it->second, b.laid_cells);
-    b.tiles.add(static_cast<std::uint32_t>(k), it->second);
+    b.laid_prints.push_back(laid_print(drawn_of[k]));
+    if (drawn_of[k] != nullptr) b.tiles.add(static_cast<std::uint32_t>(k), *drawn_of[k]);
   }
-  b.laid_at.push_back(static_cast<std::uint32_t>(b.laid_cells.size()));
   b.tiles.file();
   return made;
 }
@@ -313,28 +324,18 @@ bool take_over(FrameBase& b, const ScopeView& view, const doc::Document& laid) {
   const std::size_t most = b.wires.ids.size() / CHANGED_SHARE + 1;
   if (change_count(carried) > most) return false;
   const auto& geometry = view.presentation.routes.geometry;
-  std::vector<std::uint32_t> relaid;
+  // Each wire as the geometry lies now, where it lies otherwise than the
+  // base remembers.
+  std::vector<std::pair<std::uint32_t, const RouteGeometry*>> relaid;
   for (std::uint32_t k = 0; k < b.wires.ids.size(); ++k) {
     const auto it = geometry.find(b.wires.ids[k]);
-    const std::span<const router::Point> was(b.laid_cells.data() + b.laid_at[k], b.laid_at[k + 1] - b.laid_at[k]);
-    if (!lies_as_remembered(it != geometry.end() ? &it->second : nullptr, was)) relaid.push_back(k);
+    const RouteGeometry* g = it != geometry.end() ? &it->second : nullptr;
+    if (laid_print(g) != b.laid_prints[k]) relaid.emplace_back(k, g);
   }
   if (relaid.size() > most || b.tiles.late_count() > 8 * most) return false;
-  std::vector<router::Point> rebuilt;
-  std::vector<std::uint32_t> rebuilt_at;
-  rebuilt.reserve(b.laid_cells.size());
-  rebuilt_at.reserve(b.laid_at.size());
   std::vector<router::LatticeBase::Weight> weights;
-  for (std::uint32_t k = 0, next = 0; k < b.wires.ids.size(); ++k) {
-    rebuilt_at.push_back(static_cast<std::uint32_t>(rebuilt.size()));
-    if (next == relaid.size() || relaid[next] != k) {
-      rebuilt.insert(rebuilt.end(), b.laid_cells.begin() + b.laid_at[k], b.laid_cells.begin() + b.laid_at[k + 1]);
-      continue;
-    }
-    ++next;
-    const auto it = geometry.find(b.wires.ids[k]);
-    const RouteGeometry* g = it != geometry.end() ? &it->second : nullptr;
-    laid_cells_of(g, rebuilt);
+  for (const auto& [k, g] : relaid) {
+    b.laid_prints[k] = laid_print(g);
     if (g != nullptr) b.tiles.add_late(k, *g);
     const std::uint32_t i = b.anchored_place[k];
     if (i == FrameBase::NOT_ANCHORED) continue;
@@ -342,9 +343,6 @@ bool take_over(FrameBase& b, const ScopeView& view, const doc::Document& laid) {
     learn_drawn(b, i, g, [&](router::Point p, router::Point q) { weights.push_back({p, q, router::WIRE_COST, i}); });
     b.lattice->replace_weights(i, weights);
   }
-  rebuilt_at.push_back(static_cast<std::uint32_t>(rebuilt.size()));
-  b.laid_cells.swap(rebuilt);
-  b.laid_at.swap(rebuilt_at);
   list_not_kept(b);
   b.laid = laid;
   b.carried = std::move(carried);

@@ -13,6 +13,7 @@
 // again, and the records that differ from those it read count as changed
 // by every solve, until so many do that a new base costs less.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -86,7 +87,14 @@ struct FrameBase {
   // more at the end), the corners a frame leaves out (`left_out_at`), and
   // what a commit asks of it: whether it stores the corners it is drawn
   // with, and whether a refresh lays it as drawn.
-  std::vector<std::optional<widget::Exclusion>> exclusion;
+  // (Held for the few that leave any out, by place, ascending.)
+  std::vector<std::pair<std::uint32_t, std::optional<widget::Exclusion>>> excluded;
+  const std::optional<widget::Exclusion>& exclusion(std::uint32_t i) const {
+    static const std::optional<widget::Exclusion> none;
+    const auto at = std::lower_bound(excluded.begin(), excluded.end(), i,
+                                     [](const auto& e, std::uint32_t place) { return e.first < place; });
+    return at != excluded.end() && at->first == i ? at->second : none;
+  }
   std::vector<std::uint8_t> keeps;
   std::vector<std::uint8_t> drawn;
   std::vector<router::Point> elbows;
@@ -111,10 +119,16 @@ struct FrameBase {
   std::vector<router::Point> points;  // the lattice's points, sorted
   std::size_t point_count = 0;        // as listed, repeats counted
   // The wires of the scope drawn as laid, by their place in `wires`, and
-  // each one's geometry as laid (anchors and edge ends, from `laid_at`).
+  // a print of each one's geometry as laid (its anchors and edge ends),
+  // which a takeover compares with the geometry then.
   widget::WireTiles tiles;
-  std::vector<router::Point> laid_cells;
-  std::vector<std::uint32_t> laid_at;
+  struct LaidPrint {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    bool drawn = false;
+    friend bool operator==(const LaidPrint&, const LaidPrint&) = default;
+  };
+  std::vector<LaidPrint> laid_prints;
 };
 
 }  // namespace quernel::editor::presentation

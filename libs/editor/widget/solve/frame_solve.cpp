@@ -125,7 +125,7 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
   for (std::size_t m = 0; m < moving.wires.size(); ++m)
     moving_exclusion[m] = exclusion_of(*moving.records[m], cell_anchors(moving.wires[m]), motion);
   const auto exclusion = [&](std::uint32_t i) -> const std::optional<Exclusion>& {
-    return o.is_moving(i) ? moving_exclusion[o.moving_at[i]] : b.exclusion[i];
+    return o.is_moving(i) ? moving_exclusion[o.moving_at[i]] : b.exclusion(i);
   };
   const auto placed = [&](const doc::Route& route, doc::GridPoint p) {
     return rides_whole(route) ? moved(p, motion.delta) : p;
@@ -223,7 +223,7 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
         elbows.insert(elbows.end(), b.elbows.begin() + b.elbow_at[i], b.elbows.begin() + b.elbow_at[i + 1]);
         continue;
       }
-      const auto kept_corner = [&](doc::RouteId, std::size_t w) { return !b.exclusion[i] || !b.exclusion[i]->ordinals.contains(w); };
+      const auto kept_corner = [&](doc::RouteId, std::size_t w) { return !b.exclusion(i) || !b.exclusion(i)->ordinals.contains(w); };
       const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
       off_lattice_elbows_of(b.anchored, anchored[i], is_node, kept_corner, in_place, elbows);
     }

@@ -24,6 +24,15 @@ std::optional<Exclusion> exclusion_of(const doc::Route& route, Anchors anchors, 
   const bool to_rides = motion.rides(route.to);
   if (from_rides && to_rides) return std::nullopt;
   Exclusion out;
+  if (!from_rides && !to_rides) {
+    // Nothing left out at an end: only where the wire doubles back.
+    for (const std::size_t k : edit::backtracking_ordinals(w, anchors.start, anchors.end)) {
+      out.ordinals.insert(k);
+      out.backtracks = true;
+    }
+    if (out.ordinals.empty()) return std::nullopt;
+    return out;
+  }
   if (from_rides) {
     for (std::size_t i = 0, t = approach_length(w, edit::WireEnd::From); i < t; ++i) out.ordinals.insert(i);
   } else if (to_rides) {

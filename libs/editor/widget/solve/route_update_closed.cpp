@@ -37,10 +37,41 @@ namespace quernel::editor::widget {
 
 using presentation::RouteGeometry;
 
+namespace {
+
+// What a solve of a scope without a wire leaves: the marks of a write, and
+// no wire re-solved.
+std::vector<edit::SolvedRoute> solved_no_wire(const ScopeView& view, const RidingMotion* preview,
+                                              std::vector<doc::RouteId>& resolved_routes) {
+  auto& routes = view.presentation.routes;
+  if (preview == nullptr) {
+    routes.laid.reset();
+    routes.overwritten.reset();
+    routes.frame.reset();
+    routes.frame_base.reset();
+    return {};
+  }
+  const doc::DocStamp stamp = view.read().doc.stamp();
+  if (routes.stamp == stamp) {
+    routes.overwritten.emplace(presentation::Presentation::Overwritten{stamp, {}, {}});
+  } else if (routes.stamp || !routes.overwritten || routes.overwritten->stamp != stamp) {
+    routes.overwritten.reset();
+  }
+  routes.stamp.reset();
+  resolved_routes.clear();
+  return {};
+}
+
+}  // namespace
+
 std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::span<const doc::RouteId> ripup,
                                                   const PositionOverrides& overrides, const RidingMotion* preview,
                                                   const Foreground* foreground,
                                                   std::vector<doc::RouteId>& resolved_routes) {
+  // A scope without a wire has nothing to lay and no crossing: nothing is
+  // built for it (a drag among many blocks with no wire between them).
+  if (const doc::BlockIndex* members = view.read().index.scope(view.scope_key()); members == nullptr || members->routes.empty())
+    return solved_no_wire(view, preview, resolved_routes);
   // A drag's frames on a big sheet share what they read the same.
   if (preview != nullptr && solve_frame_on_base(view, ripup, overrides, *preview, resolved_routes)) return {};
   const ScopeWires scope = scope_wires(view);

@@ -1,6 +1,8 @@
 #include "editor/widget/solve/wire_tiles.h"
 
+#include "base/huge_pages.h"
 #include "editor/widget/wires/cell_point.h"
+#include "router/bucket_order.h"
 
 namespace quernel::editor::widget {
 
@@ -36,10 +38,17 @@ void WireTiles::add(std::uint32_t wire, const presentation::RouteGeometry& g) {
   for (const auto& [id, e] : g.edges) add_leg(wire, to_router(e.start), to_router(e.end));
 }
 
+void WireTiles::reserve(std::size_t edges) {
+  // A leg mostly stays within a tile or two.
+  filed_.reserve(2 * edges);
+  base::ask_huge_pages(filed_.data(), filed_.capacity() * sizeof(Filed));
+}
+
 void WireTiles::file() {
-  std::sort(filed_.begin(), filed_.end(), [](const Filed& a, const Filed& b) {
-    return a.key != b.key ? a.key < b.key : a.wire < b.wire;
-  });
+  // By column, then stably by row: by tile, and within one by wire, as the
+  // wires were added in order.
+  router::stable_sort_by_key(filed_, [](const Filed& f) { return static_cast<std::int64_t>(f.key & 0xFFFFFFFFu); });
+  router::stable_sort_by_key(filed_, [](const Filed& f) { return static_cast<std::int64_t>(f.key >> 32); });
   filed_.erase(std::unique(filed_.begin(), filed_.end(),
                            [](const Filed& a, const Filed& b) { return a.key == b.key && a.wire == b.wire; }),
                filed_.end());

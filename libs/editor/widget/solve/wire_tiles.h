@@ -19,6 +19,8 @@ class WireTiles {
   // edges do not run joined from its start anchor to its end anchor (or
   // has none) is near every box.
   void add(std::uint32_t wire, const presentation::RouteGeometry& g);
+  // Room for the legs of about this many edges, asked before they are added.
+  void reserve(std::size_t edges);
   // Sorts what was added; asked only after.
   void file();
   // Files the wire the same way once the rest are filed (its geometry laid
