@@ -120,7 +120,7 @@ Figures measure(Case which, std::int64_t n) {
       const auto start = bench_sample::Clock::now();
       editor::widget::Drawing view = scene.drawing();
       const editor::widget::Move drag[] = {{b1, delta}};
-      view.suppose_drag(drag);
+      (void)view.suppose_drag(drag);
       editor::session::draw_drag_frame(view, drag, ctx);
       out.drag_ms = bench_sample::ms_since(start);
       benchmark::DoNotOptimize(recording.ops().data());

@@ -139,7 +139,7 @@ Figures measure(std::int64_t n, bool settled, What what, After after) {
       editor::widget::Drawing d = scene.drawing();
       const float by = geom::grid::cells_to_px(cells);
       const editor::widget::Move drag[] = {{block, {by, by}}};
-      d.suppose_drag(drag);
+      (void)d.suppose_drag(drag);
       return ms_since(start);
     };
     out.first_ms = frame(1);

@@ -116,7 +116,7 @@ Figures measure(Shape shape, int size) {
     std::vector<editor::widget::Move> drag;
     for (const editor::shape::ShapeId id : moved) drag.push_back({id, by});
     const auto start = bench_sample::Clock::now();
-    frame.view.suppose_drag(drag);
+    (void)frame.view.suppose_drag(drag);
     out.frame_ms = bench_sample::ms_since(start);
   }
 

@@ -82,7 +82,7 @@ double drag_frame_ms(editor::session::Scene& scene, const bench_sample::FirstFra
     editor::widget::Drawing view = scene.drawing();
     const float by = geom::grid::cells_to_px(cells);
     const editor::widget::Move moves[] = {{shape, {by, by}}};
-    view.suppose_drag(moves);
+    (void)view.suppose_drag(moves);
     paint::Recording<text::Shaper> recording{first.shaper, first.theme.palette};
     const editor::render::DrawContext<paint::Recording<text::Shaper>> ctx{first.theme, recording, 1.0f};
     editor::session::draw_drag_frame(view, moves, ctx);

@@ -211,7 +211,7 @@ void preview_frames(benchmark::State& state, bool moving) {
     const float by = 15.0f * static_cast<float>(k);
     editor::widget::Drawing d = scene.drawing();
     const editor::widget::Move drag[] = {{block, {by, by}}};
-    d.suppose_drag(drag);
+    (void)d.suppose_drag(drag);
   };
   frame(1);
   double mine = 0.0;
@@ -244,7 +244,7 @@ void BM_PreviewFrameMovingOneView(benchmark::State& state) {
   const auto frame = [&](int k) {
     const float by = 15.0f * static_cast<float>(k);
     const editor::widget::Move drag[] = {{block, {by, by}}};
-    view.suppose_drag(drag);
+    (void)view.suppose_drag(drag);
   };
   frame(1);
   double mine = 0.0;
@@ -283,7 +283,7 @@ void BM_CancelledDrag(benchmark::State& state) {
   const auto frame = [&] {
     editor::widget::Drawing d = scene.drawing();
     const editor::widget::Move drag[] = {{block, {30.0f, 15.0f}}};
-    d.suppose_drag(drag);
+    (void)d.suppose_drag(drag);
   };
   double mine = 0.0;
   double full = 0.0;

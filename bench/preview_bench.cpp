@@ -72,7 +72,7 @@ void drag_frames(benchmark::State& state, bool moving) {
   const auto frame = [&](int k) {
     const float by = 15.0f * static_cast<float>(k);
     const editor::widget::Move drag[] = {{editor::shape::ShapeId::rect(block), {by, by}}};
-    view.suppose_drag(drag);
+    (void)view.suppose_drag(drag);
   };
   frame(1);
   frame(1);

@@ -131,17 +131,19 @@ std::expected<void, doc::FoldError> drag(editor::session::Scene& scene, editor::
                                          const PaintFrame& paint_frame) {
   const editor::shape::ShapeId ids[] = {block};
   geom::Vec2 offset{};
+  bool lands = true;
   {
     editor::widget::Drawing view = scene.drawing();
     for (const geom::Pos2 pointer : pointer_moves) {
       offset = pointer - pressed_at;
       offset = editor::widget::snap_drag_offset(view, ids, offset);     // optional
       const editor::widget::Move moves[] = {{block, offset}};
-      view.suppose_drag(moves);
+      lands = view.suppose_drag(moves);
       const auto guides = editor::widget::shape_drag_guides(view, ids, offset);
-      paint_frame(view, moves, guides);   // draw_drag_frame into a recording
+      paint_frame(view, moves, guides, lands);   // draw_drag_frame; mark a refused drop
     }
   }  // drop the drawing before committing
+  if (!lands) return {};   // the block would land on another: nothing to commit
   auto dropped = scene.commit([&](editor::widget::Drawing& d) { d.move_shapes(ids, offset); });
   return dropped;
 }

@@ -67,9 +67,10 @@ const q::doc::Pin* list_document(const q::editor::session::Scene& scene, const L
 bool move_block(q::editor::session::Scene& scene);
 
 // Step 4: a drag of `block` through the pointer's moves, each frame handed
-// to `paint_frame`, then its commit.
+// to `paint_frame` with whether its release lands the block, then its
+// commit unless the last frame's would move nothing.
 using PaintFrame = std::function<void(q::editor::widget::Drawing&, std::span<const q::editor::widget::Move>,
-                                      std::span<const q::editor::widget::Guide>)>;
+                                      std::span<const q::editor::widget::Guide>, bool)>;
 std::expected<void, q::doc::FoldError> drag(q::editor::session::Scene& scene, q::editor::shape::ShapeId block,
                                             q::geom::Pos2 pressed_at, std::span<const q::geom::Pos2> pointer_moves,
                                             const PaintFrame& paint_frame);

@@ -278,7 +278,8 @@ int main(int argc, char** argv) {
       const float part = static_cast<float>(frame) / 3.0f;
       const geom::Vec2 offset{release.x * part, release.y * part};
       const editor::widget::Move moves[] = {{dragged_shape, offset}};
-      view.suppose_drag(moves);
+      // The sample's first block has room to move: each frame lands it.
+      if (!view.suppose_drag(moves)) return fail(fmt::format("drag frame {} would not land the block", frame));
       const ShapeId ids[] = {dragged_shape};
       const auto guides = editor::widget::shape_drag_guides(view, ids, offset);
       painter.write(

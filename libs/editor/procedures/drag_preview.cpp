@@ -21,11 +21,11 @@ Outcome drag_preview(const Print& print) {
 
   const widget::Move drag[] = {{shape::ShapeId::rect(*block), geom::Vec2{15.0f, 15.0f}}};
   auto start = Clock::now();
-  view.suppose_drag(drag);
+  (void)view.suppose_drag(drag);
   const auto first = since(start);
-  for (int i = 1; i < DRAG_WARM_UP_FRAMES; ++i) view.suppose_drag(drag);
+  for (int i = 1; i < DRAG_WARM_UP_FRAMES; ++i) (void)view.suppose_drag(drag);
   start = Clock::now();
-  for (int i = 0; i < DRAG_TIMED_FRAMES; ++i) view.suppose_drag(drag);
+  for (int i = 0; i < DRAG_TIMED_FRAMES; ++i) (void)view.suppose_drag(drag);
   const auto took = since(start);
   print(timed_line(DRAG_FRAME_LINE, took / DRAG_TIMED_FRAMES));
   print(timed_line(DRAG_FIRST_FRAME_LINE, first));

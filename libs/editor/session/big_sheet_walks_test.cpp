@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include "doc/fixtures/scale.h"
+#include "editor/edit/move_conflicts.h"
+#include "editor/edit/moving.h"
 #include "editor/path.h"
 #include "editor/session/clipboard_text.h"
 #include "editor/session/scene.h"
@@ -53,6 +55,8 @@
 #include "editor/widget/wires/materialize_obstacles.h"
 #include "editor/widget/wires/materialize_route.h"
 #include "editor/widget/wires/wire_detour.h"
+#include "editor/widget/wires/wire_loops.h"
+#include "editor/widget/wires/materialize_promote.h"
 #include "store/document_nonce.h"
 #include "trace/recording_subscriber.h"
 
@@ -93,6 +97,24 @@ std::optional<std::string> wire_through_a_block(Scene& scene) {
                            e.start.y, e.end.x, e.end.y, block.value, x0, y0, cells_text(stored));
       }
     }
+  }
+  return std::nullopt;
+}
+
+// The first wire of the scope that runs back along a stretch of a line it
+// ran along before (its drawn corners, hops left out), as text, or nothing.
+std::optional<std::string> wire_over_itself(Scene& scene) {
+  const widget::Drawing d = scene.drawing();
+  for (const doc::RouteId id : d.scope_route_ids()) {
+    const presentation::RouteGeometry* g = d.presentation.route(id);
+    if (g == nullptr) continue;
+    const std::vector<router::Point> corners = widget::drawn_corners(*g);
+    const auto loop = widget::first_loop(corners);
+    if (!loop) continue;
+    std::vector<doc::GridPoint> drawn;
+    for (const router::Point p : corners) drawn.push_back(widget::to_grid(p));
+    return fmt::format("r{} runs legs {} and {} along one line: drawn {}", id.value, loop->second, loop->first,
+                       cells_text(drawn));
   }
   return std::nullopt;
 }
@@ -190,6 +212,15 @@ class Walk {
       (void)d.suppose_pin_drag(pin, slot);
       framed_ = drawn_edges(d);
     };
+    // A move's last frame, a drop onto a taken place among them: the frame
+    // tells whether the release moves the blocks, and draws what it lays.
+    commits_.drag_frame = [this](widget::Drawing& d, std::span<const ShapeId> moved, geom::Vec2 by) {
+      std::vector<widget::Move> moves;
+      for (const ShapeId id : moved) moves.emplace_back(id, by);
+      const doc::DocStamp was = scene_.document.stamp();
+      lands_ = std::pair(d.suppose_drag(moves), was);
+      framed_ = drawn_edges(d);
+    };
     // Laid whole once, for the refreshes after the commits to follow.
     (void)scene_.drawing();
   }
@@ -197,6 +228,7 @@ class Walk {
   void run(int commits) {
     for (int i = 0; i < commits && !::testing::Test::HasFailure(); ++i) {
       framed_.reset();
+      lands_.reset();
       const std::string what = fmt::format("commit {}: {}", i, commits_.step());
       check(what, i % 25 == 24 || i + 1 == commits);
     }
@@ -223,8 +255,14 @@ class Walk {
     if (framed_) {
       EXPECT_TRUE(*framed_ == drawn_edges(scene_)) << what << ": the drag's last frame drew otherwise";
     }
+    if (lands_) {
+      EXPECT_EQ(lands_->first, scene_.document.stamp() != lands_->second)
+          << what << ": the frame answered " << lands_->first << " but the move " << (lands_->first ? "stayed" : "landed");
+    }
     const std::optional<std::string> through = wire_through_a_block(scene_);
     EXPECT_FALSE(through) << what << ": " << *through;
+    const std::optional<std::string> over = wire_over_itself(scene_);
+    EXPECT_FALSE(over) << what << ": " << *over;
     if (settled_) editor::testing::expect_settled(scene_, what);
     if (afresh) {
       Scene fresh;
@@ -238,6 +276,8 @@ class Walk {
   editor::testing::RandomCommits commits_;
   bool settled_;
   std::optional<DrawnEdges> framed_;
+  // A drag frame's answer, and the document's stamp before the release.
+  std::optional<std::pair<bool, doc::DocStamp>> lands_;
 };
 
 // The n x n sample, settled or as built, in a session at its enclosing
@@ -346,7 +386,7 @@ TEST(BigSheetWalks, AWireIsLaidRoundABlockWhoseSideStandsOnItsAnchor) {
     {
       widget::Drawing view = scene.drawing();
       const widget::Move moves[] = {{b97, by}};
-      view.suppose_drag(moves);
+      (void)view.suppose_drag(moves);
       framed = editor::testing::drawn_pictures(view);
     }
     ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_shapes(moved, by); }));
@@ -418,6 +458,33 @@ TEST(BigSheetWalks, CommitsOn50x50AfterAPasteOntoWiresRefreshOnlyWhatTheyChange)
     ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_shapes(shapes, by); }));
     const RefreshWork work = expect_cheap(fmt::format("the move of b{}", moved.value), 40);
     EXPECT_EQ(work.off_lattice, 0) << "the move of b" << moved.value << " laid the paste's wires again";
+  }
+}
+
+// A drop onto a taken place: on the 50 x 50 sample as built, b435 dragged
+// 12 cells right (and other offsets) would land on its neighbour. The frame
+// says its release moves nothing and draws the wires where they stay; the
+// release (`move_shapes`) leaves the document as it was.
+TEST(BigSheetWalks, ADropOntoATakenPlaceIsFramedAsTheReleaseLeavesIt) {
+  const ShapeId b435 = ShapeId::rect(doc::BlockId{435});
+  const geom::Vec2 drops[] = {{180.0f, 0.0f}, {0.0f, 150.0f}, {0.0f, 180.0f}, {210.0f, 0.0f}, {450.0f, 0.0f}};
+  Scene scene = sample(50, false);
+  for (const geom::Vec2 by : drops) {
+    SCOPED_TRACE(fmt::format("by ({}, {})", by.x, by.y));
+    const ShapeId moved[] = {b435};
+    DrawnEdges framed;
+    {
+      widget::Drawing view = scene.drawing();
+      ASSERT_FALSE(edit::move_conflicts(view.read(), moved, edit::Moving::Group, by.x, by.y).empty());
+      const widget::Move moves[] = {{b435, by}};
+      EXPECT_FALSE(view.suppose_drag(moves));
+      EXPECT_TRUE(view.resolved_routes.empty());
+      framed = drawn_edges(view);
+    }
+    const doc::DocStamp was = scene.document.stamp();
+    ASSERT_TRUE(scene.commit([&](widget::Drawing& d) { d.move_shapes(moved, by); }));
+    EXPECT_EQ(scene.document.stamp(), was);
+    EXPECT_TRUE(framed == drawn_edges(scene));
   }
 }
 

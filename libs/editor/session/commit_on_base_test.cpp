@@ -72,9 +72,9 @@ TEST(CommitOnBase, BlocksMovedAgainCommitAsEverySolveInFullCommits) {
       widget::Drawing fresh = full.drawing();
       for (const float part : {0.5f, 1.0f}) {
         const widget::Move drag[] = {{moving, {by.x * part, by.y * part}}};
-        view.suppose_drag(drag);
+        (void)view.suppose_drag(drag);
         full.presentation.routes.frame_base.reset();
-        fresh.suppose_drag(drag);
+        (void)fresh.suppose_drag(drag);
         EXPECT_EQ(frame_difference(fast.presentation, full.presentation), "") << named << " frame " << part;
       }
     }

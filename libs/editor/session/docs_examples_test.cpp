@@ -166,7 +166,7 @@ TEST(GuideSnippets, TheDragCommitsTheWiresItsLastFrameDrew) {
   Wires last_frame;
   const auto dropped = example::guide::drag(
       scene, block, pressed_at, pointer_moves,
-      [&](widget::Drawing& view, std::span<const widget::Move>, std::span<const widget::Guide>) {
+      [&](widget::Drawing& view, std::span<const widget::Move>, std::span<const widget::Guide>, bool) {
         last_frame = drawn_wires(view);
       });
   ASSERT_TRUE(dropped.has_value());
@@ -319,7 +319,7 @@ TEST(GuideSnippets, TheWiresReadFromAFrameAreTheOnesItDrawsAndTheCommitKeeps) {
   std::map<doc::RouteId, std::vector<geom::Pos2>> last_frame;
   const auto dropped = example::guide::drag(
       scene, block, pressed_at, pointer_moves,
-      [&](widget::Drawing& view, std::span<const widget::Move> moves, std::span<const widget::Guide>) {
+      [&](widget::Drawing& view, std::span<const widget::Move> moves, std::span<const widget::Guide>, bool) {
         paint::Recording<text::Shaper> recording(*shaper, theme.palette);
         draw_drag_frame(view, moves, render::DrawContext<paint::Recording<text::Shaper>>{theme, recording, 1.0f});
         const auto drawn = recorded_paths(recording);

@@ -246,7 +246,7 @@ struct Sequence {
                             geom::grid::cells_to_px(dy * f / DRAG_FRAMES)};
         std::vector<widget::Move> moves;
         for (const ShapeId s : dragged) moves.emplace_back(s, by);
-        view.suppose_drag(moves);
+        (void)view.suppose_drag(moves);
       }
       for (const doc::RouteId id : view.scope_route_ids())
         if (const presentation::RouteGeometry* g = view.presentation.route(id))
@@ -445,7 +445,7 @@ TEST(DragAfterCommits, ADragAfterAnEarlierMoveDrawsWhatItCommits) {
     {
       widget::Drawing view = scene.drawing();
       const widget::Move moves[] = {{dragged[0], c.by}};
-      view.suppose_drag(moves);
+      (void)view.suppose_drag(moves);
       for (const doc::RouteId id : view.scope_route_ids())
         previewed.emplace_back(id, drawn_path(*view.presentation.route(id)));
     }

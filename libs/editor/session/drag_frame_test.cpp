@@ -28,7 +28,7 @@ TEST(DragFrame, DrawsTheDraggedBlockWhereThePointerHasItAndNotWhereItStood) {
   const geom::Rect at_rest = view.shape(b1)->gui_rect();
   const geom::Rect moved = at_rest.translate(offset);
   const widget::Move moves[] = {{b1, offset}};
-  view.suppose_drag(moves);
+  (void)view.suppose_drag(moves);
 
   testing::DrawFixture frame;
   draw_drag_frame(view, moves, frame.ctx());
@@ -63,7 +63,7 @@ TEST(DragFrame, AmongBlocksWithoutWiresBuildsNothingAndFillsItsRoom) {
   const shape::ShapeId dragged = shape::ShapeId::rect(doc::BlockId{static_cast<std::uint32_t>(side * side / 2)});
   const widget::Move moves[] = {{dragged, {15.0f, 15.0f}}};
   widget::Drawing view = scene.drawing();
-  view.suppose_drag(moves);
+  (void)view.suppose_drag(moves);
   EXPECT_TRUE(view.resolved_routes.empty());
   EXPECT_EQ(scene.presentation.routes.frame_base, nullptr);
 
@@ -83,7 +83,7 @@ TEST(DragFrame, BoundsHoldTheDraggedShapesWhereTheSceneAtRestDoesNot) {
   widget::Drawing view = scene.drawing();
   const geom::Rect moved = view.shape(b1)->gui_rect().translate(offset);
   const widget::Move moves[] = {{b1, offset}};
-  view.suppose_drag(moves);
+  (void)view.suppose_drag(moves);
 
   testing::DrawFixture fixture;
   const std::optional<geom::Rect> frame = drag_frame_bounds(view, moves, fixture.ctx());

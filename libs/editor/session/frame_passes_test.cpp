@@ -175,11 +175,11 @@ TEST(FramePasses, DragFrameDrawsTheSameWhateverTheShaperHeld) {
     first.refresh_text_extents(warm.ctx());
     widget::draw_scene(first, warm.ctx());
     const widget::Move earlier[] = {{moved, {15.0f, 0.0f}}};
-    first.suppose_drag(earlier);
+    (void)first.suppose_drag(earlier);
     draw_drag_frame(first, earlier, warm.ctx());
     warm.recording.take_ops();
     widget::Drawing view = scene.drawing();
-    view.suppose_drag(moves);
+    (void)view.suppose_drag(moves);
     draw_drag_frame(view, moves, warm.ctx());
 
     // On a shaper that has laid out nothing.

@@ -261,7 +261,7 @@ class Replay {
       default: {
         // A drag shown but not committed.
         const widget::Move moves[] = {{shape, delta}};
-        scene_.drawing().suppose_drag(moves);
+        (void)scene_.drawing().suppose_drag(moves);
         check(at + " drag frame");
         return;
       }

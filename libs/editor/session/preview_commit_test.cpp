@@ -79,7 +79,7 @@ TEST(PreviewCommit, WholeCellDragsOfASettledGridPreviewTheirCommit) {
         {
           widget::Drawing view = scene.drawing();
           const widget::Move moves[] = {{block, by}};
-          view.suppose_drag(moves);
+          (void)view.suppose_drag(moves);
           wires = view.scope_route_ids();
           for (const doc::RouteId id : wires) previewed.push_back(drawn_lines(*view.presentation.route(id)));
         }
@@ -138,7 +138,7 @@ TEST(PreviewCommit, AWholeCellDragsLastPreviewIsItsCommit) {
         const float part = static_cast<float>(step) / 3.0f;
         std::vector<widget::Move> moves;
         for (const ShapeId s : c.shapes) moves.emplace_back(s, geom::Vec2{c.by.x * part, c.by.y * part});
-        view.suppose_drag(moves);
+        (void)view.suppose_drag(moves);
       }
       previewed = view.presentation.route(wire)->points();
     }
@@ -181,7 +181,7 @@ TEST(PreviewCommit, AWireWithoutCornersFarFromTheDragStaysWhereTheFrameDrewIt) {
   {
     widget::Drawing view = scene.drawing();
     const widget::Move moves[] = {{b11[0], by}};
-    view.suppose_drag(moves);
+    (void)view.suppose_drag(moves);
     previewed = drawn(view.presentation);
   }
   EXPECT_EQ(previewed, before) << "the frame keeps a wire the drag does not disturb";

@@ -50,7 +50,7 @@ void show(widget::Drawing& d, const Frame& frame) {
   std::visit(
       [&](const auto& f) {
         using F = std::decay_t<decltype(f)>;
-        if constexpr (std::is_same_v<F, Drag>) d.suppose_drag(f.moves);
+        if constexpr (std::is_same_v<F, Drag>) (void)d.suppose_drag(f.moves);
         if constexpr (std::is_same_v<F, Resize>) d.suppose_resize(f.resizes);
         if constexpr (std::is_same_v<F, PinDrag>) (void)d.suppose_pin_drag(f.pin, f.slot);
         if constexpr (std::is_same_v<F, PinDrags>) d.suppose_pin_drags(f.slots);

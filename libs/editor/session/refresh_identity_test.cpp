@@ -142,13 +142,13 @@ class Replay {
       const widget::Move moves[] = {{block, delta}};
       {
         widget::Drawing d = scene_.drawing();
-        d.suppose_drag(moves);
+        (void)d.suppose_drag(moves);
         same_preview(d, moves, fmt::format("frame {}", f));
       }
       // A frame repeated with the same delta, as pointer events do.
       if (f == frames) {
         widget::Drawing again = scene_.drawing();
-        again.suppose_drag(moves);
+        (void)again.suppose_drag(moves);
         same_preview(again, moves, "repeated frame");
       }
     }
@@ -159,7 +159,7 @@ class Replay {
   void same_preview(const widget::Drawing& mine, std::span<const widget::Move> moves, const std::string& what) {
     Scene fresh = fresh_over(scene_.document, scene_.scopes);
     widget::Drawing theirs = fresh.drawing();
-    theirs.suppose_drag(moves);
+    (void)theirs.suppose_drag(moves);
     EXPECT_EQ(mine.resolved_routes, theirs.resolved_routes) << what;
     // The fresh session laid the scope it previews alone.
     for (const doc::RouteId id : mine.scope_route_ids()) {
@@ -293,7 +293,7 @@ class Replay {
         drag_frames(shape, 2, delta);
         widget::Drawing d = scene_.drawing();
         const widget::Move home[] = {{shape, {0.0f, 0.0f}}};
-        d.suppose_drag(home);
+        (void)d.suppose_drag(home);
         check(at + " drag back home");
         return;
       }

@@ -121,7 +121,7 @@ class Replay {
       const geom::Vec2 by = pick(3) == 0 ? delta : geom::Vec2{cells(), cells()};
       widget::Drawing d = scene_.drawing();
       const widget::Move moves[] = {{shape, by}};
-      d.suppose_drag(moves);
+      (void)d.suppose_drag(moves);
       tool_frames(d, fmt::format("{} drag frame {}", at, f));
     }
     if (kind == 1) commit_move(shape, delta);
@@ -164,7 +164,7 @@ TEST(RouteToolFrames, SameInputsShareOneRouterAndAnyChangeBuildsAgain) {
   const ShapeId block = ShapeId::rect(doc::BlockId{1 + 1 + 3 + 1});
   widget::Drawing dragged = scene.drawing();
   const widget::Move moves[] = {{block, {15.0f, 15.0f}}};
-  dragged.suppose_drag(moves);
+  (void)dragged.suppose_drag(moves);
   ASSERT_FALSE(dragged.resolved_routes.empty());
   EXPECT_NE(&dragged.scratch_closed_router(points).lattice(), &before.lattice());
   same_frame(dragged, points, "during the drag");

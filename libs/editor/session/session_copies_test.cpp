@@ -51,7 +51,7 @@ Outcome drags(Scene scene, std::uint32_t seed) {
     {
       widget::Drawing frame = scene.drawing();
       const widget::Move drag[] = {{block, by}};
-      frame.suppose_drag(drag);
+      (void)frame.suppose_drag(drag);
     }
     const auto done = scene.commit([&](widget::Drawing& d) {
       d.move_shape(block, by);

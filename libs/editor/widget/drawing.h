@@ -101,6 +101,10 @@ struct Drawing : ScopeView {
   void flip_block_vertical(doc::BlockId block);
   // A block's pins to the far edge, or one port turned around.
   void flip_shape_pins(shape::ShapeId target);
+  // One pin to a slot of its block; when it moves, its wires of the scope
+  // with their other end elsewhere lose their stale approach to where it
+  // stood in the same gesture, as a dragged block's do
+  // (`trim_partial_route_approaches`).
   void move_pin_snapped(doc::PinId pin, doc::PinSlot slot);
   void set_pin_tag(doc::PinId pin, std::string_view tag);
   // The batch forms, for a selection of many: one edit (under the same
@@ -233,8 +237,12 @@ struct Drawing : ScopeView {
   // The moved shapes supposed at their translated rectangles (shapes not
   // in the scope skipped); the wires re-solved only when a block or a port
   // moves, every pin of a moved block and every moved port riding by the
-  // first move's delta in whole cells.
-  void suppose_drag(std::span<const Move> moves);
+  // first move's delta in whole cells. Whether the release (`move_shapes`
+  // of the moves' shapes by the first move's delta) moves them: where it
+  // would not (a block or port body would land on another, as
+  // `edit::move_conflicts` tells), the frame draws every wire where it
+  // stays, as the release leaves it.
+  [[nodiscard]] bool suppose_drag(std::span<const Move> moves);
   // The shapes supposed at the new rectangles; the wires re-solved, no pin
   // riding, only when a block or a port is resized.
   void suppose_resize(std::span<const Supposed> resizes);
@@ -243,11 +251,11 @@ struct Drawing : ScopeView {
   // the scope).
   void suppose_corner_drag(const CornerDrag& drag);
   // One block pin supposed at a slot, drawing what its release
-  // (`move_pin_snapped` to the slot) commits: its wires re-solved through
-  // every stored corner, as the release's rider lays them. Whether the
-  // release moves the pin: where it would not (another pin holds the slot,
-  // the pin stands there already), the frame draws the wires where they
-  // stay. The supposed shapes are left alone.
+  // (`move_pin_snapped` to the slot) commits: the pin rides, so its wires
+  // are re-solved without their stale approach at its end, as the release
+  // trims them. Whether the release moves the pin: where it would not
+  // (another pin holds the slot, the pin stands there already), the frame
+  // draws the wires where they stay. The supposed shapes are left alone.
   [[nodiscard]] bool suppose_pin_drag(doc::PinId pin, doc::PinSlot slot);
   // Block pins supposed at slots, every stored corner kept. The supposed
   // shapes are left alone.
@@ -266,6 +274,8 @@ struct Drawing : ScopeView {
   // Writes the presentation's recorded drag frame again, as the solve
   // would, keeping what it overwrites for the next refresh.
   void replay_frame();
+  // The trims of `trim_partial_route_approaches` for the pins that ride.
+  void trim_approaches(const std::unordered_set<doc::PinId>& riding);
   // The current scope as the creating edits name it.
   edit::Scope edit_scope() const;
   template <class Edit>

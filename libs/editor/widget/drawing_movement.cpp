@@ -50,7 +50,10 @@ void Drawing::move_shape(shape::ShapeId shape, geom::Vec2 delta) {
 
 void Drawing::trim_partial_route_approaches(std::span<const shape::ShapeId> items) {
   const MovedSet moved = moved_set_and_delta(items, 0.0f, 0.0f);
-  const std::unordered_set<doc::PinId> riding = riding_pins(moved.blocks, moved.ports);
+  trim_approaches(riding_pins(moved.blocks, moved.ports));
+}
+
+void Drawing::trim_approaches(const std::unordered_set<doc::PinId>& riding) {
   if (riding.empty()) return;
 
   // Wires of the scope with exactly one riding end, by ascending id, and

@@ -72,9 +72,14 @@ void Drawing::flip_shape_pins(std::span<const shape::ShapeId> targets) {
 }
 
 void Drawing::move_pin_snapped(doc::PinId pin, doc::PinSlot slot) {
+  // Asked before the move: whether it moves the pin.
+  const bool moves = edit::pin_moves_to(read(), pin, slot);
   author(gesture::edit_name::MOVE_PIN_SNAPPED, [&](doc::DocView view, doc::CommitBuilder& builder) {
     edit::move_pin(view, pin, slot.offset, slot.side, builder);
   });
+  // Left behind, the corners that led to where the pin stood would send
+  // its wires there and back at each move.
+  if (moves) trim_approaches({pin});
 }
 
 void Drawing::set_pin_tag(doc::PinId pin, std::string_view tag) { set_pin_tag(std::span(&pin, 1), tag); }

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "editor/edit/move_conflicts.h"
+#include "editor/edit/moving.h"
 #include "editor/edit/pin_slots.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/drawing_movement.h"
@@ -47,14 +49,23 @@ void from_laid_wires(Drawing& d) { refresh_scope_routes(d.presentation, d.read()
 
 }  // namespace
 
-void Drawing::suppose_drag(std::span<const Move> moves) {
+bool Drawing::suppose_drag(std::span<const Move> moves) {
   from_laid_wires(*this);
   std::vector<Supposed> supposed_rects;
   supposed_rects.reserve(moves.size());
   for (const auto& [id, delta] : moves)
     if (const auto found = shape(id)) supposed_rects.emplace_back(id, found->gui_rect().translate(delta));
   suppose_shapes(supposed_rects);
-  if (std::none_of(moves.begin(), moves.end(), [](const Move& m) { return moves_wires(m.first); })) return;
+  if (std::none_of(moves.begin(), moves.end(), [](const Move& m) { return moves_wires(m.first); })) return true;
+
+  std::vector<ShapeId> ids;
+  ids.reserve(moves.size());
+  for (const auto& [id, delta] : moves) ids.push_back(id);
+  // A drop the release refuses leaves every wire as laid.
+  if (!edit::move_conflicts(read(), ids, edit::Moving::Group, moves.front().second.x, moves.front().second.y).empty()) {
+    resolved_routes.clear();
+    return false;
+  }
 
   // Pointer events repeat a drag snapped to cells: a frame asked again
   // from the same geometry writes what it wrote before.
@@ -63,22 +74,20 @@ void Drawing::suppose_drag(std::span<const Move> moves) {
   const std::vector<std::uint64_t> key = frame_key(scope_key(), moves);
   if (routes.frame && routes.frame->stamp == stamp && routes.frame->key == key) {
     replay_frame();
-    return;
+    return true;
   }
 
-  std::vector<ShapeId> ids;
-  ids.reserve(moves.size());
-  for (const auto& [id, delta] : moves) ids.push_back(id);
   // One drag moves everything by one delta: the first move's.
   const MovedSet moved = moved_set_and_delta(ids, moves.front().second.x, moves.front().second.y);
   const std::unordered_set<doc::PinId> riding = riding_pins(moved.blocks, moved.ports);
   const RidingMotion motion{[&riding](doc::PinId pin) { return riding.contains(pin); }, moved.delta};
   route_update_closed({}, PositionOverrides{.rects = supposed_rects}, &motion, nullptr);
-  if (!routes.overwritten || routes.overwritten->stamp != stamp) return;
+  if (!routes.overwritten || routes.overwritten->stamp != stamp) return true;
   presentation::Presentation::Frame frame{stamp, key, {}, resolved_routes};
   frame.wrote.reserve(routes.overwritten->saved.size());
   for (const auto& [id, was] : routes.overwritten->saved) frame.wrote.emplace_back(id, routes.geometry.at(id));
   routes.frame = std::move(frame);
+  return true;
 }
 
 void Drawing::replay_frame() {
@@ -114,9 +123,9 @@ bool Drawing::suppose_pin_drag(doc::PinId pin, doc::PinSlot slot) {
   if (const doc::Pin* record = read().doc.pin(pin); record != nullptr && !record->owner.is_zero())
     if (const auto owner = shape(ShapeId::rect(record->owner)); owner && owner->block() != nullptr)
       placed = owner->block()->slots_once_moved(owner->gui_rect(), pin, slot);
-  // The release's rider keeps the corners the pin's wires store: no pin
-  // rides, so none is left out here either.
-  const RidingMotion motion{no_pin_rides, {0, 0}};
+  // The pin rides, in place: its wires leave out their approach to where
+  // it stood, as the release trims it.
+  const RidingMotion motion{[pin](doc::PinId p) { return p == pin; }, {0, 0}};
   route_update_closed({}, PositionOverrides{.slots = placed}, &motion, nullptr);
   return true;
 }

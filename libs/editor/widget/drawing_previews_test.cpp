@@ -77,7 +77,7 @@ TEST(SupposeDrag, TheDraggedEndsMoveExactlyAndNothingIsAuthored) {
   // the stored corner at the dragged end is left out of the solve, never
   // stored anew.
   const Move start_only[] = {{B1, {30.0f, 15.0f}}};
-  v.drawing.suppose_drag(start_only);
+  (void)v.drawing.suppose_drag(start_only);
   EXPECT_EQ(v.start(), (geom::Pos2{from.x + 30.0f, from.y + 15.0f}));
   EXPECT_EQ(v.end(), to) << "the un-dragged endpoint is fixed";
   EXPECT_EQ(v.drawing.supposed, (std::vector<Supposed>{{B1, moved(v.drawing, B1, {30.0f, 15.0f})}}));
@@ -89,7 +89,7 @@ TEST(SupposeDrag, TheDraggedEndsMoveExactlyAndNothingIsAuthored) {
   // Both end blocks: the wire moves whole, its stored corner staying put in
   // the document.
   const Move both[] = {{B1, {0.0f, 60.0f}}, {B2, {0.0f, 60.0f}}};
-  v.drawing.suppose_drag(both);
+  (void)v.drawing.suppose_drag(both);
   EXPECT_EQ(v.start(), (geom::Pos2{from.x, from.y + 60.0f}));
   EXPECT_EQ(v.end(), (geom::Pos2{to.x, to.y + 60.0f}));
   EXPECT_EQ(v.drawing.supposed.size(), 2u);
@@ -102,7 +102,7 @@ TEST(SupposeDrag, SuccessiveFramesThenAResizeLeaveTheDocumentAlone) {
   const geom::Pos2 from = v.start();
   for (int k = 1; k <= 4; ++k) {
     const Move drag[] = {{B1, {15.0f * static_cast<float>(k), 15.0f}}};
-    v.drawing.suppose_drag(drag);
+    (void)v.drawing.suppose_drag(drag);
     EXPECT_EQ(v.start(), (geom::Pos2{from.x + 15.0f * static_cast<float>(k), from.y + 15.0f})) << k;
   }
   const geom::Rect grown = moved(v.drawing, B1, {60.0f, 15.0f});
@@ -133,7 +133,7 @@ TEST(SupposeDrag, ShapesThatCarryNoPinOnlyFillTheSupposedList) {
   };
 
   const Move drags[] = {{text, {15.0f, 0.0f}}, {area, {15.0f, 0.0f}}, {image, {15.0f, 0.0f}}};
-  v.drawing.suppose_drag(drags);
+  (void)v.drawing.suppose_drag(drags);
   EXPECT_EQ(v.drawing.supposed.size(), 3u);
   EXPECT_EQ(v.drawing.supposed[1], (Supposed{area, moved(v.drawing, area, {15.0f, 0.0f})}));
   EXPECT_TRUE(unchanged());
@@ -146,7 +146,7 @@ TEST(SupposeDrag, ShapesThatCarryNoPinOnlyFillTheSupposedList) {
   // A block the scope lacks gets no supposed rectangle, yet a block is
   // named, so the wires are solved again.
   const Move absent[] = {{ShapeId::rect(doc::BlockId{77}), {15.0f, 0.0f}}};
-  v.drawing.suppose_drag(absent);
+  (void)v.drawing.suppose_drag(absent);
   EXPECT_TRUE(v.drawing.supposed.empty());
   EXPECT_FALSE(v.presentation.routes.stamp);
 }
@@ -215,7 +215,7 @@ TEST(SupposeDrag, GridFramesKeepEveryWireValidAndStoreNoCorner) {
   const ShapeId middle = ShapeId::rect(doc::BlockId{6});
   Grid one;
   const Move drag[] = {{middle, {15.0f, 15.0f}}};
-  one.drawing.suppose_drag(drag);
+  (void)one.drawing.suppose_drag(drag);
   EXPECT_FALSE(one.drawing.resolved_routes.empty());
   EXPECT_TRUE(one.every_wire_valid("preview route"));
 
@@ -224,7 +224,7 @@ TEST(SupposeDrag, GridFramesKeepEveryWireValidAndStoreNoCorner) {
   for (int k = 1; k <= 8; ++k) {
     const float by = 15.0f * static_cast<float>(k);
     const Move frame[] = {{middle, {by, by}}};
-    eight.drawing.suppose_drag(frame);
+    (void)eight.drawing.suppose_drag(frame);
     EXPECT_TRUE(eight.every_wire_valid("dragged route")) << "frame " << k;
   }
   EXPECT_EQ(eight.stored_corners(), corners) << fmt::format("waypoints accumulated across drag frames: {} -> {}",

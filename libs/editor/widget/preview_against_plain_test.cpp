@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include "doc/fixtures/scale.h"
+#include "editor/edit/move_conflicts.h"
+#include "editor/edit/moving.h"
 #include "editor/presentation/presentation.h"
 #include "editor/shape/shape_id.h"
 #include "editor/widget/drawing.h"
@@ -118,8 +120,17 @@ void drag_frames_draw_as_the_plain_solve(const Sample& sample) {
                                             dragged.front().number());
       // Each frame starts from the wires laid for the document.
       refresh_routes(lent.presentation, lent.index.view(lent.document));
+      const presentation::Presentation laid = lent.presentation;
+      const bool lands = edit::move_conflicts({lent.document, lent.index}, dragged, edit::Moving::Group, delta.x, delta.y).empty();
+      if (!lands) {
+        // A drop onto another block moves nothing: the wires stay as laid.
+        EXPECT_FALSE(view.suppose_drag(moves)) << named;
+        EXPECT_EQ(first_difference(lent.presentation, laid), "") << named;
+        EXPECT_TRUE(view.resolved_routes.empty()) << named;
+        continue;
+      }
       const PlainFrame want = plain_frame(lent, moves);
-      view.suppose_drag(moves);
+      EXPECT_TRUE(view.suppose_drag(moves)) << named;
       // Solved on the drag's base, which the frames share.
       EXPECT_NE(lent.presentation.routes.frame_base, nullptr) << named;
       EXPECT_EQ(first_difference(lent.presentation, want.presentation), "") << named;

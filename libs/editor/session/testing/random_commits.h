@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,10 @@ class RandomCommits {
   // session: where a host draws the drag's last frame, to the slot the
   // drag releases at.
   std::function<void(widget::Drawing&, doc::PinId, doc::PinSlot)> pin_frame;
+  // The same before a move's commit, with the moved blocks and the offset
+  // its release moves them by: also where the release is refused (the
+  // blocks would land on others), which commits nothing.
+  std::function<void(widget::Drawing&, std::span<const shape::ShapeId>, geom::Vec2)> drag_frame;
   // Whether a step may redo; when not, it undoes in its place.
   bool redo = true;
 
@@ -102,10 +107,13 @@ class RandomCommits {
       } else if (pick(2) == 0) {
         by.y = 0;
       }
+      if (drag_frame) {
+        widget::Drawing d = scene_.drawing();
+        drag_frame(d, some, by);
+      }
       {
         const widget::Drawing d = scene_.drawing();
-        const auto moving = some.size() == 1 ? edit::Moving::Alone : edit::Moving::Group;
-        if (!edit::move_conflicts(d.read(), some, moving, by.x, by.y).empty()) return "a refused move";
+        if (!edit::move_conflicts(d.read(), some, edit::Moving::Group, by.x, by.y).empty()) return "a refused move";
       }
       std::string what = "move of";
       for (const ShapeId s : some) what += fmt::format(" b{}", s.number());

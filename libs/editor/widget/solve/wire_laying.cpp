@@ -12,11 +12,11 @@ bool same_anchors(const RouteGeometry& g, const AnchoredRoute& a) {
 
 bool lay_on(std::span<const doc::Waypoint> waypoints, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
             router::ClosedRouter& router) {
-  return lay_route(waypoints, g, cells, obstacles, &router);
+  return lay_route(waypoints, g, cells, obstacles, &router, Loops::Cut);
 }
 bool lay_on(std::span<const doc::Waypoint> waypoints, RouteGeometry& g, Anchors cells, const Obstacles& obstacles,
             router::WindowRouter& router) {
-  return lay_route_on_windows(waypoints, g, cells, obstacles, router);
+  return lay_route_on_windows(waypoints, g, cells, obstacles, router, Loops::Cut);
 }
 
 }  // namespace quernel::editor::widget

@@ -5,6 +5,7 @@
 #include "editor/widget/wires/cell_point.h"
 #include "editor/widget/wires/materialize_corners.h"
 #include "editor/widget/wires/materialize_waypoints.h"
+#include "editor/widget/wires/wire_loops.h"
 #include "router/leg_path.h"
 
 namespace quernel::editor::widget {
@@ -41,7 +42,7 @@ template <class Router>
 std::optional<std::vector<doc::Waypoint>> materialize_with(std::span<const doc::Waypoint> waypoints,
                                                            presentation::RouteGeometry& geometry, Anchors anchors,
                                                            const Obstacles& obstacles, Router* router,
-                                                           bool corners_wanted = true) {
+                                                           bool corners_wanted = true, Loops loops = Loops::AsStored) {
   // The chain: the start anchor, the waypoints (with a router, those on an
   // obstacle left out) and the end anchor, walked leg by leg as it comes.
   std::vector<Point> out;
@@ -81,6 +82,12 @@ std::optional<std::vector<doc::Waypoint>> materialize_with(std::span<const doc::
   if (!leg_to(to_router(anchors.end))) return std::nullopt;
 
   keep_corners(out);
+  if (loops == Loops::Cut) {
+    std::vector<Point> locked;
+    for (const doc::Waypoint& w : waypoints)
+      if (w.locked) locked.push_back(to_router(w.pos));
+    cut_loops(out, locked);
+  }
   const std::vector<Point>& corners = out;
   set_edges(geometry.edges, corners);
   geometry.start = anchors.start;
@@ -104,8 +111,8 @@ std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc:
 }
 
 bool lay_route(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry, Anchors anchors,
-               const Obstacles& obstacles, router::ClosedRouter* router) {
-  return materialize_with(waypoints, geometry, anchors, obstacles, router, false).has_value();
+               const Obstacles& obstacles, router::ClosedRouter* router, Loops loops) {
+  return materialize_with(waypoints, geometry, anchors, obstacles, router, false, loops).has_value();
 }
 
 namespace {
@@ -133,8 +140,8 @@ bool lay_route_off_lattice(std::span<const doc::Waypoint> waypoints, presentatio
 }
 
 bool lay_route_on_windows(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry,
-                          Anchors anchors, const Obstacles& obstacles, router::WindowRouter& router) {
-  return materialize_with(waypoints, geometry, anchors, obstacles, &router, false).has_value();
+                          Anchors anchors, const Obstacles& obstacles, router::WindowRouter& router, Loops loops) {
+  return materialize_with(waypoints, geometry, anchors, obstacles, &router, false, loops).has_value();
 }
 
 std::optional<std::vector<doc::Waypoint>> materialize_route_on_windows(std::span<const doc::Waypoint> waypoints,

@@ -43,10 +43,15 @@ std::optional<std::vector<doc::Waypoint>> materialize_route(std::span<const doc:
                                                             presentation::RouteGeometry& geometry,
                                                             Anchors anchors, const Obstacles& obstacles,
                                                             router::ClosedRouter* router);
+// Whether a wire is laid as its stored corners run, or with the loops its
+// legs make cut out (`cut_loops`, wires/wire_loops.h): a refresh draws what
+// the corners say; a solve, whose corners are stored, lays none.
+enum class Loops : bool { AsStored, Cut };
+
 // `materialize_route` for a caller that drops the corners: whether the wire
 // was laid.
 bool lay_route(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry, Anchors anchors,
-               const Obstacles& obstacles, router::ClosedRouter* router);
+               const Obstacles& obstacles, router::ClosedRouter* router, Loops loops = Loops::AsStored);
 // `lay_route` for a wire whose every leg that needs the router has an end
 // the router's lattice surely holds no node at (`off_lattice`): such a leg
 // is the router's plain L path whatever else the lattice holds, and is laid
@@ -57,7 +62,8 @@ bool lay_route_off_lattice(std::span<const doc::Waypoint> waypoints, presentatio
                            const std::function<bool(router::Point)>& off_lattice);
 // The same two on a router that answers legs on windows of the lattice.
 bool lay_route_on_windows(std::span<const doc::Waypoint> waypoints, presentation::RouteGeometry& geometry,
-                          Anchors anchors, const Obstacles& obstacles, router::WindowRouter& router);
+                          Anchors anchors, const Obstacles& obstacles, router::WindowRouter& router,
+                          Loops loops = Loops::AsStored);
 std::optional<std::vector<doc::Waypoint>> materialize_route_on_windows(std::span<const doc::Waypoint> waypoints,
                                                                        presentation::RouteGeometry& geometry,
                                                                        Anchors anchors, const Obstacles& obstacles,
