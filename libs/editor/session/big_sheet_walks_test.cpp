@@ -68,13 +68,19 @@ using shape::ShapeId;
 using editor::testing::cells_text;
 
 
-// The first wire of the scope drawn through the inside of a block, as
-// text, or nothing. A block that covers one of the wire's anchors inside
-// (a pin it covers) cannot be kept out and is not asked; one whose edge
-// only touches an anchor can, and is.
+// The first wire of the scope drawn through the inside of a block where a
+// way round exists, as text, or nothing. A block that covers one of the
+// wire's anchors inside (a pin it covers) cannot be kept out and is not
+// asked; one whose edge only touches an anchor can, and is. A pin boxed in
+// on every side by blocks a paste left touching it has no way round.
 std::optional<std::string> wire_through_a_block(Scene& scene) {
   const widget::Drawing d = scene.drawing();
   const doc::DocView read = d.read();
+  const widget::Obstacles obstacles(shape::obstacle_rects_overridden(d.routing_shapes(), {}));
+  const auto has_way_round = [&](const presentation::RouteGeometry& g) {
+    const std::vector<router::Point> drawn = widget::drawn_corners(g);
+    return widget::legs_inside(widget::around_obstacles(drawn, obstacles), obstacles) < widget::legs_inside(drawn, obstacles);
+  };
   std::vector<std::pair<doc::BlockId, doc::GridRect>> blocks;
   for (const doc::BlockId b : child_blocks(read.doc, read.index, d.scope())) blocks.emplace_back(b, read.doc.block(b)->rect);
   for (const doc::RouteId id : d.scope_route_ids()) {
@@ -90,7 +96,7 @@ std::optional<std::string> wire_through_a_block(Scene& scene) {
         const std::int64_t ya = std::min(e.start.y, e.end.y), yb = std::max(e.start.y, e.end.y);
         const bool through = ya == yb ? (y0 < ya && ya < y1 && xa < x1 && x0 < xb)
                                       : (x0 < xa && xa < x1 && ya < y1 && y0 < yb);
-        if (!through) continue;
+        if (!through || !has_way_round(*g)) continue;
         std::vector<doc::GridPoint> stored;
         for (const doc::Waypoint& w : read.doc.route(id)->waypoints) stored.push_back(w.pos);
         return fmt::format("r{} runs ({},{})-({},{}) through b{} at ({},{}), storing {}", id.value, e.start.x,

@@ -9,6 +9,7 @@
 #include "editor/widget/wires/materialize_obstacles.h"
 #include "editor/widget/wires/materialize_route.h"
 #include "editor/widget/wires/reached_wires.h"
+#include "editor/widget/wires/wire_detour.h"
 #include "router/builder.h"
 #include "trace/trace.h"
 
@@ -141,6 +142,24 @@ std::vector<std::pair<doc::RouteId, RouteGeometry>> lay_deferred(
         break;
       }
       std::vector<presentation::CellBox> reach(legs[i].begin(), legs[i].end());
+      // Round a shape the plain L path runs through, as a whole lay does,
+      // over the obstacles of the cells a way round can read, which the
+      // wire's reach takes in.
+      if (legs_inside(drawn_corners(g), near) > 0) {
+        const Box wide = way_round_reach(drawn_corners(g));
+        const Obstacles round_near(obstacles.near(std::span(&wide, 1)));
+        bool refused = false;
+        lay_round(route->waypoints, g, round_near, [&](std::span<const doc::Waypoint> round, RouteGeometry& again) {
+          if (lay_route_off_lattice(round, again, cells_at, round_near, off)) return true;
+          refused = true;
+          return false;
+        });
+        if (refused) {
+          searched = true;
+          break;
+        }
+        reach.push_back(wide);
+      }
       reach.insert(reach.end(), looked.boxes.begin(), looked.boxes.end());
       w.reach = std::move(reach);
       out.emplace_back(w.id, std::move(g));

@@ -16,7 +16,9 @@
 #include "editor/widget/view/scope_view.h"
 #include "editor/widget/wires/kept_router.h"
 #include "editor/widget/wires/materialize_obstacles.h"
+#include "editor/widget/wires/materialize_promote.h"
 #include "editor/widget/wires/materialize_route.h"
+#include "editor/widget/wires/wire_detour.h"
 #include "editor/widget/lay/refresh_routes.h"
 #include "editor/widget/view/wire_ends.h"
 #include "router/cost.h"
@@ -96,7 +98,13 @@ void route_deferred(const ScopeView& d, std::span<const doc::RouteId> ids, const
   for (const AnchoredWire& a : deferred) {
     const doc::Route* route = doc.route(a.id);
     if (route == nullptr) continue;
-    (void)lay_route(route->waypoints, geometry[a.id], a.cells, obstacles, &router);
+    presentation::RouteGeometry& g = geometry[a.id];
+    (void)lay_route(route->waypoints, g, a.cells, obstacles, &router);
+    // Round a shape the router's plain L path runs through, as a solve lays
+    // it: an opened sheet draws no wire through a block with a way round.
+    lay_round(route->waypoints, g, obstacles, [&](std::span<const doc::Waypoint> round, presentation::RouteGeometry& again) {
+      return lay_route(round, again, a.cells, obstacles, &router);
+    });
   }
 }
 

@@ -102,22 +102,10 @@ std::optional<std::vector<router::Point>> lay_through(std::span<const doc::Waypo
 template <class Router>
 bool lay_again(std::span<const doc::Waypoint> working, presentation::RouteGeometry& g, Anchors cells,
                const Obstacles& obstacles, Router& router) {
-  const std::optional<std::vector<router::Point>> drawn = lay_through(working, g, cells, obstacles, router);
-  if (!drawn) return false;
-  const std::size_t was = legs_inside(*drawn, obstacles);
-  if (was == 0) return true;
-  const std::vector<router::Point> around = around_obstacles(*drawn, obstacles);
-  std::vector<doc::Waypoint> tried;
-  tried.reserve(around.size());
-  for (std::size_t i = 1; i + 1 < around.size(); ++i) {
-    const doc::GridPoint at = to_grid(around[i]);
-    const bool locked = std::ranges::any_of(working, [&](const doc::Waypoint& w) { return w.locked && w.pos == at; });
-    tried.push_back({at, locked});
-  }
-  presentation::RouteGeometry again = g;
-  if (const auto drawn_again = lay_through(tried, again, cells, obstacles, router);
-      drawn_again && legs_inside(*drawn_again, obstacles) < was)
-    g = std::move(again);
+  if (!lay_through(working, g, cells, obstacles, router)) return false;
+  lay_round(working, g, obstacles, [&](std::span<const doc::Waypoint> round, presentation::RouteGeometry& again) {
+    return lay_through(round, again, cells, obstacles, router).has_value();
+  });
   return true;
 }
 

@@ -199,4 +199,25 @@ std::vector<router::Point> around_obstacles(std::span<const router::Point> chain
   return out;
 }
 
+std::optional<WayRound> way_round(std::span<const router::Point> drawn, const Obstacles& obstacles,
+                                  std::span<const doc::Waypoint> working) {
+  const std::size_t inside = legs_inside(drawn, obstacles);
+  if (inside == 0) return std::nullopt;
+  const std::vector<router::Point> around = around_obstacles(drawn, obstacles);
+  WayRound out{{}, inside};
+  out.corners.reserve(around.size());
+  for (std::size_t i = 1; i + 1 < around.size(); ++i) {
+    const doc::GridPoint at = to_grid(around[i]);
+    const bool locked = std::ranges::any_of(working, [&](const doc::Waypoint& w) { return w.locked && w.pos == at; });
+    out.corners.push_back({at, locked});
+  }
+  return out;
+}
+
+Box way_round_reach(std::span<const router::Point> chain) {
+  Box out = Box::of(to_grid(chain.front()), to_grid(chain.front()));
+  for (const router::Point p : chain) out.add(Box::of(to_grid(p), to_grid(p)));
+  return out.grown(DETOUR_MOST_MARGIN);
+}
+
 }  // namespace quernel::editor::widget

@@ -9,9 +9,15 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "doc/waypoint.h"
+#include "editor/widget/boxes/cell_boxes.h"
+#include "editor/widget/wires/cell_point.h"
+#include "editor/presentation/route.h"
 #include "editor/widget/wires/materialize_obstacles.h"
+#include "editor/widget/wires/materialize_promote.h"
 #include "router/point.h"
 
 namespace quernel::editor::widget {
@@ -44,5 +50,39 @@ std::optional<std::vector<router::Point>> detour(router::Point a, router::Point 
 // with each leg that then runs through an obstacle or aslant replaced by
 // its way round, where there is one; reduced to its corners.
 std::vector<router::Point> around_obstacles(std::span<const router::Point> chain, const Obstacles& obstacles);
+
+// Where a wire laid through `working` is drawn (its corners, anchor to
+// anchor) through the inside of an obstacle: the corners of its way round
+// (`around_obstacles`), each locked where a locked corner of `working`
+// stood, to lay it again through, and how many legs ran inside. None where
+// it runs through none. Whoever lays a wire (a solve, a refresh) keeps the
+// second lay when it runs through fewer.
+struct WayRound {
+  std::vector<doc::Waypoint> corners;
+  std::size_t inside = 0;
+};
+std::optional<WayRound> way_round(std::span<const router::Point> drawn, const Obstacles& obstacles,
+                                  std::span<const doc::Waypoint> working);
+
+// The cells whose obstacles a way round of the chain can read: its box
+// grown by DETOUR_MOST_MARGIN.
+Box way_round_reach(std::span<const router::Point> chain);
+
+// A wire just laid on `g` through `working`, laid again through its way
+// round where it runs through an obstacle, and kept so when that runs
+// through fewer: `lay(corners, geometry)` lays it as the first lay did,
+// false where it could not. Whether the way round was kept.
+template <class Lay>
+bool lay_round(std::span<const doc::Waypoint> working, presentation::RouteGeometry& g, const Obstacles& obstacles,
+               Lay&& lay) {
+  const std::optional<WayRound> round = way_round(drawn_corners(g), obstacles, working);
+  if (!round) return false;
+  presentation::RouteGeometry again = g;
+  if (!lay(std::span<const doc::Waypoint>(round->corners), again) ||
+      legs_inside(drawn_corners(again), obstacles) >= round->inside)
+    return false;
+  g = std::move(again);
+  return true;
+}
 
 }  // namespace quernel::editor::widget
