@@ -25,7 +25,32 @@ log="$build/check.log"
 mkdir -p "$build"
 
 cmake -S "$root/examples" -B "$build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
-cmake --build "$build" >>"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+cmake --build "$build" --target quernel_host >>"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+
+# The guide's snippets compiled as a host's optimised build compiles them,
+# warnings as errors (-Wall -Wextra -Wshadow -Werror), at -O2 and -O3 with
+# g++ and with clang 16 when it is installed: every installed header they
+# include must compile clean there. Nothing is linked, so the sanitizer
+# flags of the build being checked are left out.
+strict() {  # strict NAME COMPILER FLAGS
+  local dir="$build/strict-$1"
+  CXX="$2" CXXFLAGS="$3" cmake -S "$root/examples" -B "$dir" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$dir.log" 2>&1 || { cat "$dir.log" >&2; return 1; }
+  cmake --build "$dir" --target quernel_guide_snippets_strict >>"$dir.log" 2>&1 || { cat "$dir.log" >&2; return 1; }
+}
+compilers=("g++|g++|")
+if command -v clang++-16 >/dev/null; then
+  # What a host built with clang 16 needs besides (the README says why).
+  compilers+=("clang16|clang++-16|-D__cpp_concepts=202002L -Wno-macro-redefined")
+fi
+for entry in "${compilers[@]}"; do
+  IFS='|' read -r name compiler extra <<<"$entry"
+  for level in -O2 -O3; do
+    strict "$name$level" "$compiler" "$level $extra" ||
+      { echo "examples/check.sh: the guide's snippets do not compile clean with $compiler $level" >&2; exit 1; }
+  done
+done
+echo "examples/check.sh: the guide's snippets compile clean at -O2 and -O3 with ${#compilers[@]} compiler(s)"
 
 rm -rf "$out"
 "$build/quernel_host" -o "$out"

@@ -13,11 +13,14 @@
 
 #include <fmt/format.h>
 
+#include "doc/asset.h"
 #include "doc/commit.h"
 #include "doc/content.h"
 #include "doc/overloaded.h"
 #include "doc/records.h"
+#include "doc/shared_bytes.h"
 #include "editor/content_path.h"
+#include "editor/edit/assets_image.h"
 #include "editor/edit/delete.h"
 #include "editor/edit/naming.h"
 #include "editor/presentation/route.h"
@@ -315,14 +318,33 @@ bool delete_some(editor::session::Scene& scene) {
   return deleted.has_value() && unwired.has_value();
 }
 
+// The shape a click on its body selects, whatever text of it lies there.
+std::optional<editor::shape::ShapeId> body_of(const editor::widget::Drawing& view, const editor::widget::HitTarget& hit) {
+  using editor::widget::HitTarget;
+  using editor::widget::PinPart;
+  using editor::shape::ShapeId;
+  if (const auto* s = hit.as<HitTarget::Shape>()) return s->shape;
+  if (const auto* t = hit.as<HitTarget::Title>()) return t->shape;
+  if (const auto* t = hit.as<HitTarget::BlockType>()) return ShapeId::rect(t->block);
+  if (const auto* p = hit.as<HitTarget::PortBody>()) return ShapeId::port(p->pin);
+  if (const auto* p = hit.as<HitTarget::Pin>()) {
+    const doc::Pin* pin = view.read().doc.pin(p->anchor);
+    if (pin == nullptr) return std::nullopt;
+    if (pin->owner == view.scope_key()) return ShapeId::port(p->anchor);   // a port of this scope
+    if (p->part == PinPart::Name || p->part == PinPart::Type) return ShapeId::rect(pin->owner);
+  }
+  return std::nullopt;   // a wire, a wire label, a pin's tag or stub
+}
+
 bool rename_and_edit(editor::session::Scene& scene) {
   auto renamed = editor::session::rename_title(scene, doc::BlockId{2}, "lowpass");
+  auto pin_named = editor::session::rename_pin(scene, doc::PinId{3}, "cutoff");   // its body widened to fit
 
   auto edited = editor::session::run_edit(scene, "edit_text",
       [&](doc::DocView view, doc::CommitBuilder& builder) {
         editor::edit::edit_text(view.doc, doc::TextId{1}, "new words", builder);
       });
-  return renamed.has_value() && edited.has_value();
+  return renamed.has_value() && pin_named.has_value() && edited.has_value();
 }
 
 void install_log() {
@@ -374,6 +396,17 @@ void load(const std::string& path, const ReadFile& read_file, std::optional<edit
   }
   editor::session::Scene scene = std::move(*fresh);
   out.emplace(std::move(scene));
+}
+
+bool picture_in_code(editor::session::Scene& scene, doc::BlockId block, std::string_view svg_text) {
+  std::optional<doc::ImageId> image;
+  bool iconed = false;
+  auto pictured = scene.commit([&](editor::widget::Drawing& d) {
+    const doc::Asset picture = doc::Asset::svg(doc::SharedBytes::copy_of(svg_text));
+    image = d.add_image(picture, editor::edit::Placement::Dragged{geom::Rect{{0, 240}, {90, 300}}});
+    iconed = d.set_icon(block, picture);   // the same picture, filed once
+  });
+  return pictured.has_value() && image.has_value() && iconed;
 }
 
 void build_in_code(std::optional<editor::session::Scene>& out) {

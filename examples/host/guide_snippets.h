@@ -26,6 +26,7 @@
 #include "editor/widget/align/align_guides.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/hit/hit_target.h"
+#include "editor/widget/hit/hit_target.h"
 #include "geom/pos2.h"
 #include "geom/rect.h"
 #include "paint/draw_op.h"
@@ -62,6 +63,11 @@ void list_scope(q::editor::session::Scene& scene, const ScopeLists& lists);
 // handed to `list_record`; the record of pin p3, or null.
 using ListRecord = std::function<void(q::doc::BlockId, q::doc::BlockId, std::string_view)>;
 const q::doc::Pin* list_document(const q::editor::session::Scene& scene, const ListRecord& list_record);
+
+// Step 7: the shape whose body a hit lies on, its texts counting as its
+// body; none for a wire, a wire label, a pin's tag or stub.
+std::optional<q::editor::shape::ShapeId> body_of(const q::editor::widget::Drawing& view,
+                                                 const q::editor::widget::HitTarget& hit);
 
 // Step 3: block b2 moved by (45, 30) px as one commit.
 bool move_block(q::editor::session::Scene& scene);
@@ -174,6 +180,10 @@ bool save(q::editor::session::Scene& scene, const std::string& path, const Write
 // session, handed to `out`.
 using ReadFile = std::function<std::string(const std::string&)>;
 void load(const std::string& path, const ReadFile& read_file, std::optional<q::editor::session::Scene>& out);
+
+// Step 16, a picture: an image of the SVG text boxed at (0, 240)-(90, 300)
+// px, and the same picture as the block's icon, in one commit.
+bool picture_in_code(q::editor::session::Scene& scene, q::doc::BlockId block, std::string_view svg_text);
 
 // Step 16: a small nested document built in code, handed to `out`.
 void build_in_code(std::optional<q::editor::session::Scene>& out);

@@ -17,11 +17,13 @@ class SharedBytes {
   explicit SharedBytes(std::vector<std::uint8_t> bytes)
       : bytes_(bytes.empty() ? nullptr : std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes))) {}
 
-  static SharedBytes copy_of(std::span<const std::uint8_t> bytes) {
-    return SharedBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-  }
+  // The bytes copied straight into the shared buffer: no vector is made and
+  // moved from on the way (g++ 12 at -O3 warns of a free on the moved-from
+  // one in a host's build).
+  static SharedBytes copy_of(std::span<const std::uint8_t> bytes) { return filled(bytes.begin(), bytes.end()); }
   static SharedBytes copy_of(std::string_view text) {
-    return SharedBytes(std::vector<std::uint8_t>(text.begin(), text.end()));
+    return filled(reinterpret_cast<const std::uint8_t*>(text.data()),
+                  reinterpret_cast<const std::uint8_t*>(text.data()) + text.size());
   }
 
   std::span<const std::uint8_t> span() const {
@@ -49,6 +51,13 @@ class SharedBytes {
   }
 
  private:
+  template <class It>
+  static SharedBytes filled(It first, It last) {
+    SharedBytes out;
+    if (first != last) out.bytes_ = std::make_shared<const std::vector<std::uint8_t>>(first, last);
+    return out;
+  }
+
   // Null for the empty buffer.
   std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
 };

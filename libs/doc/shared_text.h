@@ -20,6 +20,8 @@
 
 #include <fmt/format.h>
 
+#include "base/display.h"
+
 namespace quernel::doc {
 
 class SharedText;
@@ -116,10 +118,11 @@ class SharedText {
 
 }  // namespace quernel::doc
 
+// As its string, spec and all (base/display.h's TextFormatter).
 template <>
-struct fmt::formatter<quernel::doc::SharedText> : fmt::formatter<std::string_view> {
+struct fmt::formatter<quernel::doc::SharedText> : quernel::base::TextFormatter {
   template <class Context>
   auto format(const quernel::doc::SharedText& text, Context& ctx) const {
-    return fmt::formatter<std::string_view>::format(std::string_view(text.str()), ctx);
+    return write(std::string_view(text.str()), ctx);
   }
 };

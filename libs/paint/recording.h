@@ -141,7 +141,7 @@ class Recording {
                   geom::Pos2 pos) {
     const std::uint32_t rgba = resolve(palette_, color);
     const geom::Rect rect = place(anchor, laid_out_size(text, font, WorldPx::UNBOUNDED), pos);
-    ops_.push_back(TextOp{scaled(font), std::move(text), rect, rgba, anchor});
+    record(TextOp{scaled(font), std::move(text), rect, rgba, anchor});
     return rect;
   }
 
@@ -156,7 +156,7 @@ class Recording {
                                geom::Pos2 pos, float wrap, geom::Vec2 laid) {
     const std::uint32_t rgba = resolve(palette_, color);
     const geom::Rect rect = place(anchor, laid, pos);
-    ops_.push_back(WrappedTextOp{scaled(font), copy_text(text), rect, rgba, anchor,
+    record(WrappedTextOp{scaled(font), copy_text(text), rect, rgba, anchor,
                                  std::fmax(wrap * scale_, 0.0f)});
     return rect;
   }
@@ -164,7 +164,7 @@ class Recording {
   void text_turned(std::string_view text, const FontSpec& font, Color color, geom::Pos2 corner) {
     const std::uint32_t rgba = resolve(palette_, color);
     const geom::Vec2 size = laid_out_size(text, font, WorldPx::UNBOUNDED);
-    ops_.push_back(TurnedTextOp{scaled(font), copy_text(text), device(corner), size, rgba});
+    record(TurnedTextOp{scaled(font), copy_text(text), device(corner), size, rgba});
   }
 
   geom::Vec2 text_size(std::string_view text, const FontSpec& font) const {
@@ -176,28 +176,28 @@ class Recording {
   }
 
   void stroke_rect(const geom::Rect& rect, Stroke stroke) {
-    ops_.push_back(RectOp{{device(rect.min), device(rect.max)}, stroke.width * scale_,
+    record(RectOp{{device(rect.min), device(rect.max)}, stroke.width * scale_,
                           resolve(palette_, stroke.color)});
   }
 
   void disc(geom::Pos2 center, Stroke stroke, float radius, Color fill) {
-    ops_.push_back(DiscOp{device(center), radius * scale_, resolve(palette_, fill),
+    record(DiscOp{device(center), radius * scale_, resolve(palette_, fill),
                           stroke.width * scale_, resolve(palette_, stroke.color)});
   }
 
   void path(std::span<const geom::Pos2> points, Stroke stroke) {
-    ops_.push_back(PathOp{devices(points), stroke.width * scale_, resolve(palette_, stroke.color)});
+    record(PathOp{devices(points), stroke.width * scale_, resolve(palette_, stroke.color)});
   }
 
   void polygon(std::span<const geom::Pos2> points, Color fill, Stroke stroke) {
-    ops_.push_back(PolygonOp{devices(points), resolve(palette_, fill), stroke.width * scale_,
+    record(PolygonOp{devices(points), resolve(palette_, fill), stroke.width * scale_,
                              resolve(palette_, stroke.color)});
   }
 
-  void point(geom::Pos2 pos) { ops_.push_back(PointOp{device(pos)}); }
+  void point(geom::Pos2 pos) { record(PointOp{device(pos)}); }
 
   void image(const Picture& picture, const geom::Rect& rect) {
-    ops_.push_back(ImageOp{picture, {device(rect.min), device(rect.max)}});
+    record(ImageOp{picture, {device(rect.min), device(rect.max)}});
   }
 
  private:
@@ -229,6 +229,13 @@ class Recording {
   float scale_;
   geom::Vec2 pan_;
   FrameTiming timing_;
+  // Each op made in its slot of the list rather than moved in as a variant
+  // (g++ 12 at -O3 takes the moved variant's members for uninitialized).
+  template <class Op>
+  void record(Op op) {
+    ops_.emplace_back(std::in_place_type<Op>, std::move(op));
+  }
+
   std::vector<DrawOp> ops_;
 };
 

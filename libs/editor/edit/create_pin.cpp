@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "base/utf8.h"
+#include "base/numeric.h"
 #include "doc/document.h"
 #include "doc/doc_index.h"
 #include "doc/grid_bridge.h"
@@ -71,11 +72,19 @@ doc::Pin pin_record(const doc::DocView& view, doc::BlockId owner, doc::PinSlot s
   return meant_pin(owner, slot, fmt::format("Port {}", number), doc::PinDir::InOut, fmt::format("{}", number));
 }
 
+}  // namespace
+
+std::uint32_t body_cells(std::string_view name) {
+  return base::saturating_narrow<std::uint32_t>(std::max<std::size_t>(5, scalar_count(name) / 2));
+}
+
+namespace {
+
 // The body of a new pin inside its block's interior (the block's rectangle
 // magnified four times), stepping outward past the bodies already there.
 std::optional<doc::GridRect> pin_body(const doc::DocView& view, doc::BlockId owner, const doc::Block& block,
                                       const doc::Pin& pin) {
-  const std::int64_t width = std::max<std::int64_t>(5, static_cast<std::int64_t>(scalar_count(pin.name) / 2));
+  const std::int64_t width = body_cells(pin.name);
   const std::int64_t x = block.rect.top_left.x;
   const std::int64_t w = block.rect.size.w;
   const std::int64_t row = std::int64_t{block.rect.top_left.y} + 12 * std::int64_t{pin.slot.offset};

@@ -3,6 +3,7 @@
 // tag ("Port N"), where its body sits, and how far a port grows its block.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -36,6 +37,11 @@ SlotSet taken_slots(const doc::DocView& view, Scope scope);
 // A scan may start at `from` (included) when every place before it is
 // known to be taken: the answer is the same, without rescanning them.
 doc::PinSlot first_free_slot(const SlotSet& taken, doc::PinSlot from = {});
+
+// How many cells wide a pin's body is for its name: max(5, the name's
+// characters / 2). A new pin's body is so wide, and a rename widens it to
+// that (`rename_pin` never narrows a body).
+std::uint32_t body_cells(std::string_view name);
 
 // The record of a new pin of the scope at the slot: named "Port N" with the
 // tag "N" (N one past the highest "Port n" of the scope, 1 for the first),

@@ -262,6 +262,7 @@ TEST(GuideSnippets, TheOtherStepsRunOnTheGrid) {
   EXPECT_TRUE(example::guide::move_block(scene));
   EXPECT_TRUE(example::guide::rename_and_edit(scene)) << "a rename, and a text edit that changes nothing";
   EXPECT_EQ(scene.document.block(doc::BlockId{2})->title.name, "lowpass");
+  EXPECT_EQ(scene.document.pin(doc::PinId{3})->name, "cutoff");
 
   // A wire between two pins of the scope; the second, to West slot 1 of
   // b2, is refused, as the grid's blocks hold that slot.
@@ -333,6 +334,43 @@ TEST(GuideSnippets, TheWiresReadFromAFrameAreTheOnesItDrawsAndTheCommitKeeps) {
   ASSERT_TRUE(dropped.has_value());
   ASSERT_FALSE(last_frame.empty());
   EXPECT_EQ(example::guide::wires_of(scene.drawing(), [](const std::vector<geom::Pos2>&) {}), last_frame);
+}
+
+// A click on a block's or a port's texts selects it, as on its body; on
+// a pin's tag or a wire, nothing.
+TEST(GuideSnippets, ABodyIsSelectedThroughTheTextsOnIt) {
+  constexpr std::string_view TWO_BLOCKS = R"({"version":3,
+    "blocks":{"b1":{"rect":{"top_left":{"x":0,"y":0},"size":{"w":6,"h":4}}},
+              "b2":{"rect":{"top_left":{"x":20,"y":0},"size":{"w":8,"h":7}}}},
+    "pins":{"p1":{"owner":"b1","name":"out","dir":"Output","slot":{"side":"East"}},
+            "p2":{"owner":"b2","name":"in","dir":"Input","slot":{"side":"West"},
+                  "rect":{"top_left":{"x":80,"y":0},"size":{"w":5,"h":2}}}},
+    "routes":{"r1":{"from":"p1","to":"p2"}}})";
+  auto parsed = store::document_file::parse(TWO_BLOCKS, "two-blocks.json");
+  ASSERT_TRUE(parsed.has_value());
+  auto made = lowered_scene(*parsed);
+  ASSERT_TRUE(made.has_value());
+  Scene scene = std::move(*made);
+  const auto shaper = text::Shaper::create(0);
+  ASSERT_TRUE(shaper.has_value());
+  const paint::Theme theme = paint::Theme::stock();
+  paint::Recording<text::Shaper> recording(*shaper, theme.palette);
+  const render::DrawContext<paint::Recording<text::Shaper>> ctx{theme, recording, 1.0f};
+  const auto body_at = [&](geom::Pos2 at) -> std::optional<shape::ShapeId> {
+    const widget::Drawing view = scene.drawing();
+    const auto hit = widget::resolve_at_pos(view, at, ctx);
+    return hit ? example::guide::body_of(view, *hit) : std::nullopt;
+  };
+  // The name of b1's pin, inside b1 on the pin's row; its "Add type" below.
+  EXPECT_EQ(body_at({80.0f, 30.0f}), shape::ShapeId::rect(doc::BlockId{1}));
+  EXPECT_EQ(body_at({80.0f, 45.0f}), shape::ShapeId::rect(doc::BlockId{1}));
+  EXPECT_EQ(body_at({20.0f, 50.0f}), shape::ShapeId::rect(doc::BlockId{1}));
+  // The "+tag" box over the stub, where the wire leaves.
+  EXPECT_EQ(body_at({97.0f, 25.0f}), std::nullopt);
+  // Inside b2, the middle of the port's body, where its name is.
+  scene.scopes.push(doc::BlockId{2});
+  EXPECT_EQ(body_at({1237.5f, 15.0f}), shape::ShapeId::port(doc::PinId{2}));
+  EXPECT_EQ(body_at({1202.0f, 2.0f}), shape::ShapeId::port(doc::PinId{2}));
 }
 
 // The scene's ops recorded at twice the size, the view's origin at (10,
@@ -617,6 +655,16 @@ std::map<std::string, std::pair<doc::PinId, const doc::Pin*>> pins_by_name(const
   std::map<std::string, std::pair<doc::PinId, const doc::Pin*>> pins;
   for (const auto& [id, pin] : document.content().pins) pins[pin->name.str()] = {id, pin.get()};
   return pins;
+}
+
+TEST(GuideSnippets, APictureIsPlacedAndMadeAnIconFromItsText) {
+  Scene scene = settled_grid();
+  const doc::BlockId block{2};
+  ASSERT_TRUE(example::guide::picture_in_code(scene, block, "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>"));
+  const doc::Content& content = scene.document.content();
+  ASSERT_EQ(content.images.size(), 1u);
+  EXPECT_EQ(content.assets.size(), 1u) << "one picture, filed once";
+  EXPECT_FALSE(scene.document.block(block)->icon.is_none());
 }
 
 TEST(GuideSnippets, ADocumentBuiltInCodeHoldsWhatTheStepSays) {

@@ -36,4 +36,10 @@ template <std::invocable<doc::DocView, doc::CommitBuilder&> Edit>
 [[nodiscard]] std::expected<void, doc::FoldError> rename_title(Scene& scene, edit::TitleTarget target,
                                                                std::string_view name);
 
+// A pin renamed (edit::rename_pin), its body widened as a new pin of that
+// name gets it (`edit::body_cells`): nothing where the pin is absent or its
+// block locked (no `edit::MaterialPin`).
+inline constexpr std::string_view RENAME_PIN = "rename_pin";
+[[nodiscard]] std::expected<void, doc::FoldError> rename_pin(Scene& scene, doc::PinId pin, std::string_view name);
+
 }  // namespace quernel::editor::session

@@ -149,8 +149,8 @@ std::vector<std::pair<doc::RouteId, RouteGeometry>> lay_deferred(
         const Box wide = way_round_reach(drawn_corners(g));
         const Obstacles round_near(obstacles.near(std::span(&wide, 1)));
         bool refused = false;
-        lay_round(route->waypoints, g, round_near, [&](std::span<const doc::Waypoint> round, RouteGeometry& again) {
-          if (lay_route_off_lattice(round, again, cells_at, round_near, off)) return true;
+        lay_round(route->waypoints, g, round_near, [&](std::span<const doc::Waypoint> round, RouteGeometry& laid) {
+          if (lay_route_off_lattice(round, laid, cells_at, round_near, off)) return true;
           refused = true;
           return false;
         });
