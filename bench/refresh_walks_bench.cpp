@@ -20,8 +20,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,13 +28,12 @@
 #include <fmt/format.h>
 
 #include "base/assert.h"
-#include "doc/fixtures/scale.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_builders.h"
 #include "editor/session/testing/random_commits.h"
-#include "editor/widget/solve/settle_corners.h"
 #include "first_frame.h"
 #include "measuring_child.h"
+#include "walk_samples.h"
 
 namespace {
 
@@ -53,35 +50,6 @@ struct Walked {
   std::array<double, STEPS> ms{};
   int count = 0;
 };
-
-// The n x n sample, settled or as built; made once each.
-const doc::Document& sample(std::int64_t n, bool settled) {
-  static std::map<std::pair<std::int64_t, bool>, doc::Document> made;
-  const auto key = std::pair(n, settled);
-  if (const auto it = made.find(key); it != made.end()) return it->second;
-  auto grid = doc::fixtures::scale::build_scale(static_cast<std::uint64_t>(n));
-  QUERNEL_ASSERT(grid.has_value(), "the sample fits 32-bit ids");
-  doc::Document document = std::move(*grid);
-  if (settled) {
-    auto done = editor::widget::settle_corners(std::move(document));
-    QUERNEL_ASSERT(done.has_value(), "the sample settles");
-    document = std::move(*done);
-  }
-  return made.emplace(key, std::move(document)).first->second;
-}
-
-// What an index built again frees (an undo hands the session an earlier
-// document) waits in the allocator's unsorted list, which later requests
-// sort ten thousand chunks at a time: sorted here, with the rebuild and
-// untimed, rather than in the refresh timed next. Each request of a size
-// no free chunk fits sorts one such turn.
-void sort_freed_chunks() {
-  for (std::size_t k = 0; k < 64; ++k) {
-    void* chunk = std::malloc(4096 + 16 * k);
-    benchmark::DoNotOptimize(chunk);
-    std::free(chunk);
-  }
-}
 
 Walked walk(const doc::Document& document, std::uint32_t seed) {
   alarm(CHILD_SECONDS);
@@ -104,7 +72,7 @@ Walked walk(const doc::Document& document, std::uint32_t seed) {
     // An undo hands the session an earlier document, whose index is built
     // again: that is the index's work, not the refresh's.
     (void)scene.index.view(scene.document);
-    sort_freed_chunks();
+    bench_sample::sort_freed_chunks();
     const auto start = bench_sample::Clock::now();
     (void)scene.drawing();
     out.ms[static_cast<std::size_t>(out.count++)] = bench_sample::ms_since(start);
@@ -112,17 +80,10 @@ Walked walk(const doc::Document& document, std::uint32_t seed) {
   return out;
 }
 
-double quantile(std::vector<double> ms, double q) {
-  if (ms.empty()) return 0;
-  std::ranges::sort(ms);
-  const auto at = static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1) + 0.5);
-  return ms[std::min(at, ms.size() - 1)];
-}
-
 void BM_RefreshAfterCommits(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   const bool settled = state.range(1) != 0;
-  const doc::Document& document = sample(n, settled);
+  const doc::Document& document = bench_sample::walk_sample(n, settled);
   std::vector<double> ms;
   bool ran = true;
   for (auto _ : state) {
@@ -137,11 +98,11 @@ void BM_RefreshAfterCommits(benchmark::State& state) {
       }
       ms.insert(ms.end(), walked->ms.begin(), walked->ms.begin() + walked->count);
     }
-    const double median = quantile(ms, 0.5);
+    const double median = bench_sample::quantile(ms, 0.5);
     state.SetIterationTime(median / 1000.0);
   }
-  const double median = quantile(ms, 0.5);
-  const double p90 = quantile(ms, 0.9);
+  const double median = bench_sample::quantile(ms, 0.5);
+  const double p90 = bench_sample::quantile(ms, 0.9);
   state.counters["refreshes"] = static_cast<double>(ms.size());
   state.counters["median_ms"] = median;
   state.counters["p90_ms"] = p90;

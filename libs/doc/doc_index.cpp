@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "doc/index_filing.h"
+#include "doc/index_patch.h"
 
 namespace quernel::doc {
 DocIndex DocIndex::of(const Document& document) {
   const Content& content = document.content();
   DocIndex index;
   index.stamp = document.stamp();
+  index.source = document;
 
   index.blocks.reserve(content.blocks.size() + 1);
   index.blocks.try_emplace(ROOT);
@@ -44,7 +46,13 @@ DocIndex DocIndex::of(const Document& document) {
 }
 
 DocView DocIndex::view(const Document& document) {
-  if (stamp != document.stamp()) *this = of(document);
+  if (stamp == document.stamp()) return DocView{document, *this};
+  if (source && source->stamp() == stamp) {
+    const Document before = *source;
+    patch_index_between(*this, before, document);
+  } else {
+    *this = of(document);
+  }
   return DocView{document, *this};
 }
 

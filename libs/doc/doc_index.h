@@ -2,7 +2,9 @@
 // The index of a document: what each scope (the root or a block) holds, the
 // labels of each route and the routes at each pin. Records know their owners
 // but not their members; the index inverts those links once per document
-// value and is rebuilt whenever it is asked to serve another stamp.
+// value. Asked to serve another document, it is patched by what differs
+// from the one it was built for (an undo costs what the edit cost), or
+// rebuilt when much differs.
 
 #include <cstddef>
 #include <optional>
@@ -41,6 +43,9 @@ struct DocView;
 struct DocIndex {
   // The stamp of the document it was built from; none until built.
   std::optional<DocStamp> stamp{};
+  // That document, which a later view compares with the one it is asked
+  // to serve.
+  std::optional<Document> source{};
   // One entry per block of the document and one for the root under 0.
   CowMap<BlockId, BlockIndex> blocks{};
   // One entry per route of the document.
@@ -58,8 +63,9 @@ struct DocIndex {
   // block numbered 0, or one that names itself as parent).
   static DocIndex of(const Document& document);
 
-  // The document paired with an index built for its stamp; rebuilds first
-  // when this index was built for another document value or never built.
+  // The document paired with an index built for its stamp. An index built
+  // for another document value is first brought to this one
+  // (`patch_index_between`); one never built is built.
   DocView view(const Document& document);
 
   // The members of a scope (0 for the root), or null when it has no entry.
@@ -71,7 +77,11 @@ struct DocIndex {
   // The routes ending on a pin, or null when none does.
   const PinIndex* pin(PinId pin) const;
 
-  friend bool operator==(const DocIndex&, const DocIndex&) = default;
+  // By what is filed; the source document takes no part.
+  friend bool operator==(const DocIndex& a, const DocIndex& b) {
+    return a.stamp == b.stamp && a.blocks == b.blocks && a.routes == b.routes && a.pins == b.pins &&
+           a.unfiled == b.unfiled;
+  }
 };
 
 // A document and the index built for its stamp, both borrowed.

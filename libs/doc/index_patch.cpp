@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <variant>
@@ -52,40 +53,14 @@ void claim(DocIndex& index, const Document& after, const std::vector<Owner>& cre
   }
 }
 
-}  // namespace
-
-void patch_index(DocIndex& index, const Document& before, const Document& after, std::span<const OpCodes> ops) {
-  if (index.stamp != before.stamp()) {
-    index = DocIndex::of(after);
-    return;
-  }
-  PerKind<Ids> named;
-  for (const OpCodes& op : ops) {
-    std::visit(
-        [&]<class Op>(const Op& entity) {
-          if constexpr (requires { typename Op::Kind; }) std::get<Ids<typename Op::Kind>>(named).push_back(entity.id);
-        },
-        op.op);
-  }
-
-  // The entities whose filing changes: created, deleted, given another
-  // owner or other ends. Updates of anything else (moves, trims) drop out.
-  PerKind<RefiledList> lists;
+// Refiles the listed entities (each kind's list sorted by id) to make
+// the index, built for the document they were taken from, that of
+// `after`; past a share of the document it is built again instead.
+void refile(DocIndex& index, const Document& after, const PerKind<RefiledList>& lists) {
   std::size_t changes = 0;
   std::size_t records = 0;
   for_each_kind([&]<EntityKind K>() {
-    Ids<K>& ids = std::get<Ids<K>>(named);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    RefiledList<K>& list = std::get<RefiledList<K>>(lists);
-    for (const Id<K> id : ids) {
-      const record_t<K>* was = record_in(before, id);
-      const record_t<K>* is = record_in(after, id);
-      if (was == nullptr && is == nullptr) continue;
-      if (was != nullptr && is != nullptr && filing::filed_alike(id, *was, *is)) continue;
-      list.push_back({id, was, is});
-    }
-    changes += list.size();
+    changes += std::get<RefiledList<K>>(lists).size();
     records += after.content().records<K>().size();
   });
   // Each change may move a long run of ids within a set; past a share of
@@ -153,6 +128,61 @@ void patch_index(DocIndex& index, const Document& before, const Document& after,
       if (r.after != nullptr) filing::file<K>(index, r.id, *r.after);
   });
   index.stamp = after.stamp();
+  index.source = after;
+}
+
+}  // namespace
+
+void patch_index(DocIndex& index, const Document& before, const Document& after, std::span<const OpCodes> ops) {
+  if (index.stamp != before.stamp()) {
+    index = DocIndex::of(after);
+    return;
+  }
+  PerKind<Ids> named;
+  for (const OpCodes& op : ops) {
+    std::visit(
+        [&]<class Op>(const Op& entity) {
+          if constexpr (requires { typename Op::Kind; }) std::get<Ids<typename Op::Kind>>(named).push_back(entity.id);
+        },
+        op.op);
+  }
+
+  // The entities whose filing changes: created, deleted, given another
+  // owner or other ends. Updates of anything else (moves, trims) drop out.
+  PerKind<RefiledList> lists;
+  for_each_kind([&]<EntityKind K>() {
+    Ids<K>& ids = std::get<Ids<K>>(named);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    RefiledList<K>& list = std::get<RefiledList<K>>(lists);
+    for (const Id<K> id : ids) {
+      const record_t<K>* was = record_in(before, id);
+      const record_t<K>* is = record_in(after, id);
+      if (was == nullptr && is == nullptr) continue;
+      if (was != nullptr && is != nullptr && filing::filed_alike(id, *was, *is)) continue;
+      list.push_back({id, was, is});
+    }
+  });
+  refile(index, after, lists);
+}
+
+void patch_index_between(DocIndex& index, const Document& before, const Document& after) {
+  if (index.stamp != before.stamp()) {
+    index = DocIndex::of(after);
+    return;
+  }
+  PerKind<RefiledList> lists;
+  for_each_kind([&]<EntityKind K>() {
+    RefiledList<K>& list = std::get<RefiledList<K>>(lists);
+    using Shared = std::shared_ptr<const record_t<K>>;
+    before.content().records<K>().diff(
+        after.content().records<K>(), [](const Shared& a, const Shared& b) { return a == b; },
+        [&](Id<K> id, const Shared* was, const Shared* is) {
+          if (was != nullptr && is != nullptr && filing::filed_alike(id, **was, **is)) return;
+          list.push_back({id, was == nullptr ? nullptr : was->get(), is == nullptr ? nullptr : is->get()});
+        });
+  });
+  refile(index, after, lists);
 }
 
 }  // namespace quernel::doc

@@ -36,7 +36,9 @@ Document dangling_start() {
 // moves and trims, ids reused after a deletion so that a recreated owner
 // claims what still names it), folded a few op-codes at a time: after each
 // fold the patched index equals the one built afresh, unfiled count
-// included. A batch the fold refuses is dropped.
+// included; so does the index brought to a document of the history by
+// comparing documents, as an undo brings it. A batch the fold refuses is
+// dropped.
 TEST(IndexPatch, EqualsTheRebuiltIndexOverRandomFolds) {
   for (std::uint32_t seed = 1; seed <= 8; ++seed) {
     std::mt19937 rng(seed);
@@ -93,6 +95,7 @@ TEST(IndexPatch, EqualsTheRebuiltIndexOverRandomFolds) {
         [&] { return std::vector{op::remove(held.operator()<AreaKind>(6))}; },
     };
     DocIndex index = DocIndex::of(document);
+    std::vector<Document> history{document};
     int folds = 0;
     for (int step = 0; step < 400; ++step) {
       std::vector<OpCodes> batch;
@@ -109,6 +112,15 @@ TEST(IndexPatch, EqualsTheRebuiltIndexOverRandomFolds) {
       document = std::move(*next);
       ++folds;
       ASSERT_EQ(index, DocIndex::of(document)) << "seed " << seed << " step " << step;
+      // An undo or redo: the index viewed over a document of the history
+      // is brought there by comparing the two documents, and back again.
+      history.push_back(document);
+      const Document& earlier = history[pick(0, static_cast<std::uint32_t>(history.size() - 1))];
+      DocIndex jumping = index;
+      (void)jumping.view(earlier);
+      ASSERT_EQ(jumping, DocIndex::of(earlier)) << "seed " << seed << " step " << step;
+      (void)jumping.view(document);
+      ASSERT_EQ(jumping, DocIndex::of(document)) << "seed " << seed << " step " << step;
     }
     // Enough of the batches fold for the streams to mean something.
     EXPECT_GT(folds, 100) << "seed " << seed;
