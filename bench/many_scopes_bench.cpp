@@ -7,15 +7,17 @@
 //     commit, puts the document back (an undo, as a host does it) and
 //     draws again;
 //   - root: the same document, its root drawn first;
-//   - closed: one block at the root holding many blocks, the root drawn.
-// Reported: the file's size, the open, the first draw and (deep) the undo
+//   - closed: one block at the root holding many blocks, the root drawn,
+//     that block moved, drawn, and the move undone and drawn likewise.
+// Reported: the file's size, the open, the first draw and (deep, closed) the undo
 // and the draw after it in ms, and the resident peak of the child from
 // after the file text was made: after the open, after the first draw, and
 // at the end.
 // Goals: the first draw of the deep scope grows at most linearly (x3
 // scopes at most x3.5, a step under 20 ms never counted as missed) and
 // takes under 0.5 s at 10^5 scopes; the root of 10^6 closed blocks draws
-// first in under 0.3 s; every peak up to the first draw at most 10x the
+// first in under 0.3 s; the undo and its draw take under 50 ms from 10^5
+// scopes or closed blocks on; every peak up to the first draw at most 10x the
 // file.
 #include <malloc.h>
 #include <unistd.h>
@@ -51,6 +53,8 @@ constexpr std::int64_t DEEP_GOAL_SCOPES = 100'000;
 constexpr double CLOSED_GOAL_MS = 300;
 constexpr std::int64_t CLOSED_GOAL_BLOCKS = 1'000'000;
 constexpr double PEAK_PER_FILE = 10;
+constexpr double UNDO_GOAL_MS = 50;
+constexpr std::int64_t UNDO_GOAL_FROM = 100'000;
 
 struct Figures {
   double file_mb = 0;
@@ -80,11 +84,13 @@ Figures measure(Case which, std::int64_t size) {
   }
   out.first_ms = bench_sample::frame_ms(scene);
   out.draw_peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
-  if (which == Deep) {
+  if (which != Root) {
+    // A one-block commit, drawn, then undone as a host undoes it.
     const doc::Document before = scene.document;
-    const auto deepest = static_cast<std::uint32_t>(bench_sample::middle_chain_path(n).back());
-    const editor::shape::ShapeId moved[] = {
-        editor::shape::ShapeId::rect(doc::BlockId{static_cast<std::uint32_t>(n) + 2 * deepest - 1})};
+    const std::uint32_t block =
+        which == Deep ? static_cast<std::uint32_t>(n) + 2 * static_cast<std::uint32_t>(bench_sample::middle_chain_path(n).back()) - 1
+                      : 1;
+    const editor::shape::ShapeId moved[] = {editor::shape::ShapeId::rect(doc::BlockId{block})};
     const auto committed = scene.commit(
         [&](editor::widget::Drawing& d) { d.move_shapes(moved, geom::Vec2{0.0f, geom::grid::cells_to_px(1)}); });
     QUERNEL_ASSERT(committed.has_value() && !scene.last_ops.empty(), "the benchmark's move commits");
@@ -122,7 +128,7 @@ void BM_ManyScopesFirstDraw(benchmark::State& state) {
   state.counters["file_MB"] = figures.file_mb;
   state.counters["open_ms"] = figures.open_ms;
   state.counters["first_draw_ms"] = figures.first_ms;
-  if (which == Deep) state.counters["undo_draw_ms"] = figures.undo_draw_ms;
+  if (which != Root) state.counters["undo_draw_ms"] = figures.undo_draw_ms;
   state.counters["open_peak_MB"] = figures.open_peak_mb;
   state.counters["draw_peak_MB"] = figures.draw_peak_mb;
   state.counters["peak_MB"] = figures.peak_mb;
@@ -147,6 +153,10 @@ void BM_ManyScopesFirstDraw(benchmark::State& state) {
   if (which == Closed && size == CLOSED_GOAL_BLOCKS) {
     goal += ", first_draw_ms < 300";
     met = met && figures.first_ms < CLOSED_GOAL_MS;
+  }
+  if (which != Root && size >= UNDO_GOAL_FROM) {
+    goal += ", undo_draw_ms < 50";
+    met = met && figures.undo_draw_ms < UNDO_GOAL_MS;
   }
   previous[which] = {ran ? size : 0, figures};
   state.SetLabel(std::string(names[which]) + "; " + goal + ": " + (met ? "met" : "MISSED"));

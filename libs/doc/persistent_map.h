@@ -188,14 +188,23 @@ class PersistentMap {
   // about k paths, not the size of the maps.
   template <class Same, class Changed>
   void diff(const PersistentMap& after, Same same, Changed changed) const {
+    diff_while(after, same, [&](const K& key, const V* before, const V* now) {
+      changed(key, before, now);
+      return true;
+    });
+  }
+
+  // The same, stopping at the first call of `changed` that answers false.
+  template <class Same, class Changed>
+  void diff_while(const PersistentMap& after, Same same, Changed changed) const {
     Frontier a(root_.get());
     Frontier b(after.root_.get());
     while (!a.done() || !b.done()) {
       if (b.done()) {
-        changed(a.entry().first, &a.entry().second, static_cast<const V*>(nullptr));
+        if (!changed(a.entry().first, &a.entry().second, static_cast<const V*>(nullptr))) return;
         a.next();
       } else if (a.done()) {
-        changed(b.entry().first, static_cast<const V*>(nullptr), &b.entry().second);
+        if (!changed(b.entry().first, static_cast<const V*>(nullptr), &b.entry().second)) return;
         b.next();
       } else if (a.whole() && b.whole()) {
         if (a.top() == b.top()) {
@@ -214,14 +223,15 @@ class PersistentMap {
       } else if (b.whole()) {
         b.open();
       } else if (Less{}(a.entry().first, b.entry().first)) {
-        changed(a.entry().first, &a.entry().second, static_cast<const V*>(nullptr));
+        if (!changed(a.entry().first, &a.entry().second, static_cast<const V*>(nullptr))) return;
         a.next();
       } else if (Less{}(b.entry().first, a.entry().first)) {
-        changed(b.entry().first, static_cast<const V*>(nullptr), &b.entry().second);
+        if (!changed(b.entry().first, static_cast<const V*>(nullptr), &b.entry().second)) return;
         b.next();
       } else {
-        if (a.top() != b.top() && !same(a.entry().second, b.entry().second))
-          changed(a.entry().first, &a.entry().second, &b.entry().second);
+        if (a.top() != b.top() && !same(a.entry().second, b.entry().second) &&
+            !changed(a.entry().first, &a.entry().second, &b.entry().second))
+          return;
         a.next();
         b.next();
       }

@@ -4,6 +4,7 @@
 // The first two are keyed on the document's stamp; extents on their text.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -105,6 +106,18 @@ struct Presentation {
     std::vector<DeferredWire> wires;
     std::vector<doc::RouteId> loose;
   };
+  // What a refresh had laid for a document the session has since left
+  // (`laid`: the wires' geometry, the scopes laid and their deferrals, the
+  // sites, the accents), kept for an undo or redo back to it or near it.
+  struct KeptLay {
+    doc::Document laid;
+    std::unordered_map<doc::RouteId, RouteGeometry> geometry;
+    std::unordered_set<doc::BlockId> straight;
+    std::unordered_map<doc::BlockId, Deferral> deferred;
+    std::optional<Sites> sites;
+    std::optional<std::unordered_set<doc::BlockId>> laid_scopes;
+    Accents accents;
+  };
   struct Routes {
     std::optional<doc::DocStamp> stamp;
     std::unordered_map<doc::RouteId, RouteGeometry> geometry;
@@ -143,6 +156,11 @@ struct Presentation {
     // when first asked (editor/widget/lay/laid_scopes.h). None: every
     // scope's wires are laid.
     std::optional<std::unordered_set<doc::BlockId>> laid_scopes;
+    // The lays of documents left behind (editor/widget/lay/kept_lays.h),
+    // the one used or kept last at the back. At most `kept_most`: a host
+    // may set it to 0, or clear `kept`, to keep none.
+    std::vector<KeptLay> kept;
+    std::size_t kept_most = 4;
 
     // Forgets the stamp and everything a refresh could reuse: the next
     // refresh lays every wire again.
@@ -157,6 +175,7 @@ struct Presentation {
       frame_base.reset();
       sites.reset();
       laid_scopes.reset();
+      kept.clear();
     }
   };
 

@@ -8,6 +8,7 @@
 #include "editor/presentation/accent_role.h"
 
 #include "editor/widget/wires/changed_scopes.h"
+#include "editor/widget/lay/kept_lays.h"
 #include "editor/widget/lay/laid_scopes.h"
 #include "editor/widget/lay/materialize_changes.h"
 #include "editor/widget/lay/materialize_document.h"
@@ -96,6 +97,10 @@ void refresh(presentation::Presentation& presentation, doc::DocView view, Laying
   auto& routes = presentation.routes;
   if (routes.stamp == view.doc.stamp()) return;
   if (restore_overwritten(routes, view.doc)) return;
+  if (take_kept_lay(presentation, view.doc)) {
+    if (!routes.sites) file_laid_sites(view, presentation);
+    return;
+  }
   // The geometry is the one laid for `laid` while no one wrote it since.
   std::optional<doc::Document> before;
   if (routes.laid && routes.stamp == routes.laid->stamp()) before = std::move(routes.laid);
@@ -107,6 +112,7 @@ void refresh(presentation::Presentation& presentation, doc::DocView view, Laying
     trace::Span span(trace::Level::Info, PRESENTATION_TARGET, "materialize_document");
     if (before) {
       DocChanges changes = changed_scopes(*before, view.doc);
+      keep_before_relaying(presentation, *before, changes.routes.size());
       patch_accents(presentation, view, *before, changes.routes);
       keep_laid_scopes(presentation, changes.scopes);
       materialize_changes(view, presentation, *before, changes);

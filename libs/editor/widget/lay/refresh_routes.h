@@ -22,7 +22,8 @@ inline constexpr std::string_view PRESENTATION_TARGET = "quernel_editor::present
 // The geometry comes out as a whole materialization would lay it, but
 // the work follows what changed: when previews only overwrote the geometry
 // of this same document, what they overwrote is put back and nothing is
-// laid (no span); when the geometry is the one laid for an earlier
+// laid (no span); when a lay of the document was kept (kept_lays.h), it
+// is taken up and nothing is laid; when the geometry is the one laid for an earlier
 // document, only what changed from it is laid again, scope by scope
 // (`materialize_changes`, with its per-scope spans), and wires it no
 // longer holds are dropped; otherwise every scope is laid. In the second case accents built for that
