@@ -12,7 +12,9 @@
 // reads the new document. On an as-built sample the first commit stores
 // every wire's corners, and the refresh after it lays them all again.
 // Reported: the median and the 90th percentile of the refreshes of all the
-// walks of a sample, in ms, and the slowest.
+// walks of a sample, in ms, and the slowest; beside them the same of the
+// draw of the scope after each refresh (its whole display list, as a host
+// draws the next frame), which has no goal here.
 // Goal: the median under 1 ms and the 90th percentile under 5 ms.
 #include <unistd.h>
 
@@ -48,6 +50,7 @@ constexpr unsigned CHILD_SECONDS = 300;
 // The refreshes of one walk, in ms.
 struct Walked {
   std::array<double, STEPS> ms{};
+  std::array<double, STEPS> draw_ms{};
   int count = 0;
 };
 
@@ -57,7 +60,8 @@ Walked walk(const doc::Document& document, std::uint32_t seed) {
   auto opened = editor::session::lowered_scene(document);
   QUERNEL_ASSERT(opened.has_value(), "the sample opens");
   editor::session::Scene scene = std::move(*opened);
-  (void)scene.drawing();
+  bench_sample::FirstFrame first(scene, [] {});
+  first.painted();
   editor::testing::RandomCommits commits(scene, seed);
   commits.redo = false;
   commits.pin_frame = [](editor::widget::Drawing& d, doc::PinId pin, doc::PinSlot slot) {
@@ -75,7 +79,8 @@ Walked walk(const doc::Document& document, std::uint32_t seed) {
     bench_sample::sort_freed_chunks();
     const auto start = bench_sample::Clock::now();
     (void)scene.drawing();
-    out.ms[static_cast<std::size_t>(out.count++)] = bench_sample::ms_since(start);
+    out.ms[static_cast<std::size_t>(out.count)] = bench_sample::ms_since(start);
+    out.draw_ms[static_cast<std::size_t>(out.count++)] = bench_sample::later_frame_ms(scene, first);
   }
   return out;
 }
@@ -85,9 +90,11 @@ void BM_RefreshAfterCommits(benchmark::State& state) {
   const bool settled = state.range(1) != 0;
   const doc::Document& document = bench_sample::walk_sample(n, settled);
   std::vector<double> ms;
+  std::vector<double> draw_ms;
   bool ran = true;
   for (auto _ : state) {
     ms.clear();
+    draw_ms.clear();
     for (int w = 0; w < WALKS; ++w) {
       const auto walked =
           bench_sample::measured_in_child([&] { return walk(document, static_cast<std::uint32_t>(w + 1)); });
@@ -97,6 +104,7 @@ void BM_RefreshAfterCommits(benchmark::State& state) {
         break;
       }
       ms.insert(ms.end(), walked->ms.begin(), walked->ms.begin() + walked->count);
+      draw_ms.insert(draw_ms.end(), walked->draw_ms.begin(), walked->draw_ms.begin() + walked->count);
     }
     const double median = bench_sample::quantile(ms, 0.5);
     state.SetIterationTime(median / 1000.0);
@@ -107,6 +115,8 @@ void BM_RefreshAfterCommits(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["p90_ms"] = p90;
   state.counters["max_ms"] = ms.empty() ? 0 : *std::ranges::max_element(ms);
+  state.counters["draw_median_ms"] = bench_sample::quantile(draw_ms, 0.5);
+  state.counters["draw_p90_ms"] = bench_sample::quantile(draw_ms, 0.9);
   const bool met = ran && median < GOAL_MEDIAN_MS && p90 < GOAL_P90_MS;
   state.SetLabel(fmt::format("{}; goal: median < {} ms, p90 < {} ms: {}", settled ? "settled" : "as built",
                              GOAL_MEDIAN_MS, GOAL_P90_MS, met ? "met" : "MISSED"));
