@@ -212,7 +212,9 @@ bool a_leg_needs_a_search(Scene& scene) {
 // A walk of random commits on one session, checked after each.
 class Walk {
  public:
-  Walk(const Scene& start, std::uint32_t seed, bool settled) : scene_(start), commits_(scene_, seed), settled_(settled) {
+  Walk(const Scene& start, std::uint32_t seed, bool settled, int pastes_first = 0)
+      : scene_(start), commits_(scene_, seed), settled_(settled) {
+    commits_.pastes_first = pastes_first;
     commits_.pin_frame = [this](widget::Drawing& d, doc::PinId pin, doc::PinSlot slot) {
       // Whether the release would move the pin is the release's to show.
       (void)d.suppose_pin_drag(pin, slot);
@@ -496,6 +498,16 @@ TEST(BigSheetWalks, ADropOntoATakenPlaceIsFramedAsTheReleaseLeavesIt) {
 
 TEST(BigSheetWalks, CommitsOn25x25) {
   walk_all({{25, false, 1, 30}, {25, true, 6, 30}});
+}
+
+// Many pastes onto the sheet's wires first, then mixed edits on: each
+// commit checked as every walk's is.
+TEST(BigSheetWalks, ManyPastesThenEditsOn25x25) {
+  for (const bool settled : {false, true}) {
+    SCOPED_TRACE(settled ? "settled" : "as built");
+    Walk(sample(25, settled), settled ? 3u : 2u, settled, 16).run(24);
+    if (HasFailure()) return;
+  }
 }
 
 TEST(BigSheetWalks, CommitsOn50x50) {

@@ -44,6 +44,9 @@ class RandomCommits {
   std::function<void(widget::Drawing&, std::span<const shape::ShapeId>, geom::Vec2)> drag_frame;
   // Whether a step may redo; when not, it undoes in its place.
   bool redo = true;
+  // How many of the next steps paste, whatever the pick: a sheet with many
+  // pastes on its wires, then edited on.
+  int pastes_first = 0;
 
   // One random step; what it was. `committed` tells whether it made a
   // commit (or stepped through the history), not a refusal or a no-op.
@@ -97,7 +100,11 @@ class RandomCommits {
   }
 
   std::string next(bool& made) {
-    const int kind = pick(20);
+    int kind = pick(20);
+    if (pastes_first > 0) {
+      --pastes_first;
+      kind = 16;
+    }
     if (kind < 10) {
       const std::vector<ShapeId> some = some_blocks(1 + pick(3));
       if (some.empty()) return "no block";
