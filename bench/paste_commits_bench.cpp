@@ -82,10 +82,7 @@ double commits_ms(editor::session::Scene& scene, editor::testing::RandomPicks& p
 
 Figures measure(bool settled) {
   alarm(CHILD_SECONDS);
-  bench_sample::keep_freed_memory();
-  auto opened = editor::session::lowered_scene(bench_sample::walk_sample(50, settled));
-  QUERNEL_ASSERT(opened.has_value(), "the sample opens");
-  editor::session::Scene scene = std::move(*opened);
+  editor::session::Scene scene = bench_sample::walk_session(bench_sample::walk_sample(50, settled));
   (void)scene.drawing();
   editor::testing::RandomPicks picks(7);
   Figures out;

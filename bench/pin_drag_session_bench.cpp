@@ -45,10 +45,7 @@ struct Figures {
 
 Figures measure(std::int64_t side, int drags) {
   alarm(CHILD_SECONDS);
-  bench_sample::keep_freed_memory();
-  auto opened = editor::session::lowered_scene(bench_sample::walk_sample(side, true));
-  QUERNEL_ASSERT(opened.has_value(), "the sample opens");
-  editor::session::Scene scene = std::move(*opened);
+  editor::session::Scene scene = bench_sample::walk_session(bench_sample::walk_sample(side, true));
   bench_sample::FirstFrame first(scene, [] {});
   first.painted();
   const auto middle = static_cast<std::uint32_t>(side / 2);

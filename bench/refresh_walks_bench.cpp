@@ -43,8 +43,6 @@ using namespace quernel;
 
 constexpr int WALKS = 6;
 constexpr int STEPS = 40;
-constexpr double GOAL_MEDIAN_MS = 1;
-constexpr double GOAL_P90_MS = 5;
 constexpr unsigned CHILD_SECONDS = 300;
 
 // The refreshes of one walk, in ms.
@@ -56,10 +54,7 @@ struct Walked {
 
 Walked walk(const doc::Document& document, std::uint32_t seed) {
   alarm(CHILD_SECONDS);
-  bench_sample::keep_freed_memory();
-  auto opened = editor::session::lowered_scene(document);
-  QUERNEL_ASSERT(opened.has_value(), "the sample opens");
-  editor::session::Scene scene = std::move(*opened);
+  editor::session::Scene scene = bench_sample::walk_session(document);
   bench_sample::FirstFrame first(scene, [] {});
   first.painted();
   editor::testing::RandomCommits commits(scene, seed);
@@ -117,9 +112,10 @@ void BM_RefreshAfterCommits(benchmark::State& state) {
   state.counters["max_ms"] = ms.empty() ? 0 : *std::ranges::max_element(ms);
   state.counters["draw_median_ms"] = bench_sample::quantile(draw_ms, 0.5);
   state.counters["draw_p90_ms"] = bench_sample::quantile(draw_ms, 0.9);
-  const bool met = ran && median < GOAL_MEDIAN_MS && p90 < GOAL_P90_MS;
+  const bool met = ran && median < bench_sample::REFRESH_GOAL_MEDIAN_MS && p90 < bench_sample::REFRESH_GOAL_P90_MS;
   state.SetLabel(fmt::format("{}; goal: median < {} ms, p90 < {} ms: {}", settled ? "settled" : "as built",
-                             GOAL_MEDIAN_MS, GOAL_P90_MS, met ? "met" : "MISSED"));
+                             bench_sample::REFRESH_GOAL_MEDIAN_MS, bench_sample::REFRESH_GOAL_P90_MS,
+                             met ? "met" : "MISSED"));
 }
 BENCHMARK(BM_RefreshAfterCommits)
     ->ArgNames({"side", "settled"})

@@ -40,8 +40,6 @@ using namespace quernel;
 constexpr int WALKS = 3;
 constexpr int STEPS = 40;
 constexpr int CHAIN = 20;
-constexpr double GOAL_MEDIAN_MS = 1;
-constexpr double GOAL_P90_MS = 5;
 constexpr double GOAL_JUMP_MS = 50;
 constexpr unsigned CHILD_SECONDS = 300;
 
@@ -70,10 +68,7 @@ void step_to(editor::session::Scene& scene, const bench_sample::FirstFrame& firs
 
 Walked walk(const doc::Document& document, std::uint32_t seed) {
   alarm(CHILD_SECONDS);
-  bench_sample::keep_freed_memory();
-  auto opened = editor::session::lowered_scene(document);
-  QUERNEL_ASSERT(opened.has_value(), "the sample opens");
-  editor::session::Scene scene = std::move(*opened);
+  editor::session::Scene scene = bench_sample::walk_session(document);
   bench_sample::FirstFrame first(scene, [] {});
   first.painted();
   std::vector<doc::Document> history{scene.document};
@@ -146,10 +141,11 @@ void BM_UndoRedo(benchmark::State& state) {
   state.counters["to_end_draw_ms"] = worst.to_end_draw_ms;
   state.counters["walk_peak_MB"] = worst.walk_peak_mb;
   state.counters["peak_MB"] = worst.peak_mb;
-  const bool met = ran && median < GOAL_MEDIAN_MS && p90 < GOAL_P90_MS && worst.to_opened_ms < GOAL_JUMP_MS &&
-                   worst.to_end_ms < GOAL_JUMP_MS;
+  const bool met = ran && median < bench_sample::REFRESH_GOAL_MEDIAN_MS && p90 < bench_sample::REFRESH_GOAL_P90_MS &&
+                   worst.to_opened_ms < GOAL_JUMP_MS && worst.to_end_ms < GOAL_JUMP_MS;
   state.SetLabel(fmt::format("{}; goal: refresh median < {} ms, p90 < {} ms, to_opened and to_end < {} ms: {}",
-                             settled ? "settled" : "as built", GOAL_MEDIAN_MS, GOAL_P90_MS, GOAL_JUMP_MS,
+                             settled ? "settled" : "as built", bench_sample::REFRESH_GOAL_MEDIAN_MS,
+                             bench_sample::REFRESH_GOAL_P90_MS, GOAL_JUMP_MS,
                              met ? "met" : "MISSED"));
 }
 BENCHMARK(BM_UndoRedo)

@@ -16,9 +16,17 @@
 #include "base/assert.h"
 #include "doc/document.h"
 #include "doc/fixtures/scale.h"
+#include "editor/session/scene.h"
+#include "editor/session/scene_builders.h"
 #include "editor/widget/solve/settle_corners.h"
+#include "first_frame.h"
 
 namespace quernel::bench_sample {
+
+// What the refreshes of a walk are held to: a median under 1 ms and a 90th
+// percentile under 5 ms.
+inline constexpr double REFRESH_GOAL_MEDIAN_MS = 1;
+inline constexpr double REFRESH_GOAL_P90_MS = 5;
 
 // The n x n sample, settled or as built; made once each.
 inline const doc::Document& walk_sample(std::int64_t n, bool settled) {
@@ -34,6 +42,15 @@ inline const doc::Document& walk_sample(std::int64_t n, bool settled) {
     document = std::move(*done);
   }
   return made.emplace(key, std::move(document)).first->second;
+}
+
+// A session over the sample, opened in a walk's child, which keeps the
+// memory it frees for its next allocations, as a host that has run a while.
+inline editor::session::Scene walk_session(const doc::Document& document) {
+  keep_freed_memory();
+  auto opened = editor::session::lowered_scene(document);
+  QUERNEL_ASSERT(opened.has_value(), "the sample opens");
+  return std::move(*opened);
 }
 
 // What an index or a geometry dropped frees waits in the allocator's
