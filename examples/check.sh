@@ -31,10 +31,10 @@ cmake --build "$build" --target quernel_host >>"$log" 2>&1 || { cat "$log" >&2; 
 # warnings as errors (-Wall -Wextra -Wshadow -Werror), at -O2 and -O3 with
 # g++ and with clang 16 when it is installed: every installed header they
 # include must compile clean there. Nothing is linked, so the sanitizer
-# flags of the build being checked are left out.
+# flags of the build being checked (CXXFLAGS and LDFLAGS) are left out.
 strict() {  # strict NAME COMPILER FLAGS
   local dir="$build/strict-$1"
-  CXX="$2" CXXFLAGS="$3" cmake -S "$root/examples" -B "$dir" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+  CXX="$2" CXXFLAGS="$3" LDFLAGS="" cmake -S "$root/examples" -B "$dir" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
     >"$dir.log" 2>&1 || { cat "$dir.log" >&2; return 1; }
   cmake --build "$dir" --target quernel_guide_snippets_strict >>"$dir.log" 2>&1 || { cat "$dir.log" >&2; return 1; }
 }

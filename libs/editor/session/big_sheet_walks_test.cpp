@@ -77,9 +77,14 @@ std::optional<std::string> wire_through_a_block(Scene& scene) {
   const widget::Drawing d = scene.drawing();
   const doc::DocView read = d.read();
   const widget::Obstacles obstacles(shape::obstacle_rects_overridden(d.routing_shapes(), {}));
+  // A leg the way round leaves aslant is one it found no path for (a pin
+  // boxed in by blocks on every side): the router lays that one as it can.
   const auto has_way_round = [&](const presentation::RouteGeometry& g) {
     const std::vector<router::Point> drawn = widget::drawn_corners(g);
-    return widget::legs_inside(widget::around_obstacles(drawn, obstacles), obstacles) < widget::legs_inside(drawn, obstacles);
+    const std::vector<router::Point> around = widget::around_obstacles(drawn, obstacles);
+    for (std::size_t i = 1; i < around.size(); ++i)
+      if (around[i - 1].x != around[i].x && around[i - 1].y != around[i].y) return false;
+    return widget::legs_inside(around, obstacles) < widget::legs_inside(drawn, obstacles);
   };
   std::vector<std::pair<doc::BlockId, doc::GridRect>> blocks;
   for (const doc::BlockId b : child_blocks(read.doc, read.index, d.scope())) blocks.emplace_back(b, read.doc.block(b)->rect);
