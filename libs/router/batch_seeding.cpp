@@ -29,12 +29,22 @@ std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalInd
                                 std::span<const Block> more, const IntervalIndex* more_index,
                                 std::span<const std::uint8_t> gone) {
   if (last_ != UINT32_MAX && lines_[last_].coord == coord) return last_;
-  std::size_t mask = slots_.size() - 1;
+  const std::size_t mask = slots_.size() - 1;
   std::size_t s = hash_slot(coord, mask);
   for (; slots_[s].line != FREE; s = (s + 1) & mask) {
     if (slots_[s].coord == coord) return last_ = slots_[s].line;
   }
+  return added_line(blocks, index, coord, s, more, more_index, gone);
+}
 
+// Kept out of line: most seeds find their line made, and the lookup above
+// stays small enough to sit in the seeding loop.
+__attribute__((noinline)) std::uint32_t LineGaps::added_line(std::span<const Block> blocks, const IntervalIndex& index,
+                                                             std::int32_t coord, std::size_t s,
+                                                             std::span<const Block> more,
+                                                             const IntervalIndex* more_index,
+                                                             std::span<const std::uint8_t> gone) {
+  std::size_t mask = slots_.size() - 1;
   // A new line: the stretches its blocks stop it in.
   gathered_.clear();
   const auto gather = [&](const Block& b) {

@@ -63,6 +63,10 @@ class LineGaps {
 
   std::uint32_t line_of(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord,
                         std::span<const Block> more, const IntervalIndex* more_index, std::span<const std::uint8_t> gone);
+  // A line not met before, entered at the free slot `s`.
+  std::uint32_t added_line(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord,
+                           std::size_t s, std::span<const Block> more, const IntervalIndex* more_index,
+                           std::span<const std::uint8_t> gone);
 
   bool horizontal_ = false;
   std::vector<Line> lines_;
