@@ -22,33 +22,33 @@ concept Displayable = requires(const T& value) {
 
 namespace quernel::base {
 
-// How a display text is formatted: as a string, with the spec it is given
-// ("{:>8}", "{:.3}"). The spec is kept as written and handed with the text
-// to the string's formatter when it is written, rather than parsed through
-// the string formatter's spec parser in the caller's code: g++ 12 at -O3
-// reports a false overflow there, which stops a host's -Werror build. A
-// spec a string does not take is refused when the text is written.
+// How a display text is formatted: as a string, with the format options it
+// is given ("{:>8}", "{:.3}"). The options are kept as written and handed
+// with the text to the string's formatter when it is written, rather than
+// parsed by the string formatter's own parser in the caller's code: g++ 12
+// at -O3 reports a false overflow there, which stops a host's -Werror build.
+// Options a string does not take are refused when the text is written.
 class TextFormatter {
  public:
   constexpr auto parse(fmt::format_parse_context& ctx) {
     auto it = ctx.begin();
     size_ = 0;
-    spec_[size_++] = '{';
-    spec_[size_++] = ':';
+    options_[size_++] = '{';
+    options_[size_++] = ':';
     for (; it != ctx.end() && *it != '}'; ++it) {
-      if (size_ + 1 >= spec_.size()) throw fmt::format_error("a format spec of a display text is too long");
-      spec_[size_++] = *it;
+      if (size_ + 1 >= options_.size()) throw fmt::format_error("the format options of a display text are too long");
+      options_[size_++] = *it;
     }
-    spec_[size_++] = '}';
+    options_[size_++] = '}';
     return it;
   }
   template <class Context>
   auto write(std::string_view text, Context& ctx) const {
-    return fmt::format_to(ctx.out(), fmt::runtime(std::string_view(spec_.data(), size_)), text);
+    return fmt::format_to(ctx.out(), fmt::runtime(std::string_view(options_.data(), size_)), text);
   }
 
  private:
-  std::array<char, 64> spec_{};
+  std::array<char, 64> options_{};
   std::size_t size_ = 0;
 };
 

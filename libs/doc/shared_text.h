@@ -118,7 +118,7 @@ class SharedText {
 
 }  // namespace quernel::doc
 
-// As its string, spec and all (base/display.h's TextFormatter).
+// As its string, format options and all (base/display.h's TextFormatter).
 template <>
 struct fmt::formatter<quernel::doc::SharedText> : quernel::base::TextFormatter {
   template <class Context>
