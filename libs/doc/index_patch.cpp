@@ -56,16 +56,19 @@ void claim(DocIndex& index, const Document& after, const std::vector<Owner>& cre
 // Refiles the listed entities (each kind's list sorted by id) to make
 // the index, built for the document they were taken from, that of
 // `after`; past a share of the document it is built again instead.
+// How many entities may be refiled before a rebuild of the index of
+// `after` costs less: each may move a long run of ids within a set, and
+// past a share of the document the rebuild wins.
+std::size_t most_refiled(const Document& after) {
+  std::size_t records = 0;
+  for_each_kind([&]<EntityKind K>() { records += after.content().records<K>().size(); });
+  return std::max<std::size_t>(64, records / 16);
+}
+
 void refile(DocIndex& index, const Document& after, const PerKind<RefiledList>& lists) {
   std::size_t changes = 0;
-  std::size_t records = 0;
-  for_each_kind([&]<EntityKind K>() {
-    changes += std::get<RefiledList<K>>(lists).size();
-    records += after.content().records<K>().size();
-  });
-  // Each change may move a long run of ids within a set; past a share of
-  // the document a rebuild costs less.
-  if (changes > 64 && changes > records / 16) {
+  for_each_kind([&]<EntityKind K>() { changes += std::get<RefiledList<K>>(lists).size(); });
+  if (changes > most_refiled(after)) {
     index = DocIndex::of(after);
     return;
   }
@@ -171,17 +174,27 @@ void patch_index_between(DocIndex& index, const Document& before, const Document
     index = DocIndex::of(after);
     return;
   }
+  // The comparison stops once so much is to be refiled that a rebuild
+  // costs less (documents far apart, another file opened into the session).
+  const std::size_t most = most_refiled(after);
   PerKind<RefiledList> lists;
+  std::size_t changes = 0;
   for_each_kind([&]<EntityKind K>() {
+    if (changes > most) return;
     RefiledList<K>& list = std::get<RefiledList<K>>(lists);
     using Shared = std::shared_ptr<const record_t<K>>;
-    before.content().records<K>().diff(
+    before.content().records<K>().diff_while(
         after.content().records<K>(), [](const Shared& a, const Shared& b) { return a == b; },
         [&](Id<K> id, const Shared* was, const Shared* is) {
-          if (was != nullptr && is != nullptr && filing::filed_alike(id, **was, **is)) return;
+          if (was != nullptr && is != nullptr && filing::filed_alike(id, **was, **is)) return true;
           list.push_back({id, was == nullptr ? nullptr : was->get(), is == nullptr ? nullptr : is->get()});
+          return ++changes <= most;
         });
   });
+  if (changes > most) {
+    index = DocIndex::of(after);
+    return;
+  }
   refile(index, after, lists);
 }
 

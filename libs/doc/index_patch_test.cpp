@@ -138,5 +138,21 @@ TEST(IndexPatch, RebuildsAnIndexOfAnotherDocument) {
   EXPECT_EQ(stale, DocIndex::of(next));
 }
 
+// Documents far apart (most blocks given another parent): the comparison
+// stops early and the index is built again, equal all the same.
+TEST(IndexPatch, BetweenDocumentsFarApartBuildsTheIndexAgain) {
+  Content c;
+  for (std::uint32_t k = 1; k <= 200; ++k) c.put(BlockId{k}, Block{.parent = ROOT});
+  const Document start(std::move(c));
+  std::vector<OpCodes> moves;
+  for (std::uint32_t k = 2; k <= 151; ++k) moves.push_back(op::update(BlockId{k}, BlockUpdate::Parent{BlockId{1}}));
+  const Document far = *start.try_apply(Commit{"", moves});
+  DocIndex index = DocIndex::of(start);
+  (void)index.view(far);
+  EXPECT_EQ(index, DocIndex::of(far));
+  (void)index.view(start);
+  EXPECT_EQ(index, DocIndex::of(start));
+}
+
 }  // namespace
 }  // namespace quernel::doc
