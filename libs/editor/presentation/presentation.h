@@ -158,8 +158,9 @@ struct Presentation {
     std::optional<std::unordered_set<doc::BlockId>> laid_scopes;
     // The lays of documents left behind (editor/widget/lay/kept_lays.h),
     // the one used or kept last at the back. At most `kept_most`: a host
-    // may set it to 0, or clear `kept`, to keep none.
-    std::vector<KeptLay> kept;
+    // may set it to 0, or clear `kept`, to keep none. A copy of the
+    // presentation (of a session) starts without them.
+    StartsEmpty<std::vector<KeptLay>> kept;
     std::size_t kept_most = 4;
 
     // Forgets the stamp and everything a refresh could reuse: the next

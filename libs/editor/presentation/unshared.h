@@ -29,4 +29,21 @@ class Unshared : public std::shared_ptr<T> {
   ~Unshared() = default;
 };
 
+// A container of what a session keeps for speed alone (the lays of
+// documents it left): a copy of the session starts with it empty rather than
+// copying all it holds, and fills its own as it goes. Moves carry it along.
+template <class Container>
+class StartsEmpty : public Container {
+ public:
+  StartsEmpty() = default;
+  StartsEmpty(const StartsEmpty&) : Container() {}
+  StartsEmpty(StartsEmpty&&) noexcept = default;
+  StartsEmpty& operator=(const StartsEmpty& other) {
+    if (this != &other) this->clear();
+    return *this;
+  }
+  StartsEmpty& operator=(StartsEmpty&&) noexcept = default;
+  ~StartsEmpty() = default;
+};
+
 }  // namespace quernel::editor::presentation

@@ -84,8 +84,10 @@ TEST(UndoKeptLays, EditsAfterAnUndoToAKeptLayDrawWhatANewSessionDraws) {
     const std::string what = more.step();
     expect_as_a_new_session(scene, fmt::format("step {} ({}) after the undo", step, what));
   }
-  // And a copy of the session, kept lays and all, jumps as the original does.
+  // And a copy of the session, which starts without the kept lays, jumps
+  // as the original does.
   Scene copy = scene;
+  EXPECT_TRUE(copy.presentation.routes.kept.empty());
   copy.document = w.history.back();
   expect_as_a_new_session(copy, "a copy's jump to the walk's end");
 }
