@@ -5,10 +5,14 @@
 // one cell down and the next commit moves it back: the commit and the
 // refresh after it are timed together (a host's `drawing()` after
 // `commit`), after two such commits untimed.
+// Before each commit down, a drag frame of the block two cells down (on a
+// drawing made anew, as a host's next frame of a drag is) is timed too.
 // Reported: the median of 8 such commits fresh and after the pastes, their
-// ratio, and the wires the refresh then lays on the scope's router
-// (deferred: their stored corners leave a leg for the router).
-// Goal: after the pastes, commits cost what they cost fresh (at most 2x).
+// ratio, the same of the frames, and the wires the refresh then lays on the
+// scope's router (deferred: their stored corners leave a leg for the
+// router).
+// Goal: after the pastes, commits and frames cost what they cost fresh (at
+// most 1.5x).
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +32,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/session/testing/random_picks.h"
 #include "editor/shape/shape_id.h"
+#include "editor/widget/drawing.h"
 #include "first_frame.h"
 #include "measuring_child.h"
 #include "store/document_nonce.h"
@@ -39,12 +44,14 @@ using namespace quernel;
 
 constexpr int PASTES = 120;
 constexpr int COMMITS = 8;
-constexpr double GOAL_RATIO = 2;
+constexpr double GOAL_RATIO = 1.5;
 constexpr unsigned CHILD_SECONDS = 300;
 
 struct Figures {
   double fresh_ms = 0;
   double pasted_ms = 0;
+  double fresh_frame_ms = 0;
+  double pasted_frame_ms = 0;
   double deferred_fresh = 0;
   double deferred_pasted = 0;
 };
@@ -55,10 +62,17 @@ std::size_t deferred_wires(const editor::session::Scene& scene) {
   return n;
 }
 
+struct Medians {
+  double commit_ms = 0;
+  double frame_ms = 0;
+};
+
 // The median of one-cell commits there and back of blocks that stand free
-// to move, each with the refresh after it.
-double commits_ms(editor::session::Scene& scene, editor::testing::RandomPicks& picks) {
+// to move, each with the refresh after it, and of a frame before each
+// commit down.
+Medians commits_ms(editor::session::Scene& scene, editor::testing::RandomPicks& picks) {
   std::vector<double> ms;
+  std::vector<double> frames;
   for (int k = 0; k < COMMITS + 2;) {
     const editor::widget::Drawing d = scene.drawing();
     const std::vector<doc::BlockId> blocks = editor::child_blocks(d.read().doc, d.read().index, d.scope());
@@ -68,6 +82,13 @@ double commits_ms(editor::session::Scene& scene, editor::testing::RandomPicks& p
         !editor::edit::move_conflicts(d.read(), moved, editor::edit::Moving::Group, 0, 0).empty())
       continue;
     for (const float by : {down, -down}) {
+      if (by > 0) {
+        const auto start = bench_sample::Clock::now();
+        editor::widget::Drawing framing = scene.drawing();
+        const editor::widget::Move moves[] = {{moved[0], geom::Vec2{0.0f, 2 * down}}};
+        benchmark::DoNotOptimize(framing.suppose_drag(moves));
+        if (k >= 2) frames.push_back(bench_sample::ms_since(start));
+      }
       const auto start = bench_sample::Clock::now();
       const auto committed =
           scene.commit([&](editor::widget::Drawing& m) { m.move_shapes(moved, geom::Vec2{0.0f, by}); });
@@ -77,7 +98,7 @@ double commits_ms(editor::session::Scene& scene, editor::testing::RandomPicks& p
       ++k;
     }
   }
-  return bench_sample::quantile(ms, 0.5);
+  return {bench_sample::quantile(ms, 0.5), bench_sample::quantile(frames, 0.5)};
 }
 
 Figures measure(bool settled) {
@@ -86,7 +107,9 @@ Figures measure(bool settled) {
   (void)scene.drawing();
   editor::testing::RandomPicks picks(7);
   Figures out;
-  out.fresh_ms = commits_ms(scene, picks);
+  const Medians fresh = commits_ms(scene, picks);
+  out.fresh_ms = fresh.commit_ms;
+  out.fresh_frame_ms = fresh.frame_ms;
   out.deferred_fresh = static_cast<double>(deferred_wires(scene));
   for (int p = 0; p < PASTES; ++p) {
     const editor::widget::Drawing d = scene.drawing();
@@ -99,7 +122,9 @@ Figures measure(bool settled) {
     (void)editor::session::paste_text(scene, *text, drop, store::DocumentNonce{1});
   }
   (void)scene.drawing();
-  out.pasted_ms = commits_ms(scene, picks);
+  const Medians pasted = commits_ms(scene, picks);
+  out.pasted_ms = pasted.commit_ms;
+  out.pasted_frame_ms = pasted.frame_ms;
   out.deferred_pasted = static_cast<double>(deferred_wires(scene));
   return out;
 }
@@ -109,13 +134,18 @@ void BM_CommitsAfterPastes(benchmark::State& state) {
   const Figures f = bench_sample::figures_in_child(state, [&] { return measure(settled); },
                                                    [](const Figures& x) { return x.pasted_ms; });
   const double ratio = f.fresh_ms > 0 ? f.pasted_ms / f.fresh_ms : 0;
+  const double frame_ratio = f.fresh_frame_ms > 0 ? f.pasted_frame_ms / f.fresh_frame_ms : 0;
   state.counters["fresh_ms"] = f.fresh_ms;
   state.counters["after_pastes_ms"] = f.pasted_ms;
   state.counters["ratio"] = ratio;
+  state.counters["frame_fresh_ms"] = f.fresh_frame_ms;
+  state.counters["frame_after_ms"] = f.pasted_frame_ms;
+  state.counters["frame_ratio"] = frame_ratio;
   state.counters["deferred_fresh"] = f.deferred_fresh;
   state.counters["deferred_after"] = f.deferred_pasted;
-  state.SetLabel(fmt::format("50x50 {}; goal: after_pastes_ms <= {}x fresh_ms: {}", settled ? "settled" : "as built",
-                             GOAL_RATIO, f.fresh_ms > 0 && ratio <= GOAL_RATIO ? "met" : "MISSED"));
+  const bool met = f.fresh_ms > 0 && ratio <= GOAL_RATIO && f.fresh_frame_ms > 0 && frame_ratio <= GOAL_RATIO;
+  state.SetLabel(fmt::format("50x50 {}; goal: after the pastes, commits and frames <= {}x fresh: {}",
+                             settled ? "settled" : "as built", GOAL_RATIO, met ? "met" : "MISSED"));
 }
 BENCHMARK(BM_CommitsAfterPastes)
     ->ArgNames({"settled"})

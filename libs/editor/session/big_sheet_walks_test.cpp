@@ -141,6 +141,22 @@ DrawnEdges drawn_edges(const widget::Drawing& d) {
 }
 DrawnEdges drawn_edges(Scene& scene) { return drawn_edges(scene.drawing()); }
 
+// The first wire two drawings draw apart, as text; nothing when alike.
+std::string first_apart(const DrawnEdges& a, const DrawnEdges& b) {
+  const auto text = [](const DrawnEdges& d, doc::RouteId id) {
+    const auto it = d.find(id);
+    if (it == d.end()) return std::string("nothing");
+    std::string out;
+    for (const auto& [edge, e] : it->second) out += fmt::format("({},{})-({},{}) ", e.start.x, e.start.y, e.end.x, e.end.y);
+    return out;
+  };
+  for (const auto& [id, edges] : a)
+    if (!b.contains(id) || !(b.at(id) == edges)) return fmt::format("r{}: {}against {}", id.value, text(a, id), text(b, id));
+  for (const auto& [id, edges] : b)
+    if (!a.contains(id)) return fmt::format("r{}: nothing against {}", id.value, text(b, id));
+  return {};
+}
+
 // What the refresh that brings a session up to its document laid, told by
 // its spans: the scopes it laid whole, the times it built a scope's router
 // for the wires that need one, the wires it laid again from their corners
@@ -266,7 +282,7 @@ class Walk {
       }
     }
     if (framed_) {
-      EXPECT_TRUE(*framed_ == drawn_edges(scene_)) << what << ": the drag's last frame drew otherwise";
+      EXPECT_EQ(first_apart(*framed_, drawn_edges(scene_)), "") << what << ": the drag's last frame drew otherwise";
     }
     if (lands_) {
       EXPECT_EQ(lands_->first, scene_.document.stamp() != lands_->second)
@@ -506,12 +522,18 @@ TEST(BigSheetWalks, CommitsOn25x25) {
 }
 
 // Many pastes onto the sheet's wires first, then mixed edits on: each
-// commit checked as every walk's is.
+// commit checked as every walk's is. A long run pastes 60 times first.
 TEST(BigSheetWalks, ManyPastesThenEditsOn25x25) {
+  const int commits = long_walks();
+  const std::optional<std::uint32_t> only = long_walk_seed();
   for (const bool settled : {false, true}) {
-    SCOPED_TRACE(settled ? "settled" : "as built");
-    Walk(sample(25, settled), settled ? 3u : 2u, settled, 16).run(24);
-    if (HasFailure()) return;
+    const std::uint32_t first = settled ? 3u : 2u;
+    for (std::uint32_t seed = first; seed < (commits > 0 ? first + 8 : first + 1); ++seed) {
+      if (commits > 0 && only && seed != first + *only) continue;
+      SCOPED_TRACE(fmt::format("{}, seed {}", settled ? "settled" : "as built", seed));
+      Walk(sample(25, settled), seed, settled, commits > 0 ? 60 : 16).run(commits > 0 ? commits : 24);
+      if (HasFailure()) return;
+    }
   }
 }
 

@@ -281,6 +281,31 @@ struct RefreshedRides {
   int previewed = 0;
 };
 
+// Whether the refresh that laid the scope deferred the wire and knows what
+// its lay read: a solve given what the geometry was laid for keeps such a
+// wire where the change does not reach it, and the full check, knowing
+// nothing of that, answers it.
+bool deferred_with_reach(const widget::LaidGeometry& laid, doc::RouteId id) {
+  if (laid.deferral == nullptr) return false;
+  return std::ranges::any_of(laid.deferral->wires, [&](const auto& w) { return w.id == id && w.reach; });
+}
+
+// The answers of a solve given what the geometry was laid for against the
+// full check's: the same, but that the first may leave out deferred wires.
+void same_answers(const std::vector<edit::SolvedRoute>& given, const std::vector<edit::SolvedRoute>& full,
+                  const widget::LaidGeometry& laid, const std::string& what) {
+  std::size_t at = 0;
+  for (const edit::SolvedRoute& answer : full) {
+    if (at < given.size() && given[at].first == answer.first) {
+      EXPECT_EQ(given[at].second, answer.second) << what << ": r" << answer.first.value;
+      ++at;
+      continue;
+    }
+    EXPECT_TRUE(deferred_with_reach(laid, answer.first)) << what << ": r" << answer.first.value << " left out";
+  }
+  EXPECT_EQ(at, given.size()) << what << ": answers the full check does not give";
+}
+
 // The solve as the rider asks it, given what the geometry was laid for and
 // without, and the same with nothing raised: then every wire near what
 // changed is answered by the check alone, where the gesture's foreground
@@ -297,9 +322,9 @@ void same_solve(const widget::Drawing& d, doc::DocView read, std::span<const geo
       .document = read.doc, .index = read.index, .scopes = d.scopes, .presentation = own, .gesture = idle}};
   const widget::Foreground raised = widget::Foreground::written(d.gesture.builder.ops, solving, vacated);
   for (const widget::Foreground& foreground : {raised, widget::Foreground{}})
-    EXPECT_EQ(widget::solve_for_commit(solving, &foreground, &*laid),
-              widget::solve_for_commit(solving, &foreground, nullptr))
-        << what << (foreground.routes.empty() ? ", nothing raised" : "");
+    same_answers(widget::solve_for_commit(solving, &foreground, &*laid),
+                 widget::solve_for_commit(solving, &foreground, nullptr), *laid,
+                 what + (foreground.routes.empty() ? ", nothing raised" : ""));
 }
 
 // The rider's op-codes for the gesture as it stands, on the presentation

@@ -160,7 +160,19 @@ class Replay {
     Scene fresh = fresh_over(scene_.document, scene_.scopes);
     widget::Drawing theirs = fresh.drawing();
     (void)theirs.suppose_drag(moves);
-    EXPECT_EQ(mine.resolved_routes, theirs.resolved_routes) << what;
+    // The fresh session laid the scope whole, which leaves its deferred
+    // wires without what their lay read: it lays them all again, where
+    // this one keeps those the frame does not reach (drawn the same).
+    const auto deferred = [&](doc::RouteId id) {
+      const auto it = mine.presentation.routes.deferred.find(mine.scope_key());
+      return it != mine.presentation.routes.deferred.end() &&
+             std::ranges::any_of(it->second.wires, [&](const auto& w) { return w.id == id && w.reach; });
+    };
+    std::vector<doc::RouteId> theirs_but_kept;
+    for (const doc::RouteId id : theirs.resolved_routes)
+      if (std::ranges::find(mine.resolved_routes, id) != mine.resolved_routes.end() || !deferred(id))
+        theirs_but_kept.push_back(id);
+    EXPECT_EQ(mine.resolved_routes, theirs_but_kept) << what;
     // The fresh session laid the scope it previews alone.
     for (const doc::RouteId id : mine.scope_route_ids()) {
       const presentation::RouteGeometry* a = mine.presentation.route(id);

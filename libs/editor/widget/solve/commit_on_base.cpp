@@ -13,6 +13,7 @@
 #include "editor/widget/solve/commit_wires.h"
 #include "editor/widget/solve/foreground.h"
 #include "editor/widget/solve/frame_base.h"
+#include "editor/widget/solve/kept_deferred.h"
 #include "editor/widget/solve/off_lattice.h"
 #include "editor/widget/solve/solve_wires.h"
 #include "editor/widget/solve/wire_laying.h"
@@ -66,13 +67,15 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
 
   // Which wires the commit solves: those the gesture raised, and each wire
   // a refresh would not lay through its corners as drawn, as the base says
-  // but where the moved blocks come near, and the moving wires asked anew.
+  // but where the moved blocks come near, and the moving wires asked anew;
+  // a deferred wire the change does not reach stays as the refresh laid it.
   static const RouteGeometry undrawn{};
   const auto drawn = [&](doc::RouteId id) -> const RouteGeometry& {
     const auto it = geometry.find(id);
     return it == geometry.end() ? undrawn : it->second;
   };
   const AsRefreshed refreshed(drawing, laid);
+  const KeptDeferred deferred(laid, [&] { return commit_changes(drawing, before); });
   std::vector<std::uint8_t> near(anchored.size(), 0);
   for (const std::uint32_t i : o.near) near[i] = 1;
   std::vector<std::uint32_t> solved;
@@ -85,6 +88,7 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
     }
     const auto it = geometry.find(id);
     if (it == geometry.end()) continue;
+    if (!o.is_moving(i) && deferred.keeps(id, cell_anchors(anchored[i]))) continue;
     if (!o.is_moving(i) && !near[i]) {
       if (!(refreshed.holds(id) && b.stores_drawn[i]) && !b.laid_as_drawn[i]) solved.push_back(i);
       continue;

@@ -61,9 +61,10 @@ std::vector<edit::SolvedRoute> solve_committed(const ScopeView& drawing, const F
   once_each(points);
   const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, none.rects));
   const auto& geometry = drawing.presentation.routes.geometry;
-  const std::vector<bool> commit_solves =
-      solved_by_commit(foreground, anchored_wires, geometry, obstacles,
-                       foreground != nullptr && laid != nullptr ? AsRefreshed(drawing, *laid) : AsRefreshed{});
+  const bool known = foreground != nullptr && laid != nullptr && laid->document != nullptr;
+  const std::vector<bool> commit_solves = solved_by_commit(
+      foreground, anchored_wires, geometry, obstacles, known ? AsRefreshed(drawing, *laid) : AsRefreshed{},
+      known ? KeptDeferred(*laid, [&] { return commit_changes(drawing, *laid->document); }) : KeptDeferred{});
   const std::size_t raised =
       foreground == nullptr ? anchored.size() : std::min(anchored.size(), foreground->routes.size());
   if (spent != nullptr) {
@@ -208,6 +209,8 @@ std::optional<LaidGeometry> laid_geometry(const presentation::Presentation& pres
     out.rewritten = &routes.overwritten->seen;
   }
   if (routes.sites && routes.sites->stamp == stamp) out.sites = &*routes.sites;
+  if (const auto it = routes.deferred.find(scope); it != routes.deferred.end() && !it->second.wires.empty())
+    out.deferral = &it->second;
   return out;
 }
 

@@ -28,6 +28,8 @@ struct LaidGeometry {
   bool straight = false;
   const std::unordered_set<doc::RouteId>* rewritten = nullptr;
   const presentation::Presentation::Sites* sites = nullptr;
+  // The scope's deferred wires as that refresh left them, if any.
+  const presentation::Presentation::Deferral* deferral = nullptr;
 };
 
 // What the presentation's geometry was laid for, as the scope sees it; none

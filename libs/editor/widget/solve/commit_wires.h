@@ -10,6 +10,7 @@
 #include "doc/waypoint.h"
 #include "editor/widget/solve/commit_solve.h"
 #include "editor/widget/solve/foreground.h"
+#include "editor/widget/solve/kept_deferred.h"
 #include "editor/widget/solve/solve_wires.h"
 #include "editor/widget/wires/materialize_corners.h"
 #include "editor/widget/wires/materialize_obstacles.h"
@@ -60,16 +61,22 @@ class AsRefreshed {
 // does the same in the same turn, so that the wires laid after it meet the
 // same costs, and stores a kept one's corners as drawn, so that the refresh
 // after it draws the wire where the preview did. A wire drawn as refreshed
-// that stores its drawn corners is laid as drawn without its legs asked.
+// that stores its drawn corners is laid as drawn without its legs asked;
+// a deferred wire the change does not reach is not solved.
 template <class Geometry>
 std::vector<bool> solved_by_commit(const Foreground* foreground, const Anchored& anchored, const Geometry& geometry,
-                                   const Obstacles& obstacles, const AsRefreshed& refreshed) {
+                                   const Obstacles& obstacles, const AsRefreshed& refreshed,
+                                   const KeptDeferred& deferred) {
   std::vector<bool> out;
   out.reserve(anchored.wires.size());
   std::vector<router::Point> drawn;
   for (const AnchoredRoute& a : anchored.wires) {
     if (foreground == nullptr || foreground->routes.contains(a.route)) {
       out.push_back(true);
+      continue;
+    }
+    if (deferred.keeps(a.route, cell_anchors(a))) {
+      out.push_back(false);
       continue;
     }
     const auto it = geometry.find(a.route);

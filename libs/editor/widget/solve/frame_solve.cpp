@@ -12,6 +12,7 @@
 #include "editor/widget/lay/materialize_document.h"
 #include "editor/widget/solve/base_overlay.h"
 #include "editor/widget/solve/frame_base.h"
+#include "editor/widget/solve/kept_deferred.h"
 #include "editor/widget/solve/off_lattice.h"
 #include "editor/widget/solve/preview_exclusion.h"
 #include "editor/widget/solve/solve_wires.h"
@@ -167,14 +168,25 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
     return it == geometry.end() ? undrawn : it->second;
   };
   std::vector<std::uint8_t> keeps_now(again.size(), 0);
+  // A deferred wire the frame does not reach stays as the refresh laid it,
+  // as the commit keeps it, asked again or not.
+  const KeptDeferred deferred(view, [&] { return frame_changes(view, overrides, motion); });
+  std::vector<std::uint8_t> kept_deferred(anchored.size(), 0);
+  for (const std::span<const std::uint32_t> wires : {std::span<const std::uint32_t>(b.not_kept), std::span<const std::uint32_t>(again)})
+    for (const std::uint32_t i : wires)
+      if (!o.is_moving(i) && b.drawn[i] && deferred.keeps(anchored[i].route, cell_anchors(anchored[i]))) kept_deferred[i] = 1;
   // The base weighs every drawn wire as drawn: those a frame lays again,
   // and those that move, weigh only as the frame has them.
   std::vector<bool> masked(anchored.size(), false);
-  for (const std::uint32_t i : b.not_kept) masked[i] = true;
+  for (const std::uint32_t i : b.not_kept) masked[i] = !kept_deferred[i];
   for (const std::uint32_t i : o.moving_places) masked[i] = true;
   std::vector<std::uint32_t> weighed;  // kept now, and not weighing on the base
   for (std::size_t j = 0; j < again.size(); ++j) {
     const std::uint32_t i = again[j];
+    if (kept_deferred[i]) {
+      keeps_now[j] = 1;  // weighs on the base as drawn
+      continue;
+    }
     const std::optional<Exclusion>& left_out = exclusion(i);
     const bool backtracks = left_out && left_out->backtracks;
     keeps_now[j] = !backtracks && still_fits(drawn(wire(i).route), wire(i), o, false, obstacles) ? 1 : 0;
@@ -191,7 +203,7 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
       for (; j < again.size() && again[j] < i; ++j)
         if (!keeps_now[j]) solves.push_back(again[j]);
       if (j < again.size() && again[j] == i) continue;
-      solves.push_back(i);
+      if (!kept_deferred[i]) solves.push_back(i);
     }
     for (; j < again.size(); ++j)
       if (!keeps_now[j]) solves.push_back(again[j]);

@@ -15,7 +15,9 @@
 #include "editor/edit/backtrack.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/lay/materialize_document.h"
+#include "editor/widget/solve/commit_solve.h"
 #include "editor/widget/solve/commit_wires.h"
+#include "editor/widget/solve/kept_deferred.h"
 #include "editor/widget/solve/foreground.h"
 #include "editor/widget/solve/frame_solve.h"
 #include "editor/widget/solve/kept_crossings.h"
@@ -108,9 +110,16 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
   // Both modes ask of a kept wire what the refresh after a commit asks.
   const Obstacles obstacles(shape::obstacle_rects_overridden(shapes, overrides.rects));
   auto& geometry = view.presentation.routes.geometry;
-  // A preview may lay any wire again.
+  // A preview may lay any wire again, but a deferred wire the solve does
+  // not reach, which stays as the refresh laid it.
+  const std::optional<LaidGeometry> laid_for = laid_geometry(view.presentation, view.scope_key());
+  const KeptDeferred deferred =
+      preview != nullptr ? KeptDeferred(view, [&] { return frame_changes(view, overrides, *preview); })
+      : foreground != nullptr && laid_for
+          ? KeptDeferred(*laid_for, [&] { return commit_changes(view, *laid_for->document); })
+          : KeptDeferred{};
   const std::vector<bool> commit_solves =
-      preview == nullptr ? solved_by_commit(foreground, anchored_wires, geometry, obstacles, AsRefreshed{})
+      preview == nullptr ? solved_by_commit(foreground, anchored_wires, geometry, obstacles, AsRefreshed{}, deferred)
                          : std::vector<bool>{};
   const auto solved = [&](const AnchoredRoute& a) {
     return preview != nullptr || commit_solves[static_cast<std::size_t>(&a - anchored.data())];
@@ -211,7 +220,8 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
         continue;
       }
       const Exclusion& left_out = exclusion(a.route);
-      if (!left_out.backtracks && keeps(g, a)) {
+      const bool kept_deferred = !ripped(a.route) && deferred.keeps(a.route, cell_anchors(a));
+      if (kept_deferred || (!left_out.backtracks && keeps(g, a))) {
         weigh(g);
         continue;
       }
