@@ -124,4 +124,12 @@ bool KeptDeferred::keeps(doc::RouteId id, const Anchors& cells) const {
   return std::ranges::none_of(*at->reach, [&](const presentation::CellBox& b) { return changes_.boxes.meets(Box{b}); });
 }
 
+KeptDeferred kept_deferred_of(const ScopeView& view, const PositionOverrides& overrides, const RidingMotion* preview,
+                              const Foreground* foreground) {
+  if (preview != nullptr) return KeptDeferred(view, [&] { return frame_changes(view, overrides, *preview); });
+  const std::optional<LaidGeometry> laid = laid_geometry(view.presentation, view.scope_key());
+  if (foreground == nullptr || !laid) return {};
+  return KeptDeferred(*laid, [&] { return commit_changes(view, *laid->document); });
+}
+
 }  // namespace quernel::editor::widget

@@ -19,6 +19,7 @@
 #include "doc/route.h"
 #include "editor/presentation/presentation.h"
 #include "editor/widget/solve/commit_solve.h"
+#include "editor/widget/solve/foreground.h"
 #include "editor/widget/solve/route_update_closed.h"
 #include "editor/widget/boxes/cell_boxes.h"
 #include "editor/widget/view/scope_view.h"
@@ -74,5 +75,12 @@ class KeptDeferred {
   const std::unordered_set<doc::RouteId>* rewritten_ = nullptr;
   SolveChanges changes_;
 };
+
+// What a solve of the view's scope keeps: a frame's (`preview`, under the
+// overrides), or a commit's of the gesture's wires (`foreground`), over
+// the geometry as the presentation's refresh laid it; none for a commit
+// that asks every wire.
+KeptDeferred kept_deferred_of(const ScopeView& view, const PositionOverrides& overrides, const RidingMotion* preview,
+                              const Foreground* foreground);
 
 }  // namespace quernel::editor::widget

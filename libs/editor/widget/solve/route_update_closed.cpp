@@ -15,7 +15,6 @@
 #include "editor/edit/backtrack.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/lay/materialize_document.h"
-#include "editor/widget/solve/commit_solve.h"
 #include "editor/widget/solve/commit_wires.h"
 #include "editor/widget/solve/kept_deferred.h"
 #include "editor/widget/solve/foreground.h"
@@ -112,12 +111,7 @@ std::vector<edit::SolvedRoute> route_update_closed(const ScopeView& view, std::s
   auto& geometry = view.presentation.routes.geometry;
   // A preview may lay any wire again, but a deferred wire the solve does
   // not reach, which stays as the refresh laid it.
-  const std::optional<LaidGeometry> laid_for = laid_geometry(view.presentation, view.scope_key());
-  const KeptDeferred deferred =
-      preview != nullptr ? KeptDeferred(view, [&] { return frame_changes(view, overrides, *preview); })
-      : foreground != nullptr && laid_for
-          ? KeptDeferred(*laid_for, [&] { return commit_changes(view, *laid_for->document); })
-          : KeptDeferred{};
+  const KeptDeferred deferred = kept_deferred_of(view, overrides, preview, foreground);
   const std::vector<bool> commit_solves =
       preview == nullptr ? solved_by_commit(foreground, anchored_wires, geometry, obstacles, AsRefreshed{}, deferred)
                          : std::vector<bool>{};
