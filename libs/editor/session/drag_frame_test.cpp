@@ -47,7 +47,8 @@ TEST(DragFrame, DrawsTheDraggedBlockWhereThePointerHasItAndNotWhereItStood) {
 
 // Many blocks with no wire between them: a drag's frame lays nothing,
 // keeps nothing for the frames after it, and fills the room its list was
-// given without moving it.
+// given without moving it: the same room the scene's list had, so that the
+// frame takes up the memory the scene before it left.
 TEST(DragFrame, AmongBlocksWithoutWiresBuildsNothingAndFillsItsRoom) {
   std::vector<doc::OpCodes> ops;
   const int side = 24;  // a scope big enough for a drag's frames to keep a base, had it wires
@@ -70,8 +71,11 @@ TEST(DragFrame, AmongBlocksWithoutWiresBuildsNothingAndFillsItsRoom) {
   testing::DrawFixture frame;
   draw_drag_frame(view, moves, frame.ctx());
   EXPECT_EQ(frame.ops().capacity(), widget::OPS_PER_SHAPE * static_cast<std::size_t>(side * side) +
-                                        2 * widget::OPS_PER_SHAPE_IN_MOTION)
+                                        widget::ROOM_IN_MOTION * widget::OPS_PER_SHAPE_IN_MOTION)
       << "the list was moved as it grew";
+  testing::DrawFixture at_rest;
+  widget::draw_scene(scene.drawing(), at_rest.ctx());
+  EXPECT_EQ(at_rest.ops().capacity(), frame.ops().capacity()) << "the frame's list is not the scene's size";
   const auto drawn = outlines(frame);
   EXPECT_GE(std::count(drawn.begin(), drawn.end(), view.shape(dragged)->gui_rect().translate(moves[0].second)), 1);
 }

@@ -11,6 +11,7 @@
 // here. One routine serves every renderer: a `Recording` for the display
 // list a host paints, an `Extent` for the bounds of the content.
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -53,6 +54,11 @@ inline constexpr std::size_t OPS_PER_SHAPE = 3;
 // and readout: the list of a scope that fills its room exactly is not
 // moved whole for one more operation.
 inline constexpr std::size_t OPS_PER_SHAPE_IN_MOTION = 16;
+// Every scope pass keeps that room for at least this many shapes in motion,
+// the scene's too: a drag frame's list is then no larger than the scene's
+// before it and takes up the memory that list left, where one a few
+// operations larger would be mapped and faulted in afresh.
+inline constexpr std::size_t ROOM_IN_MOTION = 16;
 
 // Begins a pass over the drawing's whole scope through the renderer, as
 // every routine that draws the scope does (the scene, a drag or resize
@@ -64,7 +70,7 @@ template <class R>
 void begin_scope_pass(const Drawing& drawing, R& renderer, std::size_t in_motion = 0) {
   paint::begin_pass(renderer);
   paint::reserve_ops(renderer, OPS_PER_SHAPE * drawing.scope_shape_count() + drawing.scope_route_label_count() +
-                                   OPS_PER_SHAPE_IN_MOTION * in_motion);
+                                   OPS_PER_SHAPE_IN_MOTION * std::max(in_motion, ROOM_IN_MOTION));
 }
 
 namespace scene_detail {
