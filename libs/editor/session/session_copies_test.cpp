@@ -16,6 +16,7 @@
 #include "editor/presentation/presentation.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_scale.h"
+#include "editor/session/testing/random_commits.h"
 #include "editor/session/testing/random_picks.h"
 #include "editor/shape/shape_id.h"
 #include "editor/widget/drawing.h"
@@ -67,6 +68,24 @@ Outcome drags(Scene scene, std::uint32_t seed) {
   return out;
 }
 
+// Copies of the scene, each dragged on a thread of its own, against the
+// same drags replayed one copy after another.
+void on_threads_as_serially(const Scene& scene) {
+  std::vector<Outcome> threaded(THREADS);
+  {
+    std::vector<std::thread> workers;
+    for (int t = 0; t < THREADS; ++t)
+      workers.emplace_back([&, t] { threaded[static_cast<std::size_t>(t)] = drags(scene, static_cast<std::uint32_t>(t + 1)); });
+    for (std::thread& w : workers) w.join();
+  }
+  for (int t = 0; t < THREADS; ++t) {
+    const Outcome serial = drags(scene, static_cast<std::uint32_t>(t + 1));
+    const Outcome& mine = threaded[static_cast<std::size_t>(t)];
+    EXPECT_TRUE(mine.document == serial.document) << "worker " << t;
+    EXPECT_TRUE(mine.wires == serial.wires) << "worker " << t;
+  }
+}
+
 TEST(SessionCopies, FramedAndCommittedOnThreadsEndAsTheirSerialReplays) {
   auto made = scale_scene(SIDE);
   ASSERT_TRUE(made.has_value());
@@ -86,22 +105,29 @@ TEST(SessionCopies, FramedAndCommittedOnThreadsEndAsTheirSerialReplays) {
   EXPECT_EQ(copy.presentation.routes.frame_base, nullptr);
   EXPECT_NE(scene.presentation.routes.frame_base, nullptr);
 
-  std::vector<Outcome> threaded(THREADS);
-  {
-    std::vector<std::thread> workers;
-    for (int t = 0; t < THREADS; ++t)
-      workers.emplace_back([&, t] { threaded[static_cast<std::size_t>(t)] = drags(scene, static_cast<std::uint32_t>(t + 1)); });
-    for (std::thread& w : workers) w.join();
-  }
-  for (int t = 0; t < THREADS; ++t) {
-    const Outcome serial = drags(scene, static_cast<std::uint32_t>(t + 1));
-    const Outcome& mine = threaded[static_cast<std::size_t>(t)];
-    EXPECT_TRUE(mine.document == serial.document) << "worker " << t;
-    EXPECT_TRUE(mine.wires == serial.wires) << "worker " << t;
-  }
+  on_threads_as_serially(scene);
   // The original's own base is as it was: a drag on it after the workers
   // ends as on a copy made before them.
   EXPECT_TRUE(drags(scene, 99).document == drags(copy, 99).document);
+}
+
+// The same after pastes onto the sheet's wires: the copies hold wires the
+// refresh lays on the scope's router, which their frames and commits keep
+// where the drags do not reach them.
+TEST(SessionCopies, AfterPastesOntoWiresEndAsTheirSerialReplays) {
+  auto made = scale_scene(SIDE);
+  ASSERT_TRUE(made.has_value());
+  Scene scene = std::move(*made);
+  {
+    testing::RandomCommits pastes(scene, 4);
+    pastes.pastes_first = 12;
+    for (int i = 0; i < 12; ++i) (void)pastes.step();
+  }
+  (void)scene.drawing();
+  std::size_t deferred = 0;
+  for (const auto& [scope, deferral] : scene.presentation.routes.deferred) deferred += deferral.wires.size();
+  ASSERT_GT(deferred, 0u);
+  on_threads_as_serially(scene);
 }
 
 }  // namespace
