@@ -8,9 +8,12 @@
 // Before each commit down, a drag frame of the block two cells down (on a
 // drawing made anew, as a host's next frame of a drag is) is timed too.
 // Reported: the median of 8 such commits fresh and after the pastes, their
-// ratio, the same of the frames, and the wires the refresh then lays on the
+// ratio, the same of the frames, the wires the refresh then lays on the
 // scope's router (deferred: their stored corners leave a leg for the
-// router).
+// router), and the same commits of the same blocks in a new session over
+// the pasted document (`reopened_ms`): what the session's history adds to
+// what the pasted sheet itself costs (`history_ratio`, about 1 when the
+// session carries nothing of the pastes but their blocks).
 // Goal: after the pastes, commits and frames cost what they cost fresh (at
 // most 1.5x).
 #include <unistd.h>
@@ -52,6 +55,7 @@ struct Figures {
   double pasted_ms = 0;
   double fresh_frame_ms = 0;
   double pasted_frame_ms = 0;
+  double reopened_ms = 0;
   double deferred_fresh = 0;
   double deferred_pasted = 0;
 };
@@ -122,9 +126,15 @@ Figures measure(bool settled) {
     (void)editor::session::paste_text(scene, *text, drop, store::DocumentNonce{1});
   }
   (void)scene.drawing();
+  editor::testing::RandomPicks same_picks = picks;
+  editor::session::Scene reopened;
+  reopened.document = scene.document;
+  reopened.scopes = scene.scopes;
   const Medians pasted = commits_ms(scene, picks);
   out.pasted_ms = pasted.commit_ms;
   out.pasted_frame_ms = pasted.frame_ms;
+  (void)reopened.drawing();
+  out.reopened_ms = commits_ms(reopened, same_picks).commit_ms;
   out.deferred_pasted = static_cast<double>(deferred_wires(scene));
   return out;
 }
@@ -141,6 +151,8 @@ void BM_CommitsAfterPastes(benchmark::State& state) {
   state.counters["frame_fresh_ms"] = f.fresh_frame_ms;
   state.counters["frame_after_ms"] = f.pasted_frame_ms;
   state.counters["frame_ratio"] = frame_ratio;
+  state.counters["reopened_ms"] = f.reopened_ms;
+  state.counters["history_ratio"] = f.reopened_ms > 0 ? f.pasted_ms / f.reopened_ms : 0;
   state.counters["deferred_fresh"] = f.deferred_fresh;
   state.counters["deferred_after"] = f.deferred_pasted;
   const bool met = f.fresh_ms > 0 && ratio <= GOAL_RATIO && f.fresh_frame_ms > 0 && frame_ratio <= GOAL_RATIO;
