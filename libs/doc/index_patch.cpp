@@ -53,9 +53,6 @@ void claim(DocIndex& index, const Document& after, const std::vector<Owner>& cre
   }
 }
 
-// Refiles the listed entities (each kind's list sorted by id) to make
-// the index, built for the document they were taken from, that of
-// `after`; past a share of the document it is built again instead.
 // How many entities may be refiled before a rebuild of the index of
 // `after` costs less: each may move a long run of ids within a set, and
 // past a share of the document the rebuild wins.
@@ -65,6 +62,9 @@ std::size_t most_refiled(const Document& after) {
   return std::max<std::size_t>(64, records / 16);
 }
 
+// Refiles the listed entities (each kind's list sorted by id) to make
+// the index, built for the document they were taken from, that of
+// `after`; past a share of the document it is built again instead.
 void refile(DocIndex& index, const Document& after, const PerKind<RefiledList>& lists) {
   std::size_t changes = 0;
   for_each_kind([&]<EntityKind K>() { changes += std::get<RefiledList<K>>(lists).size(); });

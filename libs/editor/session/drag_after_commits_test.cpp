@@ -42,6 +42,7 @@
 #include "editor/widget/wires/materialize_promote.h"
 #include "editor/widget/solve/routing_ride.h"
 #include "editor/widget/solve/settle_corners.h"
+#include "editor/widget/solve/testing/deferred_wires.h"
 #include "geom/grid.h"
 
 namespace quernel::editor::session {
@@ -281,17 +282,10 @@ struct RefreshedRides {
   int previewed = 0;
 };
 
-// Whether the refresh that laid the scope deferred the wire and knows what
-// its lay read: a solve given what the geometry was laid for keeps such a
-// wire where the change does not reach it, and the full check, knowing
-// nothing of that, answers it.
-bool deferred_with_reach(const widget::LaidGeometry& laid, doc::RouteId id) {
-  if (laid.deferral == nullptr) return false;
-  return std::ranges::any_of(laid.deferral->wires, [&](const auto& w) { return w.id == id && w.reach; });
-}
-
 // The answers of a solve given what the geometry was laid for against the
-// full check's: the same, but that the first may leave out deferred wires.
+// full check's: the same, but that the first may leave out deferred wires
+// that know what their lay read, which it keeps where the change does not
+// reach them and the full check, knowing nothing of that, answers.
 void same_answers(const std::vector<edit::SolvedRoute>& given, const std::vector<edit::SolvedRoute>& full,
                   const widget::LaidGeometry& laid, const std::string& what) {
   std::size_t at = 0;
@@ -301,7 +295,7 @@ void same_answers(const std::vector<edit::SolvedRoute>& given, const std::vector
       ++at;
       continue;
     }
-    EXPECT_TRUE(deferred_with_reach(laid, answer.first)) << what << ": r" << answer.first.value << " left out";
+    EXPECT_TRUE(editor::testing::deferred_with_reach(laid.deferral, answer.first)) << what << ": r" << answer.first.value << " left out";
   }
   EXPECT_EQ(at, given.size()) << what << ": answers the full check does not give";
 }

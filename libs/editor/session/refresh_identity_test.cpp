@@ -32,6 +32,7 @@
 #include "editor/session/testing/random_picks.h"
 #include "editor/widget/solve/routing_ride.h"
 #include "editor/widget/solve/settle_corners.h"
+#include "editor/widget/solve/testing/deferred_wires.h"
 #include "editor/shape/world_rect.h"
 #include "geom/grid.h"
 #include "store/document_nonce.h"
@@ -163,14 +164,10 @@ class Replay {
     // The fresh session laid the scope whole, which leaves its deferred
     // wires without what their lay read: it lays them all again, where
     // this one keeps those the frame does not reach (drawn the same).
-    const auto deferred = [&](doc::RouteId id) {
-      const auto it = mine.presentation.routes.deferred.find(mine.scope_key());
-      return it != mine.presentation.routes.deferred.end() &&
-             std::ranges::any_of(it->second.wires, [&](const auto& w) { return w.id == id && w.reach; });
-    };
+    const presentation::Presentation::Deferral* deferral = editor::testing::deferral_of(mine.presentation, mine.scope_key());
     std::vector<doc::RouteId> theirs_but_kept;
     for (const doc::RouteId id : theirs.resolved_routes)
-      if (std::ranges::find(mine.resolved_routes, id) != mine.resolved_routes.end() || !deferred(id))
+      if (std::ranges::find(mine.resolved_routes, id) != mine.resolved_routes.end() || !editor::testing::deferred_with_reach(deferral, id))
         theirs_but_kept.push_back(id);
     EXPECT_EQ(mine.resolved_routes, theirs_but_kept) << what;
     // The fresh session laid the scope it previews alone.

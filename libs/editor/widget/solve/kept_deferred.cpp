@@ -114,14 +114,20 @@ LaidGeometry KeptDeferred::laid_for_frame(const ScopeView& view) {
   return *laid;
 }
 
+void KeptDeferred::keep_unreached(const presentation::Presentation::Deferral& deferral,
+                                  const std::unordered_set<doc::RouteId>* rewritten, const SolveChanges& changes) {
+  for (const presentation::Presentation::DeferredWire& w : deferral.wires) {
+    if (!w.reach || (rewritten != nullptr && rewritten->contains(w.id)) || std::ranges::binary_search(changes.routes, w.id))
+      continue;
+    if (std::ranges::any_of(*w.reach, [&](const presentation::CellBox& b) { return changes.boxes.meets(Box{b}); }))
+      continue;
+    kept_.push_back({w.id, {w.start, w.end}});
+  }
+}
+
 bool KeptDeferred::keeps(doc::RouteId id, const Anchors& cells) const {
-  if (deferral_ == nullptr) return false;
-  const auto& wires = deferral_->wires;
-  const auto at = std::ranges::lower_bound(wires, id, {}, &presentation::Presentation::DeferredWire::id);
-  if (at == wires.end() || at->id != id || !at->reach || at->start != cells.start || at->end != cells.end) return false;
-  if (rewritten_ != nullptr && rewritten_->contains(id)) return false;
-  if (std::ranges::binary_search(changes_.routes, id)) return false;
-  return std::ranges::none_of(*at->reach, [&](const presentation::CellBox& b) { return changes_.boxes.meets(Box{b}); });
+  const auto at = std::ranges::lower_bound(kept_, id, {}, &Kept::id);
+  return at != kept_.end() && at->id == id && at->ends == cells;
 }
 
 KeptDeferred kept_deferred_of(const ScopeView& view, const PositionOverrides& overrides, const RidingMotion* preview,

@@ -55,11 +55,10 @@ class KeptDeferred {
   KeptDeferred() = default;
   // For a solve reading the geometry laid as `laid` says (as previews
   // left it); the changes are asked only where the scope has deferred
-  // wires.
+  // wires, and every deferred wire is asked once, here.
   template <class Changes>
-  KeptDeferred(const LaidGeometry& laid, Changes&& changes)
-      : deferral_(laid.deferral), rewritten_(laid.rewritten) {
-    if (deferral_ != nullptr) changes_ = changes();
+  KeptDeferred(const LaidGeometry& laid, Changes&& changes) {
+    if (laid.deferral != nullptr) keep_unreached(*laid.deferral, laid.rewritten, changes());
   }
   // For a frame over the view's document, as its presentation was laid.
   template <class Changes>
@@ -70,10 +69,16 @@ class KeptDeferred {
 
  private:
   static LaidGeometry laid_for_frame(const ScopeView& view);
+  void keep_unreached(const presentation::Presentation::Deferral& deferral,
+                      const std::unordered_set<doc::RouteId>* rewritten, const SolveChanges& changes);
 
-  const presentation::Presentation::Deferral* deferral_ = nullptr;
-  const std::unordered_set<doc::RouteId>* rewritten_ = nullptr;
-  SolveChanges changes_;
+  // The deferred wires kept, with the end cells they were laid between,
+  // ascending.
+  struct Kept {
+    doc::RouteId id;
+    Anchors ends;
+  };
+  std::vector<Kept> kept_;
 };
 
 // What a solve of the view's scope keeps: a frame's (`preview`, under the
