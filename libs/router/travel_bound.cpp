@@ -50,8 +50,9 @@ constexpr std::int64_t NOT_YET = TOP;  // while measuring: not reached
 //
 // `hops_of_node(n)` gives a node's Hops, `ahead(n)` asks for them ahead of
 // use: read from an array made once for many walks, or from the graph for
-// a walk that may stop early.
-template <class HopsOfNode, class Ahead>
+// a walk that may stop early. (`Stops`: whether it may; the walks from the
+// landmarks, many and never stopped, leave the test out of their loop.)
+template <bool Stops, class HopsOfNode, class Ahead>
 std::optional<std::int64_t> cheapest_from(std::size_t nodes, HopsOfNode&& hops_of_node, Ahead&& ahead,
                                           std::uint32_t source, std::vector<std::int64_t>& cost, UnitQueue& queue,
                                           std::uint32_t until = NO_NODE) {
@@ -61,8 +62,10 @@ std::optional<std::int64_t> cheapest_from(std::size_t nodes, HopsOfNode&& hops_o
   queue.push(0, source);
   while (!queue.empty()) {
     const auto [c, node] = queue.pop();
-    if (until != NO_NODE && cost[until] != NOT_YET && UnitQueue::unit_of(c) > UnitQueue::unit_of(cost[until]))
-      return UnitQueue::unit_start(UnitQueue::unit_of(c));
+    if constexpr (Stops) {
+      if (until != NO_NODE && cost[until] != NOT_YET && UnitQueue::unit_of(c) > UnitQueue::unit_of(cost[until]))
+        return UnitQueue::unit_start(UnitQueue::unit_of(c));
+    }
     // The node after this one waits on memory: ask for it now.
     if (const std::optional<std::uint32_t> next_taken = queue.next_in_unit()) ahead(*next_taken);
     if (c != cost[node]) continue;  // taken already, at a lower cost
@@ -151,7 +154,7 @@ void TravelBound::measure(const LatticeGraph& graph) {
   hops_of(graph, scratch.hops);
   const std::vector<Hops>& hops = scratch.hops;
   for (std::size_t i = 0; i < landmarks_; ++i) {
-    cheapest_from(
+    cheapest_from<false>(
         hops.size(), [&](std::uint32_t n) -> const Hops& { return hops[n]; },
         [&](std::uint32_t n) { __builtin_prefetch(&hops[n]); }, chosen[i], cost, scratch.queue);
     for (std::size_t n = 0; n < cost.size(); ++n) landmark_cost_[n * landmarks_ + i] = cost[n] == NOT_YET ? UNREACHED : cost[n];
@@ -160,7 +163,7 @@ void TravelBound::measure(const LatticeGraph& graph) {
 
 void TravelBound::measure_goal(const LatticeGraph& graph, std::uint32_t goal, std::uint32_t from) {
   // Every edge costs the same both ways: the costs from the goal are those to it.
-  goal_reach_ = cheapest_from(
+  goal_reach_ = cheapest_from<true>(
       graph.node_count(), [&](std::uint32_t n) { return hops_at(graph, n); },
       [&](std::uint32_t n) { __builtin_prefetch(&graph.nodes[n]); }, goal, goal_cost_, measure_scratch().queue, from);
   // A node the walk stopped short of costs at least its reach: the least

@@ -101,10 +101,10 @@ class TravelBound {
   }
 
   // Asks for what `travel` and the bends read of a node, ahead of use.
-  void prefetch(const LatticeGraph& graph, std::uint32_t node) const {
+  void prefetch(const LatticeGraph& graph, std::uint32_t node, const Target& goal) const {
     __builtin_prefetch(&graph.points[node]);
     if (landmarks_ > 0) __builtin_prefetch(landmark_cost_.data() + node * landmarks_);
-    if (!goal_cost_.empty()) __builtin_prefetch(goal_cost_.data() + node);
+    if (goal.goal_cost != nullptr) __builtin_prefetch(goal.goal_cost + node);
   }
 
   // `travel` with the bends still needed added.
