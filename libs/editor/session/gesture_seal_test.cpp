@@ -176,7 +176,7 @@ TEST(GestureSeal, TheLabelQuotesALongNameAsItsExcerpt) {
       {"forty characters", std::string(39, 'x') + "\u00E9", std::string(39, 'x') + "\u00E9"},
       {"forty-one characters", std::string(41, 'x'), std::string(39, 'x') + "\u2026"},
       {"long, white space joined", words, "wide wide wide wide wide wide wide wide\u2026"},
-      {"long, white space joined below the clip", "a" + std::string(50, ' ') + "b", "a b"},
+      {"long, white space joined below the clip", std::string("a").append(50, ' ').append("b"), "a b"},
   };
   const geom::Rect no_body{{0.0f, 0.0f}, {0.0f, 0.0f}};
   for (const Name& n : names) {

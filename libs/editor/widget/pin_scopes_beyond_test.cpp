@@ -45,8 +45,13 @@ doc::Document crowded(std::mt19937& rng, std::uint32_t scopes, std::uint32_t sid
 std::string narrated(const std::vector<routing::ScopeBeyond>& found) {
   std::string out;
   for (const routing::ScopeBeyond& scope : found) {
-    out += "scope " + std::to_string(scope.scopes.last().value_or(doc::ROOT).value) + ":";
-    for (const doc::OpCodes& op : scope.ops) out += " " + op.narrate();
+    out += "scope ";
+    out += std::to_string(scope.scopes.last().value_or(doc::ROOT).value);
+    out += ":";
+    for (const doc::OpCodes& op : scope.ops) {
+      out += " ";
+      out += op.narrate();
+    }
     out += "\n";
   }
   return out;
