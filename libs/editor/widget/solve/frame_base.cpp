@@ -43,37 +43,45 @@ bool no_pin_rides(doc::PinId) { return false; }
 // them again in every solve.
 constexpr std::size_t CHANGED_SHARE = 16;
 
-// A wire's geometry as the base remembers it, where a takeover asks
-// whether a refresh laid it anew: a 128-bit print of its anchors and edge
-// ends (nothing when the presentation holds none), two mixes apart, so that
-// two geometries that differ print alike with odds of 2^-128.
-presentation::FrameBase::LaidPrint laid_print(const RouteGeometry* g) {
-  presentation::FrameBase::LaidPrint out;
-  if (g == nullptr) return out;
-  const auto mix = [](std::uint64_t v) {
-    v ^= v >> 30;
-    v *= 0xbf58476d1ce4e5b9u;
-    v ^= v >> 27;
-    v *= 0x94d049bb133111ebu;
-    return v ^ (v >> 31);
-  };
-  std::uint64_t count = 0;
-  const auto visit = [&](doc::GridPoint p) {
-    const std::uint64_t v = (std::uint64_t{static_cast<std::uint32_t>(p.x)} << 32) | static_cast<std::uint32_t>(p.y);
-    out.a = mix(out.a + v + 0x9e3779b97f4a7c15u);
-    out.b = mix((out.b ^ v) * 0xff51afd7ed558ccdu + 0x2545f4914f6cdd1du);
-    ++count;
-  };
-  visit(g->start);
-  visit(g->end);
-  for (const auto& [id, e] : g->edges) {
-    visit(e.start);
-    visit(e.end);
+// Each point of a wire's geometry a takeover compares, in order: its
+// anchors, then the ends of its edges.
+template <class F>
+void each_laid_point(const RouteGeometry& g, F&& f) {
+  f(g.start);
+  f(g.end);
+  for (const auto& [id, e] : g.edges) {
+    f(e.start);
+    f(e.end);
   }
-  out.a = mix(out.a ^ count);
-  out.b = mix(out.b + count);
-  out.drawn = true;
-  return out;
+}
+
+// Remembers a wire's geometry as laid (nothing drawn where the
+// presentation holds none): over the points it had where they are room
+// enough, else after the points remembered so far.
+void remember_laid(FrameBase& b, std::size_t k, const RouteGeometry* g) {
+  FrameBase::AsLaid& at = b.as_laid[k];
+  if (g == nullptr) {
+    at.drawn = false;
+    return;
+  }
+  const std::size_t count = 2 + 2 * g->edges.size();
+  if (!at.drawn || count > at.count) at.first = static_cast<std::uint32_t>(b.laid_points.size());
+  b.laid_points.resize(std::max<std::size_t>(b.laid_points.size(), at.first + count));
+  doc::GridPoint* next = b.laid_points.data() + at.first;
+  each_laid_point(*g, [&](doc::GridPoint p) { *next++ = p; });
+  at.count = static_cast<std::uint32_t>(count);
+  at.drawn = true;
+}
+
+// Whether a wire's geometry is the one remembered.
+bool as_laid(const FrameBase& b, std::size_t k, const RouteGeometry* g) {
+  const FrameBase::AsLaid& at = b.as_laid[k];
+  if (g == nullptr || !at.drawn) return g == nullptr && !at.drawn;
+  if (at.count != 2 + 2 * g->edges.size()) return false;
+  const doc::GridPoint* next = b.laid_points.data() + at.first;
+  bool same = true;
+  each_laid_point(*g, [&](doc::GridPoint p) { same = same && p == *next++; });
+  return same;
 }
 
 // What a commit asks of a wire: whether it stores the corners it is drawn
@@ -296,10 +304,13 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   router::stable_sort_by_key(b.by_row, by_line);
   router::stable_sort_by_key(b.by_col, by_line);
 
-  b.laid_prints.reserve(b.wires.ids.size());
+  b.as_laid.resize(b.wires.ids.size());
+  // Room too for wires a takeover finds laid anew with more edges.
+  const std::size_t laid_count = 2 * (b.wires.ids.size() + edge_count);
+  b.laid_points.reserve(laid_count + laid_count / 8);
   b.tiles.reserve(edge_count);
   for (std::size_t k = 0; k < b.wires.ids.size(); ++k) {
-    b.laid_prints.push_back(laid_print(drawn_of[k]));
+    remember_laid(b, k, drawn_of[k]);
     if (drawn_of[k] != nullptr) b.tiles.add(static_cast<std::uint32_t>(k), *drawn_of[k]);
   }
   b.tiles.file();
@@ -330,12 +341,12 @@ bool take_over(FrameBase& b, const ScopeView& view, const doc::Document& laid) {
   for (std::uint32_t k = 0; k < b.wires.ids.size(); ++k) {
     const auto it = geometry.find(b.wires.ids[k]);
     const RouteGeometry* g = it != geometry.end() ? &it->second : nullptr;
-    if (laid_print(g) != b.laid_prints[k]) relaid.emplace_back(k, g);
+    if (!as_laid(b, k, g)) relaid.emplace_back(k, g);
   }
   if (relaid.size() > most || b.tiles.late_count() > 8 * most) return false;
   std::vector<router::LatticeBase::Weight> weights;
   for (const auto& [k, g] : relaid) {
-    b.laid_prints[k] = laid_print(g);
+    remember_laid(b, k, g);
     if (g != nullptr) b.tiles.add_late(k, *g);
     const std::uint32_t i = b.anchored_place[k];
     if (i == FrameBase::NOT_ANCHORED) continue;

@@ -119,16 +119,17 @@ struct FrameBase {
   std::vector<router::Point> points;  // the lattice's points, sorted
   std::size_t point_count = 0;        // as listed, repeats counted
   // The wires of the scope drawn as laid, by their place in `wires`, and
-  // a print of each one's geometry as laid (its anchors and edge ends),
-  // which a takeover compares with the geometry then.
+  // each one's geometry as laid (its anchors, then its edges' ends, in
+  // `laid_points`), which a takeover compares with the geometry then: a
+  // wire laid anew since gets its points appended, its old ones left.
   widget::WireTiles tiles;
-  struct LaidPrint {
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
+  struct AsLaid {
+    std::uint32_t first = 0;  // into `laid_points`
+    std::uint32_t count = 0;
     bool drawn = false;
-    friend bool operator==(const LaidPrint&, const LaidPrint&) = default;
   };
-  std::vector<LaidPrint> laid_prints;
+  std::vector<AsLaid> as_laid;
+  std::vector<doc::GridPoint> laid_points;
 };
 
 }  // namespace quernel::editor::presentation
