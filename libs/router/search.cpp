@@ -130,9 +130,8 @@ std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std:
   origin.dist[slot_of(first)] = 0;
   ++reached_;
   queue_.push(0, first);
-  const bool* const stop = reached_hook_.stop;  // held apart: the scratch written below may alias the hook
   while (!queue_.empty()) {
-    if (stop != nullptr && *stop) return std::nullopt;
+    if (stopped()) return std::nullopt;
     const std::uint32_t s = queue_.pop().second;
     NodeScratch& here = nodes_[node_of(s)];
     std::uint8_t& mark = here.mark[slot_of(s)];
@@ -193,10 +192,9 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
   reversals_.clear();
   std::int64_t reversal_floor = std::numeric_limits<std::int64_t>::max();  // the least cost a put-off step can reach
   std::optional<Cost> cheapest;
-  const bool* const stop = reached_hook_.stop;  // held apart: the scratch written below may alias the hook
   for (;;) {
     while (!units_.empty()) {
-      if (stop != nullptr && *stop) return std::nullopt;
+      if (stopped()) return std::nullopt;
       const auto [key, s] = units_.pop();
       // The state after this one waits on memory: ask for it now.
       if (const std::optional<std::uint32_t> ahead = units_.next_in_unit()) {

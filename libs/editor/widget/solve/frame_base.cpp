@@ -65,7 +65,7 @@ void remember_laid(FrameBase& b, std::size_t k, const RouteGeometry* g) {
     return;
   }
   const std::size_t count = 2 + 2 * g->edges.size();
-  if (!at.drawn || count > at.count) at.first = static_cast<std::uint32_t>(b.laid_points.size());
+  if (count > at.count) at.first = static_cast<std::uint32_t>(b.laid_points.size());
   b.laid_points.resize(std::max<std::size_t>(b.laid_points.size(), at.first + count));
   doc::GridPoint* next = b.laid_points.data() + at.first;
   each_laid_point(*g, [&](doc::GridPoint p) { *next++ = p; });

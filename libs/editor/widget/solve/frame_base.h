@@ -121,11 +121,13 @@ struct FrameBase {
   // The wires of the scope drawn as laid, by their place in `wires`, and
   // each one's geometry as laid (its anchors, then its edges' ends, in
   // `laid_points`), which a takeover compares with the geometry then: a
-  // wire laid anew since gets its points appended, its old ones left.
+  // wire laid anew since writes over its own points where they fit, else
+  // after the rest (so they grow only with the tiles' late edges, which
+  // bound a base's takeovers).
   widget::WireTiles tiles;
   struct AsLaid {
     std::uint32_t first = 0;  // into `laid_points`
-    std::uint32_t count = 0;
+    std::uint32_t count = 0;  // its points, or those it had when last drawn
     bool drawn = false;
   };
   std::vector<AsLaid> as_laid;
