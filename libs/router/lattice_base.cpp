@@ -5,6 +5,7 @@
 
 #include "base/assert.h"
 #include "base/huge_pages.h"
+#include "base/map_now.h"
 #include "base/thread_kept.h"
 
 namespace quernel::router {
@@ -138,6 +139,7 @@ const LatticeBase::Pieces& LatticeBase::pieces(std::size_t ax, std::size_t line)
 void LatticeBase::reserve_weights(std::size_t count) {
   weights_.reserve(count);
   base::ask_huge_pages(weights_.data(), weights_.capacity() * sizeof(Weight));
+  base::map_now(weights_, count);
 }
 
 void LatticeBase::add_weight(Point a, Point b, Cost cost, std::uint32_t tag) {
@@ -172,6 +174,8 @@ void LatticeBase::file_weights() {
   for (const std::size_t ax : {ROWS, COLS}) {
     filed_[ax].reserve(counts[ax][0]);
     long_[ax].reserve(counts[ax][1]);
+    base::map_now(filed_[ax], counts[ax][0]);
+    base::map_now(long_[ax], counts[ax][1]);
   }
   each_entry([&](std::size_t ax, bool is_long, const Filed& f) { (is_long ? long_ : filed_)[ax].push_back(f); });
   // By line and stretch, each key's in the order added (sorted in place:

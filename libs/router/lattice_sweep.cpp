@@ -6,6 +6,7 @@
 
 #include "base/assert.h"
 #include "base/huge_pages.h"
+#include "base/map_now.h"
 #include "router/bucket_order.h"
 #include "router/channel.h"
 #include "router/ci_stats.h"
@@ -42,6 +43,7 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
     // lattice faults in a few hundred times rather than once per 4 KB.
     base::ask_huge_pages(graph.nodes.data(), graph.nodes.capacity() * sizeof(LatticeNode));
   }
+  base::map_now(graph.nodes, points.size());
   const std::size_t row_count = rows.line_count();
   s.piece.assign(rows.starts.begin(), rows.starts.end());
   s.last.assign(row_count, NO_NODE);

@@ -216,10 +216,14 @@ bool WindowRouter::is_node(Point p) {
   // node (past its budget).
   if (!windows_serve_) return whole().lattice().node_of(p).has_value();
   // Every piece end, and every point where a row piece and a column piece meet.
+  // A line's pieces ascend, disjoint but for shared ends: only those from
+  // the first that reaches `along` up to the last that starts by it hold it.
   const auto meets = [](std::span<const ChannelSpan> line, std::int32_t along, bool& on) {
-    for (const ChannelSpan& piece : line) {
-      if (piece.lo == along || piece.hi == along) return true;
-      on = on || (piece.lo < along && along < piece.hi);
+    auto piece = std::lower_bound(line.begin(), line.end(), along,
+                                  [](const ChannelSpan& s, std::int32_t v) { return s.hi < v; });
+    for (; piece != line.end() && piece->lo <= along; ++piece) {
+      if (piece->lo == along || piece->hi == along) return true;
+      on = on || (piece->lo < along && along < piece->hi);
     }
     return false;
   };

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <cstdlib>
 
+#include "base/huge_pages.h"
+#include "base/map_now.h"
 #include "doc/content.h"
 #include "editor/shape/obstacles.h"
 #include "editor/widget/solve/commit_wires.h"
@@ -27,11 +29,17 @@ namespace {
 using presentation::FrameBase;
 using presentation::RouteGeometry;
 
-// The base's blocks, as the keep test asks them.
+// The base's blocks, as the keep test asks them. Where they are the
+// obstacles' rectangles (no shape's corners came reordered), a straight
+// leg asks the obstacles, whose tiles hand it the few rectangles near it
+// rather than every block on its line: the same test, closed across the
+// leg and open along it.
 struct BaseBlocks {
-  const router::LatticeBase& lattice;
+  const FrameBase& b;
   bool is_wire_blocked(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb) const {
-    return router::wire_blocked(lattice.blocks(), lattice.index(), xa, ya, xb, yb);
+    if (b.obstacles_are_blocks && (xa == xb) != (ya == yb))
+      return b.obstacles->blocks(router::point(xa, ya), router::point(xb, yb));
+    return router::wire_blocked(b.lattice->blocks(), b.lattice->index(), xa, ya, xb, yb);
   }
 };
 
@@ -103,7 +111,7 @@ void learn_drawn(FrameBase& b, std::size_t i, const RouteGeometry* drawn_g, Weig
   const RouteGeometry& g = drawn_g != nullptr ? *drawn_g : none;
   b.drawn[i] = drawn_g != nullptr ? 1 : 0;
   const bool backtracks = b.exclusion(i) && b.exclusion(i)->backtracks;
-  b.keeps[i] = !backtracks && still_fits(g, b.anchored.wires[i], BaseBlocks{*b.lattice}, false, *b.obstacles) ? 1 : 0;
+  b.keeps[i] = !backtracks && still_fits(g, b.anchored.wires[i], BaseBlocks{b}, false, *b.obstacles) ? 1 : 0;
   if (b.commit_facts) learn_for_commits(b, i, g);
   if (drawn_g == nullptr) return;
   // Along a run of joined edges the weigher lays each edge in turn: from
@@ -250,6 +258,7 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   b.obstacles = std::make_shared<const Obstacles>(std::move(rects));
   // The base seeds the shapes' moat rings itself, as a window asks a line.
   b.lattice = std::make_shared<router::LatticeBase>(std::move(inputs), b.shapes.size());
+  b.obstacles_are_blocks = std::ranges::equal(b.obstacles->rects(), b.lattice->blocks());
 
   // What the drawn geometry says of the wires, and their costs.
   const auto& geometry = view.presentation.routes.geometry;
@@ -308,6 +317,8 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   // Room too for wires a takeover finds laid anew with more edges.
   const std::size_t laid_count = 2 * (b.wires.ids.size() + edge_count);
   b.laid_points.reserve(laid_count + laid_count / 8);
+  base::map_now(b.laid_points, laid_count);
+  base::ask_huge_pages(b.laid_points.data(), b.laid_points.capacity() * sizeof(doc::GridPoint));
   b.tiles.reserve(edge_count);
   for (std::size_t k = 0; k < b.wires.ids.size(); ++k) {
     remember_laid(b, k, drawn_of[k]);

@@ -114,6 +114,7 @@ struct FrameBase {
   std::vector<std::pair<std::int32_t, std::uint32_t>> by_col;
 
   std::shared_ptr<const widget::Obstacles> obstacles;
+  bool obstacles_are_blocks = false;  // the lattice's blocks, each as the obstacles have it
   // Weighed by every drawn anchored wire, marked by its place.
   std::shared_ptr<router::LatticeBase> lattice;
   std::vector<router::Point> points;  // the lattice's points, sorted

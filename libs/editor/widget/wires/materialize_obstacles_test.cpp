@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "router/axis_index.h"
+#include "router/blocks_on_lines.h"
 #include "router/testing/printing.h"
 
 namespace quernel::editor::widget {
@@ -148,6 +150,14 @@ TEST(Obstacles, AnswersAsThePerCellRowsAndColumnsDo) {
       ASSERT_EQ(obstacles.in_col(v), PerCell::at(reference.cols, v)) << "seed " << seed << " col " << v;
     }
 
+    // With every rectangle's corners in order, a straight leg is blocked as
+    // the router's blocks on lines find it (a frame's keep test asks
+    // either).
+    std::vector<Block> in_order;
+    for (const Block& r : rects) in_order.push_back(Block::from_corners(r.x0, r.y0, r.x1, r.y1));
+    const Obstacles ordered(in_order);
+    const router::BlockAxisIndex by_lines = router::BlockAxisIndex::build(in_order);
+
     std::mt19937 rng(seed * 7919);
     const auto pick = [&] { return lines[rng() % lines.size()]; };
     for (int i = 0; i < 4000; ++i) {
@@ -160,6 +170,11 @@ TEST(Obstacles, AnswersAsThePerCellRowsAndColumnsDo) {
       ASSERT_EQ(obstacles.blocks(a, b), reference.blocks(a, b)) << "seed " << seed << " leg " << i;
       ASSERT_EQ(obstacles.hugs(a, b), reference.hugs(a, b)) << "seed " << seed << " leg " << i;
       ASSERT_EQ(obstacles.covers(a), reference.covers(a)) << "seed " << seed << " cell " << i;
+      if ((a.x == b.x) != (a.y == b.y)) {
+        ASSERT_EQ(ordered.blocks(a, b),
+                  router::wire_blocked(in_order, by_lines, a.x.value, a.y.value, b.x.value, b.y.value))
+            << "seed " << seed << " leg " << i;
+      }
     }
   }
 }
