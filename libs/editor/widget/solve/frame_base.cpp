@@ -319,12 +319,8 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   b.laid_points.reserve(laid_count + laid_count / 8);
   base::map_now(b.laid_points, laid_count);
   base::ask_huge_pages(b.laid_points.data(), b.laid_points.capacity() * sizeof(doc::GridPoint));
-  b.tiles.reserve(edge_count);
-  for (std::size_t k = 0; k < b.wires.ids.size(); ++k) {
-    remember_laid(b, k, drawn_of[k]);
-    if (drawn_of[k] != nullptr) b.tiles.add(static_cast<std::uint32_t>(k), *drawn_of[k]);
-  }
-  b.tiles.file();
+  for (std::size_t k = 0; k < b.wires.ids.size(); ++k) remember_laid(b, k, drawn_of[k]);
+  b.tiles.file(drawn_of);
   return made;
 }
 
