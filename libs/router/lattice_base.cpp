@@ -7,6 +7,7 @@
 #include "base/huge_pages.h"
 #include "base/map_now.h"
 #include "base/thread_kept.h"
+#include "router/bucket_order.h"
 
 namespace quernel::router {
 
@@ -178,11 +179,32 @@ void LatticeBase::file_weights() {
     base::map_now(long_[ax], counts[ax][1]);
   }
   each_entry([&](std::size_t ax, bool is_long, const Filed& f) { (is_long ? long_ : filed_)[ax].push_back(f); });
-  // By line and stretch, each key's in the order added (sorted in place:
-  // the lists are long, and fresh memory to count them into costs more).
+  // By line and stretch, each key's in the order added: counted by line
+  // where the lines span few enough values (then each line's few sorted by
+  // stretch), else compared.
   const auto by_key = [](const Filed& a, const Filed& b) { return a.key != b.key ? a.key < b.key : a.weight < b.weight; };
-  for (std::vector<Filed>& filed : filed_) std::sort(filed.begin(), filed.end(), by_key);
-  for (std::vector<Filed>& filed : long_) std::sort(filed.begin(), filed.end(), by_key);
+  std::vector<std::uint32_t> starts;
+  std::vector<Filed> by_line;
+  const auto sort_filed = [&](std::vector<Filed>& filed) {
+    if (filed.empty()) return;
+    std::int64_t lo = line_of_key(filed.front().key);
+    std::int64_t hi = lo;
+    for (const Filed& f : filed) {
+      lo = std::min(lo, line_of_key(f.key));
+      hi = std::max(hi, line_of_key(f.key));
+    }
+    if (!few_enough_buckets(lo, hi, filed.size())) {
+      std::sort(filed.begin(), filed.end(), by_key);
+      return;
+    }
+    order_by_bucket(std::span<const Filed>(filed), static_cast<std::size_t>(hi - lo + 1),
+                    [&](const Filed& f) { return static_cast<std::size_t>(line_of_key(f.key) - lo); }, starts, by_line);
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b)
+      if (starts[b + 1] - starts[b] > 1) std::sort(by_line.begin() + starts[b], by_line.begin() + starts[b + 1], by_key);
+    filed.swap(by_line);
+  };
+  for (std::vector<Filed>& filed : filed_) sort_filed(filed);
+  for (std::vector<Filed>& filed : long_) sort_filed(filed);
 }
 
 void LatticeBase::replace_weights(std::uint32_t tag, std::span<const Weight> weights) {
