@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "base/map_now.h"
 #include "router/bucket_order.h"
 #include "router/line_lookup.h"
 
@@ -96,7 +97,11 @@ void LineSeeds::refill(std::span<const ChannelSeed> all, std::span<const Point> 
     // Every seed is written below. A list that must grow is emptied first,
     // so that the last filling's seeds are not copied over; one that has
     // room keeps its seeds, which are only overwritten.
-    if (o.seeds.capacity() < c.count) o.seeds.clear();
+    if (o.seeds.capacity() < c.count) {
+      o.seeds.clear();
+      o.seeds.reserve(c.count);
+      base::map_now(o.seeds, c.count);
+    }
     o.seeds.resize(c.count);
     if (c.count == 0 || c.spread) continue;
     // Each line's count becomes where its seeds begin.

@@ -211,6 +211,10 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   // The lattice's points: both anchor cells of every anchored wire, then
   // the corners of every wire, those a frame leaves out aside.
   router::RouterNGBuilder inputs;
+  std::size_t corner_count = 0;
+  for (const doc::Route* route : b.wires.records) corner_count += route->waypoints.size();
+  inputs.points.reserve(2 * anchored.size() + corner_count);
+  base::map_now(inputs.points, 2 * anchored.size() + corner_count);
   for (const AnchoredRoute& a : anchored) {
     const Anchors cells = cell_anchors(a);
     inputs.points.push_back(to_router(cells.start));
@@ -237,6 +241,8 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
     if (excluded != nullptr) b.left_out_at[++next] = static_cast<std::uint32_t>(b.left_out.size());
   }
   b.point_count = inputs.points.size();
+  b.points.reserve(b.point_count);
+  base::map_now(b.points, b.point_count);
   b.points = inputs.points;
   router::sort_points(b.points);
 
@@ -300,6 +306,10 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
       }
     }
   }
+  b.by_row.reserve(2 * anchored.size());
+  b.by_col.reserve(2 * anchored.size());
+  base::map_now(b.by_row, 2 * anchored.size());
+  base::map_now(b.by_col, 2 * anchored.size());
   for (std::size_t i = 0; i < anchored.size(); ++i) {
     const Anchors cells = cell_anchors(anchored[i]);
     for (const doc::GridPoint p : {cells.start, cells.end}) {
