@@ -179,29 +179,30 @@ void LatticeBase::file_weights() {
     base::map_now(long_[ax], counts[ax][1]);
   }
   each_entry([&](std::size_t ax, bool is_long, const Filed& f) { (is_long ? long_ : filed_)[ax].push_back(f); });
-  // By line and stretch, each key's in the order added: counted by line
-  // where the lines span few enough values (then each line's few sorted by
-  // stretch), else compared.
+  // By line and stretch, each key's in the order added: counted by
+  // stretch and then, keeping that order, by line, where both span few
+  // enough values; else compared.
   const auto by_key = [](const Filed& a, const Filed& b) { return a.key != b.key ? a.key < b.key : a.weight < b.weight; };
   std::vector<std::uint32_t> starts;
-  std::vector<Filed> by_line;
+  std::vector<Filed> by_stretch;
   const auto sort_filed = [&](std::vector<Filed>& filed) {
     if (filed.empty()) return;
-    std::int64_t lo = line_of_key(filed.front().key);
-    std::int64_t hi = lo;
-    for (const Filed& f : filed) {
-      lo = std::min(lo, line_of_key(f.key));
-      hi = std::max(hi, line_of_key(f.key));
-    }
-    if (!few_enough_buckets(lo, hi, filed.size())) {
+    const auto span_of = [&](auto&& part) {
+      std::pair<std::int64_t, std::int64_t> span{part(filed.front().key), part(filed.front().key)};
+      for (const Filed& f : filed) span = {std::min(span.first, part(f.key)), std::max(span.second, part(f.key))};
+      return span;
+    };
+    const auto [line_lo, line_hi] = span_of(line_of_key);
+    const auto [stretch_lo, stretch_hi] = span_of(stretch_of_key);
+    if (!few_enough_buckets(line_lo, line_hi, filed.size()) || !few_enough_buckets(stretch_lo, stretch_hi, filed.size())) {
       std::sort(filed.begin(), filed.end(), by_key);
       return;
     }
-    order_by_bucket(std::span<const Filed>(filed), static_cast<std::size_t>(hi - lo + 1),
-                    [&](const Filed& f) { return static_cast<std::size_t>(line_of_key(f.key) - lo); }, starts, by_line);
-    for (std::size_t b = 0; b + 1 < starts.size(); ++b)
-      if (starts[b + 1] - starts[b] > 1) std::sort(by_line.begin() + starts[b], by_line.begin() + starts[b + 1], by_key);
-    filed.swap(by_line);
+    order_by_bucket(std::span<const Filed>(filed), static_cast<std::size_t>(stretch_hi - stretch_lo + 1),
+                    [&](const Filed& f) { return static_cast<std::size_t>(stretch_of_key(f.key) - stretch_lo); }, starts,
+                    by_stretch);
+    order_by_bucket(std::span<const Filed>(by_stretch), static_cast<std::size_t>(line_hi - line_lo + 1),
+                    [&](const Filed& f) { return static_cast<std::size_t>(line_of_key(f.key) - line_lo); }, starts, filed);
   };
   for (std::vector<Filed>& filed : filed_) sort_filed(filed);
   for (std::vector<Filed>& filed : long_) sort_filed(filed);
