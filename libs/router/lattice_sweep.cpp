@@ -42,8 +42,8 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
     // Every node is written at once, right below: in huge pages, a big
     // lattice faults in a few hundred times rather than once per 4 KB.
     base::ask_huge_pages(graph.nodes.data(), graph.nodes.capacity() * sizeof(LatticeNode));
+    base::map_now(graph.nodes, points.size());
   }
-  base::map_now(graph.nodes, points.size());
   const std::size_t row_count = rows.line_count();
   s.piece.assign(rows.starts.begin(), rows.starts.end());
   s.last.assign(row_count, NO_NODE);
