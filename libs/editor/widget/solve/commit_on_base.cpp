@@ -37,8 +37,16 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
                                                                    const LaidGeometry& laid) {
   if (laid.document == nullptr || (laid.rewritten != nullptr && !laid.rewritten->empty())) return std::nullopt;
   const doc::Document& before = *laid.document;
-  // Made by a drag's frames, or after a commit before (`rebase_after_commit`).
-  const std::shared_ptr<FrameBase> held = frame_base_over(drawing, before, false);
+  // Made by a drag's frames or a commit before; else made here where the
+  // commit moved blocks, as it would be after the solve for the commits
+  // after it (`rebase_after_commit`): solving on it costs less than a
+  // lattice of the whole scope.
+  const auto moved_blocks = [&] {
+    const std::optional<ScopeChanges> changes = scope_changes(drawing.scope_key(), before, drawing.read().doc);
+    return changes && !changes->blocks.empty();
+  };
+  const bool make = !drawing.presentation.routes.frame_base && moved_blocks();
+  const std::shared_ptr<FrameBase> held = frame_base_over(drawing, before, make);
   if (!held) return std::nullopt;
   FrameBase& b = *held;
   std::optional<BaseOverlay> laid_over = overlay_of(b, drawing, {});

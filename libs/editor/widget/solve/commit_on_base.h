@@ -18,7 +18,8 @@ struct Foreground;
 // None, touching nothing, where no base serves: the commit makes or
 // removes records of the scope, a preview wrote over the geometry, the
 // scope is too small for windows to pay, or no base is kept and the commit
-// moved no block.
+// moved no block. Where none is kept and the commit moved blocks, one is
+// made and kept.
 std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeView& drawing,
                                                                    const Foreground& foreground,
                                                                    const LaidGeometry& laid);

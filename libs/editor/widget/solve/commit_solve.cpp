@@ -39,7 +39,7 @@ namespace {
 std::vector<edit::SolvedRoute> solve_committed(const ScopeView& drawing, const Foreground* foreground,
                                                Foreground* spent, const LaidGeometry* laid) {
   // A gesture that moved blocks and the wires on their pins, over the base
-  // a drag's frames (or the same block's last commit) left.
+  // a drag's frames or a commit before left, or one made for it.
   if (foreground != nullptr && laid != nullptr)
     if (std::optional<std::vector<edit::SolvedRoute>> on_base = solve_commit_on_base(drawing, *foreground, *laid))
       return std::move(*on_base);
