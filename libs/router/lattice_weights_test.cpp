@@ -35,7 +35,9 @@ TEST(LatticeWeights, EachWeightNearABoxComesOnce) {
   for (std::uint32_t seed = 1; seed <= 12; ++seed) {
     std::mt19937 rng(seed);
     const bool spread = seed % 2 == 0;
-    const auto coord = [&](std::int32_t span) { return static_cast<std::int32_t>(rng() % (2 * span + 1)) - span; };
+    const auto coord = [&](std::int32_t span) {
+      return static_cast<std::int32_t>(static_cast<std::int64_t>(rng() % (2 * std::uint64_t(span) + 1)) - span);
+    };
     LatticeBase base{RouterNGBuilder{}};
     std::vector<Weight> all;
     for (std::uint32_t k = 0; k < 3000; ++k) {
