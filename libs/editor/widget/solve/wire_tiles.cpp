@@ -37,8 +37,9 @@ bool WireTiles::joined(const presentation::RouteGeometry& g) {
 }
 
 void WireTiles::file(std::span<const presentation::RouteGeometry* const> drawn) {
+  // Filed afresh: nothing of an earlier filing stays.
+  *this = WireTiles{};
   // The wires near every box, and the tiles the others' legs span.
-  wide_.clear();
   TileBox bounds{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(),
                  std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min()};
   std::int64_t spanned = 0;

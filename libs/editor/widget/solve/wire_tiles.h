@@ -19,7 +19,8 @@ class WireTiles {
   // Files every wire drawn (by its place in `drawn`; none where null) under
   // every tile its edges pass through; a wire whose edges do not run joined
   // from its start anchor to its end anchor (or has none), or with a leg
-  // over too many tiles, is near every box.
+  // over too many tiles, is near every box. Whatever was filed before,
+  // late ones too, is forgotten.
   void file(std::span<const presentation::RouteGeometry* const> drawn);
   // Files the wire the same way once the rest are filed (its geometry laid
   // anew), beside where it was filed before: every question looks at these.

@@ -106,6 +106,12 @@ TEST(WireTiles, WithNothingFiledAsksTheWideOnly) {
   std::vector<std::uint32_t> asked;
   wide.each_near(1000, 1000, 1001, 1001, [&](std::uint32_t w) { asked.push_back(w); });
   EXPECT_EQ(asked, std::vector<std::uint32_t>{1});
+  // Filed again, late ones too, it forgets them.
+  wide.add_late(0, unjoined);
+  wide.file({});
+  asked.clear();
+  wide.each_near(1000, 1000, 1001, 1001, [&](std::uint32_t w) { asked.push_back(w); });
+  EXPECT_TRUE(asked.empty());
 }
 
 }  // namespace
