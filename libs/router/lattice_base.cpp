@@ -32,10 +32,8 @@ LatticeBase::LatticeBase(RouterNGBuilder&& inputs, std::size_t moated)
   if (std::array<LineSeeds, 2>* kept = kept_lines()) line_seeds_.swap(*kept);
   LineSeeds::refill(seeds_, points_, line_seeds_[ROWS], line_seeds_[COLS]);
   file_moats();
-  for (const std::size_t ax : {ROWS, COLS}) {
-    pieces_[ax].resize(coords_[ax].size());
-    grown_[ax].assign(coords_[ax].size(), false);
-  }
+  merge_lines();
+  reset_pieces();
   for (const ChannelSeed& s : seeds_)
     if (s.cost.raw < 0 || __builtin_add_overflow(cost_total_, s.cost.raw, &cost_total_)) costs_whole_ = false;
   // Each moated block's rings: four seeds a ring on each axis.
@@ -64,7 +62,8 @@ void LatticeBase::file_moats() {
     std::sort(near.begin(), near.end(), by_coord);
     std::sort(far.begin(), far.end(), by_coord);
     // The lines of the rings, from each edge coordinate once.
-    std::vector<std::int32_t> ring_lines;
+    std::vector<std::int32_t>& ring_lines = ring_lines_[ax];
+    ring_lines.clear();
     for (const bool before : {true, false}) {
       const std::vector<Edge>& edges = before ? near : far;
       for (std::size_t i = 0; i < edges.size(); ++i) {
@@ -75,7 +74,12 @@ void LatticeBase::file_moats() {
     }
     std::sort(ring_lines.begin(), ring_lines.end());
     ring_lines.erase(std::unique(ring_lines.begin(), ring_lines.end()), ring_lines.end());
-    // Merged with the lines of the seeds given.
+  }
+}
+
+void LatticeBase::merge_lines() {
+  for (const std::size_t ax : {ROWS, COLS}) {
+    const std::vector<std::int32_t>& ring_lines = ring_lines_[ax];
     const std::vector<std::int32_t>& given = line_seeds_[ax].lines;
     std::vector<std::int32_t>& coords = coords_[ax];
     std::vector<std::uint32_t>& given_line = given_line_[ax];
@@ -93,6 +97,22 @@ void LatticeBase::file_moats() {
       if (j < ring_lines.size() && ring_lines[j] == coord) ++j;
     }
   }
+}
+
+void LatticeBase::reset_pieces() {
+  for (const std::size_t ax : {ROWS, COLS}) {
+    pieces_[ax].clear();
+    pieces_[ax].resize(coords_[ax].size());
+    grown_[ax].assign(coords_[ax].size(), false);
+  }
+}
+
+void LatticeBase::move_points(std::vector<Point> points) {
+  points_ = std::move(points);
+  LineSeeds::refill(seeds_, points_, line_seeds_[ROWS], line_seeds_[COLS]);
+  merge_lines();
+  reset_pieces();
+  needs_whole_.clear();
 }
 
 void LatticeBase::moat_seeds_into(std::vector<ChannelSeed>& out, std::span<const std::uint8_t> gone) const {

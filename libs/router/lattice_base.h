@@ -43,6 +43,11 @@ class LatticeBase {
   LatticeBase(const LatticeBase&) = delete;
   LatticeBase& operator=(const LatticeBase&) = delete;
 
+  // Puts these points in place of the base's, keeping its blocks, seeds
+  // and wire costs (filed by coordinates, not by its lines): it answers as
+  // a base built over them would, with the same weights added and filed.
+  void move_points(std::vector<Point> points);
+
   // Hands the lists taken on to a builder, in place of its own, the moated
   // blocks' moat seeds with them; the base is done with.
   void hand_on(RouterNGBuilder& to) &&;
@@ -193,6 +198,9 @@ class LatticeBase {
     std::uint32_t block;
   };
   void file_moats();
+  // Each axis's lines: those of the seeds given merged with the rings'.
+  void merge_lines();
+  void reset_pieces();
 
   std::vector<Block> blocks_;
   std::vector<ChannelSeed> seeds_;
@@ -205,6 +213,7 @@ class LatticeBase {
   // near rings (top, left) and after those of their far ones, ascending.
   std::array<std::vector<Edge>, 2> near_edges_;
   std::array<std::vector<Edge>, 2> far_edges_;
+  std::array<std::vector<std::int32_t>, 2> ring_lines_;  // per axis, ascending, each once
   // Per axis, every line holding a seed, and each one's line among those
   // of the seeds given (NO_LINE where it holds moat seeds only).
   std::array<std::vector<std::int32_t>, 2> coords_;

@@ -78,5 +78,43 @@ TEST(LatticeBase, MoatedBlocksSeedTheirRingsAsGivenSeedsWould) {
   expect_same_base(edge, "limits");
 }
 
+// A base whose points are moved answers as one built over the new points:
+// the same lines, pieces and given seeds, with its wire costs kept.
+TEST(LatticeBase, MovedPointsAnswerAsABaseBuiltOverThem) {
+  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+    const std::string name = fmt::format("random {}", seed);
+    const RouterNGBuilder before = without_moats(testing::random_scene(seed, 40, 120));
+    const RouterNGBuilder after = without_moats(testing::random_scene(seed + 100, 40, 120));
+    RouterNGBuilder over_before = before;
+    LatticeBase moved{std::move(over_before), before.blocks.size()};
+    moved.add_weight(point(1, 2), point(9, 2), WIRE_COST, 0);
+    moved.file_weights();
+    // Grown lines are grown again over the new points.
+    for (const std::size_t ax : {LatticeBase::ROWS, LatticeBase::COLS})
+      for (std::size_t line = 0; line < moved.lines(ax).size(); line += 3) (void)moved.pieces(ax, line);
+    moved.move_points(after.points);
+    RouterNGBuilder built_inputs = before;
+    built_inputs.points = after.points;
+    LatticeBase built{std::move(built_inputs), before.blocks.size()};
+    EXPECT_EQ(moved.points(), built.points()) << name;
+    EXPECT_EQ(moved.seed_count(), built.seed_count()) << name;
+    EXPECT_EQ(moved.cost_total(), built.cost_total()) << name;
+    for (const std::size_t ax : {LatticeBase::ROWS, LatticeBase::COLS}) {
+      ASSERT_EQ(moved.lines(ax), built.lines(ax)) << name << " axis " << ax;
+      for (std::size_t line = 0; line < built.lines(ax).size(); ++line) {
+        ASSERT_EQ(moved.pieces(ax, line), built.pieces(ax, line)) << name << " axis " << ax << " line " << line;
+        const auto a = moved.given_on(ax, line);
+        const auto b = built.given_on(ax, line);
+        ASSERT_TRUE(std::ranges::equal(a, b, [](const auto& x, const auto& y) { return x.along == y.along && x.cost == y.cost; }))
+            << name << " axis " << ax << " line " << line;
+      }
+    }
+    ASSERT_EQ(moved.weights().size(), std::size_t{1}) << name;
+    int near = 0;
+    moved.each_weight_near(LatticeBase::ROWS, 2, 2, 0, 10, [&](const LatticeBase::Weight&) { ++near; });
+    EXPECT_EQ(near, 1) << name;
+  }
+}
+
 }  // namespace
 }  // namespace quernel::router

@@ -108,10 +108,28 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
   // No wire to solve: nothing to build.
   if (solved.empty()) return std::vector<edit::SolvedRoute>{};
 
-  // The router: the base's lattice, the commit's own shapes, seeds and
-  // points, and the drawn costs of the wires it does not solve.
+  // Each solved wire that keeps its drawn geometry (no spike, and it still
+  // fits) answers with its drawn corners. One the base weighs as drawn (not
+  // moving, and drawn) weighs there still: an as-built sheet's first commit
+  // stores the drawn corners of nearly every wire, and weighs none of them
+  // again. Where the base keeps a wire away from the moved blocks, it fits.
+  std::vector<std::uint8_t> keeps_drawn(solved.size(), 0);
   std::vector<bool> masked(anchored.size(), false);
-  for (const std::uint32_t i : solved) masked[i] = true;
+  for (std::size_t j = 0; j < solved.size(); ++j) {
+    const std::uint32_t i = solved[j];
+    const bool on_base = !o.is_moving(i) && b.drawn[i];
+    if (on_base && !near[i] && b.keeps[i]) {
+      keeps_drawn[j] = 1;
+      continue;
+    }
+    const Anchors cells = cell_anchors(wire(i));
+    keeps_drawn[j] = edit::backtracking_ordinals(record(i).waypoints, cells.start, cells.end).empty() &&
+                     still_fits(drawn(wire(i).route), wire(i), o, false, obstacles);
+    masked[i] = !on_base || !keeps_drawn[j];
+  }
+
+  // The router: the base's lattice, the commit's own shapes, seeds and
+  // points, and the drawn costs of the wires it does not lay again.
   std::optional<router::WindowRouter> router;
   const auto build = [&] { build_on_base(router, o, masked); };
   build();
@@ -151,19 +169,24 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
       std::vector<Pending> pending;
       out.reserve(solved.size());
       Weigher weigher;
-      for (const std::uint32_t i : solved) {
+      for (std::size_t j = 0; j < solved.size(); ++j) {
+        const std::uint32_t i = solved[j];
         const doc::Route& route = record(i);
         const AnchoredRoute& a = wire(i);
         const RouteGeometry& g = drawn(a.route);
-        const Anchors cells = cell_anchors(a);
-        const std::vector<std::size_t> spikes = edit::backtracking_ordinals(route.waypoints, cells.start, cells.end);
-        if (spikes.empty() && still_fits(g, a, o, false, obstacles)) {
+        if (keeps_drawn[j]) {
+          if (!masked[i]) {
+            out.emplace_back(a.route, drawn_corner_waypoints(route.waypoints, g));
+            continue;
+          }
           // Weighed as drawn from the corners it stores, as a refresh will.
           RouteGeometry stored = g;
           std::vector<doc::Waypoint> kept = promote_corners_to_waypoints(route.waypoints, stored);
           weigher.weigh(stored, *router);
           out.emplace_back(a.route, std::move(kept));
         } else {
+          const Anchors cells = cell_anchors(a);
+          const std::vector<std::size_t> spikes = edit::backtracking_ordinals(route.waypoints, cells.start, cells.end);
           pending.push_back({out.size(), i});
           out.emplace_back(a.route, spikes.empty() ? route.waypoints : without(route.waypoints, spikes));
         }

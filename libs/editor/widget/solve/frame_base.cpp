@@ -160,8 +160,71 @@ ScopeChanges differing(const FrameBase& b, const ScopeChanges& candidates, const
 
 std::size_t change_count(const ScopeChanges& c) { return c.blocks.size() + c.pins.size() + c.routes.size(); }
 
+// The lattice's points into `points`: both anchor cells of every anchored
+// wire, then the corners of every wire, those a frame leaves out aside.
+void file_points(FrameBase& b, std::vector<router::Point>& points) {
+  const std::vector<AnchoredRoute>& anchored = b.anchored.wires;
+  std::size_t corner_count = 0;
+  for (const doc::Route* route : b.wires.records) corner_count += route->waypoints.size();
+  points.clear();
+  points.reserve(2 * anchored.size() + corner_count);
+  base::map_now(points, 2 * anchored.size() + corner_count);
+  for (const AnchoredRoute& a : anchored) {
+    const Anchors cells = cell_anchors(a);
+    points.push_back(to_router(cells.start));
+    points.push_back(to_router(cells.end));
+  }
+  // By route id: the anchored wires are a subsequence of the scope's.
+  b.anchored_place.assign(b.wires.ids.size(), FrameBase::NOT_ANCHORED);
+  b.left_out.clear();
+  b.left_out_at.assign(anchored.size() + 1, 0);
+  for (std::size_t k = 0, next = 0; k < b.wires.ids.size(); ++k) {
+    const doc::Route& route = *b.wires.records[k];
+    const std::optional<Exclusion>* excluded = nullptr;
+    if (next < anchored.size() && anchored[next].route == b.wires.ids[k]) {
+      b.anchored_place[k] = static_cast<std::uint32_t>(next);
+      excluded = &b.exclusion(static_cast<std::uint32_t>(next));
+    }
+    for (std::size_t w = 0; w < route.waypoints.size(); ++w) {
+      const router::Point p = to_router(route.waypoints[w].pos);
+      if (excluded != nullptr && *excluded && (*excluded)->ordinals.contains(w)) {
+        b.left_out.push_back(p);
+      } else {
+        points.push_back(p);
+      }
+    }
+    if (excluded != nullptr) b.left_out_at[++next] = static_cast<std::uint32_t>(b.left_out.size());
+  }
+  b.point_count = points.size();
+  b.points.clear();
+  b.points.reserve(b.point_count);
+  base::map_now(b.points, b.point_count);
+  b.points = points;
+  router::sort_points(b.points);
+}
+
+// The elbows of each anchored wire's legs from an end off the lattice.
+void find_elbows(FrameBase& b) {
+  const std::vector<AnchoredRoute>& anchored = b.anchored.wires;
+  router::WindowRouter lattice(b.lattice, router::RouterNGBuilder{});
+  const auto is_node = [&](router::Point p) { return lattice.is_node(p); };
+  b.elbows.clear();
+  b.elbow_at.assign(anchored.size() + 1, 0);
+  if (lattice.over_budget()) return;
+  const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
+  for (std::size_t i = 0; i < anchored.size(); ++i) {
+    const auto kept_corner = [&](doc::RouteId, std::size_t w) {
+      return !b.exclusion(i) || !b.exclusion(i)->ordinals.contains(w);
+    };
+    off_lattice_elbows_of(b.anchored, anchored[i], is_node, kept_corner, in_place, b.elbows);
+    b.elbow_at[i + 1] = static_cast<std::uint32_t>(b.elbows.size());
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document& laid,
-                                     std::span<const edit::SolvedRoute> answers = {}) {
+                                     std::span<const edit::SolvedRoute> answers) {
   const doc::DocView read = view.read();
   auto made = std::make_shared<FrameBase>();
   FrameBase& b = *made;
@@ -208,43 +271,8 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
     if (std::optional<Exclusion> left_out = exclusion_of(*b.anchored.records[i], cell_anchors(anchored[i]), still))
       b.excluded.emplace_back(i, std::move(left_out));
 
-  // The lattice's points: both anchor cells of every anchored wire, then
-  // the corners of every wire, those a frame leaves out aside.
   router::RouterNGBuilder inputs;
-  std::size_t corner_count = 0;
-  for (const doc::Route* route : b.wires.records) corner_count += route->waypoints.size();
-  inputs.points.reserve(2 * anchored.size() + corner_count);
-  base::map_now(inputs.points, 2 * anchored.size() + corner_count);
-  for (const AnchoredRoute& a : anchored) {
-    const Anchors cells = cell_anchors(a);
-    inputs.points.push_back(to_router(cells.start));
-    inputs.points.push_back(to_router(cells.end));
-  }
-  // By route id: the anchored wires are a subsequence of the scope's.
-  b.anchored_place.assign(b.wires.ids.size(), FrameBase::NOT_ANCHORED);
-  b.left_out_at.assign(anchored.size() + 1, 0);
-  for (std::size_t k = 0, next = 0; k < b.wires.ids.size(); ++k) {
-    const doc::Route& route = *b.wires.records[k];
-    const std::optional<Exclusion>* excluded = nullptr;
-    if (next < anchored.size() && anchored[next].route == b.wires.ids[k]) {
-      b.anchored_place[k] = static_cast<std::uint32_t>(next);
-      excluded = &b.exclusion(static_cast<std::uint32_t>(next));
-    }
-    for (std::size_t w = 0; w < route.waypoints.size(); ++w) {
-      const router::Point p = to_router(route.waypoints[w].pos);
-      if (excluded != nullptr && *excluded && (*excluded)->ordinals.contains(w)) {
-        b.left_out.push_back(p);
-      } else {
-        inputs.points.push_back(p);
-      }
-    }
-    if (excluded != nullptr) b.left_out_at[++next] = static_cast<std::uint32_t>(b.left_out.size());
-  }
-  b.point_count = inputs.points.size();
-  b.points.reserve(b.point_count);
-  base::map_now(b.points, b.point_count);
-  b.points = inputs.points;
-  router::sort_points(b.points);
+  file_points(b, inputs.points);
 
   // Every shape, with its pins' seeds, one block each in the shapes' order.
   std::vector<router::Block> rects(b.shapes.size());
@@ -291,21 +319,7 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
 
   // The elbows of the wires' legs from an end off the lattice, and their
   // anchors by line, for a solve to ask again where it changes a line.
-  {
-    router::WindowRouter lattice(b.lattice, router::RouterNGBuilder{});
-    const auto is_node = [&](router::Point p) { return lattice.is_node(p); };
-    b.elbow_at.assign(anchored.size() + 1, 0);
-    if (!lattice.over_budget()) {
-      const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
-      for (std::size_t i = 0; i < anchored.size(); ++i) {
-        const auto kept_corner = [&](doc::RouteId, std::size_t w) {
-          return !b.exclusion(i) || !b.exclusion(i)->ordinals.contains(w);
-        };
-        off_lattice_elbows_of(b.anchored, anchored[i], is_node, kept_corner, in_place, b.elbows);
-        b.elbow_at[i + 1] = static_cast<std::uint32_t>(b.elbows.size());
-      }
-    }
-  }
+  find_elbows(b);
   b.by_row.reserve(2 * anchored.size());
   b.by_col.reserve(2 * anchored.size());
   base::map_now(b.by_row, 2 * anchored.size());
@@ -333,6 +347,80 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   b.tiles.file(drawn_of);
   return made;
 }
+
+// Answers change no block, pin or drawn geometry: the shapes, anchors,
+// costs, tiles and geometry as laid stay, and only what the corners decide
+// is redone (the points the lattice is built over and those a frame leaves
+// out, the lattice itself, the elbows, and what a frame and a commit ask of
+// each rewritten wire).
+bool rerecord(FrameBase& b, const ScopeView& view, const doc::Document& laid,
+              std::span<const edit::SolvedRoute> answers) {
+  if (b.scope != view.scope_key() || b.source.stamp() != view.read().doc.stamp() || b.laid.stamp() != laid.stamp() || !b.rewritten.empty() ||
+      b.laid_count != view.presentation.routes.laid_count || b.lattice.use_count() != 1)
+    return false;
+  const auto& geometry = view.presentation.routes.geometry;
+  std::vector<doc::RouteId> rewritten;
+  std::vector<std::uint32_t> changed;  // anchored places
+  for (const auto& [id, corners] : answers) {
+    const auto at = std::ranges::lower_bound(b.wires.ids, id);
+    if (at == b.wires.ids.end() || *at != id) continue;
+    const auto k = static_cast<std::size_t>(at - b.wires.ids.begin());
+    const doc::Route*& record = b.wires.records[k];
+    if (record->waypoints == corners) continue;
+    b.rewritten.push_back(*record);
+    b.rewritten.back().waypoints = corners;
+    record = &b.rewritten.back();
+    rewritten.push_back(id);
+    if (const std::uint32_t i = b.anchored_place[k]; i != FrameBase::NOT_ANCHORED) {
+      b.anchored.records[i] = record;
+      changed.push_back(i);
+    }
+  }
+  std::ranges::sort(rewritten);
+  std::ranges::sort(changed);
+  b.carried = differing(b, joined(b.carried, ScopeChanges{{}, {}, std::move(rewritten)}), laid);
+
+  // What a frame leaves out of each rewritten wire, whether it keeps it
+  // (its fit does not hang on its corners, only whether it doubles back),
+  // and what a commit asks of it.
+  const RidingMotion still{no_pin_rides, {0, 0}};
+  std::vector<std::pair<std::uint32_t, std::optional<Exclusion>>> excluded;
+  excluded.reserve(b.excluded.size());
+  auto old = b.excluded.begin();
+  static const RouteGeometry none{};
+  for (const std::uint32_t i : changed) {
+    for (; old != b.excluded.end() && old->first < i; ++old) excluded.push_back(std::move(*old));
+    bool backtracked = false;
+    if (old != b.excluded.end() && old->first == i) {
+      backtracked = old->second && old->second->backtracks;
+      ++old;
+    }
+    const AnchoredRoute& a = b.anchored.wires[i];
+    std::optional<Exclusion> left_out = exclusion_of(*b.anchored.records[i], cell_anchors(a), still);
+    const bool backtracks = left_out && left_out->backtracks;
+    if (left_out) excluded.emplace_back(i, std::move(left_out));
+    const auto it = geometry.find(a.route);
+    const RouteGeometry* g = it != geometry.end() ? &it->second : nullptr;
+    if (backtracks) {
+      b.keeps[i] = 0;
+    } else if (backtracked) {
+      b.keeps[i] = still_fits(g != nullptr ? *g : none, a, BaseBlocks{b}, false, *b.obstacles) ? 1 : 0;
+    }
+    if (b.commit_facts) learn_for_commits(b, i, g != nullptr ? *g : none);
+  }
+  for (; old != b.excluded.end(); ++old) excluded.push_back(std::move(*old));
+  b.excluded = std::move(excluded);
+  list_not_kept(b);
+
+  // The lattice over the new points, with the same blocks, seeds and costs.
+  std::vector<router::Point> points;
+  file_points(b, points);
+  b.lattice->move_points(std::move(points));
+  find_elbows(b);
+  return true;
+}
+
+namespace {
 
 // Windows pay on a big scope only; a small one's whole lattice serves.
 bool windows_pay(const ScopeView& view) {
@@ -466,7 +554,9 @@ void rebase_after_commit(const ScopeView& view, const doc::Document& laid, std::
     const std::optional<ScopeChanges> changes = scope_changes(view.scope_key(), laid, now);
     if (!changes || changes->blocks.empty()) return;
   }
-  kept = make_base(view, laid, answers);
+  // The base this commit's solve was made on, from the same records, is
+  // worked out again for the answers where nothing else holds it.
+  if (!kept || kept.use_count() != 1 || !rerecord(*kept, view, laid, answers)) kept = make_base(view, laid, answers);
   // Made by a commit, it serves the commits after it first: what they ask
   // of the wires is worked out with the rest of it, not by the next one.
   if (kept) learn_for_commits(*kept, view.presentation.routes.geometry);

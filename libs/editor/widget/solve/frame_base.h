@@ -155,6 +155,18 @@ std::shared_ptr<presentation::FrameBase> frame_base_over(const ScopeView& view, 
 void rebase_after_commit(const ScopeView& view, const doc::Document& laid,
                          std::span<const std::pair<doc::RouteId, std::vector<doc::Waypoint>>> answers);
 
+// A base made from the records the view reads, each wire the answers name
+// with the waypoints they give, for `laid` (what the two above make).
+std::shared_ptr<presentation::FrameBase> make_base(
+    const ScopeView& view, const doc::Document& laid,
+    std::span<const std::pair<doc::RouteId, std::vector<doc::Waypoint>>> answers = {});
+// `base`, made from the very records the view reads for `laid` (no answers
+// given), worked out again as `make_base` makes one with the answers. False,
+// `base` untouched, where it was made otherwise or something else holds its
+// lattice.
+bool rerecord(presentation::FrameBase& base, const ScopeView& view, const doc::Document& laid,
+              std::span<const std::pair<doc::RouteId, std::vector<doc::Waypoint>>> answers);
+
 // `routes_now`, when given, gets the later document's record of each wire
 // listed, in the list's order.
 std::optional<ScopeChanges> scope_changes(doc::BlockId scope, const doc::Document& earlier,

@@ -28,4 +28,9 @@ std::vector<doc::Waypoint> promote_corners_to_waypoints(std::span<const doc::Way
   return corner_waypoints(corners, previous);
 }
 
+std::vector<doc::Waypoint> drawn_corner_waypoints(std::span<const doc::Waypoint> previous,
+                                                  const presentation::RouteGeometry& geometry) {
+  return corner_waypoints(drawn_corners(geometry), previous);
+}
+
 }  // namespace quernel::editor::widget

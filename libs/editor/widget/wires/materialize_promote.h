@@ -24,5 +24,8 @@ void drawn_corners(const presentation::RouteGeometry& geometry, std::vector<rout
 // previous waypoint stood on its cell.
 std::vector<doc::Waypoint> promote_corners_to_waypoints(std::span<const doc::Waypoint> previous,
                                                         presentation::RouteGeometry& geometry);
+// The waypoints the same returns, the geometry left as it is.
+std::vector<doc::Waypoint> drawn_corner_waypoints(std::span<const doc::Waypoint> previous,
+                                                  const presentation::RouteGeometry& geometry);
 
 }  // namespace quernel::editor::widget
