@@ -20,6 +20,7 @@
 #include "editor/shape/shape_id.h"
 #include "editor/widget/drawing.h"
 #include "editor/widget/solve/commit_solve.h"
+#include "editor/widget/solve/commit_wires.h"
 #include "editor/widget/solve/frame_base.h"
 #include "editor/widget/solve/settle_corners.h"
 #include "editor/widget/wires/materialize_promote.h"
@@ -148,8 +149,22 @@ TEST(RerecordedBase, IsTheBaseMadeWithTheAnswers) {
         const std::shared_ptr<FrameBase> made = widget::make_base(d, *laid->document, answers);
         ASSERT_NE(made, nullptr) << named;
         widget::learn_for_commits(*made, geometry);
+        widget::find_elbows(*reworked);
         ASSERT_TRUE(widget::rerecord(*reworked, d, *laid->document, answers)) << named;
+        widget::find_elbows(*reworked);
+        widget::find_elbows(*made);
         EXPECT_EQ(base_difference(*reworked, *made), "") << named;
+        // What a commit asks of each wire, as worked out in full.
+        for (std::size_t i = 0; i < made->anchored.wires.size(); ++i) {
+          const auto it = geometry.find(made->anchored.wires[i].route);
+          if (it == geometry.end()) continue;
+          const std::vector<router::Point> corners = widget::drawn_corners(it->second);
+          const doc::Route& route = *made->anchored.records[i];
+          EXPECT_EQ(made->stores_drawn[i] != 0, widget::stores_drawn_corners(route.waypoints, corners)) << named << " " << i;
+          EXPECT_EQ(made->laid_as_drawn[i] != 0,
+                    widget::laid_as_drawn(route, made->anchored.wires[i], corners, *made->obstacles))
+              << named << " " << i;
+        }
         // Once worked out again it holds answers of its own: a second time
         // leaves it to a new base.
         EXPECT_FALSE(widget::rerecord(*reworked, d, *laid->document, answers)) << named;

@@ -98,7 +98,10 @@ void learn_for_commits(FrameBase& b, std::size_t i, const RouteGeometry& g) {
   const doc::Route& route = *b.anchored.records[i];
   const std::vector<router::Point> corners = drawn_corners(g);
   b.stores_drawn[i] = stores_drawn_corners(route.waypoints, corners) ? 1 : 0;
-  b.laid_as_drawn[i] = laid_as_drawn(route, b.anchored.wires[i], corners, *b.obstacles) ? 1 : 0;
+  // A wire the base keeps lays straight along its drawn corners (the keep
+  // test asks that too): where it stores them, a refresh lays it as drawn.
+  b.laid_as_drawn[i] =
+      (b.stores_drawn[i] && b.keeps[i]) || laid_as_drawn(route, b.anchored.wires[i], corners, *b.obstacles) ? 1 : 0;
 }
 
 // What the base knows of a wire from its drawn geometry: whether it is
@@ -203,23 +206,6 @@ void file_points(FrameBase& b, std::vector<router::Point>& points) {
   router::sort_points(b.points);
 }
 
-// The elbows of each anchored wire's legs from an end off the lattice.
-void find_elbows(FrameBase& b) {
-  const std::vector<AnchoredRoute>& anchored = b.anchored.wires;
-  router::WindowRouter lattice(b.lattice, router::RouterNGBuilder{});
-  const auto is_node = [&](router::Point p) { return lattice.is_node(p); };
-  b.elbows.clear();
-  b.elbow_at.assign(anchored.size() + 1, 0);
-  if (lattice.over_budget()) return;
-  const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
-  for (std::size_t i = 0; i < anchored.size(); ++i) {
-    const auto kept_corner = [&](doc::RouteId, std::size_t w) {
-      return !b.exclusion(i) || !b.exclusion(i)->ordinals.contains(w);
-    };
-    off_lattice_elbows_of(b.anchored, anchored[i], is_node, kept_corner, in_place, b.elbows);
-    b.elbow_at[i + 1] = static_cast<std::uint32_t>(b.elbows.size());
-  }
-}
 
 }  // namespace
 
@@ -317,9 +303,9 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   b.lattice->file_weights();
   list_not_kept(b);
 
-  // The elbows of the wires' legs from an end off the lattice, and their
-  // anchors by line, for a solve to ask again where it changes a line.
-  find_elbows(b);
+  // The wires' anchors by line, for a frame to ask the elbows of their legs
+  // again where it changes a line (the elbows are found when a frame first
+  // asks: a commit does not).
   b.by_row.reserve(2 * anchored.size());
   b.by_col.reserve(2 * anchored.size());
   base::map_now(b.by_row, 2 * anchored.size());
@@ -352,7 +338,7 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
 // costs, tiles and geometry as laid stay, and only what the corners decide
 // is redone (the points the lattice is built over and those a frame leaves
 // out, the lattice itself, the elbows, and what a frame and a commit ask of
-// each rewritten wire).
+// each rewritten wire; the elbows are found again when a frame asks).
 bool rerecord(FrameBase& b, const ScopeView& view, const doc::Document& laid,
               std::span<const edit::SolvedRoute> answers) {
   if (b.scope != view.scope_key() || b.source.stamp() != view.read().doc.stamp() || b.laid.stamp() != laid.stamp() || !b.rewritten.empty() ||
@@ -416,7 +402,7 @@ bool rerecord(FrameBase& b, const ScopeView& view, const doc::Document& laid,
   std::vector<router::Point> points;
   file_points(b, points);
   b.lattice->move_points(std::move(points));
-  find_elbows(b);
+  b.elbows_found = false;
   return true;
 }
 
@@ -560,6 +546,25 @@ void rebase_after_commit(const ScopeView& view, const doc::Document& laid, std::
   // Made by a commit, it serves the commits after it first: what they ask
   // of the wires is worked out with the rest of it, not by the next one.
   if (kept) learn_for_commits(*kept, view.presentation.routes.geometry);
+}
+
+void find_elbows(FrameBase& b) {
+  if (b.elbows_found) return;
+  b.elbows_found = true;
+  const std::vector<AnchoredRoute>& anchored = b.anchored.wires;
+  router::WindowRouter lattice(b.lattice, router::RouterNGBuilder{});
+  const auto is_node = [&](router::Point p) { return lattice.is_node(p); };
+  b.elbows.clear();
+  b.elbow_at.assign(anchored.size() + 1, 0);
+  if (lattice.over_budget()) return;
+  const auto in_place = [](const doc::Route&, doc::GridPoint p) { return p; };
+  for (std::size_t i = 0; i < anchored.size(); ++i) {
+    const auto kept_corner = [&](doc::RouteId, std::size_t w) {
+      return !b.exclusion(i) || !b.exclusion(i)->ordinals.contains(w);
+    };
+    off_lattice_elbows_of(b.anchored, anchored[i], is_node, kept_corner, in_place, b.elbows);
+    b.elbow_at[i + 1] = static_cast<std::uint32_t>(b.elbows.size());
+  }
 }
 
 void learn_for_commits(FrameBase& b, const std::unordered_map<doc::RouteId, RouteGeometry>& geometry) {

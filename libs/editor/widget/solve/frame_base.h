@@ -97,8 +97,9 @@ struct FrameBase {
   }
   std::vector<std::uint8_t> keeps;
   std::vector<std::uint8_t> drawn;
-  std::vector<router::Point> elbows;
+  std::vector<router::Point> elbows;  // once `elbows_found`
   std::vector<std::uint32_t> elbow_at;
+  bool elbows_found = false;
   std::vector<router::Point> left_out;
   std::vector<std::uint32_t> left_out_at;
   std::vector<std::uint8_t> stores_drawn;  // once `commit_facts`
@@ -174,6 +175,10 @@ std::optional<ScopeChanges> scope_changes(doc::BlockId scope, const doc::Documen
                                           std::vector<const doc::Route*>* routes_now = nullptr);
 // Each list of both, ascending, each once.
 ScopeChanges joined(const ScopeChanges& a, const ScopeChanges& b);
+
+// Finds the elbows of the wires' legs from an end off the lattice, once: a
+// drag's frames read them, a commit does not.
+void find_elbows(presentation::FrameBase& base);
 
 // Works out what a commit asks of the wires, once: a drag's frames need
 // none of it.

@@ -111,6 +111,7 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
   if (view.presentation.routes.stamp != doc.stamp()) return false;
   const std::shared_ptr<FrameBase> held = frame_base_over(view, doc);
   if (!held) return false;
+  find_elbows(*held);
   const FrameBase& b = *held;
   std::optional<BaseOverlay> laid_over = overlay_of(b, view, overrides);
   if (!laid_over) return false;
