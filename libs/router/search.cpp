@@ -169,6 +169,7 @@ std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std:
 // steps are put off, and taken only once nothing else is left within C and
 // they can still come within it. Taken late, they are taken all the same,
 // and what they open is settled as above.
+template <bool Stops>
 std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph, std::uint32_t start,
                                                       Direction dir, std::uint32_t goal, const TravelBound& bound) {
   const TravelBound::Target target = bound.target(graph, goal);
@@ -194,7 +195,9 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
   std::optional<Cost> cheapest;
   for (;;) {
     while (!units_.empty()) {
-      if (stopped()) return std::nullopt;
+      if constexpr (Stops) {
+        if (stopped()) return std::nullopt;
+      }
       const auto [key, s] = units_.pop();
       // The state after this one waits on memory: ask for it now.
       if (const std::optional<std::uint32_t> ahead = units_.next_in_unit()) {
@@ -332,7 +335,9 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
   reached_hook_ = reached;
   begin_pass();
   if (bound == nullptr) return plain_search(graph, start, dir, goal);
-  const std::optional<Cost> cheapest = settle_within_cheapest(graph, start, dir, goal, *bound);
+  const std::optional<Cost> cheapest = reached.stop != nullptr
+                                           ? settle_within_cheapest<true>(graph, start, dir, goal, *bound)
+                                           : settle_within_cheapest<false>(graph, start, dir, goal, *bound);
   if (!cheapest || stopped()) return std::nullopt;
   // Where sums stop at the top of the range, exact sums no longer tell the
   // cheapest paths: search plainly.

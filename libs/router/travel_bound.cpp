@@ -69,7 +69,7 @@ std::optional<std::int64_t> cheapest_from(std::size_t nodes, HopsOfNode&& hops_o
     // The node after this one waits on memory: ask for it now.
     if (const std::optional<std::uint32_t> next_taken = queue.next_in_unit()) ahead(*next_taken);
     if (c != cost[node]) continue;  // taken already, at a lower cost
-    const Hops here = hops_of_node(node);
+    const auto& here = hops_of_node(node);  // a reference where the hops are kept
     for (const std::uint32_t next : here.next) {
       if (next != NO_NODE) __builtin_prefetch(&cost[next]);
     }
