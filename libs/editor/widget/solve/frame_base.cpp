@@ -206,7 +206,6 @@ void file_points(FrameBase& b, std::vector<router::Point>& points) {
   router::sort_points(b.points);
 }
 
-
 }  // namespace
 
 std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document& laid,
@@ -341,8 +340,8 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
 // each rewritten wire; the elbows are found again when a frame asks).
 bool rerecord(FrameBase& b, const ScopeView& view, const doc::Document& laid,
               std::span<const edit::SolvedRoute> answers) {
-  if (b.scope != view.scope_key() || b.source.stamp() != view.read().doc.stamp() || b.laid.stamp() != laid.stamp() || !b.rewritten.empty() ||
-      b.laid_count != view.presentation.routes.laid_count || b.lattice.use_count() != 1)
+  if (b.scope != view.scope_key() || b.source.stamp() != view.read().doc.stamp() || b.laid.stamp() != laid.stamp() ||
+      !b.rewritten.empty() || b.laid_count != view.presentation.routes.laid_count || b.lattice.use_count() != 1)
     return false;
   const auto& geometry = view.presentation.routes.geometry;
   std::vector<doc::RouteId> rewritten;
