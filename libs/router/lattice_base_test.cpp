@@ -42,19 +42,25 @@ RouterNGBuilder without_moats(const RouterNGBuilder& scene) {
   return out;
 }
 
+// Two bases alike line for line: the same counts and costs, the same lines
+// and the same pieces grown on each.
+void expect_same_lines(LatticeBase& got, LatticeBase& want, const std::string& name) {
+  EXPECT_EQ(got.seed_count(), want.seed_count()) << name;
+  EXPECT_EQ(got.cost_total(), want.cost_total()) << name;
+  EXPECT_EQ(got.costs_whole(), want.costs_whole()) << name;
+  for (const std::size_t ax : {LatticeBase::ROWS, LatticeBase::COLS}) {
+    ASSERT_EQ(got.lines(ax), want.lines(ax)) << name << " axis " << ax;
+    for (std::size_t line = 0; line < want.lines(ax).size(); ++line)
+      ASSERT_EQ(got.pieces(ax, line), want.pieces(ax, line)) << name << " axis " << ax << " line " << line;
+  }
+}
+
 void expect_same_base(const RouterNGBuilder& scene, const std::string& name) {
   LatticeBase given{RouterNGBuilder(scene)};
   RouterNGBuilder bare = without_moats(scene);
   ASSERT_EQ(bare.seeds.size() + (8 * MOAT_RINGS) * scene.blocks.size(), scene.seeds.size()) << name;
   LatticeBase moated{std::move(bare), scene.blocks.size()};
-  EXPECT_EQ(moated.seed_count(), given.seed_count()) << name;
-  EXPECT_EQ(moated.cost_total(), given.cost_total()) << name;
-  EXPECT_EQ(moated.costs_whole(), given.costs_whole()) << name;
-  for (const std::size_t ax : {LatticeBase::ROWS, LatticeBase::COLS}) {
-    ASSERT_EQ(moated.lines(ax), given.lines(ax)) << name << " axis " << ax;
-    for (std::size_t line = 0; line < given.lines(ax).size(); ++line)
-      ASSERT_EQ(moated.pieces(ax, line), given.pieces(ax, line)) << name << " axis " << ax << " line " << line;
-  }
+  expect_same_lines(moated, given, name);
   // Handed on whole, the same seeds in some order.
   RouterNGBuilder from_given;
   RouterNGBuilder from_moated;
@@ -97,18 +103,12 @@ TEST(LatticeBase, MovedPointsAnswerAsABaseBuiltOverThem) {
     built_inputs.points = after.points;
     LatticeBase built{std::move(built_inputs), before.blocks.size()};
     EXPECT_EQ(moved.points(), built.points()) << name;
-    EXPECT_EQ(moved.seed_count(), built.seed_count()) << name;
-    EXPECT_EQ(moved.cost_total(), built.cost_total()) << name;
-    for (const std::size_t ax : {LatticeBase::ROWS, LatticeBase::COLS}) {
-      ASSERT_EQ(moved.lines(ax), built.lines(ax)) << name << " axis " << ax;
-      for (std::size_t line = 0; line < built.lines(ax).size(); ++line) {
-        ASSERT_EQ(moved.pieces(ax, line), built.pieces(ax, line)) << name << " axis " << ax << " line " << line;
-        const auto a = moved.given_on(ax, line);
-        const auto b = built.given_on(ax, line);
-        ASSERT_TRUE(std::ranges::equal(a, b, [](const auto& x, const auto& y) { return x.along == y.along && x.cost == y.cost; }))
+    expect_same_lines(moved, built, name);
+    const auto same_seed = [](const auto& x, const auto& y) { return x.along == y.along && x.cost == y.cost; };
+    for (const std::size_t ax : {LatticeBase::ROWS, LatticeBase::COLS})
+      for (std::size_t line = 0; line < built.lines(ax).size(); ++line)
+        ASSERT_TRUE(std::ranges::equal(moved.given_on(ax, line), built.given_on(ax, line), same_seed))
             << name << " axis " << ax << " line " << line;
-      }
-    }
     ASSERT_EQ(moved.weights().size(), std::size_t{1}) << name;
     int near = 0;
     moved.each_weight_near(LatticeBase::ROWS, 2, 2, 0, 10, [&](const LatticeBase::Weight&) { ++near; });
