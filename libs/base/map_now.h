@@ -22,4 +22,12 @@ void map_now(Vector& v, std::size_t count) {
   map_now(static_cast<void*>(v.data()), count * sizeof(*v.data()));
 }
 
+// Room for exactly `count` records, reserved and mapped now: for a list
+// filled to that size right after.
+template <class Vector>
+void reserve_now(Vector& v, std::size_t count) {
+  v.reserve(count);
+  map_now(v, count);
+}
+
 }  // namespace quernel::base

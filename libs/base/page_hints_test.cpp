@@ -44,7 +44,8 @@ TEST(PageHints, KeepTheBytes) {
 }
 
 // A vector's count past its capacity asks only the capacity; a reserved
-// vector mapped then filled holds what was written.
+// vector mapped then filled holds what was written, as does one whose room
+// was reserved and mapped in one call.
 TEST(PageHints, MapNowOfAVector) {
   std::vector<std::uint8_t> data((std::size_t{3} << 20) + 5);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 131 % 251);
@@ -56,6 +57,12 @@ TEST(PageHints, MapNowOfAVector) {
   map_now(reserved, 100000);
   for (std::uint64_t i = 0; i < 100000; ++i) reserved.push_back(i * 3);
   for (std::uint64_t i = 0; i < 100000; i += 997) ASSERT_EQ(reserved[i], i * 3);
+  std::vector<std::uint64_t> made;
+  reserve_now(made, 100000);
+  EXPECT_TRUE(made.empty());
+  EXPECT_GE(made.capacity(), std::size_t{100000});
+  for (std::uint64_t i = 0; i < 100000; ++i) made.push_back(i * 5);
+  for (std::uint64_t i = 0; i < 100000; i += 997) ASSERT_EQ(made[i], i * 5);
 }
 
 }  // namespace

@@ -29,10 +29,7 @@ void order_by_bucket(std::span<const T> items, std::size_t buckets, BucketOf&& b
   starts.assign(buckets + 1, 0);
   for (const T& item : items) ++starts[bucket_of(item) + 1];
   for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
-  if (out.capacity() < items.size()) {
-    out.reserve(items.size());
-    base::map_now(out, items.size());
-  }
+  if (out.capacity() < items.size()) base::reserve_now(out, items.size());
   out.resize(items.size());
   // Each bucket's start moves on as it fills, to where the next begins...
   for (const T& item : items) out[starts[bucket_of(item)]++] = item;

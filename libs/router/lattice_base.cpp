@@ -193,10 +193,8 @@ void LatticeBase::file_weights() {
   std::array<std::array<std::size_t, 2>, 2> counts{};
   each_entry([&](std::size_t ax, bool is_long, const Filed&) { ++counts[ax][is_long ? 1 : 0]; });
   for (const std::size_t ax : {ROWS, COLS}) {
-    filed_[ax].reserve(counts[ax][0]);
-    long_[ax].reserve(counts[ax][1]);
-    base::map_now(filed_[ax], counts[ax][0]);
-    base::map_now(long_[ax], counts[ax][1]);
+    base::reserve_now(filed_[ax], counts[ax][0]);
+    base::reserve_now(long_[ax], counts[ax][1]);
   }
   each_entry([&](std::size_t ax, bool is_long, const Filed& f) { (is_long ? long_ : filed_)[ax].push_back(f); });
   // By line and stretch, each key's in the order added: counted by

@@ -99,8 +99,7 @@ void LineSeeds::refill(std::span<const ChannelSeed> all, std::span<const Point> 
     // room keeps its seeds, which are only overwritten.
     if (o.seeds.capacity() < c.count) {
       o.seeds.clear();
-      o.seeds.reserve(c.count);
-      base::map_now(o.seeds, c.count);
+      base::reserve_now(o.seeds, c.count);
     }
     o.seeds.resize(c.count);
     if (c.count == 0 || c.spread) continue;

@@ -163,6 +163,33 @@ ScopeChanges differing(const FrameBase& b, const ScopeChanges& candidates, const
 
 std::size_t change_count(const ScopeChanges& c) { return c.blocks.size() + c.pins.size() + c.routes.size(); }
 
+// Puts the waypoints the answers give in place of each record they differ
+// from, in a copy the base holds: the places in `wires` rewritten, ascending.
+std::vector<std::uint32_t> rewrite_records(FrameBase& b, std::span<const edit::SolvedRoute> answers) {
+  std::vector<std::uint32_t> places;
+  for (const auto& [id, corners] : answers) {
+    const auto at = std::ranges::lower_bound(b.wires.ids, id);
+    if (at == b.wires.ids.end() || *at != id) continue;
+    const auto k = static_cast<std::uint32_t>(at - b.wires.ids.begin());
+    const doc::Route*& record = b.wires.records[k];
+    if (record->waypoints == corners) continue;
+    b.rewritten.push_back(*record);
+    b.rewritten.back().waypoints = corners;
+    record = &b.rewritten.back();
+    places.push_back(k);
+  }
+  std::ranges::sort(places);
+  return places;
+}
+
+// The rewritten wires as changed routes (the wires' ids ascend).
+ScopeChanges rewritten_ids(const FrameBase& b, std::span<const std::uint32_t> places) {
+  ScopeChanges out;
+  out.routes.reserve(places.size());
+  for (const std::uint32_t k : places) out.routes.push_back(b.wires.ids[k]);
+  return out;
+}
+
 // The lattice's points into `points`: both anchor cells of every anchored
 // wire, then the corners of every wire, those a frame leaves out aside.
 void file_points(FrameBase& b, std::vector<router::Point>& points) {
@@ -170,8 +197,7 @@ void file_points(FrameBase& b, std::vector<router::Point>& points) {
   std::size_t corner_count = 0;
   for (const doc::Route* route : b.wires.records) corner_count += route->waypoints.size();
   points.clear();
-  points.reserve(2 * anchored.size() + corner_count);
-  base::map_now(points, 2 * anchored.size() + corner_count);
+  base::reserve_now(points, 2 * anchored.size() + corner_count);
   for (const AnchoredRoute& a : anchored) {
     const Anchors cells = cell_anchors(a);
     points.push_back(to_router(cells.start));
@@ -200,8 +226,7 @@ void file_points(FrameBase& b, std::vector<router::Point>& points) {
   }
   b.point_count = points.size();
   b.points.clear();
-  b.points.reserve(b.point_count);
-  base::map_now(b.points, b.point_count);
+  base::reserve_now(b.points, b.point_count);
   b.points = points;
   router::sort_points(b.points);
 }
@@ -218,23 +243,11 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   b.laid = laid;
   b.laid_count = view.presentation.routes.laid_count;
   b.wires = scope_wires(view);
-  std::vector<doc::RouteId> rewritten;
-  for (const auto& [id, corners] : answers) {
-    const auto at = std::ranges::lower_bound(b.wires.ids, id);
-    if (at == b.wires.ids.end() || *at != id) continue;
-    const doc::Route*& record = b.wires.records[static_cast<std::size_t>(at - b.wires.ids.begin())];
-    if (record->waypoints == corners) continue;
-    b.rewritten.push_back(*record);
-    b.rewritten.back().waypoints = corners;
-    record = &b.rewritten.back();
-    rewritten.push_back(id);
-  }
   {
+    const std::vector<std::uint32_t> places = rewrite_records(b, answers);
     const std::optional<ScopeChanges> since = scope_changes(b.scope, laid, b.source);
     if (!since) return nullptr;
-    ScopeChanges candidates = *since;
-    std::ranges::sort(rewritten);
-    b.carried = differing(b, joined(*since, ScopeChanges{{}, {}, std::move(rewritten)}), laid);
+    b.carried = differing(b, joined(*since, rewritten_ids(b, places)), laid);
   }
   b.shapes = view.routing_shapes();
   b.shape_places.reserve(b.shapes.size());
@@ -305,10 +318,8 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   // The wires' anchors by line, for a frame to ask the elbows of their legs
   // again where it changes a line (the elbows are found when a frame first
   // asks: a commit does not).
-  b.by_row.reserve(2 * anchored.size());
-  b.by_col.reserve(2 * anchored.size());
-  base::map_now(b.by_row, 2 * anchored.size());
-  base::map_now(b.by_col, 2 * anchored.size());
+  base::reserve_now(b.by_row, 2 * anchored.size());
+  base::reserve_now(b.by_col, 2 * anchored.size());
   for (std::size_t i = 0; i < anchored.size(); ++i) {
     const Anchors cells = cell_anchors(anchored[i]);
     for (const doc::GridPoint p : {cells.start, cells.end}) {
@@ -344,26 +355,15 @@ bool rerecord(FrameBase& b, const ScopeView& view, const doc::Document& laid,
       !b.rewritten.empty() || b.laid_count != view.presentation.routes.laid_count || b.lattice.use_count() != 1)
     return false;
   const auto& geometry = view.presentation.routes.geometry;
-  std::vector<doc::RouteId> rewritten;
-  std::vector<std::uint32_t> changed;  // anchored places
-  for (const auto& [id, corners] : answers) {
-    const auto at = std::ranges::lower_bound(b.wires.ids, id);
-    if (at == b.wires.ids.end() || *at != id) continue;
-    const auto k = static_cast<std::size_t>(at - b.wires.ids.begin());
-    const doc::Route*& record = b.wires.records[k];
-    if (record->waypoints == corners) continue;
-    b.rewritten.push_back(*record);
-    b.rewritten.back().waypoints = corners;
-    record = &b.rewritten.back();
-    rewritten.push_back(id);
+  const std::vector<std::uint32_t> places = rewrite_records(b, answers);
+  std::vector<std::uint32_t> changed;  // anchored places, ascending as the wires' are
+  for (const std::uint32_t k : places) {
     if (const std::uint32_t i = b.anchored_place[k]; i != FrameBase::NOT_ANCHORED) {
-      b.anchored.records[i] = record;
+      b.anchored.records[i] = b.wires.records[k];
       changed.push_back(i);
     }
   }
-  std::ranges::sort(rewritten);
-  std::ranges::sort(changed);
-  b.carried = differing(b, joined(b.carried, ScopeChanges{{}, {}, std::move(rewritten)}), laid);
+  b.carried = differing(b, joined(b.carried, rewritten_ids(b, places)), laid);
 
   // What a frame leaves out of each rewritten wire, whether it keeps it
   // (its fit does not hang on its corners, only whether it doubles back),

@@ -100,8 +100,7 @@ void WireTiles::file(std::span<const presentation::RouteGeometry* const> drawn) 
     ++starts_[tile + 1];
   });
   for (std::size_t t = 1; t <= tiles; ++t) starts_[t] += starts_[t - 1];
-  filed_.reserve(starts_[tiles]);
-  base::map_now(filed_, starts_[tiles]);
+  base::reserve_now(filed_, starts_[tiles]);
   filed_.resize(starts_[tiles]);
   // Each tile's next place; a wire's tiles come wire by wire, so a repeat
   // stands right before it.
