@@ -46,11 +46,14 @@ void Gesture::settle(doc::DocView base, std::string_view edit, std::size_t befor
     // Nothing reads the prediction again: it goes before the fold, which
     // would otherwise hold two whole documents at once.
     stage.reset();
-    refold(base.doc);
+    sealed_fold.reset();
+    if (std::optional<doc::Document> all = refold(base.doc))
+      sealed_fold.emplace(Folded{std::move(*all), base.doc.stamp(), builder.ops.size()});
   }
 }
 
 void Gesture::restage(doc::DocView base) {
+  sealed_fold.reset();
   std::span<const doc::OpCodes> ops(builder.ops);
   const bool from_base = stage && stage->base == base.doc.stamp() && stage->folded <= ops.size();
   if (from_base) {
@@ -99,6 +102,12 @@ std::optional<doc::Commit> Gesture::seal(std::string label) {
   std::optional<doc::Commit> commit = std::move(taken.builder).seal();
   if (!commit) return std::nullopt;
   return std::move(*commit).relabelled(std::move(label));
+}
+
+std::optional<doc::Document> Gesture::take_fold(const doc::Document& base) {
+  std::optional<Folded> kept = std::exchange(sealed_fold, std::nullopt);
+  if (!kept || kept->base != base.stamp() || kept->ops != builder.ops.size()) return std::nullopt;
+  return std::move(kept->document);
 }
 
 }  // namespace quernel::editor::gesture

@@ -54,6 +54,15 @@ struct Gesture {
   doc::Allocator allocator{};
   // While set, no edit runs.
   bool read_only = false;
+  // The fold of every op-code onto the base that a `FoldOnly` edit made,
+  // with the base's stamp and how many op-codes it holds: the very document
+  // the sealed commit folds into, so the session need not fold it again.
+  struct Folded {
+    doc::Document document;
+    doc::DocStamp base{};
+    std::size_t ops = 0;
+  };
+  std::optional<Folded> sealed_fold{};
 
   // A gesture holding nothing, titled with the verb (static text).
   static Gesture idle(std::string_view verb, bool read_only);
@@ -64,8 +73,9 @@ struct Gesture {
 
   // What an authored edit does with the prediction: rebuild it with its
   // index, or (`FoldOnly`, for the last edit before the gesture is sealed,
-  // which drops the prediction unread) drop it and only fold the op-codes
-  // so that a refusal is reported all the same.
+  // which drops the prediction unread) drop it and only fold the op-codes,
+  // so that a refusal is reported all the same and the fold is kept in
+  // `sealed_fold` for the seal.
   enum class Restage : std::uint8_t { Indexed, FoldOnly };
 
   // Runs one edit: the closure reads the read view and pushes onto
@@ -99,6 +109,10 @@ struct Gesture {
   // was. Either way the gesture is left idle ("Idle"), its read-only flag
   // kept.
   std::optional<doc::Commit> seal(std::string label);
+
+  // The kept fold when it holds every op-code authored on this very base,
+  // taken out of the gesture; none otherwise.
+  std::optional<doc::Document> take_fold(const doc::Document& base);
 
   // A fresh id of the kind: one past the higher of the gesture's mark and
   // the mark of the prediction's document (even a stale prediction) or,

@@ -12,8 +12,8 @@
 
 namespace quernel::editor::gesture {
 
-std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index, const BlockPath& scopes,
-                                presentation::Presentation& presentation, Gesture& gesture) {
+std::optional<Sealed> seal(const doc::Document& base, doc::DocIndex& index, const BlockPath& scopes,
+                           presentation::Presentation& presentation, Gesture& gesture) {
   if (gesture.builder.ops.empty()) return std::nullopt;
   const doc::DocView view = index.view(base);
   std::string label = gesture.title.describing(view, gesture.builder.ops);
@@ -41,7 +41,10 @@ std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index,
         }
       },
       Gesture::Restage::FoldOnly);
-  return gesture.seal(std::move(label));
+  std::optional<doc::Document> folded = gesture.take_fold(base);
+  std::optional<doc::Commit> commit = gesture.seal(std::move(label));
+  if (!commit) return std::nullopt;
+  return Sealed{std::move(*commit), std::move(folded)};
 }
 
 }  // namespace quernel::editor::gesture

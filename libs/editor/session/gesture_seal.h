@@ -14,6 +14,13 @@
 
 namespace quernel::editor::gesture {
 
+// The sealed commit and, when the rider's step folded it, the document it
+// folds into on the base (so the session does not fold it twice).
+struct Sealed {
+  doc::Commit commit;
+  std::optional<doc::Document> folded;
+};
+
 // None, with no event and the gesture untouched, when it authored nothing.
 // Otherwise the label is worded from the gesture's own op-codes on the base
 // view, before the rider runs, so it never describes the rider's; the rider
@@ -26,7 +33,7 @@ namespace quernel::editor::gesture {
 // those pins; then the gesture is sealed under the label, the rider's
 // op-codes following its own. The presentation's wire geometry is lent to
 // the rider and comes back unchanged.
-std::optional<doc::Commit> seal(const doc::Document& base, doc::DocIndex& index, const BlockPath& scopes,
+std::optional<Sealed> seal(const doc::Document& base, doc::DocIndex& index, const BlockPath& scopes,
                                 presentation::Presentation& presentation, Gesture& gesture);
 
 }  // namespace quernel::editor::gesture

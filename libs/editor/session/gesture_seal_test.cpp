@@ -35,16 +35,31 @@ using Lines = std::vector<std::string>;
 
 constexpr doc::BlockId B1{1};
 
+// The fold a seal hands over is the very document its commit folds into.
+void expect_fold_of_commit(const Scene& scene, const std::optional<Sealed>& sealed) {
+  if (!sealed || !sealed->folded) return;
+  const auto next = scene.document.try_apply(sealed->commit);
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(*sealed->folded == *next);
+  EXPECT_EQ(sealed->folded->rev(), next->rev());
+  EXPECT_EQ(sealed->folded->ids(), next->ids());
+}
+
 // Runs the operation on a drawing of the session with a fresh "Edit"
-// gesture, then seals that gesture.
+// gesture, then seals that gesture. `fold` tells whether the seal handed
+// over its fold.
 template <class Operation>
-std::optional<doc::Commit> authored_and_sealed(Scene& scene, Operation&& operation) {
+std::optional<doc::Commit> authored_and_sealed(Scene& scene, Operation&& operation, bool* fold = nullptr) {
   scene.gesture = Gesture::idle(edit::describe::EDIT, scene.read_only);
   {
     widget::Drawing d = scene.drawing();
     operation(d);
   }
-  return seal(scene.document, scene.index, scene.scopes, scene.presentation, scene.gesture);
+  std::optional<Sealed> sealed = seal(scene.document, scene.index, scene.scopes, scene.presentation, scene.gesture);
+  expect_fold_of_commit(scene, sealed);
+  if (fold != nullptr) *fold = sealed && sealed->folded;
+  if (!sealed) return std::nullopt;
+  return std::move(sealed->commit);
 }
 
 TEST(GestureSeal, NothingAuthoredSealsToNothingAndTouchesNothing) {
@@ -61,9 +76,12 @@ TEST(GestureSeal, NothingAuthoredSealsToNothingAndTouchesNothing) {
 TEST(GestureSeal, TheRiderFollowsTheGesturesOwnOpCodesAndStaysOutOfTheLabel) {
   Scene scene = session::two_blocks_with_a_routed_waypoint();
   EditEvents events;
-  const auto commit = authored_and_sealed(scene, [](widget::Drawing& d) { d.move_shape(ShapeId::rect(B1), {15.0f, 0.0f}); });
+  bool fold = false;
+  const auto commit =
+      authored_and_sealed(scene, [](widget::Drawing& d) { d.move_shape(ShapeId::rect(B1), {15.0f, 0.0f}); }, &fold);
   ASSERT_TRUE(commit);
   EXPECT_EQ(events.take(), (Lines{"authored move_shape", "authored solve_rider"}));
+  EXPECT_TRUE(fold);
   EXPECT_EQ(narrate(commit->ops), (Lines{"block b1 update", "route r5 update"}));
   const std::vector<doc::OpCodes> own{commit->ops.front()};
   EXPECT_EQ(commit->label, edit::describe::Label{edit::describe::Label::Automatic{edit::describe::EDIT}}.describing(
@@ -88,9 +106,12 @@ TEST(GestureSeal, ARiderThatChangesNoWireDeclines) {
   EXPECT_EQ(events.take(), (Lines{"authored move_shape", "authored solve_rider"}));
   EXPECT_EQ(narrate(settling->ops), (Lines{"block b9 update", "route r5 update"}));
   ASSERT_TRUE(scene.apply(settling->ops));
-  const auto commit = authored_and_sealed(scene, far);
+  bool fold = true;
+  const auto commit = authored_and_sealed(scene, far, &fold);
   ASSERT_TRUE(commit);
   EXPECT_EQ(events.take(), (Lines{"authored move_shape", "declined solve_rider"}));
+  // A declined rider folds nothing: the session folds the commit itself.
+  EXPECT_FALSE(fold);
   EXPECT_EQ(narrate(commit->ops), (Lines{"block b9 update"}));
 
   // A gesture holding op-codes while read-only (set after authoring) has
@@ -105,7 +126,8 @@ TEST(GestureSeal, ARiderThatChangesNoWireDeclines) {
   const auto withheld = seal(scene.document, scene.index, scene.scopes, scene.presentation, scene.gesture);
   ASSERT_TRUE(withheld);
   EXPECT_EQ(events.take(), (Lines{"withheld: the session is read-only solve_rider"}));
-  EXPECT_EQ(narrate(withheld->ops), (Lines{"block b1 update"}));
+  EXPECT_EQ(narrate(withheld->commit.ops), (Lines{"block b1 update"}));
+  EXPECT_FALSE(withheld->folded);
 }
 
 
@@ -151,10 +173,11 @@ TEST(GestureSeal, TheRiderAppendsWhatItWouldPushOnABuilderOfItsOwn) {
     std::vector<doc::OpCodes> expected = own;
     expected.insert(expected.end(), rider.ops.begin(), rider.ops.end());
 
-    const auto commit = seal(scene.document, scene.index, scene.scopes, scene.presentation, scene.gesture);
-    ASSERT_TRUE(commit);
-    EXPECT_EQ(narrate(commit->ops), narrate(expected));
-    EXPECT_TRUE(commit->ops == expected);
+    const auto sealed = seal(scene.document, scene.index, scene.scopes, scene.presentation, scene.gesture);
+    ASSERT_TRUE(sealed);
+    expect_fold_of_commit(scene, sealed);
+    EXPECT_EQ(narrate(sealed->commit.ops), narrate(expected));
+    EXPECT_TRUE(sealed->commit.ops == expected);
   }
   // The seeds make the rider write.
   EXPECT_GT(rider_ops, 0u);

@@ -14,12 +14,14 @@
 namespace quernel::editor::session {
 
 std::expected<void, doc::FoldError> Scene::seal_and_fold() {
-  std::optional<doc::Commit> commit = gesture::seal(document, index, scopes, presentation, gesture);
-  if (!commit) {
+  std::optional<gesture::Sealed> sealed = gesture::seal(document, index, scopes, presentation, gesture);
+  if (!sealed) {
     last_ops.clear();
     return {};
   }
-  auto next = document.try_apply(*commit);
+  // The rider's step folded these very op-codes on this document already.
+  auto next = sealed->folded ? std::expected<doc::Document, doc::FoldError>(std::move(*sealed->folded))
+                             : document.try_apply(sealed->commit);
   if (!next) {
     // A commit the session cannot fold (an oversized asset a host built,
     // say) leaves the document as it was; the host hears of it.
@@ -31,7 +33,7 @@ std::expected<void, doc::FoldError> Scene::seal_and_fold() {
     }
     return std::unexpected(std::move(next.error()));
   }
-  last_ops = std::move(commit->ops);
+  last_ops = std::move(sealed->commit.ops);
   // The index follows the fold: only what the commit refiles changes.
   doc::patch_index(index, document, *next, last_ops);
   document = std::move(*next);

@@ -5,6 +5,7 @@
 // draws.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -57,7 +58,7 @@ inline std::vector<std::string> geometry_differences(session::Scene& scene) {
     if (taken && !taken->contains(key.scope)) continue;
     const auto it = scene.presentation.accents.table.find(key);
     if (it == scene.presentation.accents.table.end() || it->second != accent) {
-      out.push_back("the pin accents differ");
+      out.emplace_back(std::string_view{"the pin accents differ"});
       break;
     }
   }
