@@ -37,11 +37,14 @@ class TileIndex {
   // where it was filed before. An item spanning very many tiles is filed as
   // wide: every question in its group hands it out.
   void refile(Id id, std::uint32_t group, std::span<const CellBox> boxes) {
+    std::size_t count = 0;
+    for (const CellBox& box : boxes) count += tiles_in(box);
+    // An item filed under the very tiles it covers now stays where it
+    // stands: a refresh refiles many wires that lie as they lay.
+    if (const auto it = items_.find(id); it != items_.end() && files_same(it->second, group, boxes, count)) return;
     unfile(id);
     Filed& filed = items_[id];
     filed.group = group;
-    std::size_t count = 0;
-    for (const CellBox& box : boxes) count += tiles_in(box);
     if (count > MAX_FILED) {
       filed.wide = true;
       std::vector<Id>& wide = wide_[group];
@@ -182,6 +185,25 @@ class TileIndex {
     Id id;
     std::size_t spot = 0;
   };
+
+  // Whether filing the boxes (covering `count` tiles) in the group would
+  // file the item as it stands: as wide again, or under the same tiles in
+  // the same order.
+  static bool files_same(const Filed& filed, std::uint32_t group, std::span<const CellBox> boxes, std::size_t count) {
+    if (filed.group != group || filed.wide != (count > MAX_FILED)) return false;
+    if (filed.wide) return true;
+    std::size_t seen = 0;
+    bool same = true;
+    for (const CellBox& box : boxes)
+      for_tiles(group, box, [&](Key key) {
+        if (!same) return;
+        const auto before = filed.tiles.begin() + static_cast<std::ptrdiff_t>(seen);
+        if (std::ranges::find(filed.tiles.begin(), before, key, &Spot::key) != before) return;
+        same = seen < filed.tiles.size() && filed.tiles[seen].key == key;
+        ++seen;
+      });
+    return same && seen == filed.tiles.size();
+  }
 
   // The tiles a box covers (none when inverted), counted in 64 bits.
   static std::size_t tiles_in(const CellBox& box) {

@@ -50,6 +50,16 @@ TEST(TileIndex, HandsOutEveryItemMeetingTheBoxUnderRandomRefiling) {
     if (random() % 4 == 0) {
       index.unfile(id);
       items.erase(id);
+    } else if (random() % 3 == 0 && items.contains(id)) {
+      // Filed again much as it stands: the same boxes, in another order or
+      // grown by a cell (the same tiles or one more), in its group or another.
+      Item item = items.at(id);
+      std::ranges::reverse(item.boxes);
+      if (random() % 2 == 0)
+        for (CellBox& b : item.boxes) b.x1 = b.x1 < std::numeric_limits<std::int32_t>::max() ? b.x1 + 1 : b.x1;
+      if (random() % 4 == 0) item.group = static_cast<std::uint32_t>(random() % 3);
+      index.refile(id, item.group, item.boxes);
+      items[id] = item;
     } else {
       Item item{static_cast<std::uint32_t>(random() % 3), {}};
       for (std::uint32_t k = random() % 5; k > 0; --k) item.boxes.push_back(random_box(random));

@@ -369,10 +369,19 @@ void materialize_changes(doc::DocView view, presentation::Presentation& presenta
   }
   materialize_scopes(view, presentation, whole);
   if (sites == nullptr) return;
+  std::vector<doc::BlockId> filed;
   for (const doc::BlockId scope : whole)
-    if (const doc::BlockIndex* members = view.index.scope(scope))
+    if (const doc::BlockIndex* members = view.index.scope(scope)) {
       for (const doc::RouteId id : members->routes) file_wire(*sites, view.doc, routes.geometry, id);
-  for (const doc::RouteId id : changes.routes) file_wire(*sites, view.doc, routes.geometry, id);
+      filed.push_back(scope);
+    }
+  // A changed wire of a scope filed whole is filed already.
+  std::ranges::sort(filed);
+  for (const doc::RouteId id : changes.routes) {
+    const doc::Route* route = view.doc.route(id);
+    if (route == nullptr || !std::ranges::binary_search(filed, route->owner))
+      file_wire(*sites, view.doc, routes.geometry, id);
+  }
   sites->stamp = view.doc.stamp();
 }
 
