@@ -16,6 +16,7 @@
 #include "editor/widget/solve/preview_exclusion.h"
 #include "editor/widget/solve/wire_laying.h"
 #include "editor/widget/wires/cell_point.h"
+#include "editor/widget/wires/kept_router.h"
 #include "editor/widget/wires/materialize_promote.h"
 #include "router/blocks_on_lines.h"
 #include "router/bucket_order.h"
@@ -236,6 +237,11 @@ void file_points(FrameBase& b, std::vector<router::Point>& points) {
 std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document& laid,
                                      std::span<const edit::SolvedRoute> answers) {
   const doc::DocView read = view.read();
+  // Solves on the base seldom need the thread's whole lattice (kept from
+  // the last whole-scope solve, the opening's lay say), and the base would
+  // take fresh pages beside it: its memory serves the base instead, and
+  // the rare solve that needs a whole lattice builds one.
+  KeptRouter::drop_kept();
   auto made = std::make_shared<FrameBase>();
   FrameBase& b = *made;
   b.source = read.doc;
