@@ -30,6 +30,15 @@ std::optional<ClosedRouter>* kept_whole() { return base::thread_kept<std::option
 
 }  // namespace
 
+bool whole_lattice_seldom(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0) return false;
+  // The widest window around a point, as far as the lattice reaches; in
+  // doubles, where the lattice's area may pass 64 bits.
+  const std::int64_t widest = 2 * MARGINS.back() + 1;
+  const double covered = static_cast<double>(std::min(width, widest)) * static_cast<double>(std::min(height, widest));
+  return 2.0 * covered < static_cast<double>(width) * static_cast<double>(height);
+}
+
 void WindowRouter::drop_kept() {
   if (std::array<LineSeeds, 2>* kept = kept_lines()) *kept = {};
   if (std::optional<ClosedRouter>* kept = kept_whole()) kept->reset();

@@ -46,6 +46,11 @@ namespace quernel::router {
 // windows around a handful of legs (measured: even at 25 x 25 blocks).
 inline constexpr std::size_t WINDOWS_FROM_BLOCKS = 400;
 
+// Whether window routers over a lattice this wide and high (in cells)
+// seldom build the whole lattice: their widest window covers less than
+// half of it, so only a leg that outgrows that window needs the whole.
+bool whole_lattice_seldom(std::int64_t width, std::int64_t height);
+
 class WindowRouter {
  public:
   // Takes the builder's lists: the router then answers as `build_closed`

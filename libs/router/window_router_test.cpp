@@ -565,5 +565,22 @@ TEST(WindowRouter, AnswersAsTheWholeLatticeBeforeAndAfterItsFallback) {
   EXPECT_GT(window_legs, 0u) << "windows served before the fallback";
 }
 
+// The whole lattice is seldom built where the widest window (513 cells a
+// side) covers under half of it: not on a small lattice, but on a large
+// one or a long strip, and on one at the ends of the coordinates without
+// overflow; an empty one never.
+TEST(WindowRouter, TheWholeLatticeIsSeldomBuiltWhereTheWidestWindowCoversUnderHalf) {
+  constexpr std::int64_t far = std::int64_t{1} << 33;
+  const struct {
+    std::int64_t width, height;
+    bool seldom;
+  } cases[] = {
+      {0, 0, false},     {416, 416, false},    {513, 513, false}, {700, 700, false}, {730, 730, true},
+      {816, 816, true},  {1616, 1616, true},   {900, 300, false}, {100000, 300, true}, {far, far, true},
+      {-5, 1000, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(whole_lattice_seldom(c.width, c.height), c.seldom) << c.width << " x " << c.height;
+}
+
 }  // namespace
 }  // namespace quernel::router
