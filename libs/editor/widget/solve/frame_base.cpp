@@ -276,6 +276,8 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   // Every shape, with its pins' seeds, one block each in the shapes' order.
   std::vector<router::Block> rects(b.shapes.size());
   b.first_listed.reserve(b.shapes.size() + 1);
+  // A seed for each pin listed.
+  inputs.seeds.reserve(b.listed.size());
   std::size_t next_anchor = 0;  // into `listed`, which lists each shape's pins in turn
   for (std::uint32_t k = 0; k < b.shapes.size(); ++k) {
     b.first_listed.push_back(static_cast<std::uint32_t>(next_anchor));
