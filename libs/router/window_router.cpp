@@ -39,6 +39,14 @@ bool whole_lattice_seldom(std::int64_t width, std::int64_t height) {
   return 2.0 * covered < static_cast<double>(width) * static_cast<double>(height);
 }
 
+bool whole_lattice_seldom(std::span<const Block> blocks) {
+  if (blocks.empty()) return false;
+  Block extent = blocks.front();
+  for (const Block& b : blocks)
+    extent = {std::min(extent.x0, b.x0), std::min(extent.y0, b.y0), std::max(extent.x1, b.x1), std::max(extent.y1, b.y1)};
+  return whole_lattice_seldom(std::int64_t{extent.x1} - extent.x0 + 1, std::int64_t{extent.y1} - extent.y0 + 1);
+}
+
 void WindowRouter::drop_kept() {
   if (std::array<LineSeeds, 2>* kept = kept_lines()) *kept = {};
   if (std::optional<ClosedRouter>* kept = kept_whole()) kept->reset();

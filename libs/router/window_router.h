@@ -50,6 +50,8 @@ inline constexpr std::size_t WINDOWS_FROM_BLOCKS = 400;
 // seldom build the whole lattice: their widest window covers less than
 // half of it, so only a leg that outgrows that window needs the whole.
 bool whole_lattice_seldom(std::int64_t width, std::int64_t height);
+// The same for the lattice these blocks span; false for none.
+bool whole_lattice_seldom(std::span<const Block> blocks);
 
 class WindowRouter {
  public:

@@ -580,6 +580,13 @@ TEST(WindowRouter, TheWholeLatticeIsSeldomBuiltWhereTheWidestWindowCoversUnderHa
       {-5, 1000, false},
   };
   for (const auto& c : cases) EXPECT_EQ(whole_lattice_seldom(c.width, c.height), c.seldom) << c.width << " x " << c.height;
+  // Blocks tell by the box they span together.
+  EXPECT_FALSE(whole_lattice_seldom(std::span<const Block>{}));
+  const Block apart[] = {{0, 0, 7, 7}, {808, 808, 815, 815}};
+  EXPECT_TRUE(whole_lattice_seldom(apart));
+  EXPECT_FALSE(whole_lattice_seldom(std::span(apart, 1)));
+  const Block near[] = {{0, 0, 7, 7}, {400, 400, 415, 415}};
+  EXPECT_FALSE(whole_lattice_seldom(near));
 }
 
 }  // namespace

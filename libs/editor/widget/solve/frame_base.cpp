@@ -294,13 +294,7 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   // from the last whole-scope solve, the opening's lay say), the base would
   // only take fresh pages beside it: its memory serves the base instead,
   // and the rare solve that needs a whole lattice builds one.
-  if (!rects.empty()) {
-    router::Block extent = rects.front();
-    for (const router::Block& r : rects)
-      extent = {std::min(extent.x0, r.x0), std::min(extent.y0, r.y0), std::max(extent.x1, r.x1), std::max(extent.y1, r.y1)};
-    if (router::whole_lattice_seldom(std::int64_t{extent.x1} - extent.x0 + 1, std::int64_t{extent.y1} - extent.y0 + 1))
-      KeptRouter::drop_kept();
-  }
+  if (router::whole_lattice_seldom(rects)) KeptRouter::drop_kept();
   b.obstacles = std::make_shared<const Obstacles>(std::move(rects));
   // The base seeds the shapes' moat rings itself, as a window asks a line.
   b.lattice = std::make_shared<router::LatticeBase>(std::move(inputs), b.shapes.size());
