@@ -86,9 +86,20 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
   const KeptDeferred deferred(laid, [&] { return commit_changes(drawing, before); });
   std::vector<std::uint8_t> near(anchored.size(), 0);
   for (const std::uint32_t i : o.near) near[i] = 1;
+  // Only a wire the gesture raised, a moving or near one, or one a refresh
+  // would not lay as drawn can be solved: the others are not looked up.
+  std::vector<std::uint8_t> asked = near;
+  for (const std::uint32_t i : o.moving_places) asked[i] = 1;
+  for (const doc::RouteId id : foreground.routes) {
+    const auto at = std::ranges::lower_bound(b.wires.ids, id);
+    if (at == b.wires.ids.end() || *at != id) continue;
+    const std::uint32_t i = b.anchored_place[static_cast<std::size_t>(at - b.wires.ids.begin())];
+    if (i != FrameBase::NOT_ANCHORED) asked[i] = 1;
+  }
   std::vector<std::uint32_t> solved;
   std::vector<router::Point> corners;
   for (std::uint32_t i = 0; i < anchored.size(); ++i) {
+    if (!asked[i] && b.laid_as_drawn[i]) continue;
     const doc::RouteId id = anchored[i].route;
     if (foreground.routes.contains(id)) {
       solved.push_back(i);
