@@ -315,6 +315,9 @@ void same_solve(const widget::Drawing& d, doc::DocView read, std::span<const geo
   const widget::Drawing solving{{
       .document = read.doc, .index = read.index, .scopes = d.scopes, .presentation = own, .gesture = idle}};
   const widget::Foreground raised = widget::Foreground::written(d.gesture.builder.ops, solving, vacated);
+  // Found through the laid geometry's sites, the wires near each raised
+  // shape are those a walk over every wire finds.
+  EXPECT_EQ(widget::Foreground::written(d.gesture.builder.ops, solving, vacated, &*laid), raised) << what;
   for (const widget::Foreground& foreground : {raised, widget::Foreground{}})
     same_answers(widget::solve_for_commit(solving, &foreground, &*laid),
                  widget::solve_for_commit(solving, &foreground, nullptr), *laid,

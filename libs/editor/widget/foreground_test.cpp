@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "doc/op_codes.h"
+#include "editor/widget/solve/commit_solve.h"
 #include "editor/testing/fixture.h"
 #include "editor/widget/testing/drawing_view.h"
 
@@ -83,6 +86,46 @@ TEST(Foreground, MovingOntoAWireRaisesIt) {
   fg.also_disturbed_by({{180.0f, 0.0f}, {240.0f, 60.0f}}, v.drawing);
   EXPECT_EQ(fg.routes, (std::set<doc::RouteId>{doc::RouteId{5}})) << "moving onto the wire did not raise it";
   EXPECT_EQ(fg.shapes, (std::set<ShapeId>{ShapeId::rect({3})}));
+}
+
+// Given the sites a refresh filed for the laid geometry, the wires near a
+// rectangle are found through them: the same foreground a walk over every
+// wire gives, a wire a preview drew elsewhere since (filed where it was
+// laid) among them.
+TEST(Foreground, SitesOfTheLaidGeometryFindWhatAWalkFinds) {
+  // Block 3 stands tiles away from the wire as laid.
+  View v(DocBuilder()
+             .block(1, 0, cells(0, 0, 4, 4))
+             .block(2, 0, cells(24, 0, 4, 4))
+             .block(3, 0, cells(10, 60, 4, 4))
+             .pin(10, 1, {doc::PinSide::East, 0})
+             .pin(11, 2, {doc::PinSide::West, 0})
+             .route(5, 0, 10, 11)
+             .build());
+  const doc::RouteId five{5};
+  v.draw(5, {{5, 2}, {23, 2}});
+  presentation::Presentation::Sites sites;
+  std::vector<presentation::CellBox> boxes;
+  for (const auto& [key, e] : v.presentation.routes.geometry.at(five).edges)
+    boxes.push_back(presentation::CellBox::of(e.start, e.end));
+  sites.wires.refile(five, doc::ROOT.value, boxes);
+  LaidGeometry laid{.document = &v.document, .sites = &sites, .sites_file_scope = true};
+  const geom::Rect on_the_wire{{180.0f, 0.0f}, {240.0f, 60.0f}};
+  const std::set<ShapeId> raised{ShapeId::rect({3})};
+  const std::span<const geom::Rect> also(&on_the_wire, 1);
+  EXPECT_EQ(Foreground::derive(raised, {}, v.drawing, {}, &laid), Foreground::derive(raised, {}, v.drawing));
+  EXPECT_EQ(Foreground::derive(raised, {}, v.drawing, also, &laid).routes, (std::set<doc::RouteId>{five}));
+
+  // A preview drew the wire through block 3; the sites still file it at row 2.
+  v.draw(5, {{5, 2}, {5, 62}, {23, 62}});
+  const std::unordered_set<doc::RouteId> rewritten{five};
+  laid.rewritten = &rewritten;
+  EXPECT_EQ(Foreground::derive(raised, {}, v.drawing).routes, (std::set<doc::RouteId>{five}));
+  EXPECT_EQ(Foreground::derive(raised, {}, v.drawing, {}, &laid), Foreground::derive(raised, {}, v.drawing));
+  // Sites that do not file the scope are not asked.
+  laid.rewritten = nullptr;
+  laid.sites_file_scope = false;
+  EXPECT_EQ(Foreground::derive(raised, {}, v.drawing, {}, &laid).routes, (std::set<doc::RouteId>{five}));
 }
 
 TEST(Foreground, APinOfAMissingBlockStillAnchorsItsWire) {

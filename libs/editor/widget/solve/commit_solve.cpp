@@ -208,7 +208,10 @@ std::optional<LaidGeometry> laid_geometry(const presentation::Presentation& pres
     if (routes.stamp || !routes.overwritten || routes.overwritten->stamp != stamp) return std::nullopt;
     out.rewritten = &routes.overwritten->seen;
   }
-  if (routes.sites && routes.sites->stamp == stamp) out.sites = &*routes.sites;
+  if (routes.sites && routes.sites->stamp == stamp) {
+    out.sites = &*routes.sites;
+    out.sites_file_scope = !routes.laid_scopes || routes.laid_scopes->contains(scope);
+  }
   if (const auto it = routes.deferred.find(scope); it != routes.deferred.end() && !it->second.wires.empty())
     out.deferral = &it->second;
   return out;

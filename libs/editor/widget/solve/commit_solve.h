@@ -28,6 +28,8 @@ struct LaidGeometry {
   bool straight = false;
   const std::unordered_set<doc::RouteId>* rewritten = nullptr;
   const presentation::Presentation::Sites* sites = nullptr;
+  // Whether those sites file the scope's wires (its wires were laid).
+  bool sites_file_scope = false;
   // The scope's deferred wires as that refresh left them, if any.
   const presentation::Presentation::Deferral* deferral = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "doc/entity_ref.h"
+#include "editor/widget/solve/commit_solve.h"
 #include "editor/widget/view/scope_view.h"
 #include "geom/grid.h"
 
@@ -86,16 +87,64 @@ DrawnWires drawn_wires(const ScopeView& drawing) {
 }
 
 // Adds to `routes` every drawn wire of the read document not yet in it that
-// the rectangle disturbs.
-void raise_disturbed(std::set<doc::RouteId>& routes, const geom::Rect& rect, const DrawnWires& wires,
+// the rectangle disturbs, of those `near` hands out (every drawn wire whose
+// box meets the rectangle's reach among them).
+template <class Near>
+void raise_disturbed(std::set<doc::RouteId>& routes, const geom::Rect& rect, Near&& near,
                      const doc::Document& document) {
   const router::Block cells = cell_rect(rect);
-  const Box near = reach(cells);
-  for (const DrawnWire& wire : wires)
-    if (meets(wire.box, near) && !routes.contains(wire.id) && disturbs(cells, *wire.geometry) &&
+  const Box reached = reach(cells);
+  near(reached, [&](const DrawnWire& wire) {
+    if (meets(wire.box, reached) && !routes.contains(wire.id) && disturbs(cells, *wire.geometry) &&
         document.route(wire.id) != nullptr)
       routes.insert(wire.id);
+  });
 }
+
+// The drawn wires a box may meet, handed out as `drawn_wires` lists them.
+// Where the sites of the laid geometry file the scope, those filed near
+// the box and those previews wrote over since (the only ones drawn
+// otherwise than filed); else, or where the box spans too many tiles, every
+// drawn wire, measured once.
+class NearWires {
+ public:
+  NearWires(const ScopeView& drawing, const LaidGeometry* laid) : drawing_(drawing) {
+    if (laid != nullptr && laid->sites != nullptr && laid->sites_file_scope) laid_ = laid;
+  }
+
+  template <class F>
+  void operator()(const Box& box, F&& f) {
+    if (laid_ != nullptr && hand_filed(box, f)) return;
+    if (!all_) all_ = drawn_wires(drawing_);
+    for (const DrawnWire& wire : *all_) f(wire);
+  }
+
+ private:
+  template <class F>
+  bool hand_filed(const Box& box, F& f) const {
+    const auto cell = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const presentation::CellBox asked{cell(box.x_lo), cell(box.y_lo), cell(box.x_hi), cell(box.y_hi)};
+    const std::optional<std::vector<doc::RouteId>> filed =
+        laid_->sites->wires.near_all(drawing_.scope_key().value, std::span(&asked, 1));
+    if (!filed) return false;
+    const doc::BlockIndex* members = drawing_.read().index.scope(drawing_.scope_key());
+    if (members == nullptr) return true;
+    const auto hand = [&](doc::RouteId id) {
+      if (!members->routes.contains(id)) return;
+      const presentation::RouteGeometry* geometry = drawing_.presentation.route(id);
+      if (geometry != nullptr && !geometry->edges.empty()) f(DrawnWire{id, geometry, edge_box(*geometry)});
+    };
+    for (const doc::RouteId id : *filed) hand(id);
+    if (laid_->rewritten != nullptr)
+      for (const doc::RouteId id : *laid_->rewritten)
+        if (!std::ranges::binary_search(*filed, id)) hand(id);
+    return true;
+  }
+
+  const ScopeView& drawing_;
+  const LaidGeometry* laid_ = nullptr;
+  std::optional<DrawnWires> all_;
+};
 
 // The held pins whose standing shape is raised, or none when some raised
 // block has no entry in the index (its pins, if any, are filed nowhere and
@@ -157,7 +206,7 @@ bool disturbs(const router::Block& cells, const presentation::RouteGeometry& geo
 }
 
 Foreground Foreground::written(std::span<const doc::OpCodes> ops, const ScopeView& drawing,
-                               std::span<const geom::Rect> vacated) {
+                               std::span<const geom::Rect> vacated, const LaidGeometry* laid) {
   std::set<ShapeId> shapes;
   std::set<doc::RouteId> routes;
   for (const doc::OpCodes& op : ops) {
@@ -170,23 +219,24 @@ Foreground Foreground::written(std::span<const doc::OpCodes> ops, const ScopeVie
       routes.insert(*route);
     }
   }
-  return derive(std::move(shapes), std::move(routes), drawing, vacated);
+  return derive(std::move(shapes), std::move(routes), drawing, vacated, laid);
 }
 
 Foreground Foreground::derive(std::set<ShapeId> shapes, std::set<doc::RouteId> routes, const ScopeView& drawing,
-                              std::span<const geom::Rect> also) {
+                              std::span<const geom::Rect> also, const LaidGeometry* laid) {
   Foreground out{std::move(shapes), std::move(routes)};
   raise_anchored(out, drawing);
-  const DrawnWires wires = drawn_wires(drawing);
+  NearWires near(drawing, laid);
   const doc::Document& document = drawing.read().doc;
   for (const ShapeId id : out.shapes)
-    if (const auto found = drawing.shape(id)) raise_disturbed(out.routes, found->gui_rect(), wires, document);
-  for (const geom::Rect& rect : also) raise_disturbed(out.routes, rect, wires, document);
+    if (const auto found = drawing.shape(id)) raise_disturbed(out.routes, found->gui_rect(), near, document);
+  for (const geom::Rect& rect : also) raise_disturbed(out.routes, rect, near, document);
   return out;
 }
 
 void Foreground::also_disturbed_by(const geom::Rect& rect, const ScopeView& drawing) {
-  raise_disturbed(routes, rect, drawn_wires(drawing), drawing.read().doc);
+  NearWires every(drawing, nullptr);
+  raise_disturbed(routes, rect, every, drawing.read().doc);
 }
 
 bool Foreground::anchored_to_a_raised_shape(doc::RouteId id, const ScopeView& drawing) const {

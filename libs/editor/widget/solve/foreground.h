@@ -20,6 +20,7 @@
 namespace quernel::editor::widget {
 
 struct ScopeView;
+struct LaidGeometry;
 
 // How far from a rectangle's side lines, in cells, a wire running along it
 // is still disturbed.
@@ -37,16 +38,18 @@ struct Foreground {
   // document lacks), a route op-code its route whatever its scope; other
   // op-codes raise nothing. Then closed over the wires as `derive` does,
   // with the wires the `vacated` rectangles disturb added as
-  // `also_disturbed_by` adds them.
+  // `also_disturbed_by` adds them. Given what the drawing's geometry was
+  // laid for, the wires near each rectangle are found through its sites,
+  // not by measuring every wire of the scope (the same foreground).
   static Foreground written(std::span<const doc::OpCodes> ops, const ScopeView& drawing,
-                            std::span<const geom::Rect> vacated = {});
+                            std::span<const geom::Rect> vacated = {}, const LaidGeometry* laid = nullptr);
 
   // The raised shapes with the raised routes widened by every scope wire
   // with an end on a raised shape, then by every wire the rectangle of a
   // raised shape disturbs (shapes in set order), then by every wire one of
   // the `also` rectangles disturbs. The wires are measured once for all.
   static Foreground derive(std::set<shape::ShapeId> shapes, std::set<doc::RouteId> routes, const ScopeView& drawing,
-                           std::span<const geom::Rect> also = {});
+                           std::span<const geom::Rect> also = {}, const LaidGeometry* laid = nullptr);
 
   // Raises every scope wire the world rectangle disturbs; the rectangle
   // need not be any shape's (a vacated place, a destination).

@@ -26,7 +26,7 @@ void ride_on(doc::DocView view, const BlockPath& scopes, presentation::Presentat
   const ScopeView drawing{.document = view.doc, .index = view.index, .scopes = scopes, .presentation = own, .gesture = idle};
   std::vector<edit::SolvedRoute> solved;
   if (trigger) {
-    solved = solve_for_commit(drawing, Foreground::written(trigger->ops, drawing, trigger->vacated),
+    solved = solve_for_commit(drawing, Foreground::written(trigger->ops, drawing, trigger->vacated, laid ? &*laid : nullptr),
                               laid ? &*laid : nullptr);
   } else {
     solved = solve_for_commit(drawing, nullptr);
