@@ -57,8 +57,12 @@ bool any_edge_blocked(const presentation::RouteGeometry& g, const Router& router
 template <class Router>
 bool still_fits(const presentation::RouteGeometry& g, const AnchoredRoute& a, const Router& router, bool ripped,
                 const Obstacles& obstacles) {
-  return same_anchors(g, a) && !any_edge_blocked(g, router) && !ripped &&
-         lays_without_router(drawn_corners(g), obstacles);
+  if (!same_anchors(g, a) || any_edge_blocked(g, router) || ripped) return false;
+  // Asked of every wire of a scope when a base is made: the corners land
+  // in the thread's list, not a new one each.
+  thread_local std::vector<router::Point> corners;
+  drawn_corners(g, corners);
+  return lays_without_router(corners, obstacles);
 }
 
 // What a solve does with each wire it solves: kept with these corners
