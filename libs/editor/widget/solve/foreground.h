@@ -48,6 +48,10 @@ struct Foreground {
   // with an end on a raised shape, then by every wire the rectangle of a
   // raised shape disturbs (shapes in set order), then by every wire one of
   // the `also` rectangles disturbs. The wires are measured once for all.
+  // `laid`, when given, is what the drawing's geometry was laid for, and
+  // every wire whose record the drawing's document changes since is among
+  // the raised routes (as `written` raises them): the wires near each
+  // rectangle are then found through its sites.
   static Foreground derive(std::set<shape::ShapeId> shapes, std::set<doc::RouteId> routes, const ScopeView& drawing,
                            std::span<const geom::Rect> also = {}, const LaidGeometry* laid = nullptr);
 
