@@ -65,12 +65,12 @@ TEST(Foreground, CellRectangleOfAWorldRectangle) {
 }
 
 // Blocks 1 and 2 (60 px squares at (0, 0) and (360, 0)) joined by wire 5,
-// block 3 below them at (150, 300).
-doc::Document three_blocks() {
+// block 3 below them at (150, 300), or at another cell row.
+doc::Document three_blocks(std::int32_t third_row = 20) {
   return DocBuilder()
       .block(1, 0, cells(0, 0, 4, 4))
       .block(2, 0, cells(24, 0, 4, 4))
-      .block(3, 0, cells(10, 20, 4, 4))
+      .block(3, 0, cells(10, third_row, 4, 4))
       .pin(10, 1, {doc::PinSide::East, 0})
       .pin(11, 2, {doc::PinSide::West, 0})
       .route(5, 0, 10, 11)
@@ -94,14 +94,7 @@ TEST(Foreground, MovingOntoAWireRaisesIt) {
 // laid) among them.
 TEST(Foreground, SitesOfTheLaidGeometryFindWhatAWalkFinds) {
   // Block 3 stands tiles away from the wire as laid.
-  View v(DocBuilder()
-             .block(1, 0, cells(0, 0, 4, 4))
-             .block(2, 0, cells(24, 0, 4, 4))
-             .block(3, 0, cells(10, 60, 4, 4))
-             .pin(10, 1, {doc::PinSide::East, 0})
-             .pin(11, 2, {doc::PinSide::West, 0})
-             .route(5, 0, 10, 11)
-             .build());
+  View v(three_blocks(60));
   const doc::RouteId five{5};
   v.draw(5, {{5, 2}, {23, 2}});
   presentation::Presentation::Sites sites;
