@@ -34,6 +34,13 @@ class ClosedRouter {
   // where the lattice's costs far exceed its cells.
   LegPath route_far_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir);
 
+  // Leaves the search's scratch to the thread's next searches, for a router
+  // kept idle; its next search takes scratch as a new router's does.
+  void leave_search_scratch() { search_.leave_scratch(); }
+  // Trades searches with `other`, scratch and all: a router whose legs
+  // alternate with another's searches lends it its own scratch.
+  void trade_search(LegSearch& other) { std::swap(search_, other); }
+
   // Adds `cost` to every lattice edge along the axis-parallel segment, walking
   // from the first end towards the second. Nothing happens when an end is not
   // a node or the segment has no length; the walk stops where the line ends.

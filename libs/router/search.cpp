@@ -43,12 +43,29 @@ void LegSearch::drop_kept_scratch() {
   if (std::vector<Scratch>* kept = kept_scratch()) std::vector<Scratch>().swap(*kept);
 }
 
-LegSearch::~LegSearch() {
-  std::vector<Scratch>* kept_list = nodes_.empty() ? nullptr : kept_scratch();
+LegSearch::Scratch LegSearch::take_out() {
+  Scratch out{std::move(nodes_), pass_, std::move(stack_), std::move(queue_), std::move(units_),
+              std::move(reversals_), std::move(taken_)};
+  nodes_ = {};
+  pass_ = 0;
+  return out;
+}
+
+void LegSearch::put_in(Scratch&& scratch) {
+  nodes_ = std::move(scratch.nodes);
+  pass_ = scratch.pass;
+  stack_ = std::move(scratch.stack);
+  queue_ = std::move(scratch.queue);
+  units_ = std::move(scratch.units);
+  reversals_ = std::move(scratch.reversals);
+  taken_ = std::move(scratch.taken);
+}
+
+void LegSearch::keep(Scratch&& scratch) {
+  std::vector<Scratch>* kept_list = scratch.nodes.empty() ? nullptr : kept_scratch();
   if (kept_list == nullptr) return;
   std::vector<Scratch>& kept = *kept_list;
-  kept.push_back(Scratch{std::move(nodes_), pass_, std::move(stack_), std::move(queue_), std::move(units_),
-                         std::move(reversals_), std::move(taken_)});
+  kept.push_back(std::move(scratch));
   if (kept.size() > KEPT_SCRATCH) {
     // The smallest goes: it serves the fewest lattices.
     const auto smallest = std::min_element(kept.begin(), kept.end(), [](const Scratch& a, const Scratch& b) {
@@ -58,26 +75,34 @@ LegSearch::~LegSearch() {
   }
 }
 
+LegSearch::~LegSearch() {
+  if (!nodes_.empty()) keep(take_out());
+}
+
+void LegSearch::leave_scratch() {
+  if (!nodes_.empty()) keep(take_out());
+  *this = LegSearch{};
+}
+
 void LegSearch::reserve_nodes(std::size_t node_count) {
   if (nodes_.size() >= node_count) return;
-  if (std::vector<Scratch>* kept_list = nodes_.empty() ? kept_scratch() : nullptr; kept_list && !kept_list->empty()) {
+  if (std::vector<Scratch>* kept_list = kept_scratch(); kept_list && !kept_list->empty()) {
     std::vector<Scratch>& kept = *kept_list;
-    // The smallest that is large enough, else the largest, grown below.
+    // The smallest that is large enough, else the largest, grown below;
+    // taken where it holds more than this search's own, which is kept.
     const auto serves_better = [&](const Scratch& a, const Scratch& b) {
       const bool a_fits = a.nodes.size() >= node_count;
       if (a_fits != (b.nodes.size() >= node_count)) return a_fits;
       return a_fits ? a.nodes.size() < b.nodes.size() : a.nodes.size() > b.nodes.size();
     };
     const auto pick = std::min_element(kept.begin(), kept.end(), serves_better);
-    nodes_ = std::move(pick->nodes);
-    pass_ = pick->pass;
-    stack_ = std::move(pick->stack);
-    queue_ = std::move(pick->queue);
-    units_ = std::move(pick->units);
-    reversals_ = std::move(pick->reversals);
-    taken_ = std::move(pick->taken);
-    kept.erase(pick);
-    if (nodes_.size() >= node_count) return;
+    if (pick->nodes.size() > nodes_.size()) {
+      Scratch taken = std::move(*pick);
+      kept.erase(pick);
+      keep(take_out());
+      put_in(std::move(taken));
+      if (nodes_.size() >= node_count) return;
+    }
   }
   // Fresh scratch is untouched (pass 0) at every node, as every node is
   // after a restart of the stamps: begin_pass never hands out 0, so the old

@@ -64,6 +64,9 @@ class LegSearch {
   LegSearch& operator=(LegSearch&&) noexcept = default;
   // Leaves the scratch to the next search on this thread.
   ~LegSearch();
+  // The same now: a search kept idle (in a router a thread keeps) lends
+  // its memory to the searches until it searches again.
+  void leave_scratch();
 
   // None when the goal cannot be reached, or when told to stop.
   std::optional<FoundPath> run(const LatticeGraph& graph, std::uint32_t start, Direction dir,
@@ -105,8 +108,13 @@ class LegSearch {
   // This thread's kept scratch; null once the thread has destroyed it.
   static std::vector<Scratch>* kept_scratch();
   // Scratch for at least `node_count` nodes, taken over from an earlier
-  // search where one is kept.
+  // search where one is kept (this search's own kept in its place).
   void reserve_nodes(std::size_t node_count);
+  // This search's scratch, leaving it none; and scratch put in its place.
+  Scratch take_out();
+  void put_in(Scratch&& scratch);
+  // Keeps scratch on the thread's list, which holds the largest few.
+  static void keep(Scratch&& scratch);
 
   void begin_pass();
   // The node's scratch, made current for this pass.

@@ -239,9 +239,11 @@ TEST(RouterLegSearch, BoundNeverChangesThePath) {
 
 // Scratch left by earlier searches, on lattices larger or smaller, never
 // changes a result: a search kept across lattices, one made per lattice
-// (which takes over what the searches of the last one left), a copy of the
-// first taken halfway through a lattice's queries and one over fresh
-// scratch find the same paths with the same work.
+// (which takes over what the searches of the last one left), one that
+// leaves its scratch to the others after every query (as a router kept
+// idle does), a copy of the first taken halfway through a lattice's
+// queries and one over fresh scratch find the same paths with the same
+// work.
 TEST(RouterLegSearch, KeptScratchNeverChangesAResult) {
   // Lattices larger and smaller in turn, each met twice in a row with the
   // same queries, so that stale marks lie right where the searches go.
@@ -254,6 +256,7 @@ TEST(RouterLegSearch, KeptScratchNeverChangesAResult) {
     }
   };
   LegSearch across;
+  LegSearch leaving;
   for (const int which : {0, 0, 1, 2, 2, 3, 1, 1}) {
     ClosedRouter router = lattice(which).build_closed();
     const LatticeGraph& g = router.lattice().graph;
@@ -273,6 +276,9 @@ TEST(RouterLegSearch, KeptScratchNeverChangesAResult) {
       const TravelBound* steer = q % 3 == 0 ? nullptr : &bound;
       const std::optional<FoundPath> a = across.run(g, from, dir, to, steer);
       const std::optional<FoundPath> t = taken_over.run(g, from, dir, to, steer);
+      const std::optional<FoundPath> l = leaving.run(g, from, dir, to, steer);
+      const std::size_t leaving_reached = leaving.states_reached();
+      leaving.leave_scratch();
       if (!fresh) {
         // Taken over above; what the last lattice's searches left beside it goes.
         LegSearch::drop_kept_scratch();
@@ -284,13 +290,15 @@ TEST(RouterLegSearch, KeptScratchNeverChangesAResult) {
       ASSERT_EQ(a.has_value(), f.has_value()) << where;
       ASSERT_EQ(t.has_value(), f.has_value()) << where;
       ASSERT_EQ(c.has_value(), f.has_value()) << where;
+      ASSERT_EQ(l.has_value(), f.has_value()) << where;
+      EXPECT_EQ(leaving_reached, fresh->states_reached()) << where;
       EXPECT_EQ(across.states_reached(), fresh->states_reached()) << where;
       EXPECT_EQ(taken_over.states_reached(), fresh->states_reached()) << where;
       if (copied) {
         EXPECT_EQ(copied->states_reached(), fresh->states_reached()) << where;
       }
       if (!f) continue;
-      for (const FoundPath* found : {&*a, &*t, &*c}) {
+      for (const FoundPath* found : {&*a, &*t, &*c, &*l}) {
         EXPECT_EQ(found->nodes, f->nodes) << where;
         EXPECT_EQ(found->arrival, f->arrival) << where;
         EXPECT_EQ(found->cost, f->cost) << where;

@@ -53,7 +53,10 @@ void WindowRouter::drop_kept() {
 }
 
 WindowRouter::~WindowRouter() {
-  if (std::optional<ClosedRouter>* kept = kept_whole(); kept != nullptr && whole_) *kept = std::move(whole_);
+  if (std::optional<ClosedRouter>* kept = kept_whole(); kept != nullptr && whole_) {
+    whole_->leave_search_scratch();
+    *kept = std::move(whole_);
+  }
 }
 
 void WindowRouter::return_inputs(RouterNGBuilder& to) && {
@@ -398,12 +401,26 @@ void WindowRouter::reached(void* router, std::uint32_t node) {
 }
 
 LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir) {
-  if (!windows_serve_) return whole().route_leg(xa, ya, xb, yb, dir);
+  // The whole lattice searches with the windows' scratch, which its legs
+  // take turns with: one thread's scratch, reached in part, serves both.
+  const auto lent = [&](auto&& route) {
+    ClosedRouter& w = whole();
+    w.trade_search(search_);
+    struct Back {
+      ClosedRouter& w;
+      LegSearch& search;
+      ~Back() { w.trade_search(search); }
+    } back{w, search_};
+    return route(w);
+  };
+  if (!windows_serve_) return lent([&](ClosedRouter& w) { return w.route_leg(xa, ya, xb, yb, dir); });
   const std::int64_t cells = std::llabs(std::int64_t{xb} - xa) + std::llabs(std::int64_t{yb} - ya);
   // The whole lattice answers a leg as long as the widest margin better
   // when handed the costs to its goal first.
   const auto on_whole = [&] {
-    return cells >= MARGINS.back() ? whole().route_far_leg(xa, ya, xb, yb, dir) : whole().route_leg(xa, ya, xb, yb, dir);
+    return lent([&](ClosedRouter& w) {
+      return cells >= MARGINS.back() ? w.route_far_leg(xa, ya, xb, yb, dir) : w.route_leg(xa, ya, xb, yb, dir);
+    });
   };
   if (base_->needs_whole(point(xa, ya), point(xb, yb))) return on_whole();
   for (const std::int64_t margin : MARGINS) {

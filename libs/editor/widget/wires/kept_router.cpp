@@ -38,7 +38,11 @@ KeptRouter::KeptRouter(router::RouterNGBuilder&& inputs) {
 }
 
 KeptRouter::~KeptRouter() {
-  if (std::optional<router::ClosedRouter>* kept = thread_router(); kept != nullptr && router_) *kept = std::move(router_);
+  if (std::optional<router::ClosedRouter>* kept = thread_router(); kept != nullptr && router_) {
+    // Kept idle, its search's scratch serves the thread's window searches.
+    router_->leave_search_scratch();
+    *kept = std::move(router_);
+  }
 }
 
 }  // namespace quernel::editor::widget
