@@ -47,6 +47,10 @@ bool whole_lattice_seldom(std::span<const Block> blocks) {
   return whole_lattice_seldom(std::int64_t{extent.x1} - extent.x0 + 1, std::int64_t{extent.y1} - extent.y0 + 1);
 }
 
+void keep_idle(ClosedRouter& whole) {
+  if (!whole_lattice_seldom(whole.lattice().blocks)) whole.leave_search_scratch();
+}
+
 void WindowRouter::drop_kept() {
   if (std::array<LineSeeds, 2>* kept = kept_lines()) *kept = {};
   if (std::optional<ClosedRouter>* kept = kept_whole()) kept->reset();
@@ -54,7 +58,7 @@ void WindowRouter::drop_kept() {
 
 WindowRouter::~WindowRouter() {
   if (std::optional<ClosedRouter>* kept = kept_whole(); kept != nullptr && whole_) {
-    whole_->leave_search_scratch();
+    keep_idle(*whole_);
     *kept = std::move(whole_);
   }
 }

@@ -53,6 +53,12 @@ bool whole_lattice_seldom(std::int64_t width, std::int64_t height);
 // The same for the lattice these blocks span; false for none.
 bool whole_lattice_seldom(std::span<const Block> blocks);
 
+// Readies a whole lattice to be kept idle on its thread: where windows
+// seldom need one, it keeps its search's scratch, given up with it; else
+// it leaves the scratch to the windows' searches, and takes it back (or
+// borrows theirs) when it searches again.
+void keep_idle(ClosedRouter& whole);
+
 class WindowRouter {
  public:
   // Takes the builder's lists: the router then answers as `build_closed`

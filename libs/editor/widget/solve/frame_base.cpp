@@ -22,7 +22,6 @@
 #include "router/bucket_order.h"
 #include "router/cost.h"
 #include "router/point_order.h"
-#include "router/search.h"
 #include "router/window_router.h"
 
 namespace quernel::editor::widget {
@@ -292,14 +291,10 @@ std::shared_ptr<FrameBase> make_base(const ScopeView& view, const doc::Document&
   }
   b.first_listed.push_back(static_cast<std::uint32_t>(next_anchor));
   // Where solves on the base seldom need the thread's whole lattice (kept
-  // from the last whole-scope solve, the opening's lay say) and the scratch
-  // of its searches, the base would only take fresh pages beside them:
-  // their memory serves the base instead, and the rare solve that needs a
-  // whole lattice builds one.
-  if (router::whole_lattice_seldom(rects)) {
-    KeptRouter::drop_kept();
-    router::LegSearch::drop_kept_scratch();
-  }
+  // from the last whole-scope solve, the opening's lay say), the base would
+  // only take fresh pages beside it: its memory serves the base instead,
+  // and the rare solve that needs a whole lattice builds one.
+  if (router::whole_lattice_seldom(rects)) KeptRouter::drop_kept();
   b.obstacles = std::make_shared<const Obstacles>(std::move(rects));
   // The base seeds the shapes' moat rings itself, as a window asks a line.
   b.lattice = std::make_shared<router::LatticeBase>(std::move(inputs), b.shapes.size());

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/thread_kept.h"
+#include "router/window_router.h"
 
 namespace quernel::editor::widget {
 
@@ -39,8 +40,7 @@ KeptRouter::KeptRouter(router::RouterNGBuilder&& inputs) {
 
 KeptRouter::~KeptRouter() {
   if (std::optional<router::ClosedRouter>* kept = thread_router(); kept != nullptr && router_) {
-    // Kept idle, its search's scratch serves the thread's window searches.
-    router_->leave_search_scratch();
+    router::keep_idle(*router_);
     *kept = std::move(router_);
   }
 }
