@@ -47,8 +47,10 @@ bool whole_lattice_seldom(std::span<const Block> blocks) {
   return whole_lattice_seldom(std::int64_t{extent.x1} - extent.x0 + 1, std::int64_t{extent.y1} - extent.y0 + 1);
 }
 
+bool shares_search_scratch(const ClosedRouter& whole) { return !whole_lattice_seldom(whole.lattice().blocks); }
+
 void keep_idle(ClosedRouter& whole) {
-  if (!whole_lattice_seldom(whole.lattice().blocks)) whole.leave_search_scratch();
+  if (shares_search_scratch(whole)) whole.leave_search_scratch();
 }
 
 void WindowRouter::drop_kept() {
@@ -405,10 +407,12 @@ void WindowRouter::reached(void* router, std::uint32_t node) {
 }
 
 LegPath WindowRouter::route_leg(std::int32_t xa, std::int32_t ya, std::int32_t xb, std::int32_t yb, Direction dir) {
-  // The whole lattice searches with the windows' scratch, which its legs
-  // take turns with: one thread's scratch, reached in part, serves both.
+  // Where it shares its scratch, the whole lattice searches with the
+  // windows', which its legs take turns with: one thread's scratch,
+  // reached in part, serves both.
   const auto lent = [&](auto&& route) {
     ClosedRouter& w = whole();
+    if (!whole_shares_) return route(w);
     w.trade_search(search_);
     struct Back {
       ClosedRouter& w;
@@ -546,6 +550,7 @@ ClosedRouter& WindowRouter::whole() {
     } else {
       whole_.emplace(std::move(inputs).build_closed());
     }
+    whole_shares_ = shares_search_scratch(*whole_);
     // Laid as the searches reach their lines: of a sheet's drawn wires,
     // the few near the legs searched are ever laid.
     for (const std::vector<LatticeBase::Weight>* list : {&base_->weights(), &base_->replacements()}) {

@@ -53,10 +53,13 @@ bool whole_lattice_seldom(std::int64_t width, std::int64_t height);
 // The same for the lattice these blocks span; false for none.
 bool whole_lattice_seldom(std::span<const Block> blocks);
 
-// Readies a whole lattice to be kept idle on its thread: where windows
-// seldom need one, it keeps its search's scratch, given up with it; else
-// it leaves the scratch to the windows' searches, and takes it back (or
-// borrows theirs) when it searches again.
+// Whether a whole lattice shares its search's scratch with the windows'
+// searches on its thread: where windows often need it. Elsewhere it keeps
+// its own, given up with it.
+bool shares_search_scratch(const ClosedRouter& whole);
+// Readies a whole lattice to be kept idle on its thread: one that shares
+// its search's scratch leaves it to the windows' searches, and takes it
+// back (or borrows theirs) when it searches again.
 void keep_idle(ClosedRouter& whole);
 
 class WindowRouter {
@@ -227,6 +230,7 @@ class WindowRouter {
   std::size_t window_legs_ = 0;
 
   std::optional<ClosedRouter> whole_;
+  bool whole_shares_ = false;  // it searches with `search_`'s scratch (`shares_search_scratch`)
   bool handed_on_ = false;  // the lists went to the whole lattice
   bool whole_foreseen_ = false;
 };
