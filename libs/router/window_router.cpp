@@ -301,15 +301,28 @@ void WindowRouter::build_window(Box box) {
     on_line_[ax].resize((ax == ROWS ? rows_ : cols_).line_count());
     for (std::vector<std::uint32_t>& nodes : on_line_[ax]) nodes.clear();
   }
+  // Nodes come by x, then y: each line's list comes out ascending along it,
+  // a column's nodes are neighbours, and within one the rows are found
+  // walking on from the last node's.
+  std::size_t c = cols_.line_count();
+  std::size_t r = 0;
+  bool new_column = true;
   for (std::uint32_t n = 0; n < count; ++n) {
     const Point p = graph_.points[n];
+    if (n == 0 || p.x != graph_.points[n - 1].x) new_column = true;
     if (!box.holds(p)) continue;
     bool inner = true;
     for (const std::uint32_t next : graph_.nodes[n].next) inner = inner && (next == NO_NODE || box.holds(graph_.points[next]));
     inner_[n] = inner ? 1 : 0;
-    // Nodes come by x, then y: each line's list comes out ascending along it.
-    if (const std::size_t r = rows_.find(p.y.value); r < rows_.line_count()) on_line_[ROWS][r].push_back(n);
-    if (const std::size_t c = cols_.find(p.x.value); c < cols_.line_count()) on_line_[COLS][c].push_back(n);
+    if (new_column) {
+      c = cols_.find(p.x.value);
+      r = first_line_from(rows_.coords, p.y.value);
+      new_column = false;
+    } else {
+      r = next_line_from(rows_.coords, r, p.y.value);
+    }
+    if (r < rows_.line_count() && rows_.coords[r] == p.y.value) on_line_[ROWS][r].push_back(n);
+    if (c < cols_.line_count()) on_line_[COLS][c].push_back(n);
   }
   if (segments_.size() - filed_count_ > std::max<std::size_t>(1024, filed_count_ / 8)) file_segments();
   for (const std::size_t ax : {ROWS, COLS}) {
@@ -370,7 +383,17 @@ void WindowRouter::lay(const Segment& s) {
   const ChannelLines& lines = horizontal ? rows_ : cols_;
   const std::size_t r = lines.find(line);
   if (r == lines.line_count()) return;
-  if (!is_node(s.a) || !is_node(s.b)) return;
+  const std::vector<std::uint32_t>& nodes = on_line_[ax][r];
+  const auto along = [&](std::uint32_t n) { return horizontal ? graph_.points[n].x.value : graph_.points[n].y.value; };
+  // An end in the box is a node where the window has one: the window holds
+  // every piece through a point of the box, and so the same nodes there.
+  const auto node = [&](Point p) {
+    if (!windows_serve_ || !box_.holds(p)) return is_node(p);
+    const std::int32_t v = horizontal ? p.x.value : p.y.value;
+    const auto at = std::lower_bound(nodes.begin(), nodes.end(), v, [&](std::uint32_t k, std::int32_t x) { return along(k) < x; });
+    return at != nodes.end() && along(*at) == v;
+  };
+  if (!node(s.a) || !node(s.b)) return;
   // The whole line: the run may start outside the box.
   const std::span<const ChannelSpan> run = pieces_at(!horizontal, line);
   std::int64_t lo = 0;
@@ -392,8 +415,6 @@ void WindowRouter::lay(const Segment& s) {
     hi = from;
   }
   const Direction d = horizontal ? Direction::Right : Direction::Down;
-  const std::vector<std::uint32_t>& nodes = on_line_[ax][r];
-  const auto along = [&](std::uint32_t n) { return horizontal ? graph_.points[n].x.value : graph_.points[n].y.value; };
   auto n = std::lower_bound(nodes.begin(), nodes.end(), lo, [&](std::uint32_t k, std::int64_t v) { return along(k) < v; });
   for (; n != nodes.end() && n + 1 != nodes.end() && along(*(n + 1)) <= hi; ++n) {
     QUERNEL_DEBUG_ASSERT(graph_.neighbour(*n, d) == *(n + 1), "a run's nodes in the box are joined");
