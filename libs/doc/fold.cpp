@@ -79,14 +79,30 @@ class Fold {
     auto& records = content_.records<K>();
     auto& owned = std::get<Owned<K>>(owned_);
     auto& run = std::get<Run<K>>(runs_);
-    // A create that goes on an ascending run waits in it; anything else of
-    // the kind sees the map with the run filed first.
-    if (const auto* create = std::get_if<typename Crud::Create>(&op.crud.action);
-        create != nullptr && (run.empty() || run.back().first < op.id)) {
+    // A create, or the first patch of a record, that goes on an ascending
+    // run waits in it (the map holds no id of the run at or above this one);
+    // anything else of the kind sees the map with the run filed first.
+    const bool goes_on = run.empty() || run.back().first < op.id;
+    if (const auto* create = std::get_if<typename Crud::Create>(&op.crud.action); create != nullptr && goes_on) {
       if (records.contains(op.id)) return invalid_id(op.id);
       // The commit's own record, filed as it is: it is never changed, and a
       // later patch in this commit copies it first.
       run.emplace_back(op.id, create->record);
+      return std::nullopt;
+    }
+    if (const auto* update = std::get_if<typename Crud::Update>(&op.crud.action); update != nullptr && goes_on) {
+      record_t<K>*& mine = owned[op.id];
+      if (mine == nullptr) {
+        const auto* shared = records.get(op.id);
+        if (shared == nullptr) {
+          owned.erase(op.id);
+          return invalid_id(op.id);
+        }
+        auto copy = std::make_shared<record_t<K>>(**shared);
+        mine = copy.get();
+        run.emplace_back(op.id, std::move(copy));
+      }
+      doc::apply(*mine, update->patch);
       return std::nullopt;
     }
     file_run<K>();

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "doc/document.h"
 #include "doc/unsupported_version.h"
 
@@ -351,6 +357,65 @@ TEST(Fold, CopiesOnlyThePatchedRecordsAndLeavesTheSourceAlone) {
   ASSERT_TRUE(third.has_value());
   EXPECT_TRUE(next->block(BlockId{2})->locked);
   EXPECT_FALSE(third->block(BlockId{2})->locked);
+}
+
+// Creates and first patches that ascend wait in a run filed at once; a
+// fold of random runs, with ids going back, patched twice, deleted, made
+// again and missing, answers as the op-codes applied one by one, leaves its
+// source alone and shares every record it did not touch.
+TEST(Fold, RunsOfCreatesAndPatchesAnswerAsOneByOne) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 200; ++round) {
+    Content c;
+    std::map<std::uint32_t, Text> model;
+    for (std::uint32_t id = 1; id <= 40; id += 1 + rng() % 3) {
+      Text t;
+      t.text = std::to_string(id);
+      c.put(TextId{id}, t);
+      model[id] = t;
+    }
+    const Document doc(std::move(c));
+    std::vector<OpCodes> ops;
+    bool refused = false;
+    std::uint32_t id = 1 + rng() % 10;
+    const int count = 1 + static_cast<int>(rng() % 60);
+    for (int k = 0; k < count; ++k) {
+      // Mostly on upwards, now and then the same id again or back down.
+      const std::uint32_t step = rng() % 8;
+      id = step == 0 ? id : step == 1 ? 1 + rng() % 45 : id + 1 + rng() % 3;
+      const std::string text = "r" + std::to_string(round) + "k" + std::to_string(k);
+      switch (rng() % 4) {
+        case 0:
+          ops.push_back(op::create(TextId{id}, Text{.text = text}));
+          refused = refused || model.contains(id);
+          model[id] = Text{.text = text};
+          break;
+        case 1:
+          ops.push_back(op::remove(TextId{id}));
+          refused = refused || model.erase(id) == 0;
+          break;
+        default:
+          ops.push_back(op::update(TextId{id}, TextUpdate::Text{text}));
+          refused = refused || !model.contains(id);
+          if (model.contains(id)) model[id].text = text;
+      }
+      if (refused) break;
+    }
+    const auto next = doc.try_apply(commit_of(ops));
+    ASSERT_EQ(next.has_value(), !refused) << "round " << round;
+    if (!next) continue;
+    std::map<std::uint32_t, Text> folded;
+    for (const auto& [key, text] : next->content().texts) folded[key.value] = *text;
+    ASSERT_EQ(folded, model) << "round " << round;
+    for (const auto& [key, text] : doc.content().texts) {
+      EXPECT_EQ(text->text, std::to_string(key.value)) << "the source is untouched, round " << round;
+      const bool touched = std::ranges::any_of(ops, [&](const OpCodes& op) {
+        const auto* t = std::get_if<OpCodes::Text>(&op.op);
+        return t != nullptr && t->id == key;
+      });
+      if (!touched) EXPECT_EQ(next->text(key), text.get()) << "shared, round " << round;
+    }
+  }
 }
 
 TEST(FoldError, DisplayAndDiagnosticTexts) {
