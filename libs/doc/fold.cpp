@@ -80,8 +80,9 @@ class Fold {
     auto& owned = std::get<Owned<K>>(owned_);
     auto& run = std::get<Run<K>>(runs_);
     // A create, or the first patch of a record, that goes on an ascending
-    // run waits in it (the map holds no id of the run at or above this one);
-    // anything else of the kind sees the map with the run filed first.
+    // run waits in it (the map holds no id of the run at or above this one),
+    // and later patches write that copy where it waits; anything else of
+    // the kind sees the map with the run filed first.
     const bool goes_on = run.empty() || run.back().first < op.id;
     if (const auto* create = std::get_if<typename Crud::Create>(&op.crud.action); create != nullptr && goes_on) {
       if (records.contains(op.id)) return invalid_id(op.id);
@@ -90,54 +91,46 @@ class Fold {
       run.emplace_back(op.id, create->record);
       return std::nullopt;
     }
-    if (const auto* update = std::get_if<typename Crud::Update>(&op.crud.action); update != nullptr && goes_on) {
-      record_t<K>*& mine = owned[op.id];
-      if (mine == nullptr) {
-        const auto* shared = records.get(op.id);
-        if (shared == nullptr) {
-          owned.erase(op.id);
-          return invalid_id(op.id);
-        }
-        auto copy = std::make_shared<record_t<K>>(**shared);
-        mine = copy.get();
-        run.emplace_back(op.id, std::move(copy));
-      }
+    // A patch writes the fold's own copy of the record.
+    if (const auto* update = std::get_if<typename Crud::Update>(&op.crud.action)) {
+      record_t<K>* mine = own<K>(op.id, goes_on);
+      if (mine == nullptr) return invalid_id(op.id);
       doc::apply(*mine, update->patch);
       return std::nullopt;
     }
     file_run<K>();
-    return std::visit(
-        Overloaded{
-            [&](const typename Crud::Create& create) -> MaybeError {
-              if (records.contains(op.id)) return invalid_id(op.id);
-              records.set(op.id, create.record);
-              return std::nullopt;
-            },
-            [&](const typename Crud::Update& update) -> MaybeError {
-              const auto* shared = records.get(op.id);
-              if (shared == nullptr) return invalid_id(op.id);
-              record_t<K>*& mine = owned[op.id];
-              if (mine == nullptr) {
-                // Still shared with earlier documents: patch a private copy.
-                auto copy = std::make_shared<record_t<K>>(**shared);
-                mine = copy.get();
-                records.set(op.id, std::move(copy));
-              }
-              doc::apply(*mine, update.patch);
-              return std::nullopt;
-            },
-            [&](const typename Crud::Delete&) -> MaybeError {
-              if (!records.erase(op.id)) return invalid_id(op.id);
-              owned.erase(op.id);
-              if constexpr (std::is_same_v<K, PinKind>) deleted_pins_.push_back(op.id);
-              return std::nullopt;
-            },
-        },
-        op.crud.action);
+    if (const auto* create = std::get_if<typename Crud::Create>(&op.crud.action)) {
+      if (records.contains(op.id)) return invalid_id(op.id);
+      records.set(op.id, create->record);
+      return std::nullopt;
+    }
+    if (!records.erase(op.id)) return invalid_id(op.id);
+    owned.erase(op.id);
+    if constexpr (std::is_same_v<K, PinKind>) deleted_pins_.push_back(op.id);
+    return std::nullopt;
   }
 
-  // Files the waiting creates of one kind: a long run into an empty map is
-  // built in linear time rather than inserted one path at a time.
+  // The fold's own copy of a record, which every patch of the commit writes
+  // in place: made at the first patch from the record as it stands (still
+  // shared with earlier documents), waiting on the run with the creates
+  // (filed first where the id does not go on it). Null where no such
+  // record is held.
+  template <EntityKind K>
+  record_t<K>* own(Id<K> id, bool goes_on) {
+    auto& owned = std::get<Owned<K>>(owned_);
+    if (const auto it = owned.find(id); it != owned.end()) return it->second;
+    if (!goes_on) file_run<K>();
+    const auto* shared = content_.records<K>().get(id);
+    if (shared == nullptr) return nullptr;
+    auto copy = std::make_shared<record_t<K>>(**shared);
+    record_t<K>* mine = copy.get();
+    owned.emplace(id, mine);
+    std::get<Run<K>>(runs_).emplace_back(id, std::move(copy));
+    return mine;
+  }
+
+  // Files the waiting records of one kind: a long run is built in linear
+  // time rather than inserted one path at a time.
   template <EntityKind K>
   void file_run() {
     auto& run = std::get<Run<K>>(runs_);
@@ -151,7 +144,8 @@ class Fold {
   // Records copied by this fold: nobody else holds them yet, so later
   // patches in the same commit write them in place.
   PerKind<Owned> owned_;
-  // Creates of each kind in ascending id order not yet filed in the map.
+  // Records of each kind in ascending id order not yet filed in the map:
+  // the creates, and the copies first patched.
   PerKind<Run> runs_;
   std::vector<PinId> deleted_pins_;
 };

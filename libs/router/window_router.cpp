@@ -385,15 +385,20 @@ void WindowRouter::lay(const Segment& s) {
   if (r == lines.line_count()) return;
   const std::vector<std::uint32_t>& nodes = on_line_[ax][r];
   const auto along = [&](std::uint32_t n) { return horizontal ? graph_.points[n].x.value : graph_.points[n].y.value; };
+  // The first of the line's nodes in the box at or past `v` along it; the
+  // run laid below starts at the first end's.
+  const auto place = [&](std::int64_t v) {
+    return std::lower_bound(nodes.begin(), nodes.end(), v, [&](std::uint32_t k, std::int64_t x) { return along(k) < x; });
+  };
+  const auto from_at = place(from);
   // An end in the box is a node where the window has one: the window holds
   // every piece through a point of the box, and so the same nodes there.
-  const auto node = [&](Point p) {
+  const auto node = [&](Point p, std::int32_t v) {
     if (!windows_serve_ || !box_.holds(p)) return is_node(p);
-    const std::int32_t v = horizontal ? p.x.value : p.y.value;
-    const auto at = std::lower_bound(nodes.begin(), nodes.end(), v, [&](std::uint32_t k, std::int32_t x) { return along(k) < x; });
+    const auto at = v == from ? from_at : place(v);
     return at != nodes.end() && along(*at) == v;
   };
-  if (!node(s.a) || !node(s.b)) return;
+  if (!node(s.a, from) || !node(s.b, to)) return;
   // The whole line: the run may start outside the box.
   const std::span<const ChannelSpan> run = pieces_at(!horizontal, line);
   std::int64_t lo = 0;
@@ -415,7 +420,7 @@ void WindowRouter::lay(const Segment& s) {
     hi = from;
   }
   const Direction d = horizontal ? Direction::Right : Direction::Down;
-  auto n = std::lower_bound(nodes.begin(), nodes.end(), lo, [&](std::uint32_t k, std::int64_t v) { return along(k) < v; });
+  auto n = lo == from ? from_at : place(lo);
   for (; n != nodes.end() && n + 1 != nodes.end() && along(*(n + 1)) <= hi; ++n) {
     QUERNEL_DEBUG_ASSERT(graph_.neighbour(*n, d) == *(n + 1), "a run's nodes in the box are joined");
     graph_.raise_weight(*n, d, s.cost);
