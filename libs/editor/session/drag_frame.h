@@ -42,12 +42,12 @@ inline shape::ShapeMode mode_in_drag(std::span<const widget::Move> moves, shape:
 template <class R, class ModeOf>
 void draw_frame_in_modes(const widget::Drawing& drawing, const ModeOf& mode_of, std::size_t in_motion,
                          const render::DrawContext<R>& ctx) {
-  widget::begin_scope_pass(drawing, ctx.renderer, in_motion);
+  const auto blocks = drawing.blocks_layer();
+  widget::begin_scope_pass(drawing, blocks, ctx.renderer, in_motion);
   const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
   shape::DrawableAssets drawable;
   for (const auto& [id, art] : drawing.images_layer()) art.render_ng(mode_of(id), ctx, drawable);
   for (const auto& [id, area] : drawing.areas()) area.render_ng(mode_of(id), ctx);
-  const auto blocks = drawing.blocks_layer();
   for (const auto& [id, block] : blocks) block.render_ng(mode_of(id), ctx);
   const doc::DocView view = drawing.read();
   for (const auto& [id, block] : blocks)

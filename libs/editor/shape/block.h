@@ -194,6 +194,10 @@ struct BlockShape {
   template <class R>
   void render_pins_ng(const presentation::ShapeAccents& accents, const ShapeMode& mode,
                       const render::DrawContext<R>& ctx) const {
+    // A block without pins draws nothing here but a pin drag's guide; most
+    // blocks of a big scope have none, and reading their records again
+    // costs a pass over memory the draw has long left.
+    if (pins.empty() && !mode.as<ShapeMode::PinDragged>()) return;
     const geom::Rect r = rect();
     const auto each_pin = [&](const geom::Rect& at, float shift) {
       for (const BlockPin& p : pins) render::draw_pin(at, *p.pin, shift, render::SideOverride::Own, accents.pin(p.id), ctx);

@@ -66,10 +66,12 @@ inline constexpr std::size_t ROOM_IN_MOTION = 16;
 // holds, and a recording's display list gets room for a few operations a
 // shape, one a wire label and more for the shapes in motion, so that it is
 // not moved as it grows.
+// `blocks` is the drawing's blocks layer, which the pass draws.
 template <class R>
-void begin_scope_pass(const Drawing& drawing, R& renderer, std::size_t in_motion = 0) {
+void begin_scope_pass(const Drawing& drawing, const Layer<shape::BlockShape>& blocks, R& renderer,
+                      std::size_t in_motion = 0) {
   paint::begin_pass(renderer);
-  paint::reserve_ops(renderer, OPS_PER_SHAPE * drawing.scope_shape_count() + drawing.scope_route_label_count() +
+  paint::reserve_ops(renderer, OPS_PER_SHAPE * drawing.scope_shape_count(blocks) + drawing.scope_route_label_count() +
                                    OPS_PER_SHAPE_IN_MOTION * std::max(in_motion, ROOM_IN_MOTION));
 }
 
@@ -88,12 +90,12 @@ void pass(std::string_view name, Pass&& draw) {
 template <class R>
 void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
   using scene_detail::pass;
-  begin_scope_pass(drawing, ctx.renderer);
+  // Read by passes 3, 4, 5 and 9, then 6 and 9.
+  const Layer<shape::BlockShape> blocks = drawing.blocks_layer();
+  Layer<shape::PortShape> ports;
+  begin_scope_pass(drawing, blocks, ctx.renderer);
   const shape::ShapeMode plain;
   const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
-  // Read by passes 3, 4, 5 and 9, then 6 and 9.
-  Layer<shape::BlockShape> blocks;
-  Layer<shape::PortShape> ports;
   // Read by passes 1 and 4.
   shape::DrawableAssets drawable;
 
@@ -104,7 +106,6 @@ void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
     for (const auto& [id, area] : drawing.areas()) area.render_ng(plain, ctx);
   });
   pass("pass_block_bodies", [&] {
-    blocks = drawing.blocks_layer();
     for (const auto& [id, block] : blocks) block.render_ng(plain, ctx);
   });
   pass("pass_icons", [&] {

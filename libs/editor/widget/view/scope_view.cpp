@@ -59,14 +59,12 @@ int candidate_rank(ShapeKind kind) {
 
 const doc::BlockIndex* ScopeView::scope_members() const { return read().index.scope(scope_key()); }
 
-std::size_t ScopeView::scope_shape_count() const {
-  const doc::DocView view = read();
-  const doc::BlockIndex* members = view.index.scope(scope_key());
+std::size_t ScopeView::scope_shape_count(const Layer<shape::BlockShape>& blocks) const {
+  const doc::BlockIndex* members = scope_members();
   if (members == nullptr) return 0;
   std::size_t count = members->images.size() + members->areas.size() + members->children.size() +
                       members->pins.size() + members->routes.size() + members->texts.size();
-  for (const doc::BlockId child : members->children)
-    if (const doc::BlockIndex* inside = view.index.scope(child)) count += inside->pins.size();
+  for (const auto& [id, block] : blocks) count += block.pins.size();
   return count;
 }
 

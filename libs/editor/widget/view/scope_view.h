@@ -192,8 +192,10 @@ struct ScopeView {
   std::optional<router::ChannelSeed> free_slot_seed(geom::Pos2 head) const;
 
   // The shapes the scene of the scope draws: its pictures, areas, child
-  // blocks and their pins, ports, wires and text boxes.
-  std::size_t scope_shape_count() const;
+  // blocks and their pins, ports, wires and text boxes; the pins as the
+  // scope's blocks layer holds them, which a pass has in hand (asking the
+  // index block by block would walk a big scope's memory once more).
+  std::size_t scope_shape_count(const Layer<shape::BlockShape>& blocks) const;
   // The labels of the scope's wires: one text each, drawn with its wire.
   std::size_t scope_route_label_count() const;
 
