@@ -54,19 +54,33 @@ std::optional<Body> body_of(const doc::Document& document, ShapeId id) {
   return std::nullopt;
 }
 
+// f(id, rect) for each child block of the scope, ascending: from the
+// standing blocks where they are the scope's, else from the records.
+template <class F>
+void each_child(const doc::DocView& view, doc::BlockId scope_id, const doc::BlockIndex& scope,
+                const StandingBlocks* standing, F&& f) {
+  if (standing != nullptr && standing->scope == scope_id) {
+    for (const StandingBlock& block : standing->blocks) f(block.id, block.rect);
+    return;
+  }
+  for_each_held(view.doc.content().blocks, scope.children,
+                [&](doc::BlockId child, const doc::Block& block) { f(child, block.rect); });
+}
+
 void add_overlap(std::vector<doc::GridRect>& out, const doc::GridRect& destination, const doc::GridRect& obstacle) {
   if (auto shared = destination.intersection(obstacle)) out.push_back(*shared);
 }
 
-std::vector<doc::GridRect> alone(const doc::DocView& view, ShapeId shape, doc::GridVec cells) {
+std::vector<doc::GridRect> alone(const doc::DocView& view, ShapeId shape, doc::GridVec cells,
+                                 const StandingBlocks* standing) {
   std::vector<doc::GridRect> out;
   const auto body = body_of(view.doc, shape);
   if (!body) return out;
   const doc::BlockIndex* scope = view.index.scope(body->scope);
   if (scope == nullptr) return out;
   const doc::GridRect destination = body->rect.translate(cells);
-  for_each_held(view.doc.content().blocks, scope->children, [&](doc::BlockId child, const doc::Block& block) {
-    if (shape != ShapeId::rect(child) && overlap(destination, block.rect)) add_overlap(out, destination, block.rect);
+  each_child(view, body->scope, *scope, standing, [&](doc::BlockId child, const doc::GridRect& rect) {
+    if (shape != ShapeId::rect(child) && overlap(destination, rect)) add_overlap(out, destination, rect);
   });
   for_each_held(view.doc.content().pins, scope->pins, [&](doc::PinId port, const doc::Pin& pin) {
     if (shape != ShapeId::port(port) && overlap(destination, pin.rect)) add_overlap(out, destination, pin.rect);
@@ -79,7 +93,8 @@ bool holds(const std::vector<T>& sorted, T value) {
   return std::binary_search(sorted.begin(), sorted.end(), value);
 }
 
-std::vector<doc::GridRect> group(const doc::DocView& view, std::span<const ShapeId> shapes, doc::GridVec cells) {
+std::vector<doc::GridRect> group(const doc::DocView& view, std::span<const ShapeId> shapes, doc::GridVec cells,
+                                 const StandingBlocks* standing) {
   std::vector<doc::GridRect> out;
   std::vector<doc::BlockId> moving_blocks;
   std::vector<doc::PinId> moving_pins;
@@ -115,8 +130,8 @@ std::vector<doc::GridRect> group(const doc::DocView& view, std::span<const Shape
         if (overlap(body.destination, obstacle)) add_overlap(out, body.destination, obstacle);
       }
     };
-    for_each_held(view.doc.content().blocks, scope->children, [&](doc::BlockId child, const doc::Block& block) {
-      if (!holds(moving_blocks, child)) test(block.rect);
+    each_child(view, scope_id, *scope, standing, [&](doc::BlockId child, const doc::GridRect& rect) {
+      if (!holds(moving_blocks, child)) test(rect);
     });
     for_each_held(view.doc.content().pins, scope->pins, [&](doc::PinId port, const doc::Pin& pin) {
       if (!holds(moving_pins, port)) test(pin.rect);
@@ -128,11 +143,11 @@ std::vector<doc::GridRect> group(const doc::DocView& view, std::span<const Shape
 }  // namespace
 
 std::vector<doc::GridRect> move_conflicts(const doc::DocView& view, std::span<const ShapeId> shapes, Moving moving,
-                                          float dx, float dy) {
+                                          float dx, float dy, const StandingBlocks* standing) {
   const doc::GridVec cells = snap_delta(dx, dy);
   if (shapes.empty()) return {};
-  if (shapes.size() == 1 && moving == Moving::Alone) return alone(view, shapes.front(), cells);
-  return group(view, shapes, cells);
+  if (shapes.size() == 1 && moving == Moving::Alone) return alone(view, shapes.front(), cells, standing);
+  return group(view, shapes, cells, standing);
 }
 
 }  // namespace quernel::editor::edit

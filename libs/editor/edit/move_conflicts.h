@@ -9,6 +9,7 @@
 
 #include "doc/grid.h"
 #include "editor/edit/moving.h"
+#include "editor/edit/standing_blocks.h"
 #include "editor/shape/shape_id.h"
 
 namespace quernel::doc {
@@ -22,9 +23,12 @@ namespace quernel::editor::edit {
 // allowed. The delta snaps to cells as the moves do, so a preview and the
 // commit agree. A single shape under `Moving::Alone` meets every sibling at
 // its destination; anything else is tested under the group rule, which lets
-// shapes move together and forgives the overlaps they arrived with.
+// shapes move together and forgives the overlaps they arrived with. The
+// child blocks of `standing.scope`, where given, are read from it: the same
+// answer, without a walk over the scope's records.
 std::vector<doc::GridRect> move_conflicts(const doc::DocView& view, std::span<const shape::ShapeId> shapes,
-                                          Moving moving, float dx, float dy);
+                                          Moving moving, float dx, float dy,
+                                          const StandingBlocks* standing = nullptr);
 
 // The intersection of every overlapping pair (i, j), i < j, in pair order.
 std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rects);

@@ -127,6 +127,48 @@ TEST(MoveConflicts, APortBodyMeetsOnlyTheShapesOfItsOwnScope) {
             (std::vector<doc::GridRect>{cells(0, 20, 4, 2)}));
 }
 
+// The blocks where they stand, given flat for one scope, answer as the
+// records do: random blocks in two scopes and random ports, random moves
+// alone and in groups; blocks given for a scope no body stands in are not
+// read.
+TEST(MoveConflicts, StandingBlocksGivenAnswerAsTheRecords) {
+  std::uint64_t seed = 7;
+  const auto pick = [&seed](std::uint32_t n) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::uint32_t>((seed >> 33) % n);
+  };
+  for (int round = 0; round < 40; ++round) {
+    DocBuilder built;
+    built.block(1, 0, cells(0, 0, 200, 200));
+    const std::uint32_t count = 2 + pick(30);
+    for (std::uint32_t id = 2; id <= count; ++id)
+      built.block(id, pick(3) == 0 ? 1 : 0, cells(static_cast<std::int32_t>(pick(60)), static_cast<std::int32_t>(pick(60)),
+                                                   1 + static_cast<std::int32_t>(pick(12)), 1 + static_cast<std::int32_t>(pick(12))));
+    for (std::uint32_t id = 1; id <= 4; ++id)
+      built.pin(id, pick(2) == 0 ? 0 : 1, {}, "", cells(static_cast<std::int32_t>(pick(60)), static_cast<std::int32_t>(pick(60)), 4, 2));
+    Session session(built.build());
+    const doc::DocView view = session.view();
+    for (const doc::BlockId scope : {doc::ROOT, doc::BlockId{1}}) {
+      std::vector<StandingBlock> flat;
+      for (const doc::BlockId child : view.index.scope(scope)->children) flat.push_back({child, view.doc.block(child)->rect});
+      const StandingBlocks standing{scope, flat};
+      const StandingBlocks elsewhere{doc::BlockId{999}, {}};
+      for (int move = 0; move < 20; ++move) {
+        std::vector<ShapeId> shapes;
+        for (int k = 1 + static_cast<int>(pick(3)); k > 0; --k)
+          shapes.push_back(pick(4) == 0 ? ShapeId::port(doc::PinId{1 + pick(4)}) : ShapeId::rect(doc::BlockId{1 + pick(count)}));
+        const float dx = 15.0f * static_cast<float>(static_cast<int>(pick(21)) - 10);
+        const float dy = 15.0f * static_cast<float>(static_cast<int>(pick(21)) - 10);
+        for (const Moving moving : {Moving::Alone, Moving::Group}) {
+          const auto want = move_conflicts(view, shapes, moving, dx, dy);
+          EXPECT_EQ(move_conflicts(view, shapes, moving, dx, dy, &standing), want) << "round " << round;
+          EXPECT_EQ(move_conflicts(view, shapes, moving, dx, dy, &elsewhere), want) << "round " << round;
+        }
+      }
+    }
+  }
+}
+
 TEST(StandingConflicts, EveryOverlappingPairInPairOrder) {
   EXPECT_TRUE(standing_conflicts({}).empty());
   const doc::GridRect one[] = {cells(0, 0, 4, 4)};

@@ -196,6 +196,17 @@ TEST(DrawingView, BlocksLayerPatchedAfterEditsIsTheFreshOne) {
         EXPECT_EQ(got.pins[k].pin, want.pins[k].pin) << where;
       }
     }
+    // The blocks where they stand, kept with the layer, as their records
+    // (none kept for a scope the index has no entry for).
+    const auto standing = drawing.standing_blocks();
+    if (read.index.scope(drawing.scope_key()) == nullptr) continue;
+    ASSERT_TRUE(standing.has_value()) << "step " << step;
+    EXPECT_EQ(standing->scope, drawing.scope_key());
+    ASSERT_EQ(standing->blocks.size(), children.size()) << "step " << step;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      EXPECT_EQ(standing->blocks[i].id, children[i]) << "step " << step;
+      EXPECT_EQ(standing->blocks[i].rect, read.doc.block(children[i])->rect) << "step " << step;
+    }
   }
   EXPECT_GT(patched_steps, 30u);
 }

@@ -16,7 +16,9 @@ void drop_kept_blocks_layer() {
 
 std::optional<Layer<shape::BlockShape>> patch_blocks_layer(const doc::Document& before,
                                                            const Layer<shape::BlockShape>& layer,
-                                                           const doc::DocView& view, const doc::BlockIndex& members) {
+                                                           std::span<const edit::StandingBlock> standing,
+                                                           const doc::DocView& view, const doc::BlockIndex& members,
+                                                           std::vector<edit::StandingBlock>& standing_out) {
   // The blocks whose shape may have changed.
   std::vector<doc::BlockId> touched;
   const auto same = [](const auto& a, const auto& b) { return a.get() == b.get(); };
@@ -35,15 +37,22 @@ std::optional<Layer<shape::BlockShape>> patch_blocks_layer(const doc::Document& 
 
   Layer<shape::BlockShape> out;
   out.reserve(members.children.size());
+  standing_out.clear();
+  standing_out.reserve(members.children.size());
+  const bool stood = standing.size() == layer.size();
   std::size_t k = 0;  // into the old layer, ascending as the members are
   for (const doc::BlockId id : members.children) {
     const shape::ShapeId shape_id = shape::ShapeId::rect(id);
     while (k < layer.size() && layer[k].first < shape_id) ++k;
     if (!std::binary_search(touched.begin(), touched.end(), id) && k < layer.size() && layer[k].first == shape_id) {
       out.push_back(layer[k]);
+      standing_out.push_back(stood ? standing[k] : edit::StandingBlock{id, layer[k].second.block->rect});
       continue;
     }
-    if (const doc::Block* record = view.doc.block(id)) out.emplace_back(shape_id, shape::block_shape(view, id, *record));
+    if (const doc::Block* record = view.doc.block(id)) {
+      out.emplace_back(shape_id, shape::block_shape(view, id, *record));
+      standing_out.push_back({id, record->rect});
+    }
   }
   return out;
 }

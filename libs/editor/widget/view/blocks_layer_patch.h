@@ -10,27 +10,35 @@
 // tell them apart without a walk over what they share.
 
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "doc/doc_index.h"
 #include "doc/document.h"
+#include "editor/edit/standing_blocks.h"
 #include "editor/shape/block.h"
 #include "editor/widget/view/scope_view.h"
 
 namespace quernel::editor::widget {
 
 // The blocks layer of the scope with members `members` in `view`, made from
-// `layer`, the same scope's layer in `before`; none when so much changed
-// that a walk of the scope costs less.
+// `layer`, the same scope's layer in `before`, with its blocks where they
+// stand in `standing_out`, made from `standing` (the layer's, in its
+// order); none when so much changed that a walk of the scope costs less.
 std::optional<Layer<shape::BlockShape>> patch_blocks_layer(const doc::Document& before,
                                                            const Layer<shape::BlockShape>& layer,
-                                                           const doc::DocView& view, const doc::BlockIndex& members);
+                                                           std::span<const edit::StandingBlock> standing,
+                                                           const doc::DocView& view, const doc::BlockIndex& members,
+                                                           std::vector<edit::StandingBlock>& standing_out);
 
-// The last blocks layer made on this thread, with its document and scope;
-// null once the thread has destroyed it at its exit.
+// The last blocks layer made on this thread, with its document and scope,
+// and its blocks where they stand, in its order; null once the thread has
+// destroyed it at its exit.
 struct KeptBlocksLayer {
   std::optional<doc::Document> document;
   doc::BlockId scope{};
   Layer<shape::BlockShape> layer;
+  std::vector<edit::StandingBlock> standing;
 };
 KeptBlocksLayer* kept_blocks_layer();
 // Lets go of the kept layer and the document it holds.

@@ -161,10 +161,14 @@ namespace {
 // the records of the blocks and of all their pins each found in one pass:
 // over a scope that holds much of the document, a walk of each record map
 // in place of a search per record.
-Layer<shape::BlockShape> walk_blocks_layer(const doc::DocView& view, const doc::BlockIndex& scope_members) {
+// The blocks where they stand go to `standing`, in the layer's order.
+Layer<shape::BlockShape> walk_blocks_layer(const doc::DocView& view, const doc::BlockIndex& scope_members,
+                                           std::vector<edit::StandingBlock>& standing) {
   const doc::BlockIndex* members = &scope_members;
   Layer<shape::BlockShape> out;
   out.reserve(members->children.size());
+  standing.clear();
+  standing.reserve(members->children.size());
   // Each pin asked for: its id and its place among all pins asked for,
   // block after block, each block's ascending.
   std::vector<std::pair<doc::PinId, std::uint32_t>> asked;
@@ -181,6 +185,7 @@ Layer<shape::BlockShape> walk_blocks_layer(const doc::DocView& view, const doc::
       shape.has_child_block = shape::holds_child_block(view, *own);
     }
     out.emplace_back(ShapeId::rect(id), std::move(shape));
+    standing.push_back({id, record.rect});
   });
   first_pin.push_back(static_cast<std::uint32_t>(asked.size()));
   std::vector<const doc::Pin*> found(asked.size(), nullptr);
@@ -219,14 +224,23 @@ Layer<shape::BlockShape> ScopeView::blocks_layer() const {
   // Asked again of the same document (frame after frame): the kept layer.
   if (this_scope && kept->document->stamp() == view.doc.stamp()) return kept->layer;
   std::optional<Layer<shape::BlockShape>> patched;
-  if (this_scope) patched = patch_blocks_layer(*kept->document, kept->layer, view, *members);
-  Layer<shape::BlockShape> out = patched ? std::move(*patched) : walk_blocks_layer(view, *members);
+  std::vector<edit::StandingBlock> standing;
+  if (this_scope) patched = patch_blocks_layer(*kept->document, kept->layer, kept->standing, view, *members, standing);
+  Layer<shape::BlockShape> out = patched ? std::move(*patched) : walk_blocks_layer(view, *members, standing);
   if (kept != nullptr) {
     kept->document = view.doc;
     kept->scope = scope_key();
     kept->layer = out;
+    kept->standing = std::move(standing);
   }
   return out;
+}
+
+std::optional<edit::StandingBlocks> ScopeView::standing_blocks() const {
+  const KeptBlocksLayer* kept = kept_blocks_layer();
+  if (kept == nullptr || !kept->document || kept->scope != scope_key() || kept->document->stamp() != read().doc.stamp())
+    return std::nullopt;
+  return edit::StandingBlocks{scope_key(), kept->standing};
 }
 
 Layer<shape::PortShape> ScopeView::ports_layer() const {

@@ -19,6 +19,7 @@
 #include "doc/doc_index.h"
 #include "doc/document.h"
 #include "doc/id.h"
+#include "editor/edit/standing_blocks.h"
 #include "editor/gesture/gesture.h"
 #include "editor/path.h"
 #include "editor/presentation/presentation.h"
@@ -119,6 +120,10 @@ struct ScopeView {
   // Patched from the last layer this thread made where few records
   // changed since (see blocks_layer_patch.h), else made afresh.
   Layer<shape::BlockShape> blocks_layer() const;
+  // The scope's child blocks where they stand, as this thread's kept
+  // blocks layer holds them for the read document, borrowed until the
+  // thread next makes a blocks layer; none when it holds another's.
+  std::optional<edit::StandingBlocks> standing_blocks() const;
   Layer<shape::PortShape> ports_layer() const;
   Layer<shape::TextShape> texts_layer() const;
   Layer<shape::Artwork> images_layer() const;
