@@ -42,7 +42,8 @@ inline shape::ShapeMode mode_in_drag(std::span<const widget::Move> moves, shape:
 template <class R, class ModeOf>
 void draw_frame_in_modes(const widget::Drawing& drawing, const ModeOf& mode_of, std::size_t in_motion,
                          const render::DrawContext<R>& ctx) {
-  const auto blocks = drawing.blocks_layer();
+  const auto kept_blocks = drawing.shared_blocks_layer();
+  const widget::Layer<shape::BlockShape>& blocks = *kept_blocks;
   widget::begin_scope_pass(drawing, blocks, ctx.renderer, in_motion);
   const presentation::ShapeAccents accents = drawing.presentation.shape_accents(drawing.scope());
   shape::DrawableAssets drawable;

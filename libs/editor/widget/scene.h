@@ -91,7 +91,8 @@ template <class R>
 void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
   using scene_detail::pass;
   // Read by passes 3, 4, 5 and 9, then 6 and 9.
-  const Layer<shape::BlockShape> blocks = drawing.blocks_layer();
+  const auto kept_blocks = drawing.shared_blocks_layer();
+  const Layer<shape::BlockShape>& blocks = *kept_blocks;
   Layer<shape::PortShape> ports;
   begin_scope_pass(drawing, blocks, ctx.renderer);
   const shape::ShapeMode plain;

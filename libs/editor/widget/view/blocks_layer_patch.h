@@ -9,6 +9,7 @@
 // is) or to a pin record (one it owned or owns): the documents' record maps
 // tell them apart without a walk over what they share.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -37,7 +38,7 @@ std::optional<Layer<shape::BlockShape>> patch_blocks_layer(const doc::Document& 
 struct KeptBlocksLayer {
   std::optional<doc::Document> document;
   doc::BlockId scope{};
-  Layer<shape::BlockShape> layer;
+  std::shared_ptr<const Layer<shape::BlockShape>> layer;
   std::vector<edit::StandingBlock> standing;
 };
 KeptBlocksLayer* kept_blocks_layer();

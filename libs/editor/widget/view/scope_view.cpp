@@ -215,18 +215,19 @@ Layer<shape::BlockShape> walk_blocks_layer(const doc::DocView& view, const doc::
 
 }  // namespace
 
-Layer<shape::BlockShape> ScopeView::blocks_layer() const {
+std::shared_ptr<const Layer<shape::BlockShape>> ScopeView::shared_blocks_layer() const {
   const doc::DocView view = read();
   const doc::BlockIndex* members = view.index.scope(scope_key());
-  if (members == nullptr) return {};
+  if (members == nullptr) return std::make_shared<const Layer<shape::BlockShape>>();
   KeptBlocksLayer* kept = kept_blocks_layer();
-  const bool this_scope = kept != nullptr && kept->document && kept->scope == scope_key();
+  const bool this_scope = kept != nullptr && kept->document && kept->scope == scope_key() && kept->layer;
   // Asked again of the same document (frame after frame): the kept layer.
   if (this_scope && kept->document->stamp() == view.doc.stamp()) return kept->layer;
   std::optional<Layer<shape::BlockShape>> patched;
   std::vector<edit::StandingBlock> standing;
-  if (this_scope) patched = patch_blocks_layer(*kept->document, kept->layer, kept->standing, view, *members, standing);
-  Layer<shape::BlockShape> out = patched ? std::move(*patched) : walk_blocks_layer(view, *members, standing);
+  if (this_scope) patched = patch_blocks_layer(*kept->document, *kept->layer, kept->standing, view, *members, standing);
+  auto out = std::make_shared<const Layer<shape::BlockShape>>(patched ? std::move(*patched)
+                                                                      : walk_blocks_layer(view, *members, standing));
   if (kept != nullptr) {
     kept->document = view.doc;
     kept->scope = scope_key();

@@ -11,6 +11,7 @@
 // has authored before anything is committed.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -119,7 +120,10 @@ struct ScopeView {
 
   // Patched from the last layer this thread made where few records
   // changed since (see blocks_layer_patch.h), else made afresh.
-  Layer<shape::BlockShape> blocks_layer() const;
+  Layer<shape::BlockShape> blocks_layer() const { return *shared_blocks_layer(); }
+  // The same, shared with the thread's kept layer: a pass over a big
+  // scope reads it without a copy of every block's shape.
+  std::shared_ptr<const Layer<shape::BlockShape>> shared_blocks_layer() const;
   // The scope's child blocks where they stand, as this thread's kept
   // blocks layer holds them for the read document, borrowed until the
   // thread next makes a blocks layer; none when it holds another's.
