@@ -99,10 +99,11 @@ bool repair_wires(const doc::DocView& view, const Riders& riders, doc::GridVec c
 
 }  // namespace
 
-void move_shape(const doc::DocView& view, ShapeId shape, float dx, float dy, doc::CommitBuilder& builder) {
+void move_shape(const doc::DocView& view, ShapeId shape, float dx, float dy, doc::CommitBuilder& builder,
+                const StandingBlocks* standing) {
   const doc::GridVec cells = snap_delta(dx, dy);
   const ShapeId one[] = {shape};
-  if (!move_conflicts(view, one, Moving::Alone, dx, dy).empty()) return;
+  if (!move_conflicts(view, one, Moving::Alone, dx, dy, standing).empty()) return;
   const bool free = shape.kind() == ShapeKind::Image || shape.kind() == ShapeKind::Icon;
   using geom::grid::cells_to_px;
   const geom::Vec2 px = free ? geom::Vec2{dx, dy} : geom::Vec2{cells_to_px(cells.x), cells_to_px(cells.y)};
@@ -110,9 +111,9 @@ void move_shape(const doc::DocView& view, ShapeId shape, float dx, float dy, doc
 }
 
 void move_group(const doc::DocView& view, std::span<const ShapeId> shapes, float dx, float dy,
-                doc::CommitBuilder& builder) {
+                doc::CommitBuilder& builder, const StandingBlocks* standing_blocks) {
   const doc::GridVec cells = snap_delta(dx, dy);
-  if (!move_conflicts(view, shapes, Moving::Group, dx, dy).empty()) return;
+  if (!move_conflicts(view, shapes, Moving::Group, dx, dy, standing_blocks).empty()) return;
   const Delta delta{cells, {geom::grid::cells_to_px(cells.x), geom::grid::cells_to_px(cells.y)}};
 
   std::vector<doc::BlockId> blocks;

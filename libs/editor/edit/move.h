@@ -4,6 +4,7 @@
 #include <span>
 
 #include "doc/commit.h"
+#include "editor/edit/standing_blocks.h"
 #include "editor/shape/shape_id.h"
 
 namespace quernel::doc {
@@ -16,8 +17,10 @@ namespace quernel::editor::edit {
 // cell the delta snaps to; an image or an icon moves by the raw delta, as
 // dragged (an icon stays inside its block). Wires are left alone. Nothing
 // when the shape would land on a sibling (move_conflicts, Moving::Alone) or
-// leave the document extent.
-void move_shape(const doc::DocView& view, shape::ShapeId shape, float dx, float dy, doc::CommitBuilder& builder);
+// leave the document extent. The scope's blocks where they stand, where
+// given, serve the drop test (see move_conflicts).
+void move_shape(const doc::DocView& view, shape::ShapeId shape, float dx, float dy, doc::CommitBuilder& builder,
+                const StandingBlocks* standing = nullptr);
 
 // Moves every member by one snapped delta, images and icons included, then
 // repairs the wires of the scopes it moved in: a wire with both ends on
@@ -27,7 +30,8 @@ void move_shape(const doc::DocView& view, shape::ShapeId shape, float dx, float 
 // conflict the move would create (Moving::Group), any value leaving the
 // document extent, or a member that cannot be written as it stands refuses
 // the whole move. A wire that cannot be written keeps its corners.
+// `standing` as for move_shape.
 void move_group(const doc::DocView& view, std::span<const shape::ShapeId> shapes, float dx, float dy,
-                doc::CommitBuilder& builder);
+                doc::CommitBuilder& builder, const StandingBlocks* standing = nullptr);
 
 }  // namespace quernel::editor::edit

@@ -198,7 +198,7 @@ TEST(DrawingView, BlocksLayerPatchedAfterEditsIsTheFreshOne) {
     }
     // The blocks where they stand, kept with the layer, as their records
     // (none kept for a scope the index has no entry for).
-    const auto standing = drawing.standing_blocks();
+    const auto standing = drawing.standing_blocks(read.doc);
     if (read.index.scope(drawing.scope_key()) == nullptr) continue;
     ASSERT_TRUE(standing.has_value()) << "step " << step;
     EXPECT_EQ(standing->scope, drawing.scope_key());

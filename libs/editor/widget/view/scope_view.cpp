@@ -237,9 +237,9 @@ std::shared_ptr<const Layer<shape::BlockShape>> ScopeView::shared_blocks_layer()
   return out;
 }
 
-std::optional<edit::StandingBlocks> ScopeView::standing_blocks() const {
+std::optional<edit::StandingBlocks> ScopeView::standing_blocks(const doc::Document& of) const {
   const KeptBlocksLayer* kept = kept_blocks_layer();
-  if (kept == nullptr || !kept->document || kept->scope != scope_key() || kept->document->stamp() != read().doc.stamp())
+  if (kept == nullptr || !kept->document || kept->scope != scope_key() || kept->document->stamp() != of.stamp())
     return std::nullopt;
   return edit::StandingBlocks{scope_key(), kept->standing};
 }

@@ -124,10 +124,10 @@ struct ScopeView {
   // The same, shared with the thread's kept layer: a pass over a big
   // scope reads it without a copy of every block's shape.
   std::shared_ptr<const Layer<shape::BlockShape>> shared_blocks_layer() const;
-  // The scope's child blocks where they stand, as this thread's kept
-  // blocks layer holds them for the read document, borrowed until the
-  // thread next makes a blocks layer; none when it holds another's.
-  std::optional<edit::StandingBlocks> standing_blocks() const;
+  // The scope's child blocks in `of` where they stand, as this thread's
+  // kept blocks layer holds them, borrowed until the thread next makes a
+  // blocks layer; none when it holds another document's or scope's.
+  std::optional<edit::StandingBlocks> standing_blocks(const doc::Document& of) const;
   Layer<shape::PortShape> ports_layer() const;
   Layer<shape::TextShape> texts_layer() const;
   Layer<shape::Artwork> images_layer() const;
