@@ -14,6 +14,7 @@
 
 #include "doc/document.h"
 #include "editor/presentation/presentation.h"
+#include "editor/session/drag_frame.h"
 #include "editor/session/scene.h"
 #include "editor/session/scene_scale.h"
 #include "editor/session/testing/random_commits.h"
@@ -21,6 +22,9 @@
 #include "editor/shape/shape_id.h"
 #include "editor/widget/drawing.h"
 #include "geom/grid.h"
+#include "paint/recording.h"
+#include "paint/theme.h"
+#include "text/shaper.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -42,9 +46,15 @@ struct Outcome {
   std::vector<std::pair<doc::RouteId, presentation::RouteGeometry>> wires;
 };
 
-// One-cell drags of random blocks, each one frame then its commit.
+// One-cell drags of random blocks, each one frame then its commit. The
+// frame is drawn, as a host draws it, with a shaper of the worker's own:
+// its thread then keeps the blocks layer that the next frame's and the
+// commit's drop tests read.
 Outcome drags(Scene scene, std::uint32_t seed) {
   testing::RandomPicks picks(seed);
+  const auto shaper = text::Shaper::create(0);
+  EXPECT_TRUE(shaper.has_value());
+  const paint::Theme theme = paint::Theme::stock();
   for (int i = 0; i < DRAGS; ++i) {
     const ShapeId block = grid_block(picks.pick(static_cast<int>(SIDE * SIDE)));
     const float cell = geom::grid::cells_to_px(picks.pick(2) == 0 ? 1 : -1);
@@ -53,6 +63,8 @@ Outcome drags(Scene scene, std::uint32_t seed) {
       widget::Drawing frame = scene.drawing();
       const widget::Move drag[] = {{block, by}};
       (void)frame.suppose_drag(drag);
+      paint::Recording<text::Shaper> recording{*shaper, theme.palette};
+      draw_drag_frame(frame, drag, render::DrawContext<paint::Recording<text::Shaper>>{theme, recording, 1.0f});
     }
     const auto done = scene.commit([&](widget::Drawing& d) {
       d.move_shape(block, by);
