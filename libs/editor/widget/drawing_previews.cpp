@@ -58,6 +58,18 @@ bool Drawing::suppose_drag(std::span<const Move> moves) {
   suppose_shapes(supposed_rects);
   if (std::none_of(moves.begin(), moves.end(), [](const Move& m) { return moves_wires(m.first); })) return true;
 
+  // Pointer events repeat a drag snapped to cells: a frame asked again
+  // from the same geometry writes what it wrote before. A frame is kept
+  // only where its drop was allowed, which the same document and moves
+  // answer alike.
+  auto& routes = presentation.routes;
+  const doc::DocStamp stamp = read().doc.stamp();
+  const std::vector<std::uint64_t> key = frame_key(scope_key(), moves);
+  if (routes.frame && routes.frame->stamp == stamp && routes.frame->key == key) {
+    replay_frame();
+    return true;
+  }
+
   std::vector<ShapeId> ids;
   ids.reserve(moves.size());
   for (const auto& [id, delta] : moves) ids.push_back(id);
@@ -69,16 +81,6 @@ bool Drawing::suppose_drag(std::span<const Move> moves) {
            .empty()) {
     resolved_routes.clear();
     return false;
-  }
-
-  // Pointer events repeat a drag snapped to cells: a frame asked again
-  // from the same geometry writes what it wrote before.
-  auto& routes = presentation.routes;
-  const doc::DocStamp stamp = read().doc.stamp();
-  const std::vector<std::uint64_t> key = frame_key(scope_key(), moves);
-  if (routes.frame && routes.frame->stamp == stamp && routes.frame->key == key) {
-    replay_frame();
-    return true;
   }
 
   // One drag moves everything by one delta: the first move's.
