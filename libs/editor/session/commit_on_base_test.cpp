@@ -19,6 +19,7 @@
 #include "editor/session/scene_builders.h"
 #include "editor/shape/shape_id.h"
 #include "editor/widget/drawing.h"
+#include "editor/widget/solve/frame_base.h"
 
 namespace quernel::editor::session {
 namespace {
@@ -89,6 +90,51 @@ TEST(CommitOnBase, BlocksMovedAgainCommitAsEverySolveInFullCommits) {
       ASSERT_TRUE(done) << named;
     }
     EXPECT_EQ(first_difference(fast, full), "") << named;
+  }
+}
+
+// A first commit on a sheet as built stores the corners of most wires: its
+// base compares them with the folded document at once, and what it carries
+// into the takeover after the refresh is what comparing them then gives.
+// The frames and commits after it are those of a session whose base
+// compares them at the takeover.
+TEST(CommitOnBase, ARewriteComparedAtTheFoldCarriesWhatTheTakeoverFinds) {
+  constexpr std::uint32_t N = 20;
+  const doc::Document sample = *doc::fixtures::scale::build_scale(N);
+  Scene ahead = *lowered_scene(sample);
+  Scene later = *lowered_scene(sample);
+  const ShapeId moving = ShapeId::rect(doc::BlockId{2 + (N / 2) * N + N / 2});
+  const auto drag_commit = [&](Scene& scene, geom::Vec2 by) {
+    (void)scene.drawing();
+    return scene.commit([&](widget::Drawing& d) {
+      d.move_shape(moving, by);
+      const ShapeId moved[] = {moving};
+      d.trim_partial_route_approaches(moved);
+    });
+  };
+  for (Scene* scene : {&ahead, &later}) ASSERT_TRUE(drag_commit(*scene, {15.0f, 0.0f}));
+  ASSERT_NE(ahead.presentation.routes.frame_base, nullptr);
+  ASSERT_TRUE(ahead.presentation.routes.frame_base->ahead.has_value()) << "the first commit rewrote few wires";
+  later.presentation.routes.frame_base->ahead.reset();
+  EXPECT_EQ(first_difference(ahead, later), "");
+
+  for (const geom::Vec2 by : {geom::Vec2{0.0f, 15.0f}, geom::Vec2{-15.0f, 0.0f}}) {
+    const presentation::FrameBase* kept = ahead.presentation.routes.frame_base.get();
+    widget::Drawing a = ahead.drawing();
+    widget::Drawing b = later.drawing();
+    const widget::Move drag[] = {{moving, by}};
+    (void)a.suppose_drag(drag);
+    EXPECT_EQ(ahead.presentation.routes.frame_base.get(), kept) << "the base was made anew, not taken over";
+    (void)b.suppose_drag(drag);
+    EXPECT_EQ(frame_difference(ahead.presentation, later.presentation), "");
+    const auto& x = *ahead.presentation.routes.frame_base;
+    const auto& y = *later.presentation.routes.frame_base;
+    EXPECT_FALSE(x.ahead.has_value());
+    EXPECT_EQ(x.carried.blocks, y.carried.blocks);
+    EXPECT_EQ(x.carried.pins, y.carried.pins);
+    EXPECT_EQ(x.carried.routes, y.carried.routes);
+    for (Scene* scene : {&ahead, &later}) ASSERT_TRUE(drag_commit(*scene, by));
+    EXPECT_EQ(first_difference(ahead, later), "");
   }
 }
 

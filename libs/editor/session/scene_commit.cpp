@@ -9,6 +9,7 @@
 #include "doc/index_patch.h"
 #include "editor/session/gesture_seal.h"
 #include "editor/session/scene.h"
+#include "editor/widget/solve/frame_base.h"
 #include "trace/trace.h"
 
 namespace quernel::editor::session {
@@ -37,6 +38,9 @@ std::expected<void, doc::FoldError> Scene::seal_and_fold() {
   // The index follows the fold: only what the commit refiles changes.
   doc::patch_index(index, document, *next, last_ops);
   document = std::move(*next);
+  // A commit that rewrote most of a big scope's wires: its base compares
+  // them with the folded records now, not at the next drag.
+  widget::compare_after_fold(presentation, document);
   return {};
 }
 

@@ -363,6 +363,7 @@ bool rerecord(FrameBase& b, const ScopeView& view, const doc::Document& laid,
       !b.rewritten.empty() || b.laid_count != view.presentation.routes.laid_count || b.lattice.use_count() != 1)
     return false;
   const auto& geometry = view.presentation.routes.geometry;
+  b.ahead.reset();
   const std::vector<std::uint32_t> places = rewrite_records(b, answers);
   std::vector<std::uint32_t> changed;  // anchored places, ascending as the wires' are
   for (const std::uint32_t k : places) {
@@ -426,10 +427,16 @@ bool windows_pay(const ScopeView& view) {
 // asked again. False where the documents differ too much, or so many wires
 // were laid anew that a new base costs less.
 bool take_over(FrameBase& b, const ScopeView& view, const doc::Document& laid) {
-  std::vector<const doc::Route*> since_now;
-  const std::optional<ScopeChanges> since = scope_changes(b.scope, b.laid, laid, &since_now);
-  if (!since) return false;
-  ScopeChanges carried = differing(b, joined(b.carried, *since), laid, since->routes, since_now);
+  ScopeChanges carried;
+  if (b.ahead && b.ahead->laid.stamp() == laid.stamp()) {
+    carried = std::move(b.ahead->carried);
+  } else {
+    std::vector<const doc::Route*> since_now;
+    const std::optional<ScopeChanges> since = scope_changes(b.scope, b.laid, laid, &since_now);
+    if (!since) return false;
+    carried = differing(b, joined(b.carried, *since), laid, since->routes, since_now);
+  }
+  b.ahead.reset();
   const std::size_t most = b.wires.ids.size() / CHANGED_SHARE + 1;
   if (change_count(carried) > most) return false;
   const auto& geometry = view.presentation.routes.geometry;
@@ -553,6 +560,17 @@ void rebase_after_commit(const ScopeView& view, const doc::Document& laid, std::
   // Made by a commit, it serves the commits after it first: what they ask
   // of the wires is worked out with the rest of it, not by the next one.
   if (kept) learn_for_commits(*kept, view.presentation.routes.geometry);
+}
+
+void compare_after_fold(presentation::Presentation& presentation, const doc::Document& folded) {
+  const std::shared_ptr<FrameBase>& kept = presentation.routes.frame_base;
+  if (!kept || kept.use_count() != 1) return;
+  FrameBase& b = *kept;
+  if (change_count(b.carried) <= b.wires.ids.size() / CHANGED_SHARE + 1 || b.laid.stamp() == folded.stamp()) return;
+  std::vector<const doc::Route*> since_now;
+  const std::optional<ScopeChanges> since = scope_changes(b.scope, b.laid, folded, &since_now);
+  if (!since) return;
+  b.ahead = FrameBase::Ahead{folded, differing(b, joined(b.carried, *since), folded, since->routes, since_now)};
 }
 
 void find_elbows(FrameBase& b) {

@@ -66,6 +66,14 @@ struct FrameBase {
   doc::Document laid;
   std::uint64_t laid_count = 0;
   widget::ScopeChanges carried;
+  // The records compared already with a later document, one a commit
+  // folded, before a refresh lays its geometry: what `carried` becomes when
+  // the base is taken over for it (see compare_after_fold).
+  struct Ahead {
+    doc::Document laid;
+    widget::ScopeChanges carried;
+  };
+  std::optional<Ahead> ahead;
 
   widget::ScopeWires wires;
   std::vector<widget::ShapeItem> shapes;  // in `routing_shapes` order: a shape's place is its block's in the lattice
@@ -167,6 +175,14 @@ std::shared_ptr<presentation::FrameBase> make_base(
 // lattice.
 bool rerecord(presentation::FrameBase& base, const ScopeView& view, const doc::Document& laid,
               std::span<const std::pair<doc::RouteId, std::vector<doc::Waypoint>>> answers);
+
+// After a commit folded into `folded`: where the kept base carries more
+// changed records than a takeover allows (a commit that rewrote most of the
+// scope's wires), compares them with `folded` now, so that the takeover
+// for it after the refresh does not, and the next drag's first frame or
+// commit does not pay for the rewrite. Nothing where another holds the
+// base.
+void compare_after_fold(presentation::Presentation& presentation, const doc::Document& folded);
 
 // `routes_now`, when given, gets the later document's record of each wire
 // listed, in the list's order.
