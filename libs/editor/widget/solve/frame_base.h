@@ -11,7 +11,9 @@
 // later document that makes or removes none of the scope's blocks, pins or
 // wires takes it over: the wires a refresh laid differently since are asked
 // again, and the records that differ from those it read count as changed
-// by every solve, until so many do that a new base costs less.
+// by every solve, until so many do that a new base costs less. A commit
+// that rewrote most of the scope's wires compares them with the document
+// it folded at once, for that takeover to read.
 
 #include <algorithm>
 #include <cstdint>
