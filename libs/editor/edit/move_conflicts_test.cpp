@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -132,11 +133,8 @@ TEST(MoveConflicts, APortBodyMeetsOnlyTheShapesOfItsOwnScope) {
 // alone and in groups; blocks given for a scope no body stands in are not
 // read.
 TEST(MoveConflicts, StandingBlocksGivenAnswerAsTheRecords) {
-  std::uint64_t seed = 7;
-  const auto pick = [&seed](std::uint32_t n) {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<std::uint32_t>((seed >> 33) % n);
-  };
+  std::mt19937 rng(7);
+  const auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };
   for (int round = 0; round < 40; ++round) {
     DocBuilder built;
     built.block(1, 0, cells(0, 0, 200, 200));

@@ -136,7 +136,14 @@ void draw_scene(const Drawing& drawing, const render::DrawContext<R>& ctx) {
   pass("pass_standing_conflicts", [&] {
     std::vector<doc::GridRect> rects;
     rects.reserve(blocks.size() + ports.size());
-    for (const auto& [id, block] : blocks) rects.push_back(block.block->rect);
+    // The blocks where they stand, kept flat with the layer, where it is
+    // this one (not read again from each record).
+    const std::optional<edit::StandingBlocks> standing = drawing.standing_blocks(drawing.read().doc);
+    if (standing && standing->blocks.size() == blocks.size()) {
+      for (const edit::StandingBlock& block : standing->blocks) rects.push_back(block.rect);
+    } else {
+      for (const auto& [id, block] : blocks) rects.push_back(block.block->rect);
+    }
     for (const auto& [id, port] : ports) rects.push_back(port.pin->rect);
     const auto overlaps = edit::standing_conflicts(rects, HATCH_LINE_BUDGET);
     const paint::Stroke stroke = ctx.stroke(HATCH_WIDTH, HATCH_ROLE);

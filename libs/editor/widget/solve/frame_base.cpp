@@ -52,6 +52,9 @@ bool no_pin_rides(doc::PinId) { return false; }
 // them again in every solve.
 constexpr std::size_t CHANGED_SHARE = 16;
 
+// The most wires (or changed records) that share allows the base.
+std::size_t most_changed(const FrameBase& b) { return b.wires.ids.size() / CHANGED_SHARE + 1; }
+
 // Each point of a wire's geometry a takeover compares, in order: its
 // anchors, then the ends of its edges.
 template <class F>
@@ -437,7 +440,7 @@ bool take_over(FrameBase& b, const ScopeView& view, const doc::Document& laid) {
     carried = differing(b, joined(b.carried, *since), laid, since->routes, since_now);
   }
   b.ahead.reset();
-  const std::size_t most = b.wires.ids.size() / CHANGED_SHARE + 1;
+  const std::size_t most = most_changed(b);
   if (change_count(carried) > most) return false;
   const auto& geometry = view.presentation.routes.geometry;
   // Each wire as the geometry lies now, where it lies otherwise than the
@@ -549,7 +552,7 @@ void rebase_after_commit(const ScopeView& view, const doc::Document& laid, std::
     std::size_t rewrites = 0;
     for (const auto& [id, corners] : answers)
       if (const doc::Route* record = now.route(id); record != nullptr && record->waypoints != corners) ++rewrites;
-    if (rewrites <= kept->wires.ids.size() / CHANGED_SHARE + 1) return;
+    if (rewrites <= most_changed(*kept)) return;
   } else {
     const std::optional<ScopeChanges> changes = scope_changes(view.scope_key(), laid, now);
     if (!changes || changes->blocks.empty()) return;
@@ -566,7 +569,7 @@ void compare_after_fold(presentation::Presentation& presentation, const doc::Doc
   const std::shared_ptr<FrameBase>& kept = presentation.routes.frame_base;
   if (!kept || kept.use_count() != 1) return;
   FrameBase& b = *kept;
-  if (change_count(b.carried) <= b.wires.ids.size() / CHANGED_SHARE + 1 || b.laid.stamp() == folded.stamp()) return;
+  if (change_count(b.carried) <= most_changed(b) || b.laid.stamp() == folded.stamp()) return;
   std::vector<const doc::Route*> since_now;
   const std::optional<ScopeChanges> since = scope_changes(b.scope, b.laid, folded, &since_now);
   if (!since) return;
