@@ -3,7 +3,9 @@
 // text out through a text layout service (the shaper of one face) and maps
 // world pixels to device pixels: position x scale + pan offset + view origin.
 
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <concepts>
 #include <memory>
@@ -67,18 +69,18 @@ class Recording {
   // The text's layout at device scale: font size x scale, wrap width
   // max(wrap x scale, 0) (a NaN product gives 0).
   Layout laid_out(std::string_view text, const FontSpec& font, float wrap) const {
-    return layout_->layout(text, with_size(font, font.size * scale_), std::fmax(wrap * scale_, 0.0f));
+    return at_device_size(font, [&](const FontSpec& sized) { return layout_->layout(text, sized, device_wrap(wrap)); });
   }
 
   // The size of that layout, from a service that keeps its layouts (it
   // then hands out no copy), else from a fresh copy.
   geom::Vec2 laid_out_size(std::string_view text, const FontSpec& font, float wrap) const {
-    const FontSpec sized = with_size(font, font.size * scale_);
-    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
-    if constexpr (requires { { layout_->layout_size(text, sized, device_wrap) } -> std::same_as<geom::Vec2>; })
-      return layout_->layout_size(text, sized, device_wrap);
-    else
-      return layout_->layout(text, sized, device_wrap).size;
+    return at_device_size(font, [&](const FontSpec& sized) {
+      if constexpr (requires { { layout_->layout_size(text, sized, device_wrap(wrap)) } -> std::same_as<geom::Vec2>; })
+        return layout_->layout_size(text, sized, device_wrap(wrap));
+      else
+        return layout_->layout(text, sized, device_wrap(wrap)).size;
+    });
   }
 
   // The size of the layout of `shown`, a text whose first `kept` bytes are
@@ -86,10 +88,10 @@ class Recording {
   // `text`, else as laid_out_size gives it.
   geom::Vec2 laid_out_size_after(std::string_view shown, std::size_t kept, std::string_view text,
                                  const FontSpec& font, float wrap) const {
-    const FontSpec sized = with_size(font, font.size * scale_);
-    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
-    if constexpr (requires { { layout_->layout_size_after(shown, kept, text, sized, device_wrap) } -> std::same_as<geom::Vec2>; })
-      return layout_->layout_size_after(shown, kept, text, sized, device_wrap);
+    if constexpr (requires { { layout_->layout_size_after(shown, kept, text, font, wrap) } -> std::same_as<geom::Vec2>; })
+      return at_device_size(font, [&](const FontSpec& sized) {
+        return layout_->layout_size_after(shown, kept, text, sized, device_wrap(wrap));
+      });
     else
       return laid_out_size(shown, font, wrap);
   }
@@ -99,10 +101,10 @@ class Recording {
   // head of one more row.
   std::optional<geom::Vec2> laid_out_size_within(std::string_view text, const FontSpec& font, float wrap,
                                                  std::size_t rows) const {
-    const FontSpec sized = with_size(font, font.size * scale_);
-    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
-    if constexpr (requires { { layout_->layout_size_within(text, sized, device_wrap, rows) } -> std::same_as<std::optional<geom::Vec2>>; })
-      return layout_->layout_size_within(text, sized, device_wrap, rows);
+    if constexpr (requires { { layout_->layout_size_within(text, font, wrap, rows) } -> std::same_as<std::optional<geom::Vec2>>; })
+      return at_device_size(font, [&](const FontSpec& sized) {
+        return layout_->layout_size_within(text, sized, device_wrap(wrap), rows);
+      });
     else
       return size_within(laid_out_head(text, font, wrap, rows + 1), rows);
   }
@@ -112,10 +114,10 @@ class Recording {
   // measuring, else from the head of one more row.
   std::optional<RowsCut> laid_out_rows_cut(std::string_view text, const FontSpec& font, float wrap,
                                            std::size_t rows) const {
-    const FontSpec sized = with_size(font, font.size * scale_);
-    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
-    if constexpr (requires { { layout_->rows_cut(text, sized, device_wrap, rows) } -> std::same_as<std::optional<RowsCut>>; })
-      return layout_->rows_cut(text, sized, device_wrap, rows);
+    if constexpr (requires { { layout_->rows_cut(text, font, wrap, rows) } -> std::same_as<std::optional<RowsCut>>; })
+      return at_device_size(font, [&](const FontSpec& sized) {
+        return layout_->rows_cut(text, sized, device_wrap(wrap), rows);
+      });
     else
       return rows_cut_of(laid_out_head(text, font, wrap, rows + 1), rows);
   }
@@ -123,12 +125,12 @@ class Recording {
   // The first `rows` rows of that layout, from a service that can stop
   // early (it then shapes only what those rows hold), else cut from the whole.
   HeadLayout laid_out_head(std::string_view text, const FontSpec& font, float wrap, std::size_t rows) const {
-    const FontSpec sized = with_size(font, font.size * scale_);
-    const float device_wrap = std::fmax(wrap * scale_, 0.0f);
-    if constexpr (requires { { layout_->layout_head(text, sized, device_wrap, rows) } -> std::same_as<HeadLayout>; })
-      return layout_->layout_head(text, sized, device_wrap, rows);
-    else
-      return head_of(layout_->layout(text, sized, device_wrap), rows);
+    return at_device_size(font, [&](const FontSpec& sized) {
+      if constexpr (requires { { layout_->layout_head(text, sized, device_wrap(wrap), rows) } -> std::same_as<HeadLayout>; })
+        return layout_->layout_head(text, sized, device_wrap(wrap), rows);
+      else
+        return head_of(layout_->layout(text, sized, device_wrap(wrap)), rows);
+    });
   }
 
   // Tells a service that keeps layouts that a pass over a whole scope
@@ -196,8 +198,10 @@ class Recording {
 
   void point(geom::Pos2 pos) { record(PointOp{device(pos)}); }
 
-  void image(const Picture& picture, const geom::Rect& rect) {
-    record(ImageOp{picture, {device(rect.min), device(rect.max)}});
+  // Taken by value: a picture made for the call is moved into its op, its
+  // bytes' count not raised and lowered again.
+  void image(Picture picture, const geom::Rect& rect) {
+    record(ImageOp{std::move(picture), {device(rect.min), device(rect.max)}});
   }
 
  private:
@@ -215,6 +219,19 @@ class Recording {
   geom::Vec2 world(geom::Vec2 size) const { return {size.x / scale_, size.y / scale_}; }
 
   FontSpec scaled(const FontSpec& font) const { return with_size(font, font.size * scale_); }
+
+  float device_wrap(float wrap) const { return std::fmax(wrap * scale_, 0.0f); }
+
+  // f(the font at device size): the font itself where scaling leaves its
+  // size as it is (at scale 1), else a copy at that size. A copy raises and
+  // lowers the count of the family's shared name, an atomic step that a
+  // big scene's measures would pay for each of its texts.
+  template <class F>
+  auto at_device_size(const FontSpec& font, F&& f) const {
+    const float size = font.size * scale_;
+    if (std::bit_cast<std::uint32_t>(size) == std::bit_cast<std::uint32_t>(font.size)) return f(font);
+    return f(with_size(font, size));
+  }
 
   // The box of a laid-out size (device px) anchored at a world position.
   geom::Rect place(Anchor anchor, geom::Vec2 size, geom::Pos2 pos) const {
