@@ -519,7 +519,7 @@ void drag(Session& s, Input& in, const Members& m) {
       const float part = static_cast<float>(f) / static_cast<float>(frames);
       std::vector<widget::Move> moves;
       for (const ShapeId shape : shapes) moves.emplace_back(shape, geom::Vec2{by.x * part, by.y * part});
-      view.suppose_drag(moves);
+      (void)view.suppose_drag(moves);  // the frame is checked through the view
       check_preview(view);
     }
   }
