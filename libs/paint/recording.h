@@ -75,12 +75,10 @@ class Recording {
   // The size of that layout, from a service that keeps its layouts (it
   // then hands out no copy), else from a fresh copy.
   geom::Vec2 laid_out_size(std::string_view text, const FontSpec& font, float wrap) const {
-    return at_device_size(font, [&](const FontSpec& sized) {
-      if constexpr (requires { { layout_->layout_size(text, sized, device_wrap(wrap)) } -> std::same_as<geom::Vec2>; })
-        return layout_->layout_size(text, sized, device_wrap(wrap));
-      else
-        return layout_->layout(text, sized, device_wrap(wrap)).size;
-    });
+    if constexpr (requires { { layout_->layout_size(text, font, wrap) } -> std::same_as<geom::Vec2>; })
+      return at_device_size(font, [&](const FontSpec& sized) { return layout_->layout_size(text, sized, device_wrap(wrap)); });
+    else
+      return at_device_size(font, [&](const FontSpec& sized) { return layout_->layout(text, sized, device_wrap(wrap)).size; });
   }
 
   // The size of the layout of `shown`, a text whose first `kept` bytes are
@@ -125,12 +123,10 @@ class Recording {
   // The first `rows` rows of that layout, from a service that can stop
   // early (it then shapes only what those rows hold), else cut from the whole.
   HeadLayout laid_out_head(std::string_view text, const FontSpec& font, float wrap, std::size_t rows) const {
-    return at_device_size(font, [&](const FontSpec& sized) {
-      if constexpr (requires { { layout_->layout_head(text, sized, device_wrap(wrap), rows) } -> std::same_as<HeadLayout>; })
-        return layout_->layout_head(text, sized, device_wrap(wrap), rows);
-      else
-        return head_of(layout_->layout(text, sized, device_wrap(wrap)), rows);
-    });
+    if constexpr (requires { { layout_->layout_head(text, font, wrap, rows) } -> std::same_as<HeadLayout>; })
+      return at_device_size(font, [&](const FontSpec& sized) { return layout_->layout_head(text, sized, device_wrap(wrap), rows); });
+    else
+      return at_device_size(font, [&](const FontSpec& sized) { return head_of(layout_->layout(text, sized, device_wrap(wrap)), rows); });
   }
 
   // Tells a service that keeps layouts that a pass over a whole scope
