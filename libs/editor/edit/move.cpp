@@ -100,7 +100,7 @@ bool repair_wires(const doc::DocView& view, const Riders& riders, doc::GridVec c
 }  // namespace
 
 void move_shape(const doc::DocView& view, ShapeId shape, float dx, float dy, doc::CommitBuilder& builder,
-                const StandingBlocks* standing) {
+                std::optional<StandingBlocks> standing) {
   const doc::GridVec cells = snap_delta(dx, dy);
   const ShapeId one[] = {shape};
   if (!move_conflicts(view, one, Moving::Alone, dx, dy, standing).empty()) return;
@@ -111,7 +111,7 @@ void move_shape(const doc::DocView& view, ShapeId shape, float dx, float dy, doc
 }
 
 void move_group(const doc::DocView& view, std::span<const ShapeId> shapes, float dx, float dy,
-                doc::CommitBuilder& builder, const StandingBlocks* standing_blocks) {
+                doc::CommitBuilder& builder, std::optional<StandingBlocks> standing_blocks) {
   const doc::GridVec cells = snap_delta(dx, dy);
   if (!move_conflicts(view, shapes, Moving::Group, dx, dy, standing_blocks).empty()) return;
   const Delta delta{cells, {geom::grid::cells_to_px(cells.x), geom::grid::cells_to_px(cells.y)}};

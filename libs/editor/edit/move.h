@@ -1,6 +1,7 @@
 #pragma once
 // Moving one shape, or a selection of shapes, by a pointer delta.
 
+#include <optional>
 #include <span>
 
 #include "doc/commit.h"
@@ -20,7 +21,7 @@ namespace quernel::editor::edit {
 // leave the document extent. The scope's blocks where they stand, where
 // given, serve the drop test (see move_conflicts).
 void move_shape(const doc::DocView& view, shape::ShapeId shape, float dx, float dy, doc::CommitBuilder& builder,
-                const StandingBlocks* standing = nullptr);
+                std::optional<StandingBlocks> standing = std::nullopt);
 
 // Moves every member by one snapped delta, images and icons included, then
 // repairs the wires of the scopes it moved in: a wire with both ends on
@@ -32,6 +33,6 @@ void move_shape(const doc::DocView& view, shape::ShapeId shape, float dx, float 
 // the whole move. A wire that cannot be written keeps its corners.
 // `standing` as for move_shape.
 void move_group(const doc::DocView& view, std::span<const shape::ShapeId> shapes, float dx, float dy,
-                doc::CommitBuilder& builder, const StandingBlocks* standing = nullptr);
+                doc::CommitBuilder& builder, std::optional<StandingBlocks> standing = std::nullopt);
 
 }  // namespace quernel::editor::edit

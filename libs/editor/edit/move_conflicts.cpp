@@ -58,8 +58,8 @@ std::optional<Body> body_of(const doc::Document& document, ShapeId id) {
 // standing blocks where they are the scope's, else from the records.
 template <class F>
 void each_child(const doc::DocView& view, doc::BlockId scope_id, const doc::BlockIndex& scope,
-                const StandingBlocks* standing, F&& f) {
-  if (standing != nullptr && standing->scope == scope_id) {
+                const std::optional<StandingBlocks>& standing, F&& f) {
+  if (standing && standing->scope == scope_id) {
     for (const StandingBlock& block : standing->blocks) f(block.id, block.rect);
     return;
   }
@@ -72,7 +72,7 @@ void add_overlap(std::vector<doc::GridRect>& out, const doc::GridRect& destinati
 }
 
 std::vector<doc::GridRect> alone(const doc::DocView& view, ShapeId shape, doc::GridVec cells,
-                                 const StandingBlocks* standing) {
+                                 const std::optional<StandingBlocks>& standing) {
   std::vector<doc::GridRect> out;
   const auto body = body_of(view.doc, shape);
   if (!body) return out;
@@ -94,7 +94,7 @@ bool holds(const std::vector<T>& sorted, T value) {
 }
 
 std::vector<doc::GridRect> group(const doc::DocView& view, std::span<const ShapeId> shapes, doc::GridVec cells,
-                                 const StandingBlocks* standing) {
+                                 const std::optional<StandingBlocks>& standing) {
   std::vector<doc::GridRect> out;
   std::vector<doc::BlockId> moving_blocks;
   std::vector<doc::PinId> moving_pins;
@@ -143,7 +143,7 @@ std::vector<doc::GridRect> group(const doc::DocView& view, std::span<const Shape
 }  // namespace
 
 std::vector<doc::GridRect> move_conflicts(const doc::DocView& view, std::span<const ShapeId> shapes, Moving moving,
-                                          float dx, float dy, const StandingBlocks* standing) {
+                                          float dx, float dy, std::optional<StandingBlocks> standing) {
   const doc::GridVec cells = snap_delta(dx, dy);
   if (shapes.empty()) return {};
   if (shapes.size() == 1 && moving == Moving::Alone) return alone(view, shapes.front(), cells, standing);

@@ -4,6 +4,7 @@
 // images and icons never conflict.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,7 +29,7 @@ namespace quernel::editor::edit {
 // answer, without a walk over the scope's records.
 std::vector<doc::GridRect> move_conflicts(const doc::DocView& view, std::span<const shape::ShapeId> shapes,
                                           Moving moving, float dx, float dy,
-                                          const StandingBlocks* standing = nullptr);
+                                          std::optional<StandingBlocks> standing = std::nullopt);
 
 // The intersection of every overlapping pair (i, j), i < j, in pair order.
 std::vector<doc::GridRect> standing_conflicts(std::span<const doc::GridRect> rects);

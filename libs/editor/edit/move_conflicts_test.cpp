@@ -159,8 +159,8 @@ TEST(MoveConflicts, StandingBlocksGivenAnswerAsTheRecords) {
         const float dy = 15.0f * static_cast<float>(static_cast<int>(pick(21)) - 10);
         for (const Moving moving : {Moving::Alone, Moving::Group}) {
           const auto want = move_conflicts(view, shapes, moving, dx, dy);
-          EXPECT_EQ(move_conflicts(view, shapes, moving, dx, dy, &standing), want) << "round " << round;
-          EXPECT_EQ(move_conflicts(view, shapes, moving, dx, dy, &elsewhere), want) << "round " << round;
+          EXPECT_EQ(move_conflicts(view, shapes, moving, dx, dy, standing), want) << "round " << round;
+          EXPECT_EQ(move_conflicts(view, shapes, moving, dx, dy, elsewhere), want) << "round " << round;
         }
       }
     }

@@ -40,15 +40,13 @@ std::unordered_set<doc::PinId> Drawing::riding_pins(const std::unordered_set<doc
 // where it is the document's.
 void Drawing::move_shapes(std::span<const shape::ShapeId> shapes, geom::Vec2 delta) {
   author(gesture::edit_name::MOVE_SHAPES, [&](doc::DocView view, doc::CommitBuilder& builder) {
-    const std::optional<edit::StandingBlocks> standing = standing_blocks(view.doc);
-    edit::move_group(view, shapes, delta.x, delta.y, builder, standing ? &*standing : nullptr);
+    edit::move_group(view, shapes, delta.x, delta.y, builder, standing_blocks(view.doc));
   });
 }
 
 void Drawing::move_shape(shape::ShapeId shape, geom::Vec2 delta) {
   author(gesture::edit_name::MOVE_SHAPE, [&](doc::DocView view, doc::CommitBuilder& builder) {
-    const std::optional<edit::StandingBlocks> standing = standing_blocks(view.doc);
-    edit::move_shape(view, shape, delta.x, delta.y, builder, standing ? &*standing : nullptr);
+    edit::move_shape(view, shape, delta.x, delta.y, builder, standing_blocks(view.doc));
   });
 }
 

@@ -75,9 +75,8 @@ bool Drawing::suppose_drag(std::span<const Move> moves) {
   for (const auto& [id, delta] : moves) ids.push_back(id);
   // A drop the release refuses leaves every wire as laid. The blocks where
   // they stand come flat from the layer the scene drew, where it has.
-  const std::optional<edit::StandingBlocks> standing = standing_blocks(read().doc);
   if (!edit::move_conflicts(read(), ids, edit::Moving::Group, moves.front().second.x, moves.front().second.y,
-                            standing ? &*standing : nullptr)
+                            standing_blocks(read().doc))
            .empty()) {
     resolved_routes.clear();
     return false;
