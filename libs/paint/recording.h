@@ -5,12 +5,12 @@
 
 #include <bit>
 #include <chrono>
-#include <cstdint>
 #include <cmath>
 #include <concepts>
 #include <memory>
 #include <optional>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
