@@ -10,9 +10,18 @@ constexpr std::size_t index_of(ColorRole role) { return static_cast<std::size_t>
 
 constexpr bool is_no_colour(ColorRole role) { return index_of(role) >= index_of(role::NONE); }
 
+// The stock family's name lives as long as the program, so a font naming it
+// holds it without a count: copying the font into each text op of a big
+// scene, and letting the op go, then takes no atomic step (each also waits
+// for the stores before it). Never freed, so no op can outlive it.
+std::shared_ptr<const std::string> stock_family_name() {
+  static const std::string* const name = new std::string("Canvas");
+  return std::shared_ptr<const std::string>(std::shared_ptr<const void>(), name);
+}
+
 Theme make_stock() {
   Theme theme;
-  const auto canvas = std::make_shared<const std::string>("Canvas");
+  const auto canvas = stock_family_name();
   const std::array<float, FONT_COUNT> sizes{15.0f, 12.75f, 13.5f, 9.0f, 11.25f, 12.0f};
   for (std::size_t i = 0; i < FONT_COUNT; ++i) {
     theme.fonts[i] = FontSpec{NamedFamily{canvas}, sizes[i]};

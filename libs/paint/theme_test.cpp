@@ -28,6 +28,11 @@ TEST(Theme, StockFontsAreSixCanvasSizes) {
   // One shared name, not six copies.
   EXPECT_EQ(std::get<NamedFamily>(theme.fonts[0].family).name,
             std::get<NamedFamily>(theme.fonts[5].family).name);
+  // A name that outlives every copy of the theme needs no count: a font
+  // copied into each text op of a scene then costs no atomic step.
+  const FontSpec copy = Theme::stock().fonts[2];
+  EXPECT_EQ(std::get<NamedFamily>(copy.family).name.use_count(), 0);
+  EXPECT_EQ(*std::get<NamedFamily>(copy.family).name, "Canvas");
 }
 
 TEST(Theme, ResolvesRolesToPremultipliedColours) {
