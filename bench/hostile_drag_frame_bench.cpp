@@ -14,7 +14,13 @@
 // Reported: the file's size, the open, the first draw, the slowest later
 // draw, the first and the slowest drag frame in ms, the drag frame over the
 // later draw, the resident peak after the later draws (`draw_peak_MB`) and
-// after the drag frames (`peak_MB`, the whole run's).
+// after the drag frames (`peak_MB`, the whole run's). With the icons, also
+// the floor the frame stands on: its three ops a block written into a
+// list and let go, with nothing drawn (`list_ms`, the fastest of three),
+// that floor's growth (`list_x10`), and the growth of the frame above it
+// (`above_list_x10`, the frame less the floor). The floor grows far more
+// than 10x: at 10^5 the list (31 MB) no longer stays in the caches between
+// its writing and its freeing.
 // Goals: with the text boxes, every drag frame at most 1.5x the slowest
 // later draw (before: 5 to 7 times, the frame's list grown op by op and its
 // texts looked up outside a pass); with the pins, every drag frame under
@@ -26,16 +32,21 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "base/huge_pages.h"
 #include "editor/session/drag_frame.h"
 #include "editor/shape/shape_id.h"
 #include "first_frame.h"
 #include "geom/grid.h"
 #include "hostile_documents.h"
 #include "measuring_child.h"
+#include "paint/draw_op.h"
 
 namespace {
 
@@ -91,6 +102,41 @@ double drag_frame_ms(editor::session::Scene& scene, const bench_sample::FirstFra
   return bench_sample::ms_since(start);
 }
 
+// The fastest of three lists of the ops the icons' frame records, a frame
+// and a title a block and then a picture a block, each written into room
+// made beforehand (as a recording's is, in huge pages where it spans them)
+// and let go: the floor under that frame, what its list alone costs
+// whatever draws it.
+double list_floor_ms(int blocks, const paint::Theme& theme) {
+  const paint::Picture picture{paint::PictureFormat::Svg, std::make_shared<const std::vector<std::uint8_t>>(
+                                                               bench_sample::ICON_SVG.begin(), bench_sample::ICON_SVG.end())};
+  const paint::FontSpec font = theme.fonts[paint::FONT_TITLE];
+  const auto n = static_cast<std::size_t>(blocks);
+  std::vector<paint::DrawOp> ops;
+  ops.reserve(3 * n);
+  base::ask_huge_pages(ops.data(), ops.capacity() * sizeof(paint::DrawOp));
+  const auto box = [](std::size_t k, float w, float h) {
+    const float x = static_cast<float>(k % 300) * 180.0f;
+    const float y = static_cast<float>(k / 300) * 120.0f;
+    return geom::Rect{{x, y}, {x + w, y + h}};
+  };
+  double best = 0;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = bench_sample::Clock::now();
+    for (std::size_t k = 0; k < n; ++k) {
+      ops.emplace_back(paint::RectOp{box(k, 120.0f, 60.0f), 1.0f, 0xFF808080u});
+      ops.emplace_back(paint::WrappedTextOp{font, std::string(), box(k, 0.0f, 15.0f), 0xFFFFFFFFu, {},
+                                            std::numeric_limits<float>::infinity()});
+    }
+    for (std::size_t k = 0; k < n; ++k) ops.emplace_back(paint::ImageOp{picture, box(k, 30.0f, 30.0f)});
+    benchmark::DoNotOptimize(ops.data());
+    ops.clear();
+    const double ms = bench_sample::ms_since(start);
+    best = i == 0 ? ms : std::min(best, ms);
+  }
+  return best;
+}
+
 struct Figures {
   double file_mb = 0;
   double open_ms = 0;
@@ -100,6 +146,7 @@ struct Figures {
   double frame_ms = 0;       // the slowest drag frame
   double draw_peak_mb = 0;   // after the later draws
   double peak_mb = 0;
+  double list_ms = 0;        // with the icons: the list's floor
 };
 
 Figures measure(Shape shape, int n) {
@@ -114,12 +161,14 @@ Figures measure(Shape shape, int n) {
     out.frame_ms = std::max(out.frame_ms, ms);
   }
   out.peak_mb = bench_sample::status_kb("VmHWM") / 1024.0;
+  if (shape == BlockIcons) out.list_ms = list_floor_ms(n, draws.first.theme);
   return out;
 }
 
-// The icons' frame over the later draw at 10^4, for the growth (the cases
-// run in the order registered).
+// The icons' frame and list floor at 10^4, for the growth (the cases run in
+// the order registered).
 double icons_smaller_ms = 0;
+double icons_smaller_list_ms = 0;
 
 void BM_HostileDragFrame(benchmark::State& state) {
   const auto shape = static_cast<Shape>(state.range(0));
@@ -141,15 +190,22 @@ void BM_HostileDragFrame(benchmark::State& state) {
   if (shape == BlockIcons) {
     const double peak_x_draw = figures.peak_mb / figures.draw_peak_mb;
     state.counters["peak_x_draw"] = peak_x_draw;
+    state.counters["list_ms"] = figures.list_ms;
     label = std::to_string(n) + " blocks with icons, no wire, one dragged; goal: frame_x_later <= 1.5, peak_x_draw <= 1.2";
     met = frame_x_draw <= FRAME_OVER_DRAW_GOAL && peak_x_draw <= ICONS_PEAK_GOAL;
     if (icons_smaller_ms > 0) {
       const double growth = figures.frame_ms / icons_smaller_ms;
       state.counters["frame_x10"] = growth;
+      if (icons_smaller_list_ms > 0) {
+        state.counters["list_x10"] = figures.list_ms / icons_smaller_list_ms;
+        state.counters["above_list_x10"] =
+            (figures.frame_ms - figures.list_ms) / (icons_smaller_ms - icons_smaller_list_ms);
+      }
       label += ", frame_x10 <= 11";
       met = met && growth <= ICONS_GROWTH_GOAL;
     }
     icons_smaller_ms = figures.frame_ms;
+    icons_smaller_list_ms = figures.list_ms;
   } else if (shape == TextBoxes) {
     label = std::to_string(n) + " text boxes, one dragged; goal: frame_x_later <= 1.5";
     met = frame_x_draw <= FRAME_OVER_DRAW_GOAL;
