@@ -115,10 +115,10 @@ double list_floor_ms(int blocks, const paint::Theme& theme) {
   std::vector<paint::DrawOp> ops;
   ops.reserve(3 * n);
   base::ask_huge_pages(ops.data(), ops.capacity() * sizeof(paint::DrawOp));
+  // Where each op stands does not change what writing it costs.
   const auto box = [](std::size_t k, float w, float h) {
-    const float x = static_cast<float>(k % 300) * 180.0f;
-    const float y = static_cast<float>(k / 300) * 120.0f;
-    return geom::Rect{{x, y}, {x + w, y + h}};
+    const float x = static_cast<float>(k);
+    return geom::Rect{{x, x}, {x + w, x + h}};
   };
   double best = 0;
   for (int i = 0; i < 3; ++i) {
