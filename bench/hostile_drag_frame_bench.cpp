@@ -16,7 +16,7 @@
 // later draw, the resident peak after the later draws (`draw_peak_MB`) and
 // after the drag frames (`peak_MB`, the whole run's). With the icons, also
 // the floor the frame stands on: its three ops a block written into a
-// list and let go, with nothing drawn (`list_ms`, the fastest of three),
+// list and let go, with nothing drawn (`list_ms`, the fastest of five),
 // that floor's growth (`list_x10`), and the growth of the frame above it
 // (`above_list_x10`, the frame less the floor). The floor grows far more
 // than 10x: at 10^5 the list (31 MB) no longer stays in the caches between
@@ -61,6 +61,7 @@ constexpr double FRAME_OVER_DRAW_GOAL = 1.5;
 constexpr double ICONS_GROWTH_GOAL = 11;
 constexpr double ICONS_PEAK_GOAL = 1.2;
 constexpr double PINS_FRAME_GOAL_MS = 700;
+constexpr int LIST_FLOOR_RUNS = 5;
 // A child still running after this long is stopped and the case reported
 // as failed.
 constexpr unsigned CHILD_SECONDS = 300;
@@ -102,7 +103,7 @@ double drag_frame_ms(editor::session::Scene& scene, const bench_sample::FirstFra
   return bench_sample::ms_since(start);
 }
 
-// The fastest of three lists of the ops the icons' frame records, a frame
+// The fastest of five lists of the ops the icons' frame records, a frame
 // and a title a block and then a picture a block, each written into room
 // made beforehand (as a recording's is, in huge pages where it spans them)
 // and let go: the floor under that frame, what its list alone costs
@@ -121,7 +122,7 @@ double list_floor_ms(int blocks, const paint::Theme& theme) {
     return geom::Rect{{x, x}, {x + w, x + h}};
   };
   double best = 0;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < LIST_FLOOR_RUNS; ++i) {
     const auto start = bench_sample::Clock::now();
     for (std::size_t k = 0; k < n; ++k) {
       ops.emplace_back(paint::RectOp{box(k, 120.0f, 60.0f), 1.0f, 0xFF808080u});
