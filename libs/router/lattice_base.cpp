@@ -58,9 +58,12 @@ void LatticeBase::file_moats() {
       near.push_back({ax == ROWS ? b.y0 : b.x0, k});
       far.push_back({ax == ROWS ? b.y1 : b.x1, k});
     }
-    const auto by_coord = [](const Edge& a, const Edge& b) { return a.coord < b.coord || (a.coord == b.coord && a.block < b.block); };
-    std::sort(near.begin(), near.end(), by_coord);
-    std::sort(far.begin(), far.end(), by_coord);
+    // Listed by block: a stable sort by coordinate puts the blocks of one
+    // coordinate in order, counted into buckets where the coordinates span
+    // few values (a sheet of blocks).
+    const auto coord_of = [](const Edge& e) { return std::int64_t{e.coord}; };
+    stable_sort_by_key(near, coord_of);
+    stable_sort_by_key(far, coord_of);
     // The lines of the rings, from each edge coordinate once.
     std::vector<std::int32_t>& ring_lines = ring_lines_[ax];
     ring_lines.clear();
@@ -72,7 +75,7 @@ void LatticeBase::file_moats() {
           ring_lines.push_back(moat_line(edges[i].coord, margin, before));
       }
     }
-    std::sort(ring_lines.begin(), ring_lines.end());
+    stable_sort_by_key(ring_lines, [](std::int32_t line) { return std::int64_t{line}; });
     ring_lines.erase(std::unique(ring_lines.begin(), ring_lines.end()), ring_lines.end());
   }
 }
