@@ -167,6 +167,17 @@ ScopeChanges differing(const FrameBase& b, const ScopeChanges& candidates, const
 
 std::size_t change_count(const ScopeChanges& c) { return c.blocks.size() + c.pins.size() + c.routes.size(); }
 
+// The records that differ between those the base read and `later`'s: the
+// ones it carries and those changed since the document its geometry was
+// laid for, compared. None where `later` makes or removes any of the
+// scope's blocks, pins or wires.
+std::optional<ScopeChanges> carried_into(const FrameBase& b, const doc::Document& later) {
+  std::vector<const doc::Route*> since_now;
+  const std::optional<ScopeChanges> since = scope_changes(b.scope, b.laid, later, &since_now);
+  if (!since) return std::nullopt;
+  return differing(b, joined(b.carried, *since), later, since->routes, since_now);
+}
+
 // Puts the waypoints the answers give in place of each record they differ
 // from, in a copy the base holds: the places in `wires` rewritten, ascending.
 std::vector<std::uint32_t> rewrite_records(FrameBase& b, std::span<const edit::SolvedRoute> answers) {
@@ -433,11 +444,10 @@ bool take_over(FrameBase& b, const ScopeView& view, const doc::Document& laid) {
   ScopeChanges carried;
   if (b.ahead && b.ahead->laid.stamp() == laid.stamp()) {
     carried = std::move(b.ahead->carried);
+  } else if (std::optional<ScopeChanges> compared = carried_into(b, laid)) {
+    carried = std::move(*compared);
   } else {
-    std::vector<const doc::Route*> since_now;
-    const std::optional<ScopeChanges> since = scope_changes(b.scope, b.laid, laid, &since_now);
-    if (!since) return false;
-    carried = differing(b, joined(b.carried, *since), laid, since->routes, since_now);
+    return false;
   }
   b.ahead.reset();
   const std::size_t most = most_changed(b);
@@ -570,10 +580,7 @@ void compare_after_fold(presentation::Presentation& presentation, const doc::Doc
   if (!kept || kept.use_count() != 1) return;
   FrameBase& b = *kept;
   if (change_count(b.carried) <= most_changed(b) || b.laid.stamp() == folded.stamp()) return;
-  std::vector<const doc::Route*> since_now;
-  const std::optional<ScopeChanges> since = scope_changes(b.scope, b.laid, folded, &since_now);
-  if (!since) return;
-  b.ahead = FrameBase::Ahead{folded, differing(b, joined(b.carried, *since), folded, since->routes, since_now)};
+  if (std::optional<ScopeChanges> carried = carried_into(b, folded)) b.ahead = FrameBase::Ahead{folded, std::move(*carried)};
 }
 
 void find_elbows(FrameBase& b) {
