@@ -154,8 +154,7 @@ class Recording {
                                geom::Pos2 pos, float wrap, geom::Vec2 laid) {
     const std::uint32_t rgba = resolve(palette_, color);
     const geom::Rect rect = place(anchor, laid, pos);
-    record(WrappedTextOp{scaled(font), copy_text(text), rect, rgba, anchor,
-                                 std::fmax(wrap * scale_, 0.0f)});
+    record(WrappedTextOp{scaled(font), copy_text(text), rect, rgba, anchor, device_wrap(wrap)});
     return rect;
   }
 
@@ -214,7 +213,8 @@ class Recording {
 
   geom::Vec2 world(geom::Vec2 size) const { return {size.x / scale_, size.y / scale_}; }
 
-  FontSpec scaled(const FontSpec& font) const { return with_size(font, font.size * scale_); }
+  float device_size(const FontSpec& font) const { return font.size * scale_; }
+  FontSpec scaled(const FontSpec& font) const { return with_size(font, device_size(font)); }
 
   float device_wrap(float wrap) const { return std::fmax(wrap * scale_, 0.0f); }
 
@@ -224,7 +224,7 @@ class Recording {
   // big scene's measures would pay for each of its texts.
   template <class F>
   auto at_device_size(const FontSpec& font, F&& f) const {
-    const float size = font.size * scale_;
+    const float size = device_size(font);
     if (std::bit_cast<std::uint32_t>(size) == std::bit_cast<std::uint32_t>(font.size)) return f(font);
     return f(with_size(font, size));
   }
