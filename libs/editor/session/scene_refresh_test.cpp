@@ -120,6 +120,48 @@ TEST(SceneDrawing, PinsTakeTheAccentOfTheirHighestWire) {
   EXPECT_EQ(root.pin(doc::PinId{4}), 2);
 }
 
+// A refresh brings the accents up to the changes since the last: a wire
+// whose corners alone change leaves them, one whose role or ends change in
+// the same commit moves them.
+TEST(SceneDrawing, AccentsFollowRolesAndEndsNotCorners) {
+  Scene scene = *Scene::make({
+      block_in(doc::BlockId{1}, std::nullopt, px(0, 0, 40, 100)),
+      block_in(doc::BlockId{2}, std::nullopt, px(150, 0, 190, 100)),
+      pin_at(doc::PinId{3}, doc::BlockId{1}, "a", 0, doc::PinSide::East, {}),
+      pin_at(doc::PinId{4}, doc::BlockId{2}, "b", 0, doc::PinSide::West, {}),
+      pin_at(doc::PinId{5}, doc::BlockId{2}, "c", 1, doc::PinSide::West, {}),
+      wire(6, 0, 3, 4, doc::Role::Accent3),
+      wire(7, 0, 3, 5, doc::Role::Accent5),
+  });
+  (void)scene.drawing();
+  const auto corners = [](std::int32_t x) {
+    return doc::RouteUpdate{doc::RouteUpdate::Waypoints{{doc::Waypoint{{x, 2}}, doc::Waypoint{{x, 5}}}}};
+  };
+  const auto role = [](doc::Role r) { return doc::RouteUpdate{doc::RouteUpdate::Role{r}}; };
+  struct Case {
+    const char* what;
+    std::vector<doc::OpCodes> ops;
+    std::optional<std::uint8_t> pin3, pin4, pin5;
+  };
+  const Case cases[] = {
+      {"corners of both", {doc::op::update(doc::RouteId{6}, corners(6)), doc::op::update(doc::RouteId{7}, corners(7))}, 4, 2, 4},
+      {"corners of the higher, role of the lower",
+       {doc::op::update(doc::RouteId{7}, corners(8)), doc::op::update(doc::RouteId{6}, role(doc::Role::Accent0))}, 4, std::nullopt, 4},
+      {"corners and role of the higher",
+       {doc::op::update(doc::RouteId{7}, corners(9)), doc::op::update(doc::RouteId{7}, role(doc::Role::Accent3))}, 2, std::nullopt, 2},
+      {"the higher removed, corners of the lower", {doc::op::remove(doc::RouteId{7}), doc::op::update(doc::RouteId{6}, corners(7))},
+       std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(scene.apply(c.ops)) << c.what;
+    const widget::Drawing d = scene.drawing();
+    const presentation::ShapeAccents root = d.presentation.shape_accents(std::nullopt);
+    EXPECT_EQ(root.pin(doc::PinId{3}), c.pin3) << c.what;
+    EXPECT_EQ(root.pin(doc::PinId{4}), c.pin4) << c.what;
+    EXPECT_EQ(root.pin(doc::PinId{5}), c.pin5) << c.what;
+  }
+}
+
 // Two sibling blocks each wire two of their own ports inside: each wire is
 // laid from its own block's view when that block is first drawn (drawing
 // the root lays neither), and each block shows its own; the refresh of the

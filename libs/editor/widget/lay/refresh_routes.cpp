@@ -33,23 +33,35 @@ bool restore_overwritten(presentation::Presentation::Routes& routes, const doc::
   return true;
 }
 
+// Whether the two records give every accent key the same answer: the same
+// scope, ends and role (their corners or name may differ).
+bool same_accents(const doc::Route& a, const doc::Route& b) {
+  return a.owner == b.owner && a.from == b.from && a.to == b.to && a.role == b.role;
+}
+
 // Brings accents built for `before` up to the document: only the keys of
 // the changed wires' ends can change, each taken again from the wire of
 // highest id that ends on that pin in that scope, as a rebuild takes it.
-// Each key is asked once, and each pin's wires are walked once for all its
-// keys, from the highest id down: many changed wires on one pin cost one
-// walk of its wires, not one per wire.
+// A wire whose scope, ends and role stayed changes no key (a commit that
+// stores the corners of every wire it laid changes no accent). Each key is
+// asked once, and each pin's wires are walked once for all its keys, from
+// the highest id down: many changed wires on one pin cost one walk of its
+// wires, not one per wire.
 void patch_accents(presentation::Presentation& presentation, doc::DocView view, const doc::Document& before,
                    const std::vector<doc::RouteId>& changed) {
   auto& accents = presentation.accents;
   if (accents.stamp != before.stamp()) return;
   std::vector<presentation::AccentKey> keys;
-  for (const doc::RouteId id : changed)
-    for (const doc::Route* route : {before.route(id), view.doc.route(id)})
+  for (const doc::RouteId id : changed) {
+    const doc::Route* was = before.route(id);
+    const doc::Route* now = view.doc.route(id);
+    if (was != nullptr && now != nullptr && same_accents(*was, *now)) continue;
+    for (const doc::Route* route : {was, now})
       if (route != nullptr) {
         keys.push_back({route->owner, route->from});
         keys.push_back({route->owner, route->to});
       }
+  }
   // By pin, then scope: a pin's keys stand together, each once.
   const auto by_pin = [](const presentation::AccentKey& a, const presentation::AccentKey& b) {
     return std::pair(a.pin, a.scope) < std::pair(b.pin, b.scope);
