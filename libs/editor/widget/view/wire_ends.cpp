@@ -14,11 +14,13 @@ std::optional<Anchors> WireEndCells::both() const {
 
 std::vector<WireEndCells> wire_end_cells(const ScopeView& d, std::span<const doc::RouteId> ids) {
   const doc::Document& doc = d.read().doc;
-  // Each held wire's two pins, side by side.
+  // Each held wire's two pins, side by side (each wire looked up once).
   std::vector<doc::PinId> pins;
   pins.reserve(2 * ids.size());
-  for (const doc::RouteId id : ids)
-    if (const doc::Route* route = doc.route(id)) {
+  std::vector<bool> held(ids.size(), false);
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (const doc::Route* route = doc.route(ids[i])) {
+      held[i] = true;
       pins.push_back(route->from);
       pins.push_back(route->to);
     }
@@ -30,7 +32,7 @@ std::vector<WireEndCells> wire_end_cells(const ScopeView& d, std::span<const doc
   std::vector<WireEndCells> out(ids.size());
   std::size_t next = 0;
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (doc.route(ids[i]) == nullptr) continue;
+    if (!held[i]) continue;
     out[i] = {cell(at[next]), cell(at[next + 1])};
     next += 2;
   }
