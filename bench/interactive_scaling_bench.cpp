@@ -147,6 +147,12 @@ void BM_Commit(benchmark::State& state) {
   const auto first = Clock::now();
   drag_commit(scene, block, step);
   state.counters["first_ms"] = seconds_since(first) * 1e3;
+  // The refresh after that first commit, which on the grid as generated
+  // lays again the wires whose corners it stored (`first_refresh_ms`; no
+  // goal: 75-100 ms at 100 before it left the accents of such wires alone).
+  const auto refreshed = Clock::now();
+  (void)scene.drawing();
+  state.counters["first_refresh_ms"] = seconds_since(refreshed) * 1e3;
   step = -step;
   for (auto _ : state) {
     (void)scene.drawing();
