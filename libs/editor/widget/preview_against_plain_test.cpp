@@ -19,7 +19,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "doc/commit.h"
 #include "doc/fixtures/scale.h"
+#include "doc/op_codes.h"
 #include "editor/edit/move_conflicts.h"
 #include "editor/edit/moving.h"
 #include "editor/presentation/presentation.h"
@@ -85,6 +87,21 @@ struct Sample {
   int frames;
 };
 
+// The grid with `count` blocks of no pin beside it, right of its last
+// column: ids n * n + 2 on.
+doc::Document with_bare_blocks(std::uint32_t n, std::uint32_t count) {
+  const doc::Document grid = *doc::fixtures::scale::build_scale(n);
+  std::vector<doc::OpCodes> ops;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    doc::Block block;
+    block.parent = doc::BlockId{1};
+    const auto x = static_cast<std::int32_t>(16 * n + 40);
+    block.rect = doc::GridRect{{x, static_cast<std::int32_t>(16 * k)}, {4, 4}};
+    ops.push_back(doc::op::create(doc::BlockId{n * n + 2 + k}, std::move(block)));
+  }
+  return *grid.try_apply(doc::Commit{"bare blocks", std::move(ops)});
+}
+
 void drag_frames_draw_as_the_plain_solve(const Sample& sample) {
   const std::uint32_t n = sample.n;
   editor::testing::Lent lent(*doc::fixtures::scale::build_scale(n), {doc::BlockId{1}});
@@ -148,6 +165,53 @@ TEST(PreviewAgainstPlain, RandomDragFramesDrawAsThePlainSolve) {
 
 TEST(PreviewAgainstPlain, RandomDragFramesOnTheBigSampleDrawAsThePlainSolve) {
   drag_frames_draw_as_the_plain_solve({.n = 50, .drags = 2, .frames = 1});
+}
+
+// Blocks without pins dragged beside the grid lay no wire again (their
+// frames need no router), and dragged onto it lay those they come near:
+// either way each frame draws as the plain solve.
+TEST(PreviewAgainstPlain, BareBlocksDraggedBesideAndOntoTheWiresDrawAsThePlainSolve) {
+  constexpr std::uint32_t n = 20;
+  constexpr std::uint32_t BARE = 3;
+  editor::testing::Lent lent(with_bare_blocks(n, BARE), {doc::BlockId{1}});
+  lent.index.view(lent.document);
+  Drawing view{{.document = lent.document,
+                .index = lent.index,
+                .scopes = lent.scopes,
+                .presentation = lent.presentation,
+                .gesture = lent.gesture}};
+  struct Drag {
+    std::uint32_t bare;
+    int dx, dy;  // cells a frame
+    int frames;
+  };
+  // Down and right beside the grid; then left, over the last column's
+  // wires and into the channel beside them.
+  const Drag drags[] = {{0, 1, 1, 3}, {1, 0, 2, 3}, {2, -10, 0, 5}, {0, -12, 1, 4}};
+  std::size_t quiet = 0;
+  std::size_t laid_again = 0;
+  for (const Drag& drag : drags) {
+    const ShapeId dragged = ShapeId::rect(doc::BlockId{n * n + 2 + drag.bare});
+    for (int frame = 1; frame <= drag.frames; ++frame) {
+      const geom::Vec2 delta{15.0f * static_cast<float>(drag.dx * frame), 15.0f * static_cast<float>(drag.dy * frame)};
+      const Move moves[] = {{dragged, delta}};
+      const std::string named = fmt::format("b{} by ({}, {})", dragged.number(), delta.x, delta.y);
+      refresh_routes(lent.presentation, lent.index.view(lent.document));
+      if (!edit::move_conflicts({lent.document, lent.index}, std::vector<ShapeId>{dragged}, edit::Moving::Group, delta.x,
+                                delta.y)
+               .empty())
+        continue;
+      const PlainFrame want = plain_frame(lent, moves);
+      EXPECT_TRUE(view.suppose_drag(moves)) << named;
+      EXPECT_NE(lent.presentation.routes.frame_base, nullptr) << named;
+      EXPECT_EQ(first_difference(lent.presentation, want.presentation), "") << named;
+      EXPECT_EQ(view.resolved_routes, want.resolved) << named;
+      (want.resolved.empty() ? quiet : laid_again) += 1;
+    }
+  }
+  // Both kinds of frame were asked.
+  EXPECT_GT(quiet, 0u);
+  EXPECT_GT(laid_again, 0u);
 }
 
 }  // namespace

@@ -111,7 +111,6 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
   if (view.presentation.routes.stamp != doc.stamp()) return false;
   const std::shared_ptr<FrameBase> held = frame_base_over(view, doc);
   if (!held) return false;
-  find_elbows(*held);
   const FrameBase& b = *held;
   std::optional<BaseOverlay> laid_over = overlay_of(b, view, overrides);
   if (!laid_over) return false;
@@ -210,8 +209,27 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
       if (!keeps_now[j]) solves.push_back(again[j]);
   }
 
+  // A frame that lays no wire again writes no geometry and changes no
+  // crossing: it needs no router (a drag of a block without wires, away
+  // from every other).
+  if (solves.empty() && b.undrawn.empty()) {
+    routes.overwritten.emplace(presentation::Presentation::Overwritten{doc.stamp(), {}, {}});
+    { trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_build", {{"seeds", b.point_count + own.points.size()}}); }
+    {
+      trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_route_loop");
+      // The wires kept now that the base does not weigh, each with its
+      // entry in the geometry, as weighing them on a router leaves it.
+      for (const std::uint32_t i : weighed) geometry[wire(i).route];
+    }
+    { trace::Span span(trace::Level::Info, ROUTING_TARGET, "closed_crossings"); }
+    routes.stamp.reset();
+    resolved_routes.clear();
+    return true;
+  }
+
   // The router: the base's lattice, this frame's shapes, seeds and points
   // with it, and the costs of the wires that keep their geometry.
+  find_elbows(*held);
   std::optional<router::WindowRouter> router;
   const auto build = [&] { build_on_base(router, o, masked); };
   build();
