@@ -13,11 +13,17 @@
 // the first over it. Commits (`what` 1): the first commit of a one-cell
 // move of the middle block (and the trim of its wires' approaches, as a
 // drag's release commits it), then later commits moving it back and forth.
+// Quiet frames (`what` 2, settled samples after opening): a block without
+// pins, added beside the grid before the first drawing, dragged there as
+// the middle block is: frames that lay no wire again (`laid_again`, the
+// most any frame laid), which build no router.
 // Times are wall-clock ms; `peak_MB` is the child's resident peak.
 //
 // Goals (a quiet machine): the first frame under 4 ms at 25, 12 ms at 50 and
 // 50 ms at 100, and at most 2x the later frames' median; the first commit
-// on the 100 x 100 sample as built within 110 ms.
+// on the 100 x 100 sample as built within 110 ms; quiet frames lay no wire
+// again, the first within the same goals, the later under 1 ms (before
+// they built a router: 0.17-0.30 ms at 100 x 100, the first 31-33 ms).
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +38,7 @@
 
 #include "base/assert.h"
 #include "doc/fixtures/scale.h"
+#include "doc/op_codes.h"
 #include "editor/edit/delete.h"
 #include "editor/session/clipboard_text.h"
 #include "editor/session/new_wire.h"
@@ -55,13 +62,14 @@ using editor::session::Scene;
 using editor::shape::ShapeId;
 using Clock = std::chrono::steady_clock;
 
-enum What : std::int64_t { Frames, Commits };
+enum What : std::int64_t { Frames, Commits, QuietFrames };
 enum After : std::int64_t { Opening, AddWire, Paste };
 
 constexpr int LATER = 5;
 constexpr unsigned CHILD_SECONDS = 600;
 constexpr double RATIO_GOAL = 2.0;
 constexpr double FIRST_COMMIT_GOAL_MS = 110;
+constexpr double QUIET_LATER_GOAL_MS = 1;
 
 double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -84,6 +92,7 @@ struct Figures {
   double first_ms = 0;
   double later_ms[LATER] = {};
   double peak_mb = 0;
+  std::size_t laid_again = 0;  // quiet frames: the most wires a frame laid again
 };
 
 double median(std::vector<double> v) {
@@ -117,7 +126,17 @@ Figures measure(std::int64_t n, bool settled, What what, After after) {
   (void)scene.drawing();
   const auto side = static_cast<std::uint32_t>(n);
   const std::uint32_t mid = side / 2;
-  const ShapeId block = ShapeId::rect(grid_block(side, mid, mid));
+  // The quiet frames' block: no pin, right of the grid's last column.
+  const doc::BlockId bare{2 + side * side};
+  if (what == QuietFrames) {
+    doc::Block record;
+    record.parent = doc::BlockId{1};
+    record.rect = doc::GridRect{{static_cast<std::int32_t>(16 * side + 40), static_cast<std::int32_t>(8 * side)}, {4, 4}};
+    const auto added = scene.apply({doc::op::create(bare, std::move(record))});
+    QUERNEL_ASSERT(added.has_value(), "the block is added");
+    (void)scene.drawing();
+  }
+  const ShapeId block = ShapeId::rect(what == QuietFrames ? bare : grid_block(side, mid, mid));
   if (after == AddWire) {
     const doc::PinId from = pin_on(scene, grid_block(side, mid - 1, mid - 1), doc::PinSide::East);
     const doc::PinId to = pin_on(scene, grid_block(side, mid + 1, mid + 1), doc::PinSide::West);
@@ -133,14 +152,16 @@ Figures measure(std::int64_t n, bool settled, What what, After after) {
   (void)scene.drawing();
 
   Figures out;
-  if (what == Frames) {
+  if (what != Commits) {
     const auto frame = [&](int cells) {
       const auto start = Clock::now();
       editor::widget::Drawing d = scene.drawing();
       const float by = geom::grid::cells_to_px(cells);
       const editor::widget::Move drag[] = {{block, {by, by}}};
       (void)d.suppose_drag(drag);
-      return ms_since(start);
+      const double ms = ms_since(start);
+      out.laid_again = std::max(out.laid_again, d.resolved_routes.size());
+      return ms;
     };
     out.first_ms = frame(1);
     for (int k = 0; k < LATER; ++k) out.later_ms[k] = frame(k + 2);
@@ -183,6 +204,11 @@ void BM_FirstFrames(benchmark::State& state) {
     const bool met = f.first_ms < goal_ms(n) && f.first_ms <= RATIO_GOAL * later;
     label += fmt::format("first frame; goal: first_ms < {} and first_x_later <= 2: {}", goal_ms(n),
                          met ? "met" : "MISSED");
+  } else if (what == QuietFrames) {
+    state.counters["laid_again"] = static_cast<double>(f.laid_again);
+    const bool met = f.laid_again == 0 && f.first_ms < goal_ms(n) && later < QUIET_LATER_GOAL_MS;
+    label += fmt::format("quiet frames of a block without pins; goal: laid_again 0, first_ms < {}, later_ms < {}: {}",
+                         goal_ms(n), QUIET_LATER_GOAL_MS, met ? "met" : "MISSED");
   } else if (n == 100 && !settled && after == Opening) {
     label += fmt::format("first commit; goal: first_ms <= {}: {}", FIRST_COMMIT_GOAL_MS,
                          f.first_ms <= FIRST_COMMIT_GOAL_MS ? "met" : "MISSED");
@@ -193,16 +219,19 @@ void BM_FirstFrames(benchmark::State& state) {
 }
 
 [[maybe_unused]] const bool registered = [] {
+  const auto add = [](std::int64_t n, std::int64_t settled, std::int64_t what, std::int64_t after) {
+    benchmark::RegisterBenchmark("BM_FirstFrames", BM_FirstFrames)
+        ->ArgNames({"n", "settled", "what", "after"})
+        ->Args({n, settled, what, after})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  };
   for (const std::int64_t what : {Frames, Commits})
     for (const std::int64_t n : {25, 50, 100})
       for (const std::int64_t settled : {1, 0})
-        for (const std::int64_t after : {Opening, AddWire, Paste})
-          benchmark::RegisterBenchmark("BM_FirstFrames", BM_FirstFrames)
-              ->ArgNames({"n", "settled", "what", "after"})
-              ->Args({n, settled, what, after})
-              ->Iterations(1)
-              ->UseManualTime()
-              ->Unit(benchmark::kMillisecond);
+        for (const std::int64_t after : {Opening, AddWire, Paste}) add(n, settled, what, after);
+  for (const std::int64_t n : {25, 50, 100}) add(n, 1, QuietFrames, Opening);
   return true;
 }();
 
