@@ -29,11 +29,6 @@ LatticeBase::LatticeBase(RouterNGBuilder&& inputs, std::size_t moated)
   inputs.points.clear();
   QUERNEL_ASSERT(moated_ <= blocks_.size(), "the moated blocks are among the blocks");
   index_ = BlockAxisIndex::build(blocks_);
-  if (std::array<LineSeeds, 2>* kept = kept_lines()) line_seeds_.swap(*kept);
-  LineSeeds::refill(seeds_, points_, line_seeds_[ROWS], line_seeds_[COLS]);
-  file_moats();
-  merge_lines();
-  reset_pieces();
   for (const ChannelSeed& s : seeds_)
     if (s.cost.raw < 0 || __builtin_add_overflow(cost_total_, s.cost.raw, &cost_total_)) costs_whole_ = false;
   // Each moated block's rings: four seeds a ring on each axis.
@@ -43,6 +38,15 @@ LatticeBase::LatticeBase(RouterNGBuilder&& inputs, std::size_t moated)
   if (__builtin_mul_overflow(ring_costs, static_cast<std::int64_t>(moated_), &moats) ||
       __builtin_add_overflow(cost_total_, moats, &cost_total_))
     costs_whole_ = false;
+}
+
+void LatticeBase::file_lines_now() {
+  lines_filed_ = true;
+  if (std::array<LineSeeds, 2>* kept = kept_lines()) line_seeds_.swap(*kept);
+  LineSeeds::refill(seeds_, points_, line_seeds_[ROWS], line_seeds_[COLS]);
+  file_moats();
+  merge_lines();
+  reset_pieces();
 }
 
 void LatticeBase::file_moats() {
@@ -112,10 +116,12 @@ void LatticeBase::reset_pieces() {
 
 void LatticeBase::move_points(std::vector<Point> points) {
   points_ = std::move(points);
+  needs_whole_.clear();
+  // Lines not filed yet are filed over these when first read.
+  if (!lines_filed_) return;
   LineSeeds::refill(seeds_, points_, line_seeds_[ROWS], line_seeds_[COLS]);
   merge_lines();
   reset_pieces();
-  needs_whole_.clear();
 }
 
 void LatticeBase::moat_seeds_into(std::vector<ChannelSeed>& out, std::span<const std::uint8_t> gone) const {
@@ -127,12 +133,14 @@ void LatticeBase::moat_seeds_into(std::vector<ChannelSeed>& out, std::span<const
   }
 }
 
-std::uint64_t LatticeBase::seed_count() const {
+std::uint64_t LatticeBase::seed_count() {
+  file_lines();
   return std::uint64_t{line_seeds_[ROWS].seeds.size()} + line_seeds_[COLS].seeds.size() +
          std::uint64_t{8 * MOAT_RINGS} * moated_;
 }
 
 LatticeBase::~LatticeBase() {
+  if (!lines_filed_) return;
   if (std::array<LineSeeds, 2>* kept = kept_lines()) line_seeds_.swap(*kept);
 }
 
@@ -167,13 +175,14 @@ void LatticeBase::reserve_weights(std::size_t count) {
 }
 
 void LatticeBase::add_weight(Point a, Point b, Cost cost, std::uint32_t tag) {
-  QUERNEL_ASSERT(filed_[ROWS].empty() && filed_[COLS].empty(), "a base's weights are all added before they are filed");
+  QUERNEL_ASSERT(!weights_closed_, "a base's weights are all added before they are filed");
   QUERNEL_DEBUG_ASSERT(cost.raw > 0 && a != b && (a.x == b.x || a.y == b.y), "a weight lies along a line");
   weights_.push_back({a, b, cost, tag});
   tag_count_ = std::max(tag_count_, tag + 1);
 }
 
-void LatticeBase::file_weights() {
+void LatticeBase::file_weights_now() {
+  weights_filed_ = true;
   // Each weight's entries, handed to `file` (axis, long or not, key, first
   // stretch): counted first, so that each list is made once.
   const auto each_entry = [&](auto&& file) {

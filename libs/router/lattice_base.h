@@ -6,6 +6,10 @@
 // marked with the wire it comes from. A window router reads it beside the
 // few blocks, seeds, points and wire costs a solve adds of its own, and
 // answers as the whole lattice of both together would.
+//
+// The seeds and points are filed by line, and the wire costs by line and
+// stretch, when a router first reads them: a solve that builds no router
+// (a frame that lays no wire again) reads only the blocks.
 
 #include <algorithm>
 #include <array>
@@ -61,10 +65,14 @@ class LatticeBase {
   // How many of the blocks, the first, are moated.
   std::size_t moated() const { return moated_; }
   // The lines of an axis holding a seed (a moat seed among them), ascending.
-  const std::vector<std::int32_t>& lines(std::size_t ax) const { return coords_[ax]; }
+  const std::vector<std::int32_t>& lines(std::size_t ax) {
+    file_lines();
+    return coords_[ax];
+  }
   // The seeds given on the axis's line of that index (the points'
   // zero-cost seeds among them), but the moated blocks' rings.
-  std::span<const LineSeeds::Seed> given_on(std::size_t ax, std::size_t line) const {
+  std::span<const LineSeeds::Seed> given_on(std::size_t ax, std::size_t line) {
+    file_lines();
     const std::uint32_t at = given_line_[ax][line];
     return at == NO_LINE ? std::span<const LineSeeds::Seed>{} : line_seeds_[ax].on(at);
   }
@@ -72,12 +80,12 @@ class LatticeBase {
   // line at `coord`, but those of the blocks `gone` marks (by place; an
   // empty list marks none).
   template <class F>
-  void each_moat_seed_on(std::size_t ax, std::int32_t coord, std::span<const std::uint8_t> gone, F&& f) const;
+  void each_moat_seed_on(std::size_t ax, std::int32_t coord, std::span<const std::uint8_t> gone, F&& f);
   // The moat seeds of every moated block `gone` does not mark, appended.
   void moat_seeds_into(std::vector<ChannelSeed>& out, std::span<const std::uint8_t> gone = {}) const;
   // The seeds filed on both axes, a point's two counted, the moated
   // blocks' rings among them.
-  std::uint64_t seed_count() const;
+  std::uint64_t seed_count();
   // The merged pieces of the axis's line of that index, grown from its
   // seeds and the blocks the first time they are asked for.
   const Pieces& pieces(std::size_t ax, std::size_t line);
@@ -98,8 +106,9 @@ class LatticeBase {
   void add_weight(Point a, Point b, Cost cost, std::uint32_t tag);
   // Room for this many weights, asked before they are added.
   void reserve_weights(std::size_t count);
-  // Files the weights by line and by stretches of cells along it.
-  void file_weights();
+  // Closes the weights: they are filed by line and by stretches of cells
+  // along it when first asked near a window.
+  void file_weights() { weights_closed_ = true; }
   const std::vector<Weight>& weights() const { return weights_; }
   // One past the highest tag added.
   std::uint32_t tag_count() const { return tag_count_; }
@@ -116,7 +125,8 @@ class LatticeBase {
   // (or may: each is called once whatever the stretches it spans).
   template <class F>
   void each_weight_near(std::size_t ax, std::int64_t lo, std::int64_t hi, std::int64_t along_lo, std::int64_t along_hi,
-                        F&& f) const {
+                        F&& f) {
+    if (weights_closed_ && !weights_filed_) file_weights_now();
     // Weights laid anew, then long weights, filed by line alone.
     for (const Weight& w : replacements_) {
       const bool horizontal = w.a.y == w.b.y;
@@ -197,6 +207,12 @@ class LatticeBase {
     std::int32_t coord;
     std::uint32_t block;
   };
+  // Files the seeds and points by line, once.
+  void file_lines() {
+    if (!lines_filed_) file_lines_now();
+  }
+  void file_lines_now();
+  void file_weights_now();
   void file_moats();
   // Each axis's lines: those of the seeds given merged with the rings'.
   void merge_lines();
@@ -224,6 +240,9 @@ class LatticeBase {
   ChannelLines grown_line_;
   std::int64_t cost_total_ = 0;
   bool costs_whole_ = true;
+  bool lines_filed_ = false;
+  bool weights_closed_ = false;
+  bool weights_filed_ = false;
   std::vector<Weight> weights_;
   std::array<std::vector<Filed>, 2> filed_;
   std::array<std::vector<Filed>, 2> long_;  // keyed by line and stretch 0
@@ -234,8 +253,9 @@ class LatticeBase {
 };
 
 template <class F>
-void LatticeBase::each_moat_seed_on(std::size_t ax, std::int32_t coord, std::span<const std::uint8_t> gone, F&& f) const {
+void LatticeBase::each_moat_seed_on(std::size_t ax, std::int32_t coord, std::span<const std::uint8_t> gone, F&& f) {
   if (moated_ == 0) return;
+  file_lines();
   // A ring lies within MOAT_REACH cells of its edge; at a 32-bit limit the
   // rings beyond it stop on it.
   const auto visit = [&](const std::vector<Edge>& edges, bool before, std::int64_t lo, std::int64_t hi) {

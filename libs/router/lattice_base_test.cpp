@@ -85,10 +85,14 @@ TEST(LatticeBase, MoatedBlocksSeedTheirRingsAsGivenSeedsWould) {
 }
 
 // A base whose points are moved answers as one built over the new points:
-// the same lines, pieces and given seeds, with its wire costs kept.
+// the same lines, pieces and given seeds, with its wire costs kept, whether
+// its lines were read before the move (filed, and filed again) or not
+// (filed first over the new points).
 TEST(LatticeBase, MovedPointsAnswerAsABaseBuiltOverThem) {
-  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-    const std::string name = fmt::format("random {}", seed);
+  for (std::uint32_t k = 0; k < 8; ++k) {
+    const std::uint32_t seed = 1 + k / 2;
+    const bool read_first = k % 2 == 0;
+    const std::string name = fmt::format("random {}, lines read first: {}", seed, read_first);
     const RouterNGBuilder before = without_moats(testing::random_scene(seed, 40, 120));
     const RouterNGBuilder after = without_moats(testing::random_scene(seed + 100, 40, 120));
     RouterNGBuilder over_before = before;
@@ -96,8 +100,9 @@ TEST(LatticeBase, MovedPointsAnswerAsABaseBuiltOverThem) {
     moved.add_weight(point(1, 2), point(9, 2), WIRE_COST, 0);
     moved.file_weights();
     // Grown lines are grown again over the new points.
-    for (const std::size_t ax : {LatticeBase::ROWS, LatticeBase::COLS})
-      for (std::size_t line = 0; line < moved.lines(ax).size(); line += 3) (void)moved.pieces(ax, line);
+    if (read_first)
+      for (const std::size_t ax : {LatticeBase::ROWS, LatticeBase::COLS})
+        for (std::size_t line = 0; line < moved.lines(ax).size(); line += 3) (void)moved.pieces(ax, line);
     moved.move_points(after.points);
     RouterNGBuilder built_inputs = before;
     built_inputs.points = after.points;
