@@ -95,7 +95,7 @@ std::string lattice_difference(LatticeBase& got, LatticeBase& want) {
 }
 
 // The first part in which the two bases differ, as text.
-std::string base_difference(const FrameBase& got, const FrameBase& want) {
+std::string base_difference(FrameBase& got, FrameBase& want) {
   if (got.wires.ids != want.wires.ids) return "wires";
   for (std::size_t k = 0; k < got.wires.ids.size(); ++k)
     if (!(*got.wires.records[k] == *want.wires.records[k])) return fmt::format("record of r{}", got.wires.ids[k].value);
@@ -120,7 +120,7 @@ std::string base_difference(const FrameBase& got, const FrameBase& want) {
       got.laid_as_drawn != want.laid_as_drawn)
     return "commit facts";
   if (got.not_kept != want.not_kept || got.undrawn != want.undrawn) return "not kept";
-  if (got.points != want.points || got.point_count != want.point_count) return "points";
+  if (widget::sorted_points(got) != widget::sorted_points(want) || got.point_count != want.point_count) return "points";
   if (got.anchored_place != want.anchored_place) return "anchored places";
   return lattice_difference(*got.lattice, *want.lattice);
 }

@@ -158,14 +158,14 @@ std::optional<BaseOverlay> overlay_of(const FrameBase& b, const ScopeView& view,
   return o;
 }
 
-AmongPoints::AmongPoints(const FrameBase& base, std::span<const router::Point> removed,
+AmongPoints::AmongPoints(const std::vector<router::Point>& base, std::span<const router::Point> removed,
                          const std::vector<router::Point>& own)
     : base_(base), removed_(removed.begin(), removed.end()), own_(own) {
   std::ranges::sort(removed_);
 }
 
 bool AmongPoints::operator()(router::Point p) {
-  const auto [lo, hi] = std::ranges::equal_range(base_.points, p);
+  const auto [lo, hi] = std::ranges::equal_range(base_, p);
   if (lo != hi) {
     const auto [rlo, rhi] = std::ranges::equal_range(removed_, p);
     if (hi - lo > rhi - rlo) return true;

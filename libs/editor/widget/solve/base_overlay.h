@@ -91,12 +91,13 @@ void build_on_base(std::optional<router::WindowRouter>& router, const BaseOverla
 // taken out, or the solve's own.
 class AmongPoints {
  public:
-  AmongPoints(const presentation::FrameBase& base, std::span<const router::Point> removed,
+  // `base`: the base's points, sorted (`sorted_points`).
+  AmongPoints(const std::vector<router::Point>& base, std::span<const router::Point> removed,
               const std::vector<router::Point>& own);
   bool operator()(router::Point p);
 
  private:
-  const presentation::FrameBase& base_;
+  const std::vector<router::Point>& base_;
   std::vector<router::Point> removed_;
   const std::vector<router::Point>& own_;
   std::vector<router::Point> own_sorted_;

@@ -165,7 +165,7 @@ std::optional<std::vector<edit::SolvedRoute>> solve_commit_on_base(const ScopeVi
   }
 
   // Whether a point is among those the lattice was built over.
-  AmongPoints among_points(b, o.removed.points, own.points);
+  AmongPoints among_points(sorted_points(b), o.removed.points, own.points);
   std::vector<router::Point> unplaced;
   for (int pass = 1;; ++pass) {
     unplaced.clear();

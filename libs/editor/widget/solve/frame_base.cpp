@@ -241,9 +241,7 @@ void file_points(FrameBase& b, std::vector<router::Point>& points) {
   }
   b.point_count = points.size();
   b.points.clear();
-  base::reserve_now(b.points, b.point_count);
-  b.points = points;
-  router::sort_points(b.points);
+  b.points_sorted = false;
 }
 
 }  // namespace
@@ -600,6 +598,16 @@ void find_elbows(FrameBase& b) {
     off_lattice_elbows_of(b.anchored, anchored[i], is_node, kept_corner, in_place, b.elbows);
     b.elbow_at[i + 1] = static_cast<std::uint32_t>(b.elbows.size());
   }
+}
+
+const std::vector<router::Point>& sorted_points(FrameBase& b) {
+  if (!b.points_sorted) {
+    b.points_sorted = true;
+    base::reserve_now(b.points, b.point_count);
+    b.points = b.lattice->points();
+    router::sort_points(b.points);
+  }
+  return b.points;
 }
 
 void learn_for_commits(FrameBase& b, const std::unordered_map<doc::RouteId, RouteGeometry>& geometry) {

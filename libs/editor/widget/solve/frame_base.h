@@ -128,8 +128,10 @@ struct FrameBase {
   bool obstacles_are_blocks = false;  // the lattice's blocks, each as the obstacles have it
   // Weighed by every drawn anchored wire, marked by its place.
   std::shared_ptr<router::LatticeBase> lattice;
-  std::vector<router::Point> points;  // the lattice's points, sorted
-  std::size_t point_count = 0;        // as listed, repeats counted
+  // The lattice's points, sorted, once `points_sorted` (`sorted_points`).
+  std::vector<router::Point> points;
+  bool points_sorted = false;
+  std::size_t point_count = 0;  // as listed, repeats counted
   // The wires of the scope drawn as laid, by their place in `wires`, and
   // each one's geometry as laid (its anchors, then its edges' ends, in
   // `laid_points`), which a takeover compares with the geometry then: a
@@ -197,6 +199,10 @@ ScopeChanges joined(const ScopeChanges& a, const ScopeChanges& b);
 // Finds the elbows of the wires' legs from an end off the lattice, once: a
 // drag's frames read them, a commit does not.
 void find_elbows(presentation::FrameBase& base);
+
+// The lattice's points, sorted once: only a solve that builds a router
+// asks which points the lattice holds.
+const std::vector<router::Point>& sorted_points(presentation::FrameBase& base);
 
 // Works out what a commit asks of the wires, once: a drag's frames need
 // none of it.

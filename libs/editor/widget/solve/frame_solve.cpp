@@ -287,7 +287,7 @@ bool solve_frame_on_base(const ScopeView& view, std::span<const doc::RouteId> ri
                                           : (left_out ? without(route.waypoints, left_out->ordinals) : route.waypoints));
   }
   // Whether a point is among those the lattice was built over.
-  AmongPoints among_points(b, o.removed.points, own.points);
+  AmongPoints among_points(sorted_points(*held), o.removed.points, own.points);
   std::vector<router::Point> unplaced;
   for (int pass = 1;; ++pass) {
     {
