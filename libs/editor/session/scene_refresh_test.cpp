@@ -94,8 +94,10 @@ TEST(SceneDrawing, RefreshesOncePerDocument) {
   EXPECT_EQ(scene.index.stamp, scene.document.stamp());
 }
 
-TEST(SceneDrawing, PinsTakeTheAccentOfTheirHighestWire) {
-  Scene scene = *Scene::make({
+// Two blocks, wires 6 (Accent3) and 7 (Accent5) from pin 3 of the first to
+// pins 4 and 5 of the second.
+Scene two_wires_from_pin_3() {
+  return *Scene::make({
       block_in(doc::BlockId{1}, std::nullopt, px(0, 0, 40, 100)),
       block_in(doc::BlockId{2}, std::nullopt, px(150, 0, 190, 100)),
       pin_at(doc::PinId{3}, doc::BlockId{1}, "a", 0, doc::PinSide::East, {}),
@@ -104,6 +106,10 @@ TEST(SceneDrawing, PinsTakeTheAccentOfTheirHighestWire) {
       wire(6, 0, 3, 4, doc::Role::Accent3),
       wire(7, 0, 3, 5, doc::Role::Accent5),
   });
+}
+
+TEST(SceneDrawing, PinsTakeTheAccentOfTheirHighestWire) {
+  Scene scene = two_wires_from_pin_3();
   {
     const widget::Drawing d = scene.drawing();
     const presentation::ShapeAccents root = d.presentation.shape_accents(std::nullopt);
@@ -124,15 +130,7 @@ TEST(SceneDrawing, PinsTakeTheAccentOfTheirHighestWire) {
 // whose corners alone change leaves them, one whose role or ends change in
 // the same commit moves them.
 TEST(SceneDrawing, AccentsFollowRolesAndEndsNotCorners) {
-  Scene scene = *Scene::make({
-      block_in(doc::BlockId{1}, std::nullopt, px(0, 0, 40, 100)),
-      block_in(doc::BlockId{2}, std::nullopt, px(150, 0, 190, 100)),
-      pin_at(doc::PinId{3}, doc::BlockId{1}, "a", 0, doc::PinSide::East, {}),
-      pin_at(doc::PinId{4}, doc::BlockId{2}, "b", 0, doc::PinSide::West, {}),
-      pin_at(doc::PinId{5}, doc::BlockId{2}, "c", 1, doc::PinSide::West, {}),
-      wire(6, 0, 3, 4, doc::Role::Accent3),
-      wire(7, 0, 3, 5, doc::Role::Accent5),
-  });
+  Scene scene = two_wires_from_pin_3();
   (void)scene.drawing();
   const auto corners = [](std::int32_t x) {
     return doc::RouteUpdate{doc::RouteUpdate::Waypoints{{doc::Waypoint{{x, 2}}, doc::Waypoint{{x, 5}}}}};
