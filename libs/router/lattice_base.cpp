@@ -153,6 +153,7 @@ void LatticeBase::hand_on(RouterNGBuilder& to) && {
 }
 
 const LatticeBase::Pieces& LatticeBase::pieces(std::size_t ax, std::size_t line) {
+  file_lines();
   if (!grown_[ax][line]) {
     grown_[ax][line] = true;
     const bool vertical = ax == COLS;
