@@ -85,6 +85,19 @@ std::string first_difference(const presentation::Presentation& got, const presen
   return {};
 }
 
+// The view's frame for the moves, held to the plain solve of the same
+// frame from the same presentation; the wires that laid again.
+std::vector<doc::RouteId> frame_as_the_plain_solve(editor::testing::Lent& lent, Drawing& view, std::span<const Move> moves,
+                                                   const std::string& named) {
+  const PlainFrame want = plain_frame(lent, moves);
+  EXPECT_TRUE(view.suppose_drag(moves)) << named;
+  // Solved on the drag's base, which the frames share.
+  EXPECT_NE(lent.presentation.routes.frame_base, nullptr) << named;
+  EXPECT_EQ(first_difference(lent.presentation, want.presentation), "") << named;
+  EXPECT_EQ(view.resolved_routes, want.resolved) << named;
+  return want.resolved;
+}
+
 // Random drags of the n x n grid, the first down and right from the middle.
 struct Sample {
   std::uint32_t n;
@@ -147,13 +160,7 @@ void drag_frames_draw_as_the_plain_solve(const Sample& sample) {
         EXPECT_TRUE(view.resolved_routes.empty()) << named;
         continue;
       }
-      const PlainFrame want = plain_frame(lent, moves);
-      EXPECT_TRUE(view.suppose_drag(moves)) << named;
-      // Solved on the drag's base, which the frames share.
-      EXPECT_NE(lent.presentation.routes.frame_base, nullptr) << named;
-      EXPECT_EQ(first_difference(lent.presentation, want.presentation), "") << named;
-      EXPECT_EQ(view.resolved_routes, want.resolved) << named;
-      laid_again += want.resolved.size();
+      laid_again += frame_as_the_plain_solve(lent, view, moves, named).size();
     }
   }
   // The drags do lay wires again, long ones among them.
@@ -198,12 +205,7 @@ TEST(PreviewAgainstPlain, BareBlocksDraggedBesideAndOntoTheWiresDrawAsThePlainSo
                                 delta.y)
                .empty())
         continue;
-      const PlainFrame want = plain_frame(lent, moves);
-      EXPECT_TRUE(view.suppose_drag(moves)) << named;
-      EXPECT_NE(lent.presentation.routes.frame_base, nullptr) << named;
-      EXPECT_EQ(first_difference(lent.presentation, want.presentation), "") << named;
-      EXPECT_EQ(view.resolved_routes, want.resolved) << named;
-      (want.resolved.empty() ? quiet : laid_again) += 1;
+      (frame_as_the_plain_solve(lent, view, moves, named).empty() ? quiet : laid_again) += 1;
     }
   }
   // Both kinds of frame were asked.
