@@ -38,15 +38,6 @@ namespace {
 
 using shape::ShapeId;
 
-// A drawing of the lent session's document over `presentation`.
-Drawing drawing_over(editor::testing::Lent& lent, presentation::Presentation& presentation) {
-  return Drawing{{.document = lent.document,
-                  .index = lent.index,
-                  .scopes = lent.scopes,
-                  .presentation = presentation,
-                  .gesture = lent.gesture}};
-}
-
 // What the frame `suppose_drag` solves for the moves, solved plainly on a
 // copy of the presentation as it stands before the frame.
 struct PlainFrame {
@@ -57,7 +48,7 @@ struct PlainFrame {
 PlainFrame plain_frame(editor::testing::Lent& lent, std::span<const Move> moves) {
   PlainFrame out{lent.presentation, {}};
   lent.index.view(lent.document);
-  Drawing d = drawing_over(lent, out.presentation);
+  Drawing d = lent.drawing_over(out.presentation);
   std::vector<Supposed> rects;
   std::vector<ShapeId> ids;
   for (const auto& [id, delta] : moves) {
@@ -130,7 +121,7 @@ void drag_frames_draw_as_the_plain_solve(const Sample& sample) {
   const auto block = [n](std::uint32_t r, std::uint32_t c) { return ShapeId::rect(doc::BlockId{2 + r * n + c}); };
   std::mt19937 rng(59);
   const auto pick = [&](std::uint32_t below) { return std::uniform_int_distribution<std::uint32_t>(0, below - 1)(rng); };
-  Drawing view = drawing_over(lent, lent.presentation);
+  Drawing view = lent.drawing_over(lent.presentation);
   const int DRAGS = sample.drags;
   const int FRAMES = sample.frames;
   std::size_t laid_again = 0;
@@ -183,7 +174,7 @@ TEST(PreviewAgainstPlain, BareBlocksDraggedBesideAndOntoTheWiresDrawAsThePlainSo
   constexpr std::uint32_t BARE = 3;
   editor::testing::Lent lent(with_bare_blocks(n, BARE), {doc::BlockId{1}});
   lent.index.view(lent.document);
-  Drawing view = drawing_over(lent, lent.presentation);
+  Drawing view = lent.drawing_over(lent.presentation);
   struct Drag {
     std::uint32_t bare;
     int dx, dy;  // cells a frame

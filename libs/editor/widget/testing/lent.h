@@ -25,18 +25,24 @@ struct Lent {
   Lent(doc::Document doc, std::vector<doc::BlockId> path = {})
       : document(std::move(doc)), scopes(std::move(path)) {}
 
+  // A drawing over what is lent, with `over` for its presentation (a copy
+  // of the lent one, say), handed the spatial index when one is given.
+  widget::Drawing drawing_over(presentation::Presentation& over, const widget::SpatialIndex* spatial = nullptr) {
+    return widget::Drawing{{.document = document,
+                            .index = index,
+                            .scopes = scopes,
+                            .presentation = over,
+                            .gesture = gesture,
+                            .spatial = spatial}};
+  }
+
   // Runs the operation on a drawing over what is lent, as it stands, handed
   // the spatial index when one is given, and answers what the operation
   // answers.
   template <class Operation>
   decltype(auto) reading(Operation&& operation, const widget::SpatialIndex* spatial = nullptr) {
     index.view(document);
-    widget::Drawing drawing{{.document = document,
-                            .index = index,
-                            .scopes = scopes,
-                            .presentation = presentation,
-                            .gesture = gesture,
-                            .spatial = spatial}};
+    widget::Drawing drawing = drawing_over(presentation, spatial);
     return std::forward<Operation>(operation)(drawing);
   }
 };
