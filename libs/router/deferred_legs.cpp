@@ -1,6 +1,7 @@
 #include "router/deferred_legs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "router/bucket_order.h"
@@ -9,10 +10,15 @@ namespace quernel::router {
 
 void DeferredLegs::add(std::span<const Point> points, Cost cost) {
   if (points.size() < 2) return;  // no segment: nothing to lay
+  const auto leg = static_cast<std::uint32_t>(legs_.size());
   legs_.push_back({static_cast<std::uint32_t>(points_.size()), static_cast<std::uint32_t>(points.size()), cost, false});
   points_.insert(points_.end(), points.begin(), points.end());
   ++waiting_;
-  indexed_ = false;
+  if (!indexed_) return;
+  // Filed apart until they are many against those indexed: a search after
+  // each wire laid then reads the new legs without filing every leg anew.
+  each_run(leg, [&](const Filed& run) { add_late(run); });
+  if (late_.size() > std::max(LATE_LEAST, filed_.size() / 4)) indexed_ = false;
 }
 
 void DeferredLegs::clear() {
@@ -20,52 +26,63 @@ void DeferredLegs::clear() {
   points_.clear();
   legs_.clear();
   filed_.clear();
+  clear_late();
   waiting_ = 0;
   indexed_ = false;
+}
+
+void DeferredLegs::clear_late() {
+  late_.clear();
+  std::fill(late_head_.begin(), late_head_.end(), NO_LATE);
+  std::fill(late_tail_.begin(), late_tail_.end(), NO_LATE);
+}
+
+std::size_t DeferredLegs::late_slot(std::uint64_t key) const {
+  // Fibonacci hashing: the top bits of the product, as many as the table has.
+  const auto bits = static_cast<unsigned>(std::countr_zero(late_head_.size()));
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+void DeferredLegs::add_late(const Filed& run) {
+  if (2 * (late_.size() + 1) > late_head_.size()) {
+    // Grown: every chain again, each in the order filed.
+    late_head_.assign(std::max<std::size_t>(64, 2 * late_head_.size()), NO_LATE);
+    late_tail_.assign(late_head_.size(), NO_LATE);
+    for (std::uint32_t k = 0; k < late_.size(); ++k) link_late(k);
+  }
+  late_.push_back({run, NO_LATE});
+  link_late(static_cast<std::uint32_t>(late_.size() - 1));
+}
+
+void DeferredLegs::link_late(std::uint32_t k) {
+  late_[k].next = NO_LATE;
+  const std::size_t slot = late_slot(late_[k].run.key);
+  if (late_tail_[slot] == NO_LATE)
+    late_head_[slot] = k;
+  else
+    late_[late_tail_[slot]].next = k;
+  late_tail_[slot] = k;
 }
 
 void DeferredLegs::index() {
   std::vector<Filed>& raw = unsorted_;
   raw.clear();
+  clear_late();
   // The coordinates the rows and the columns span.
   std::int64_t row_lo = INT64_MAX, row_hi = INT64_MIN, col_lo = INT64_MAX, col_hi = INT64_MIN;
   for (std::uint32_t i = 0; i < legs_.size(); ++i) {
-    const Leg& leg = legs_[i];
-    if (leg.laid) continue;
-    std::uint64_t last = UINT64_MAX;
-    for (std::uint32_t k = leg.first + 1; k < leg.first + leg.count; ++k) {
-      const Point a = points_[k - 1];
-      const Point b = points_[k];
-      // A slanted segment or one without length lays nothing.
-      std::uint64_t key = UINT64_MAX;
-      std::int32_t lo = 0;
-      std::int32_t hi = 0;
-      if (a.y == b.y && a.x != b.x) {
-        key = row_key(a.y.value);
-        lo = std::min(a.x.value, b.x.value);
-        hi = std::max(a.x.value, b.x.value);
-        row_lo = std::min<std::int64_t>(row_lo, a.y.value);
-        row_hi = std::max<std::int64_t>(row_hi, a.y.value);
-      } else if (a.x == b.x && a.y != b.y) {
-        key = column_key(a.x.value);
-        lo = std::min(a.y.value, b.y.value);
-        hi = std::max(a.y.value, b.y.value);
-        col_lo = std::min<std::int64_t>(col_lo, a.x.value);
-        col_hi = std::max<std::int64_t>(col_hi, a.x.value);
+    if (legs_[i].laid) continue;
+    each_run(i, [&](const Filed& run) {
+      const std::int64_t at = line_coordinate(run.key);
+      if (is_column(run.key)) {
+        col_lo = std::min(col_lo, at);
+        col_hi = std::max(col_hi, at);
+      } else {
+        row_lo = std::min(row_lo, at);
+        row_hi = std::max(row_hi, at);
       }
-      if (key == UINT64_MAX) {
-        last = key;
-        continue;
-      }
-      // A run along one line is filed once, over the span of its segments.
-      if (key == last) {
-        raw.back().lo = std::min(raw.back().lo, lo);
-        raw.back().hi = std::max(raw.back().hi, hi);
-        continue;
-      }
-      raw.push_back({key, i, lo, hi});
-      last = key;
-    }
+      raw.push_back(run);
+    });
   }
   indexed_ = true;
   line_start_.clear();
@@ -87,8 +104,8 @@ void DeferredLegs::index() {
 }
 
 std::size_t DeferredLegs::line_of(std::int64_t lines, std::uint64_t key) const {
-  const auto coordinate = static_cast<std::int32_t>(static_cast<std::uint32_t>(key) ^ 0x80000000u);
-  const bool column = (key >> 32) != 0;
+  const std::int32_t coordinate = line_coordinate(key);
+  const bool column = is_column(key);
   const std::int64_t at = column ? std::int64_t{coordinate} - col_lo_ : std::int64_t{coordinate} - row_lo_;
   const std::int64_t count = column ? lines - static_cast<std::int64_t>(rows_) : static_cast<std::int64_t>(rows_);
   if (at < 0 || at >= count) return NO_LINE;

@@ -4,9 +4,11 @@
 // falling costs, copies, a rebuild in place), and lay every cost when all
 // weights are read.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,85 @@ TEST(RouterDeferredLegs, LaysTheLegsWhoseRunsHoldThePointOnceInTheOrderAdded) {
     std::vector<Point> rest{added[1].front(), at(3, 9)};
     if (spread) rest.insert(rest.begin() + 1, distant.front());
     EXPECT_EQ(laid, rest) << far;
+    EXPECT_FALSE(legs.waiting());
+  }
+}
+
+// Legs added in batches between the lines asked for, far more than are
+// filed apart before all are filed again, on a sheet counted by line and on
+// one spread over a billion rows: each ask lays exactly the waiting legs
+// with a segment along the row holding the point, then those along the
+// column, each in the order added, as a reading of every leg finds them.
+TEST(RouterDeferredLegs, LegsAddedBetweenAsksAreLaidAsIfAllWereFiledAnew) {
+  for (const bool spread : {false, true}) {
+    std::mt19937 rng(spread ? 7u : 5u);
+    const auto uniform = [&](std::int32_t lo, std::int32_t hi) { return std::uniform_int_distribution<std::int32_t>(lo, hi)(rng); };
+    const auto coordinate = [&] { return uniform(0, 24) * (spread ? 40'000'000 : 1); };
+    DeferredLegs legs;
+    std::vector<std::vector<Point>> added;
+    std::vector<bool> laid;
+    const auto add = [&] {
+      std::vector<Point> leg{point(coordinate(), coordinate())};
+      for (int k = uniform(1, 4); k > 0; --k) {
+        const Point at = leg.back();
+        switch (uniform(0, 5)) {
+          case 0: leg.push_back(point(coordinate(), coordinate())); break;  // slanted, mostly
+          case 1: leg.push_back(at); break;                                 // no length
+          case 2: case 3: leg.push_back(point(coordinate(), at.y.value)); break;
+          default: leg.push_back(point(at.x.value, coordinate())); break;
+        }
+      }
+      // Each leg's cost tells it apart.
+      legs.add(leg, Cost{static_cast<std::int64_t>(added.size()) + 1});
+      added.push_back(leg);
+      laid.push_back(false);
+    };
+    // What an ask lays, read off every leg added.
+    const auto expected = [&](std::int32_t x, std::int32_t y) {
+      std::vector<std::size_t> out;
+      for (const bool row : {true, false}) {
+        for (std::size_t i = 0; i < added.size(); ++i) {
+          if (laid[i]) continue;
+          for (std::size_t k = 1; k < added[i].size(); ++k) {
+            const Point a = added[i][k - 1];
+            const Point b = added[i][k];
+            const bool holds = row ? a.y == b.y && a.x != b.x && a.y.value == y &&
+                                         std::min(a.x.value, b.x.value) <= x && x <= std::max(a.x.value, b.x.value)
+                                   : a.x == b.x && a.y != b.y && a.x.value == x &&
+                                         std::min(a.y.value, b.y.value) <= y && y <= std::max(a.y.value, b.y.value);
+            if (holds) {
+              out.push_back(i);
+              laid[i] = true;
+              break;
+            }
+          }
+        }
+      }
+      return out;
+    };
+    std::vector<std::size_t> got;
+    const auto lay = [&](std::span<const Point> points, Cost cost) {
+      const auto i = static_cast<std::size_t>(cost.raw - 1);
+      ASSERT_LT(i, added.size());
+      EXPECT_TRUE(std::equal(points.begin(), points.end(), added[i].begin(), added[i].end()));
+      got.push_back(i);
+    };
+    for (int round = 0; round < 40; ++round) {
+      for (int k = uniform(0, 120); k > 0; --k) add();
+      for (int ask = 0; ask < 12; ++ask) {
+        const std::int32_t x = coordinate();
+        const std::int32_t y = coordinate();
+        got.clear();
+        legs.lay_lines(x, y, lay);
+        ASSERT_EQ(got, expected(x, y)) << (spread ? "spread" : "counted") << " round " << round << " ask " << ask;
+      }
+    }
+    got.clear();
+    legs.lay_all(lay);
+    std::vector<std::size_t> rest;
+    for (std::size_t i = 0; i < added.size(); ++i)
+      if (!laid[i]) rest.push_back(i);
+    EXPECT_EQ(got, rest) << spread;
     EXPECT_FALSE(legs.waiting());
   }
 }
