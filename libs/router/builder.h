@@ -9,6 +9,7 @@
 
 #include "router/block.h"
 #include "router/channel.h"
+#include "router/channel_lines.h"
 #include "router/closed_router.h"
 #include "router/cost.h"
 #include "router/lattice_sweep.h"
@@ -69,10 +70,20 @@ struct RouterNGBuilder {
   // The router then answers exactly as one `build_closed` gives. The
   // builder is left the router's old lists, emptied, to fill again.
   void rebuild_closed(ClosedRouter& router) &&;
+  // Both the same over channels merged already, as seeding the lists'
+  // seeds and points would merge them (lines in ascending order, each with
+  // at least one piece): the seeds and points are not read. For a caller
+  // that keeps most lines' pieces from an earlier build.
+  ClosedRouter build_closed_over(const ChannelLines& rows, const ChannelLines& cols) &&;
+  void rebuild_closed_over(ClosedRouter& router, const ChannelLines& rows, const ChannelLines& cols) &&;
   // Takes the lists of a router about to be rebuilt from this builder, in
   // place of its own, emptied: they are filled in memory the router has
   // touched already. The router answers nothing until it is rebuilt.
   void fill_in_lists_of(ClosedRouter& router);
+
+ private:
+  ClosedRouter build_over(const std::array<const ChannelLines*, 2>* merged) &&;
+  void rebuild_over(ClosedRouter& router, const std::array<const ChannelLines*, 2>* merged) &&;
 };
 
 }  // namespace quernel::router

@@ -542,36 +542,57 @@ ClosedRouter& WindowRouter::whole() {
       inputs.fill_in_lists_of(*whole_);
     }
     // While windows serve, the legs after this one still try them first:
-    // the whole lattice is built over copies of the lists.
+    // the whole lattice is built over copies of the lists. Every line's
+    // pieces are then at hand, the base's as it filed them and this
+    // solve's changed ones as the windows grow them: the lattice is swept
+    // from them, and no seed is sown again.
+    const bool from_pieces = windows_serve_;
     if (!windows_serve_ && own_base_ && blocks_.empty() && seeds_.empty() && points_.empty()) {
       std::move(*base_).hand_on(inputs);
       handed_on_ = true;
     } else {
       // The base's lists but what this solve takes out, then its own.
-      const auto both = [](auto& out, const auto& theirs, auto taken, const auto& ours) {
-        std::ranges::sort(taken);
-        out.reserve(theirs.size() + ours.size());
-        for (const auto& item : theirs) {
-          const auto at = std::ranges::lower_bound(taken, item);
-          if (at != taken.end() && *at == item) {
-            taken.erase(at);
-            continue;
-          }
-          out.push_back(item);
-        }
-        out.insert(out.end(), ours.begin(), ours.end());
-      };
       inputs.blocks.reserve(base_->blocks().size() + blocks_.size());
       for (std::uint32_t k = 0; k < base_->blocks().size(); ++k)
         if (gone_.empty() || gone_[k] == 0) inputs.blocks.push_back(base_->blocks()[k]);
       inputs.blocks.insert(inputs.blocks.end(), blocks_.begin(), blocks_.end());
-      inputs.seeds.reserve(base_->seeds().size() + seeds_.size() + (8 * MOAT_RINGS) * base_->moated());
-      both(inputs.seeds, base_->seeds(), removed_.seeds, seeds_);
-      base_->moat_seeds_into(inputs.seeds, gone_);
-      both(inputs.points, base_->points(), removed_.points, points_);
+      if (from_pieces) {
+        for (const std::size_t ax : {ROWS, COLS}) {
+          ChannelLines& out = whole_lines_[ax];
+          out.clear();
+          for (std::size_t i = 0; i < lines_[ax].coords.size(); ++i) {
+            const Pieces& line = pieces(ax, i);
+            if (line.empty()) continue;
+            out.add_line(lines_[ax].coords[i]);
+            out.pieces.insert(out.pieces.end(), line.begin(), line.end());
+          }
+        }
+      } else {
+        const auto both = [](auto& out, const auto& theirs, auto taken, const auto& ours) {
+          std::ranges::sort(taken);
+          out.reserve(theirs.size() + ours.size());
+          for (const auto& item : theirs) {
+            const auto at = std::ranges::lower_bound(taken, item);
+            if (at != taken.end() && *at == item) {
+              taken.erase(at);
+              continue;
+            }
+            out.push_back(item);
+          }
+          out.insert(out.end(), ours.begin(), ours.end());
+        };
+        inputs.seeds.reserve(base_->seeds().size() + seeds_.size() + (8 * MOAT_RINGS) * base_->moated());
+        both(inputs.seeds, base_->seeds(), removed_.seeds, seeds_);
+        base_->moat_seeds_into(inputs.seeds, gone_);
+        both(inputs.points, base_->points(), removed_.points, points_);
+      }
     }
     inputs.node_budget = base_->node_budget();
-    if (whole_) {
+    if (from_pieces && whole_) {
+      std::move(inputs).rebuild_closed_over(*whole_, whole_lines_[ROWS], whole_lines_[COLS]);
+    } else if (from_pieces) {
+      whole_.emplace(std::move(inputs).build_closed_over(whole_lines_[ROWS], whole_lines_[COLS]));
+    } else if (whole_) {
       std::move(inputs).rebuild_closed(*whole_);
     } else {
       whole_.emplace(std::move(inputs).build_closed());

@@ -136,6 +136,10 @@ class WindowRouter {
   // reaches the far end of every edge it reads, so no leg's answer shows
   // a node counted inner wrongly.
   std::span<const std::uint8_t> window_inner() const { return inner_; }
+  // The whole lattice once built, for tests: whether swept from the lines'
+  // pieces or seeded from the lists, its nodes and edges are those of a
+  // router built from every list.
+  const LatticeGraph* whole_graph() const { return whole_ ? &whole_->lattice().graph : nullptr; }
 
  private:
   // A closed box of cells, in 64 bits.
@@ -217,6 +221,8 @@ class WindowRouter {
   Box box_{};
   ChannelLines rows_;
   ChannelLines cols_;
+  // Every line's pieces, for the whole lattice.
+  std::array<ChannelLines, 2> whole_lines_;
   LatticeGraph graph_;
   NodeLookup lookup_;
   SweepScratch sweep_;

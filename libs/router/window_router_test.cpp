@@ -156,6 +156,10 @@ void replay(Sheet& sheet, ClosedRouter& whole, WindowRouter& window, std::uint32
       }
     }
   }
+  if (const LatticeGraph* built = window.whole_graph()) {
+    ASSERT_EQ(built->points, g.points) << sheet.name;
+    for (std::uint32_t n = 0; n < g.node_count(); ++n) ASSERT_EQ(built->nodes[n].next, g.nodes[n].next) << sheet.name << " node " << n;
+  }
 }
 
 TEST(WindowRouter, AnswersAsTheWholeLattice) {
