@@ -52,10 +52,12 @@ const TravelBound* ClosedRouter::search_bound() {
   const LatticeGraph& g = router_.graph;
   if (!bound_) {
     if (!weights_checked_) {
-      // Slots without an edge hold 0.
-      negative_weights_ = std::any_of(g.nodes.begin(), g.nodes.end(), [](const LatticeNode& n) {
-        return std::any_of(n.weight.begin(), n.weight.end(), [](Cost w) { return w < Cost{0}; });
-      });
+      // Slots without an edge hold 0. Weights the pieces gave, raised
+      // since, need no look.
+      negative_weights_ = (router_.negative_costs || router_.weights_fell) &&
+                          std::any_of(g.nodes.begin(), g.nodes.end(), [](const LatticeNode& n) {
+                            return std::any_of(n.weight.begin(), n.weight.end(), [](Cost w) { return w < Cost{0}; });
+                          });
       weights_checked_ = true;
     }
     if (negative_weights_) return nullptr;
@@ -137,6 +139,7 @@ void ClosedRouter::raise_along(std::uint32_t start, Direction d, std::uint32_t g
   if (cost.raw < 0) {
     lay_deferred();  // in the order they came
     drop_bound();
+    router_.weights_fell = true;
   }
   if (cost.raw > 0) weights_raised_ = true;
   LatticeGraph& g = router_.graph;

@@ -2,6 +2,7 @@
 // crossings and makes the nodes (every piece end and crossing) and the edges
 // (the pieces cut at every crossing) of the graph.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ void RouterNG::rebuild_merged(const ChannelLines& rows, const ChannelLines& cols
 // One sweep does what the spans after "normalize" name; they are opened in
 // their order with the counts it found.
 void RouterNG::build_graph(const ChannelLines& rows, const ChannelLines& cols, SweepScratch& scratch) {
+  const auto below_zero = [](const ChannelSpan& piece) { return piece.cost.raw < 0; };
+  negative_costs = std::ranges::any_of(rows.pieces, below_zero) || std::ranges::any_of(cols.pieces, below_zero);
+  weights_fell = false;
   SweepCounts counts;
   {
     trace::Span span(trace::Level::Info, TARGET, "intersections");

@@ -43,6 +43,11 @@ struct RouterNG {
   // router over the same blocks and more points is past the budget too, and
   // answers every leg as this one does.
   bool over_budget = false;
+  // Whether a weight may be negative: some piece the last rebuild swept
+  // costs below 0, or a cost laid since then fell. Until then, every weight
+  // is a piece's cost or that raised.
+  bool negative_costs = false;
+  bool weights_fell = false;
 
   // The lattice points, ascending.
   const std::vector<Point>& node_set() const { return graph.points; }

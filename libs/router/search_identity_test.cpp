@@ -1,7 +1,8 @@
 // The router's leg search against the plain reference on random boards:
-// blocks, weights raised at random (small, wire-sized, huge, now and then
-// negative) and whole wire sets routed in order, each wire's cost laid
-// before the next as the drawing layer does, now and then only once the
+// blocks, channels some of which cost below 0, weights raised at random
+// (small, wire-sized, huge, now and then negative) and whole wire sets
+// routed in order, each wire's cost laid before the next as the drawing
+// layer does, now and then only once the
 // searches reach them. Every leg must match the reference point for point,
 // ties included, whatever the search does to be fast (bound, landmarks
 // measured again as wires are laid, the costs to a far leg's goal, kept
@@ -34,6 +35,12 @@ std::vector<Board> boards() {
     out.push_back({fmt::format("random {} ({} blocks, {} cells)", seed, blocks, size), testing::random_scene(seed, blocks, size)});
   }
   out.push_back({"grid 3", testing::grid_scene(3)});
+  // Channels that cost below 0 from the start: some of the lattice's own
+  // weights are negative before any cost is laid, and the search must not
+  // trust its bound.
+  RouterNGBuilder falling = testing::random_scene(15, 9, 30);
+  for (std::size_t k = 0; k < falling.seeds.size(); k += 5) falling.seeds[k].cost = Cost{-COST_ONE.raw / 2};
+  out.push_back({"random 15, some channels below 0", std::move(falling)});
   return out;
 }
 
