@@ -2,11 +2,10 @@
 // blocks, channels some of which cost below 0, weights raised at random
 // (small, wire-sized, huge, now and then negative) and whole wire sets
 // routed in order, each wire's cost laid before the next as the drawing
-// layer does, now and then only once the
-// searches reach them. Every leg must match the reference point for point,
-// ties included, whatever the search does to be fast (bound, landmarks
-// measured again as wires are laid, the costs to a far leg's goal, kept
-// scratch).
+// layer does, now and then only once the searches reach them. Every leg
+// must match the reference point for point, ties included, whatever the
+// search does to be fast (bound, landmarks measured again as wires are
+// laid, the costs to a far leg's goal, kept scratch).
 
 #include <cstdint>
 #include <optional>
