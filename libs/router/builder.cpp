@@ -64,24 +64,23 @@ namespace {
 
 // Seeds and rebuilds `router` from the builder's lists, which it takes,
 // leaving the builder the router's old lists, emptied: a builder filled
-// again for the next rebuild then reuses their memory.
-// With `merged`, over those lines in place of the seeds and points.
-void build_into(RouterNGBuilder& b, RouterNG& router, BuildScratch& scratch,
-                const std::array<const ChannelLines*, 2>* merged = nullptr) {
+// again for the next rebuild then reuses their memory. With `merge`, the
+// lines it writes stand in for the seeds and points.
+void build_into(RouterNGBuilder& b, RouterNG& router, BuildScratch& scratch, const RouterNGBuilder::MergeLines* merge) {
   router.axis_index = BlockAxisIndex::build(b.blocks);
   router.blocks.swap(b.blocks);
   router.requests.seeds.swap(b.seeds);
   router.dirty = true;
-  // Every seed and point at once: the channels come out merged.
-  if (merged == nullptr)
+  if (merge != nullptr) {
+    (*merge)(scratch.rows, scratch.cols);
+  } else {
+    // Every seed and point at once: the channels come out merged.
     seed_all(router.blocks, router.axis_index, router.requests.seeds, b.points, scratch.row_gaps, scratch.col_gaps,
              scratch.rows, scratch.cols);
+  }
   router.requests.points.swap(b.points);
   router.node_budget = b.node_budget;
-  if (merged != nullptr)
-    router.rebuild_merged(*(*merged)[0], *(*merged)[1], scratch.sweep);
-  else
-    router.rebuild_merged(scratch.rows, scratch.cols, scratch.sweep);
+  router.rebuild_merged(scratch.rows, scratch.cols, scratch.sweep);
   b.blocks.clear();
   b.seeds.clear();
   b.points.clear();
@@ -91,18 +90,15 @@ void build_into(RouterNGBuilder& b, RouterNG& router, BuildScratch& scratch,
 
 ClosedRouter RouterNGBuilder::build_closed() && { return std::move(*this).build_over(nullptr); }
 
-ClosedRouter RouterNGBuilder::build_closed_over(const ChannelLines& rows, const ChannelLines& cols) && {
-  const std::array<const ChannelLines*, 2> merged{&rows, &cols};
-  return std::move(*this).build_over(&merged);
-}
+ClosedRouter RouterNGBuilder::build_closed_over(const MergeLines& merge) && { return std::move(*this).build_over(&merge); }
 
-ClosedRouter RouterNGBuilder::build_over(const std::array<const ChannelLines*, 2>* merged) && {
+ClosedRouter RouterNGBuilder::build_over(const MergeLines* merge) && {
   RouterNG router;
   if (BuildScratch* kept = base::thread_kept<BuildScratch>()) {
-    build_into(*this, router, *kept, merged);
+    build_into(*this, router, *kept, merge);
   } else {
     BuildScratch scratch;
-    build_into(*this, router, scratch, merged);
+    build_into(*this, router, scratch, merge);
   }
   return ClosedRouter(std::move(router));
 }
@@ -118,17 +114,16 @@ void RouterNGBuilder::fill_in_lists_of(ClosedRouter& router) {
 
 void RouterNGBuilder::rebuild_closed(ClosedRouter& router) && { std::move(*this).rebuild_over(router, nullptr); }
 
-void RouterNGBuilder::rebuild_closed_over(ClosedRouter& router, const ChannelLines& rows, const ChannelLines& cols) && {
-  const std::array<const ChannelLines*, 2> merged{&rows, &cols};
-  std::move(*this).rebuild_over(router, &merged);
+void RouterNGBuilder::rebuild_closed_over(ClosedRouter& router, const MergeLines& merge) && {
+  std::move(*this).rebuild_over(router, &merge);
 }
 
-void RouterNGBuilder::rebuild_over(ClosedRouter& router, const std::array<const ChannelLines*, 2>* merged) && {
+void RouterNGBuilder::rebuild_over(ClosedRouter& router, const MergeLines* merge) && {
   router.forget_deferred();
   // The thread's working memory when it has one, as a fresh build takes:
   // the first rebuild after a build then touches no fresh pages either.
   BuildScratch* kept = base::thread_kept<BuildScratch>();
-  build_into(*this, router.router_, kept != nullptr ? *kept : router.build_scratch_, merged);
+  build_into(*this, router.router_, kept != nullptr ? *kept : router.build_scratch_, merge);
   router.drop_bound();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "router/block.h"
@@ -71,19 +72,21 @@ struct RouterNGBuilder {
   // builder is left the router's old lists, emptied, to fill again.
   void rebuild_closed(ClosedRouter& router) &&;
   // Both the same over channels merged already, as seeding the lists'
-  // seeds and points would merge them (lines in ascending order, each with
-  // at least one piece): the seeds and points are not read. For a caller
-  // that keeps most lines' pieces from an earlier build.
-  ClosedRouter build_closed_over(const ChannelLines& rows, const ChannelLines& cols) &&;
-  void rebuild_closed_over(ClosedRouter& router, const ChannelLines& rows, const ChannelLines& cols) &&;
+  // seeds and points would merge them: `merge` writes them into the
+  // build's working memory (lines ascending, each with at least one
+  // piece), and the seeds and points are not read. For a caller that keeps
+  // most lines' pieces from an earlier build.
+  using MergeLines = std::function<void(ChannelLines& rows, ChannelLines& cols)>;
+  ClosedRouter build_closed_over(const MergeLines& merge) &&;
+  void rebuild_closed_over(ClosedRouter& router, const MergeLines& merge) &&;
   // Takes the lists of a router about to be rebuilt from this builder, in
   // place of its own, emptied: they are filled in memory the router has
   // touched already. The router answers nothing until it is rebuilt.
   void fill_in_lists_of(ClosedRouter& router);
 
  private:
-  ClosedRouter build_over(const std::array<const ChannelLines*, 2>* merged) &&;
-  void rebuild_over(ClosedRouter& router, const std::array<const ChannelLines*, 2>* merged) &&;
+  ClosedRouter build_over(const MergeLines* merge) &&;
+  void rebuild_over(ClosedRouter& router, const MergeLines* merge) &&;
 };
 
 }  // namespace quernel::router

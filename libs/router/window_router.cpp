@@ -541,11 +541,11 @@ ClosedRouter& WindowRouter::whole() {
       kept->reset();
       inputs.fill_in_lists_of(*whole_);
     }
-    // While windows serve, the legs after this one still try them first:
-    // the whole lattice is built over copies of the lists. Every line's
-    // pieces are then at hand, the base's as it filed them and this
-    // solve's changed ones as the windows grow them: the lattice is swept
-    // from them, and no seed is sown again.
+    // While windows serve, the legs after this one still try them first,
+    // and every line's pieces are at hand, the base's as it filed them and
+    // this solve's changed ones as the windows grow them: the whole lattice
+    // is swept from them, and no seed is sown again. Else it is built over
+    // copies of the lists, or over the base's own, handed on.
     const bool from_pieces = windows_serve_;
     if (!windows_serve_ && own_base_ && blocks_.empty() && seeds_.empty() && points_.empty()) {
       std::move(*base_).hand_on(inputs);
@@ -556,18 +556,7 @@ ClosedRouter& WindowRouter::whole() {
       for (std::uint32_t k = 0; k < base_->blocks().size(); ++k)
         if (gone_.empty() || gone_[k] == 0) inputs.blocks.push_back(base_->blocks()[k]);
       inputs.blocks.insert(inputs.blocks.end(), blocks_.begin(), blocks_.end());
-      if (from_pieces) {
-        for (const std::size_t ax : {ROWS, COLS}) {
-          ChannelLines& out = whole_lines_[ax];
-          out.clear();
-          for (std::size_t i = 0; i < lines_[ax].coords.size(); ++i) {
-            const Pieces& line = pieces(ax, i);
-            if (line.empty()) continue;
-            out.add_line(lines_[ax].coords[i]);
-            out.pieces.insert(out.pieces.end(), line.begin(), line.end());
-          }
-        }
-      } else {
+      if (!from_pieces) {
         const auto both = [](auto& out, const auto& theirs, auto taken, const auto& ours) {
           std::ranges::sort(taken);
           out.reserve(theirs.size() + ours.size());
@@ -588,10 +577,24 @@ ClosedRouter& WindowRouter::whole() {
       }
     }
     inputs.node_budget = base_->node_budget();
-    if (from_pieces && whole_) {
-      std::move(inputs).rebuild_closed_over(*whole_, whole_lines_[ROWS], whole_lines_[COLS]);
-    } else if (from_pieces) {
-      whole_.emplace(std::move(inputs).build_closed_over(whole_lines_[ROWS], whole_lines_[COLS]));
+    if (from_pieces) {
+      const RouterNGBuilder::MergeLines every_line = [this](ChannelLines& rows, ChannelLines& cols) {
+        for (const std::size_t ax : {ROWS, COLS}) {
+          ChannelLines& out = ax == ROWS ? rows : cols;
+          out.clear();
+          for (std::size_t i = 0; i < lines_[ax].coords.size(); ++i) {
+            const Pieces& line = pieces(ax, i);
+            if (line.empty()) continue;
+            out.add_line(lines_[ax].coords[i]);
+            out.pieces.insert(out.pieces.end(), line.begin(), line.end());
+          }
+        }
+      };
+      if (whole_) {
+        std::move(inputs).rebuild_closed_over(*whole_, every_line);
+      } else {
+        whole_.emplace(std::move(inputs).build_closed_over(every_line));
+      }
     } else if (whole_) {
       std::move(inputs).rebuild_closed(*whole_);
     } else {

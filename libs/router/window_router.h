@@ -221,8 +221,6 @@ class WindowRouter {
   Box box_{};
   ChannelLines rows_;
   ChannelLines cols_;
-  // Every line's pieces, for the whole lattice.
-  std::array<ChannelLines, 2> whole_lines_;
   LatticeGraph graph_;
   NodeLookup lookup_;
   SweepScratch sweep_;
