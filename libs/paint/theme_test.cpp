@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
+#include "base/numeric.h"
 #include "paint/color.h"
 
 namespace quernel::paint {
@@ -78,6 +80,25 @@ TEST(Colour, ChannelsClampAndNaNOpacityIsTransparent) {
   EXPECT_EQ(resolve(palette, Color{7, -1.0f}), 0u);
   EXPECT_EQ(resolve(palette, Color{7, std::nanf("")}), 0u);
   EXPECT_EQ(resolve(palette, Color{NO_PALETTE_INDEX, 1.0f}), 0u);
+}
+
+// Opaque colours take a shortcut past the arithmetic; every channel byte, at
+// opacity 1 and at the floats either side of it, gives what the rule gives.
+TEST(Colour, EveryChannelByteResolvesByTheRuleAtAndNearFullOpacity) {
+  const auto by_rule = [](std::uint8_t channel, float opacity) {
+    return std::uint32_t{base::saturating_cast<std::uint8_t>(static_cast<float>(channel) * opacity + 0.5f)};
+  };
+  Palette palette;
+  for (int v = 0; v < 256; ++v) {
+    const auto b = static_cast<std::uint8_t>(v);
+    palette.colors[3] = Rgba8{b, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v ^ 0x5A), b};
+    const Rgba8 c = palette.colors[3];
+    for (const float opacity : {1.0f, std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f)}) {
+      SCOPED_TRACE(testing::Message() << v << " at " << opacity);
+      EXPECT_EQ(resolve(palette, Color{3, opacity}), by_rule(c.r, opacity) | by_rule(c.g, opacity) << 8 |
+                                                         by_rule(c.b, opacity) << 16 | by_rule(c.a, opacity) << 24);
+    }
+  }
 }
 
 }  // namespace
