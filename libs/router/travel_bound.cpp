@@ -81,6 +81,9 @@ std::optional<std::int64_t> cheapest_from(std::size_t nodes, HopsOfNode&& hops_o
       if (through < known) {
         known = through;
         queue.push(through, next);
+        // Most steps cost a few units: the node is taken a few dozen pops
+        // from now, and its hops are then in cache.
+        ahead(next);
       }
     }
   }
