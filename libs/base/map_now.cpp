@@ -23,6 +23,14 @@ constexpr int POPULATE_WRITE = 23;
 // Fewer pages than this are not worth the call.
 constexpr std::uintptr_t FEWEST_PAGES = 4;
 
+#if defined(__linux__)
+// Whether the page at `page` is mapped already.
+bool mapped(std::uintptr_t page, std::uintptr_t page_bytes) {
+  unsigned char in = 0;
+  return mincore(reinterpret_cast<void*>(page), page_bytes, &in) == 0 && (in & 1) != 0;
+}
+#endif
+
 }  // namespace
 
 void map_now(void* data, std::size_t bytes) {
@@ -31,9 +39,13 @@ void map_now(void* data, std::size_t bytes) {
   const auto start = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t first = (start + PAGE - 1) & ~(PAGE - 1);
   const std::uintptr_t end = (start + bytes) & ~(PAGE - 1);
+  if (end <= first || end - first < FEWEST_PAGES * PAGE) return;
+  // Memory the heap hands out again is mapped already, and the call would
+  // still walk each of its pages (a twentieth of a rebuilt lattice's
+  // time): where both ends are mapped, the rest almost always is.
+  if (mapped(first, PAGE) && mapped(end - PAGE, PAGE)) return;
   // A refusal (an older kernel) leaves the pages to fault in as written.
-  if (end > first && end - first >= FEWEST_PAGES * PAGE)
-    (void)madvise(reinterpret_cast<void*>(first), end - first, POPULATE_WRITE);
+  (void)madvise(reinterpret_cast<void*>(first), end - first, POPULATE_WRITE);
 #else
   (void)data;
   (void)bytes;

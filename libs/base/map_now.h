@@ -11,7 +11,8 @@ namespace quernel::base {
 // Maps every whole page inside [data, data + bytes) now, for writing; a
 // hint only, nothing where the platform cannot. The bytes stay as they
 // are. Ask it only of bytes that are written right after: the pages it
-// maps stay mapped whether or not they are used.
+// maps stay mapped whether or not they are used. A range whose first and
+// last pages are mapped already is left as it is.
 void map_now(void* data, std::size_t bytes);
 
 // The same for the first `count` records of a vector's storage, reserved

@@ -2,8 +2,12 @@
 // changes a byte, wherever the range starts and however many pages it
 // holds.
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,6 +67,55 @@ TEST(PageHints, MapNowOfAVector) {
   EXPECT_GE(made.capacity(), std::size_t{100000});
   for (std::uint64_t i = 0; i < 100000; ++i) made.push_back(i * 5);
   for (std::uint64_t i = 0; i < 100000; i += 997) ASSERT_EQ(made[i], i * 5);
+}
+
+// Fresh pages are mapped by the call, also where one end of the range was
+// written before (a list reusing the heap's memory in part); a range mapped
+// whole is left so. Skipped where the kernel cannot map a range at once
+// (a fresh range stays unmapped).
+TEST(PageHints, MapNowMapsWhatIsNotMappedYet) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  constexpr std::size_t PAGES = 64;
+  const auto fresh = [&] {
+    void* at = mmap(nullptr, PAGES * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return at == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(at);
+  };
+  const auto mapped_pages = [&](std::uint8_t* at) {
+    std::vector<unsigned char> in(PAGES);
+    if (mincore(at, PAGES * page, in.data()) != 0) return std::size_t{0};
+    std::size_t count = 0;
+    for (const unsigned char c : in) count += c & 1;
+    return count;
+  };
+  {
+    std::uint8_t* probe = fresh();
+    ASSERT_NE(probe, nullptr);
+    map_now(static_cast<void*>(probe), PAGES * page);
+    const bool can = mapped_pages(probe) == PAGES;
+    munmap(probe, PAGES * page);
+    if (!can) GTEST_SKIP() << "the kernel cannot map a range at once";
+  }
+  std::vector<std::size_t> every(PAGES);
+  std::iota(every.begin(), every.end(), std::size_t{0});
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> written;  // pages written before the call
+    std::size_t mapped_after;
+  };
+  const Case CASES[] = {{"fresh", {}, PAGES},
+                        {"first page written", {0}, PAGES},
+                        {"last page written", {PAGES - 1}, PAGES},
+                        {"both ends written: taken as mapped", {0, PAGES - 1}, 2},
+                        {"every page written", every, PAGES}};
+  for (const Case& c : CASES) {
+    std::uint8_t* at = fresh();
+    ASSERT_NE(at, nullptr);
+    for (const std::size_t i : c.written) at[i * page] = 1;
+    map_now(static_cast<void*>(at), PAGES * page);
+    EXPECT_EQ(mapped_pages(at), c.mapped_after) << c.name;
+    for (const std::size_t i : c.written) EXPECT_EQ(at[i * page], 1) << c.name;
+    munmap(at, PAGES * page);
+  }
 }
 
 }  // namespace
