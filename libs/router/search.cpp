@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/assert.h"
 #include "base/thread_kept.h"
 
 namespace quernel::router {
@@ -194,10 +195,11 @@ std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std:
 // steps are put off, and taken only once nothing else is left within C and
 // they can still come within it. Taken late, they are taken all the same,
 // and what they open is settled as above.
-template <bool Stops>
+template <bool Stops, bool Goal>
 std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph, std::uint32_t start,
                                                       Direction dir, std::uint32_t goal, const TravelBound& bound) {
   const TravelBound::Target target = bound.target(graph, goal);
+  QUERNEL_ASSERT((target.goal_cost != nullptr) == Goal, "the search is told whether its goal's costs were measured");
   const auto step_to = [&](std::uint32_t node, Direction from, Cost g, Direction m) {
     const LatticeNode& here = graph.nodes[node];
     const std::uint32_t to = here.next[LatticeGraph::slot(m)];
@@ -250,7 +252,7 @@ std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph,
       for (const std::uint32_t to : edges.next) {
         if (to == NO_NODE) continue;
         __builtin_prefetch(&nodes_[to]);
-        bound.prefetch(graph, to, target);
+        bound.prefetch<Goal>(graph, to, target);
       }
       for (const Direction m : STEP_ORDER) {
         if (edges.next[LatticeGraph::slot(m)] == NO_NODE) continue;
@@ -360,9 +362,13 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
   reached_hook_ = reached;
   begin_pass();
   if (bound == nullptr) return plain_search(graph, start, dir, goal);
-  const std::optional<Cost> cheapest = reached.stop != nullptr
-                                           ? settle_within_cheapest<true>(graph, start, dir, goal, *bound)
-                                           : settle_within_cheapest<false>(graph, start, dir, goal, *bound);
+  const bool stops = reached.stop != nullptr;
+  const bool measured = bound->has_goal(goal);
+  const std::optional<Cost> cheapest =
+      stops ? (measured ? settle_within_cheapest<true, true>(graph, start, dir, goal, *bound)
+                        : settle_within_cheapest<true, false>(graph, start, dir, goal, *bound))
+            : (measured ? settle_within_cheapest<false, true>(graph, start, dir, goal, *bound)
+                        : settle_within_cheapest<false, false>(graph, start, dir, goal, *bound));
   if (!cheapest || stopped()) return std::nullopt;
   // Where sums stop at the top of the range, exact sums no longer tell the
   // cheapest paths: search plainly.

@@ -100,11 +100,15 @@ class TravelBound {
     return Cost{travel};
   }
 
-  // Asks for what `travel` and the bends read of a node, ahead of use.
+  // Asks for what `travel` and the bends read of a node, ahead of use;
+  // `Goal`: whether the target holds costs measured to it (`goal_cost`),
+  // told by the caller so that a search without them tests nothing more
+  // per node than before they were measured.
+  template <bool Goal>
   void prefetch(const LatticeGraph& graph, std::uint32_t node, const Target& goal) const {
     __builtin_prefetch(&graph.points[node]);
     if (landmarks_ > 0) __builtin_prefetch(landmark_cost_.data() + node * landmarks_);
-    if (goal.goal_cost != nullptr) __builtin_prefetch(goal.goal_cost + node);
+    if constexpr (Goal) __builtin_prefetch(goal.goal_cost + node);
   }
 
   // `travel` with the bends still needed added.
