@@ -102,8 +102,8 @@ class TravelBound {
 
   // Asks for what `travel` and the bends read of a node, ahead of use;
   // `Goal`: whether the target holds costs measured to it (`goal_cost`),
-  // told by the caller so that a search without them tests nothing more
-  // per node than before they were measured.
+  // told by the caller once per search, so that a search without them
+  // tests nothing for them at each node.
   template <bool Goal>
   void prefetch(const LatticeGraph& graph, std::uint32_t node, const Target& goal) const {
     __builtin_prefetch(&graph.points[node]);
