@@ -62,12 +62,7 @@ class UnitQueue {
     }
   }
   std::pair<std::int64_t, std::uint32_t> pop() {
-    while (heads_[unit_ % RING] == NIL) {
-      // The far entries move in when the walk reaches their nearest unit,
-      // before any filled bucket beyond it.
-      unit_ = in_ring_ == 0 ? far_unit_ : std::min(unit_ + units_to_next_filled(), far_unit_);
-      if (unit_ == far_unit_) take_in_far();
-    }
+    if (heads_[unit_ % RING] == NIL) walk_to_filled();
     const std::size_t bucket = unit_ % RING;
     std::uint32_t& head = heads_[bucket];
     const Entry& e = entries_[head];
@@ -101,6 +96,16 @@ class UnitQueue {
     head = static_cast<std::uint32_t>(entries_.size() - 1);
     filled_[bucket / 64] |= std::uint64_t{1} << (bucket % 64);
     ++in_ring_;
+  }
+  // On to the next unit with an entry, past empty ones: kept out of `pop`,
+  // which then stays small enough to sit in a search's loop.
+  [[gnu::noinline]] void walk_to_filled() {
+    while (heads_[unit_ % RING] == NIL) {
+      // The far entries move in when the walk reaches their nearest unit,
+      // before any filled bucket beyond it.
+      unit_ = in_ring_ == 0 ? far_unit_ : std::min(unit_ + units_to_next_filled(), far_unit_);
+      if (unit_ == far_unit_) take_in_far();
+    }
   }
   // Units from the one being taken to the nearest filled bucket after it,
   // which some entry in the ring fills: every ring entry lies less than a
