@@ -95,8 +95,8 @@ TEST(Colour, EveryChannelByteResolvesByTheRuleAtAndNearFullOpacity) {
     const Rgba8 c = palette.colors[3];
     for (const float opacity : {1.0f, std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f)}) {
       SCOPED_TRACE(testing::Message() << v << " at " << opacity);
-      EXPECT_EQ(resolve(palette, Color{3, opacity}), by_rule(c.r, opacity) | by_rule(c.g, opacity) << 8 |
-                                                         by_rule(c.b, opacity) << 16 | by_rule(c.a, opacity) << 24);
+      EXPECT_EQ(resolve(palette, Color{3, opacity}),
+                rgba(by_rule(c.r, opacity), by_rule(c.g, opacity), by_rule(c.b, opacity), by_rule(c.a, opacity)));
     }
   }
 }

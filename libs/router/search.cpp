@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "base/assert.h"
 #include "base/thread_kept.h"
 
 namespace quernel::router {
@@ -197,9 +196,8 @@ std::optional<FoundPath> LegSearch::plain_search(const LatticeGraph& graph, std:
 // and what they open is settled as above.
 template <bool Stops, bool Goal>
 std::optional<Cost> LegSearch::settle_within_cheapest(const LatticeGraph& graph, std::uint32_t start,
-                                                      Direction dir, std::uint32_t goal, const TravelBound& bound) {
-  const TravelBound::Target target = bound.target(graph, goal);
-  QUERNEL_ASSERT((target.goal_cost != nullptr) == Goal, "the search is told whether its goal's costs were measured");
+                                                      Direction dir, std::uint32_t goal, const TravelBound& bound,
+                                                      const TravelBound::Target target) {
   const auto step_to = [&](std::uint32_t node, Direction from, Cost g, Direction m) {
     const LatticeNode& here = graph.nodes[node];
     const std::uint32_t to = here.next[LatticeGraph::slot(m)];
@@ -362,13 +360,14 @@ std::optional<FoundPath> LegSearch::run(const LatticeGraph& graph, std::uint32_t
   reached_hook_ = reached;
   begin_pass();
   if (bound == nullptr) return plain_search(graph, start, dir, goal);
+  const TravelBound::Target target = bound->target(graph, goal);
   const bool stops = reached.stop != nullptr;
-  const bool measured = bound->has_goal(goal);
+  const bool measured = target.goal_cost != nullptr;
   const std::optional<Cost> cheapest =
-      stops ? (measured ? settle_within_cheapest<true, true>(graph, start, dir, goal, *bound)
-                        : settle_within_cheapest<true, false>(graph, start, dir, goal, *bound))
-            : (measured ? settle_within_cheapest<false, true>(graph, start, dir, goal, *bound)
-                        : settle_within_cheapest<false, false>(graph, start, dir, goal, *bound));
+      stops ? (measured ? settle_within_cheapest<true, true>(graph, start, dir, goal, *bound, target)
+                        : settle_within_cheapest<true, false>(graph, start, dir, goal, *bound, target))
+            : (measured ? settle_within_cheapest<false, true>(graph, start, dir, goal, *bound, target)
+                        : settle_within_cheapest<false, false>(graph, start, dir, goal, *bound, target));
   if (!cheapest || stopped()) return std::nullopt;
   // Where sums stop at the top of the range, exact sums no longer tell the
   // cheapest paths: search plainly.

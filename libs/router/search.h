@@ -136,11 +136,12 @@ class LegSearch {
   std::optional<FoundPath> plain_search(const LatticeGraph& graph, std::uint32_t start, Direction dir,
                                         std::uint32_t goal);
   // `Stops`: whether the run may be told to stop (the test stays out of
-  // the loop of one that may not); `Goal`: whether the bound holds costs
-  // measured to this goal (those it reads stay out of the loop otherwise).
+  // the loop of one that may not); `Goal`: whether `target` holds costs
+  // measured to the goal (those it reads stay out of the loop otherwise).
   template <bool Stops, bool Goal>
   std::optional<Cost> settle_within_cheapest(const LatticeGraph& graph, std::uint32_t start, Direction dir,
-                                             std::uint32_t goal, const TravelBound& bound);
+                                             std::uint32_t goal, const TravelBound& bound,
+                                             TravelBound::Target target);
   void mark_cheapest_paths(const LatticeGraph& graph, std::uint32_t goal, Cost cheapest);
   std::optional<FoundPath> replay(const LatticeGraph& graph, std::uint32_t start, Direction dir, std::uint32_t goal);
   FoundPath path_to(const LatticeGraph& graph, std::uint32_t first, std::uint32_t state) const;
