@@ -42,6 +42,7 @@ struct BaseBlocks {
       return b.obstacles->blocks(router::point(xa, ya), router::point(xb, yb));
     return router::wire_blocked(b.lattice->blocks(), b.lattice->index(), xa, ya, xb, yb);
   }
+  bool blocks_as_obstacles() const { return b.obstacles_are_blocks; }
 };
 
 bool no_pin_rides(doc::PinId) { return false; }

@@ -15,9 +15,11 @@
 
 #include "doc/document.h"
 #include "doc/grid.h"
+#include "doc/grid_bridge.h"
 #include "doc/id.h"
 #include "editor/edit/route_edit.h"
 #include "editor/presentation/presentation.h"
+#include "editor/widget/wires/anchors.h"
 #include "geom/pos2.h"
 
 namespace quernel::editor::widget {
@@ -29,11 +31,15 @@ struct RidingMotion {
   doc::GridVec delta{};
 };
 
-// A wire of the scope whose two ends both have anchors, in world pixels.
+// A wire of the scope whose two ends both have anchors, in world pixels,
+// and their cells (worked out once: every solve asks them of every wire).
 struct AnchoredRoute {
+  AnchoredRoute(geom::Pos2 from_px, doc::RouteId id, geom::Pos2 to_px)
+      : from(from_px), route(id), to(to_px), cells{doc::grid_point_of(from_px), doc::grid_point_of(to_px)} {}
   geom::Pos2 from;
   doc::RouteId route;
   geom::Pos2 to;
+  Anchors cells;
 };
 
 // The stored corners a preview leaves out of one wire: the stale approach

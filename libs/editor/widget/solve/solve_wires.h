@@ -23,7 +23,7 @@ namespace quernel::editor::widget {
 class PinAnchorTable;
 
 // The cells of a wire's two anchors.
-inline Anchors cell_anchors(const AnchoredRoute& a) { return {doc::grid_point_of(a.from), doc::grid_point_of(a.to)}; }
+inline Anchors cell_anchors(const AnchoredRoute& a) { return a.cells; }
 
 // The scope's wires, ascending, with their records: looked up once.
 struct ScopeWires {

@@ -54,15 +54,33 @@ bool any_edge_blocked(const presentation::RouteGeometry& g, const Router& router
 // corners it is drawn with, so it must be one the refresh lays through
 // them as they stand (a leg the moved shapes now hug would be sent to the
 // router and drawn elsewhere).
+//
+// A router that says it blocks a straight leg just as the obstacles do
+// (`blocks_as_obstacles`) is not asked of an edge that is itself one of
+// the drawn legs: the legs' test, asked first, found nothing across it.
 template <class Router>
 bool still_fits(const presentation::RouteGeometry& g, const AnchoredRoute& a, const Router& router, bool ripped,
                 const Obstacles& obstacles) {
-  if (!same_anchors(g, a) || any_edge_blocked(g, router) || ripped) return false;
+  if (!same_anchors(g, a) || ripped) return false;
   // Asked of every wire of a scope when a base is made: the corners land
   // in the thread's list, not a new one each.
   thread_local std::vector<router::Point> corners;
   drawn_corners(g, corners);
-  return lays_without_router(corners, obstacles);
+  if (!lays_without_router(corners, obstacles)) return false;
+  bool as_obstacles = false;
+  if constexpr (requires { router.blocks_as_obstacles(); }) as_obstacles = router.blocks_as_obstacles();
+  if (!as_obstacles) return !any_edge_blocked(g, router);
+  // The edges run along the legs in order: `leg` is the one the next edge
+  // lies on, as far as the walk can tell.
+  std::size_t leg = 0;
+  for (const auto& [id, e] : g.edges) {
+    const router::Point from = to_router(e.start);
+    const router::Point to = to_router(e.end);
+    const bool is_leg = leg + 1 < corners.size() && from == corners[leg] && to == corners[leg + 1];
+    if (!is_leg && router.is_wire_blocked(e.start.x, e.start.y, e.end.x, e.end.y)) return false;
+    if (leg + 1 < corners.size() && to == corners[leg + 1]) ++leg;
+  }
+  return true;
 }
 
 // What a solve does with each wire it solves: kept with these corners

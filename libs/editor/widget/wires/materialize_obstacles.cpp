@@ -204,4 +204,16 @@ bool Obstacles::hugs(router::Point a, router::Point b) const {
   return leg && std::any_of(moved_.begin(), moved_.end(), [&](const auto& m) { return hugs_leg(*leg, m.second, a, b); });
 }
 
+bool Obstacles::clear_of(router::Point a, router::Point b) const {
+  const std::optional<Leg> leg = leg_of(a, b);
+  if (!leg) return true;
+  if (!base_) {
+    const auto answer = ask_tiles(tiles(), a, b, [&](std::uint32_t k) {
+      return blocks_leg(*leg, rects_[k]) || hugs_leg(*leg, rects_[k], a, b);
+    });
+    if (answer) return !*answer;
+  }
+  return !blocks(a, b) && !hugs(a, b);
+}
+
 }  // namespace quernel::editor::widget

@@ -52,6 +52,9 @@ class Obstacles {
   // (`Block::hugs_wire` with tolerance 1, asked of the rectangles filed
   // within one row or column of the leg). Any other leg hugs nothing.
   bool hugs(router::Point a, router::Point b) const;
+  // `!blocks(a, b) && !hugs(a, b)`, the tiles walked once for both: what a
+  // leg laid straight asks of each leg of every kept wire.
+  bool clear_of(router::Point a, router::Point b) const;
 
  private:
   std::vector<router::Block> rects_;

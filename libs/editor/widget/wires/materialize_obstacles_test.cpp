@@ -169,6 +169,8 @@ TEST(Obstacles, AnswersAsThePerCellRowsAndColumnsDo) {
                                    : a;
       ASSERT_EQ(obstacles.blocks(a, b), reference.blocks(a, b)) << "seed " << seed << " leg " << i;
       ASSERT_EQ(obstacles.hugs(a, b), reference.hugs(a, b)) << "seed " << seed << " leg " << i;
+      ASSERT_EQ(obstacles.clear_of(a, b), !reference.blocks(a, b) && !reference.hugs(a, b))
+          << "seed " << seed << " leg " << i;
       ASSERT_EQ(obstacles.covers(a), reference.covers(a)) << "seed " << seed << " cell " << i;
       if ((a.x == b.x) != (a.y == b.y)) {
         ASSERT_EQ(ordered.blocks(a, b),

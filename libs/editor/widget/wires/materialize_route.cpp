@@ -25,7 +25,7 @@ bool is_straight(Point a, Point b) { return (a.x == b.x) != (a.y == b.y); }
 }  // namespace
 
 bool lays_straight(Point a, Point b, const Obstacles& obstacles) {
-  return is_straight(a, b) && !obstacles.blocks(a, b) && !obstacles.hugs(a, b);
+  return is_straight(a, b) && obstacles.clear_of(a, b);
 }
 
 bool lays_without_router(std::span<const Point> chain, const Obstacles& obstacles) {
