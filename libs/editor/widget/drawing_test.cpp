@@ -118,6 +118,7 @@ TEST(DrawingView, BlocksLayerPatchedAfterEditsIsTheFreshOne) {
   doc::Document d = doc::fixtures::scale::build_nested_scale(3, 4);
   std::uint32_t next_id = 100'000;
   std::size_t patched_steps = 0;
+  std::size_t carried_steps = 0;
   for (int step = 0; step < 80; ++step) {
     std::vector<doc::BlockId> blocks;
     for (const auto& [id, record] : d.content().blocks) blocks.push_back(id);
@@ -180,8 +181,19 @@ TEST(DrawingView, BlocksLayerPatchedAfterEditsIsTheFreshOne) {
     const doc::DocView read = drawing.read();
     const KeptBlocksLayer* kept = kept_blocks_layer();
     patched_steps += kept != nullptr && kept->document && kept->scope == drawing.scope_key() ? 1 : 0;
-    const auto layer = drawing.blocks_layer();
     const std::vector<doc::BlockId> children = child_blocks(read.doc, read.index, drawing.scope());
+    // Asked before the layer is made for this document, the blocks where
+    // they stand are carried from the last one's (or none, after an edit
+    // of many).
+    if (const auto carried = drawing.standing_blocks(read.doc); carried && read.index.scope(drawing.scope_key())) {
+      ++carried_steps;
+      ASSERT_EQ(carried->blocks.size(), children.size()) << "step " << step;
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(carried->blocks[i].id, children[i]) << "step " << step;
+        EXPECT_EQ(carried->blocks[i].rect, read.doc.block(children[i])->rect) << "step " << step;
+      }
+    }
+    const auto layer = drawing.blocks_layer();
     ASSERT_EQ(layer.size(), children.size()) << "step " << step;
     for (std::size_t i = 0; i < layer.size(); ++i) {
       const shape::BlockShape want = drawing.shape_of_block(children[i], *read.doc.block(children[i]));
@@ -209,6 +221,7 @@ TEST(DrawingView, BlocksLayerPatchedAfterEditsIsTheFreshOne) {
     }
   }
   EXPECT_GT(patched_steps, 30u);
+  EXPECT_GT(carried_steps, 30u);
 }
 
 TEST(DrawingView, ShapesComeInLayerOrder) {

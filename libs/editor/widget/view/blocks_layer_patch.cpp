@@ -1,6 +1,8 @@
 #include "editor/widget/view/blocks_layer_patch.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/thread_kept.h"
@@ -12,6 +14,44 @@ KeptBlocksLayer* kept_blocks_layer() { return base::thread_kept<KeptBlocksLayer>
 
 void drop_kept_blocks_layer() {
   if (KeptBlocksLayer* kept = kept_blocks_layer()) *kept = {};
+}
+
+bool carry_standing(KeptBlocksLayer& kept, const doc::Document& later) {
+  kept.carried_to.reset();
+  kept.carried.clear();
+  if (!kept.document || !kept.layer || kept.standing.size() != kept.layer->size()) return false;
+  // Each block whose record differs, with its record in `later` where that
+  // files it among the scope's children (it names the scope as its parent
+  // and is not the scope itself), else none.
+  std::vector<std::pair<doc::BlockId, const doc::Block*>> changed;
+  const std::size_t most = kept.standing.size() / 8 + 8;
+  bool too_many = false;
+  const auto same = [](const auto& a, const auto& b) { return a.get() == b.get(); };
+  kept.document->content().blocks.diff_while(later.content().blocks, same, [&](doc::BlockId id, const auto*, const auto* now) {
+    too_many = changed.size() == most;
+    if (too_many) return false;
+    const doc::Block* record = now != nullptr && *now ? now->get() : nullptr;
+    const bool child = record != nullptr && record->parent == kept.scope && id != kept.scope;
+    changed.emplace_back(id, child ? record : nullptr);
+    return true;
+  });
+  if (too_many) return false;
+  // Both lists ascend by id (the diff walks the keys in order): merged, a
+  // changed block standing where its record in `later` puts it, or nowhere.
+  kept.carried.reserve(kept.standing.size() + changed.size());
+  auto next = changed.begin();
+  const auto add_changed_before = [&](std::optional<doc::BlockId> bound) {
+    for (; next != changed.end() && (!bound || next->first < *bound); ++next)
+      if (next->second != nullptr) kept.carried.push_back({next->first, next->second->rect});
+  };
+  for (const edit::StandingBlock& block : kept.standing) {
+    add_changed_before(block.id);
+    if (next != changed.end() && next->first == block.id) continue;  // added as it stands in `later`, or not
+    kept.carried.push_back(block);
+  }
+  add_changed_before(std::nullopt);
+  kept.carried_to = later;
+  return true;
 }
 
 std::optional<Layer<shape::BlockShape>> patch_blocks_layer(const doc::Document& before,

@@ -40,8 +40,19 @@ struct KeptBlocksLayer {
   doc::BlockId scope{};
   std::shared_ptr<const Layer<shape::BlockShape>> layer;
   std::vector<edit::StandingBlock> standing;
+  // The same blocks where they stand in a later document no layer was made
+  // for (a commit's, before the host draws it), once asked: see
+  // carry_standing.
+  std::optional<doc::Document> carried_to;
+  std::vector<edit::StandingBlock> carried;
 };
 KeptBlocksLayer* kept_blocks_layer();
+// Works out `carried` for `later` from `standing` and the block records
+// that differ between the layer's document and `later`: a move asks where
+// the scope's blocks stand, and a walk of their records costs a hundred
+// nanoseconds a block on a large sheet. False, nothing carried, where so
+// many differ that the walk costs less.
+bool carry_standing(KeptBlocksLayer& kept, const doc::Document& later);
 // Lets go of the kept layer and the document it holds.
 void drop_kept_blocks_layer();
 

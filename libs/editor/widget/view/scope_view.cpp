@@ -238,10 +238,12 @@ std::shared_ptr<const Layer<shape::BlockShape>> ScopeView::shared_blocks_layer()
 }
 
 std::optional<edit::StandingBlocks> ScopeView::standing_blocks(const doc::Document& of) const {
-  const KeptBlocksLayer* kept = kept_blocks_layer();
-  if (kept == nullptr || !kept->document || kept->scope != scope_key() || kept->document->stamp() != of.stamp())
-    return std::nullopt;
-  return edit::StandingBlocks{scope_key(), kept->standing};
+  KeptBlocksLayer* kept = kept_blocks_layer();
+  if (kept == nullptr || !kept->document || kept->scope != scope_key()) return std::nullopt;
+  if (kept->document->stamp() == of.stamp()) return edit::StandingBlocks{scope_key(), kept->standing};
+  const bool carried = kept->carried_to && kept->carried_to->stamp() == of.stamp();
+  if (!carried && !carry_standing(*kept, of)) return std::nullopt;
+  return edit::StandingBlocks{scope_key(), kept->carried};
 }
 
 Layer<shape::PortShape> ScopeView::ports_layer() const {

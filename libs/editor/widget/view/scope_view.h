@@ -125,8 +125,10 @@ struct ScopeView {
   // scope reads it without a copy of every block's shape.
   std::shared_ptr<const Layer<shape::BlockShape>> shared_blocks_layer() const;
   // The scope's child blocks in `of` where they stand, as this thread's
-  // kept blocks layer holds them, borrowed until the thread next makes a
-  // blocks layer; none when it holds another document's or scope's.
+  // kept blocks layer holds them (or carries them to `of`, a later
+  // document), borrowed until the thread next makes a blocks layer or asks
+  // this of another document; none when it holds another scope's, or so
+  // much changed since its document that a walk costs less.
   std::optional<edit::StandingBlocks> standing_blocks(const doc::Document& of) const;
   Layer<shape::PortShape> ports_layer() const;
   Layer<shape::TextShape> texts_layer() const;
