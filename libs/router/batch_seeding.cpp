@@ -26,24 +26,21 @@ void LineGaps::reset(bool horizontal) {
 }
 
 std::uint32_t LineGaps::line_of(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord,
-                                std::span<const Block> more, const IntervalIndex* more_index,
-                                std::span<const std::uint8_t> gone) {
+                                const Besides* besides) {
   if (last_ != UINT32_MAX && lines_[last_].coord == coord) return last_;
   const std::size_t mask = slots_.size() - 1;
   std::size_t s = hash_slot(coord, mask);
   for (; slots_[s].line != FREE; s = (s + 1) & mask) {
     if (slots_[s].coord == coord) return last_ = slots_[s].line;
   }
-  return added_line(blocks, index, coord, s, more, more_index, gone);
+  return added_line(blocks, index, coord, s, besides);
 }
 
 // Kept out of line: most seeds find their line made, and the lookup above
 // stays small enough to sit in the seeding loop.
 __attribute__((noinline)) std::uint32_t LineGaps::added_line(std::span<const Block> blocks, const IntervalIndex& index,
                                                              std::int32_t coord, std::size_t s,
-                                                             std::span<const Block> more,
-                                                             const IntervalIndex* more_index,
-                                                             std::span<const std::uint8_t> gone) {
+                                                             const Besides* besides) {
   std::size_t mask = slots_.size() - 1;
   // A new line: the stretches its blocks stop it in.
   gathered_.clear();
@@ -51,10 +48,12 @@ __attribute__((noinline)) std::uint32_t LineGaps::added_line(std::span<const Blo
     const LineStop stop = stopped_along(b, horizontal_);
     gathered_.push_back(Stretch{stop.lo, stop.hi});
   };
+  const std::span<const std::uint8_t> gone = besides != nullptr ? besides->gone : std::span<const std::uint8_t>{};
   index.for_each_containing(coord, [&](std::uint32_t k) {
     if (gone.empty() || gone[k] == 0) gather(blocks[k]);
   });
-  if (more_index != nullptr) more_index->for_each_containing(coord, [&](std::uint32_t k) { gather(more[k]); });
+  if (besides != nullptr && besides->more_index != nullptr)
+    besides->more_index->for_each_containing(coord, [&](std::uint32_t k) { gather(besides->more[k]); });
   std::sort(gathered_.begin(), gathered_.end(), [](const Stretch& a, const Stretch& b) { return a.lo < b.lo; });
   const auto first_stop = static_cast<std::uint32_t>(stops_.size());
   for (const Stretch& r : gathered_) {
@@ -88,9 +87,8 @@ void LineGaps::prefetch(std::int32_t line) const {
 }
 
 void LineGaps::seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
-                    Cost cost, std::span<const Block> more, const IntervalIndex* more_index,
-                    std::span<const std::uint8_t> gone) {
-  Line& l = lines_[line_of(blocks, index, line, more, more_index, gone)];
+                    Cost cost, const Besides* besides) {
+  Line& l = lines_[line_of(blocks, index, line, besides)];
   const Stretch* stops = stops_.data() + l.first_stop;
   // The first stretch that begins beyond the seed: seeds come block by
   // block, so a line's next seed mostly lies in its last one's gap or the

@@ -29,13 +29,21 @@ class LineGaps {
   // on a block's edge rows.
   void reset(bool horizontal);
 
-  // A seed on `line` at `along` (x on a row, y on a column). Blocks of the
-  // first list that `gone` marks (by place; an empty list marks none) do
-  // not stop the line; those of a second list (`more`, indexed by
-  // `more_index`), when given, do.
+  // What stops a window's lines besides the blocks: those of the blocks
+  // that `gone` marks (by place; an empty list marks none) do not, those of
+  // `more` (indexed by `more_index`, when given) do.
+  struct Besides {
+    std::span<const Block> more;
+    const IntervalIndex* more_index = nullptr;
+    std::span<const std::uint8_t> gone;
+  };
+
+  // A seed on `line` at `along` (x on a row, y on a column), its line
+  // stopped by the blocks and, when given, as `besides` says. (Handed by
+  // pointer: a build seeds every channel through here, and the arguments
+  // stay in registers.)
   void seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
-            Cost cost, std::span<const Block> more = {}, const IntervalIndex* more_index = nullptr,
-            std::span<const std::uint8_t> gone = {});
+            Cost cost, const Besides* besides = nullptr);
 
   // Starts reading the slot a later seed on `line` looks up: seeds on many
   // lines (the corners of a long wire) otherwise wait on memory one by one.
@@ -62,11 +70,10 @@ class LineGaps {
   };
 
   std::uint32_t line_of(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord,
-                        std::span<const Block> more, const IntervalIndex* more_index, std::span<const std::uint8_t> gone);
+                        const Besides* besides);
   // A line not met before, entered at the free slot `s`.
   std::uint32_t added_line(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t coord,
-                           std::size_t s, std::span<const Block> more, const IntervalIndex* more_index,
-                           std::span<const std::uint8_t> gone);
+                           std::size_t s, const Besides* besides);
 
   bool horizontal_ = false;
   std::vector<Line> lines_;

@@ -196,9 +196,8 @@ const WindowRouter::Pieces& WindowRouter::pieces(std::size_t ax, std::size_t lin
       const std::span<const LineSeeds::Seed> out = removed_lines_[ax].on(lines.removed[line]);
       taken.assign(out.begin(), out.end());
     }
-    const auto seed = [&](const LineSeeds::Seed& s) {
-      gaps_.seed(base_->blocks(), stops, coord, s.along, s.cost, blocks_, &own_stops, gone_);
-    };
+    const LineGaps::Besides besides{blocks_, &own_stops, gone_};
+    const auto seed = [&](const LineSeeds::Seed& s) { gaps_.seed(base_->blocks(), stops, coord, s.along, s.cost, &besides); };
     if (lines.base[line] != NO_LINE) {
       for (const LineSeeds::Seed& s : base_->given_on(ax, lines.base[line])) {
         const auto match = std::find_if(taken.begin(), taken.end(), [&](const LineSeeds::Seed& t) {
