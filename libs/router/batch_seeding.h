@@ -40,8 +40,8 @@ class LineGaps {
 
   // A seed on `line` at `along` (x on a row, y on a column), its line
   // stopped by the blocks and, when given, as `besides` says. (Handed by
-  // pointer: a build seeds every channel through here, and the arguments
-  // stay in registers.)
+  // pointer: a build seeds every channel through here, and one pointer,
+  // null for a build, costs each call less than the five values it holds.)
   void seed(std::span<const Block> blocks, const IntervalIndex& index, std::int32_t line, std::int32_t along,
             Cost cost, const Besides* besides = nullptr);
 
