@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/thread_kept.h"
+#include "doc/index_filing.h"
 #include "editor/shape/from_document.h"
 
 namespace quernel::editor::widget {
@@ -20,9 +21,8 @@ bool carry_standing(KeptBlocksLayer& kept, const doc::Document& later) {
   kept.carried_to.reset();
   kept.carried.clear();
   if (!kept.document || !kept.layer || kept.standing.size() != kept.layer->size()) return false;
-  // Each block whose record differs, with its record in `later` where that
-  // files it among the scope's children (it names the scope as its parent
-  // and is not the scope itself), else none.
+  // Each block whose record differs, with its record in `later` where the
+  // index files it among the scope's children, else none.
   std::vector<std::pair<doc::BlockId, const doc::Block*>> changed;
   const std::size_t most = kept.standing.size() / 8 + 8;
   bool too_many = false;
@@ -31,7 +31,8 @@ bool carry_standing(KeptBlocksLayer& kept, const doc::Document& later) {
     too_many = changed.size() == most;
     if (too_many) return false;
     const doc::Block* record = now != nullptr && *now ? now->get() : nullptr;
-    const bool child = record != nullptr && record->parent == kept.scope && id != kept.scope;
+    const bool child = record != nullptr && doc::filing::owner_of<doc::BlockKind>(*record) == kept.scope &&
+                       doc::filing::files(id, *record);
     changed.emplace_back(id, child ? record : nullptr);
     return true;
   });

@@ -233,6 +233,10 @@ std::shared_ptr<const Layer<shape::BlockShape>> ScopeView::shared_blocks_layer()
     kept->scope = scope_key();
     kept->layer = out;
     kept->standing = std::move(standing);
+    // What was carried from the layer before is let go with it: the kept
+    // state holds one layer's document and at most one later one.
+    kept->carried_to.reset();
+    kept->carried.clear();
   }
   return out;
 }
