@@ -1,29 +1,59 @@
-# quernel_test_precompiled_headers(<target>)
+# The standard headers every precompiled header below holds.
+set(QUERNEL_PCH_STANDARD
+    <algorithm> <array> <chrono> <cstdint> <expected> <functional> <map> <memory> <optional>
+    <set> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+
+# quernel_test_precompiled_headers(<target> [<headers>...])
 #
 # Every test program parses GoogleTest, gmock, {fmt} and much of the
 # standard library before its first line of its own: one precompiled
 # header, built once per build folder, serves them all. A header that does
 # not match a test's flags is skipped by the compiler (-Winvalid-pch warns).
+# With QUERNEL_LIBRARY_PCH, a program given headers of its own (the
+# component's TEST_PRECOMPILE) has a header of its own that holds them too.
 function(quernel_test_precompiled_headers target)
+  set(clang_options "")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Clang stamps the header's time into it and refuses it once the
+    # sources' times differ, as in a fresh clone served from ccache.
+    set(clang_options -Xclang -fno-pch-timestamp)
+  endif()
+  set(test_headers <gtest/gtest.h> <gmock/gmock.h> <fmt/format.h> ${QUERNEL_PCH_STANDARD})
+  if(QUERNEL_LIBRARY_PCH AND ARGN)
+    target_compile_options(${target} PRIVATE ${clang_options})
+    target_precompile_headers(${target} PRIVATE ${test_headers} ${ARGN})
+    return()
+  endif()
   if(NOT TARGET quernel_test_pch)
     add_library(quernel_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
     target_link_libraries(quernel_test_pch PRIVATE GTest::gtest GTest::gmock fmt::fmt)
     target_compile_features(quernel_test_pch PRIVATE cxx_std_23)
-    target_compile_options(quernel_test_pch PRIVATE ${QUERNEL_WARNINGS} ${QUERNEL_TEST_OPTIONS})
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      # Clang stamps the header's time into it and refuses it once the
-      # sources' times differ, as in a fresh clone served from ccache.
-      target_compile_options(quernel_test_pch PRIVATE -Xclang -fno-pch-timestamp)
-    endif()
-    target_precompile_headers(quernel_test_pch PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h> <fmt/format.h>
-      <algorithm> <array> <chrono> <cstdint> <expected> <functional> <map> <memory> <optional>
-      <set> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+    target_compile_options(quernel_test_pch PRIVATE ${QUERNEL_WARNINGS} ${QUERNEL_TEST_OPTIONS} ${clang_options})
+    target_precompile_headers(quernel_test_pch PRIVATE ${test_headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM quernel_test_pch)
 endfunction()
 
-# quernel_component(<name> [DIR <folder>] [FLAT] [APART] [SLOW_TESTS <filter>] [DEPS <targets>...] [TEST_DEPS <targets>...])
+# quernel_library_precompiled_headers(<target> <headers>...)
+#
+# With QUERNEL_LIBRARY_PCH, a library's sources share one precompiled
+# header: the standard library and {fmt}, which every one parses, and the
+# headers given (of this component or the ones below it, which most of its
+# sources include). It is off in the plain builds, so that there each source
+# still compiles from its own includes alone.
+function(quernel_library_precompiled_headers target)
+  if(NOT QUERNEL_LIBRARY_PCH)
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # As for the tests' header: no time stamp, so ccache can serve it.
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+  target_precompile_headers(${target} PRIVATE <fmt/format.h> ${QUERNEL_PCH_STANDARD} ${ARGN})
+endfunction()
+
+# quernel_component(<name> [DIR <folder>] [FLAT] [APART] [SLOW_TESTS <filter>] [DEPS <targets>...] [TEST_DEPS <targets>...]
+#                   [PRECOMPILE <headers>...] [TEST_PRECOMPILE <headers>...])
 #
 # Builds a folder of libs/ as the static library quernel_<name> (alias
 # quernel::<name>) from every .cpp below it that is not a test, and, when
@@ -46,8 +76,12 @@ endfunction()
 # of quernel_layers and out of the package (it is still built for the
 # programs of this tree that link it, and held to the layer order): for
 # code a host does not need, such as the runner's timing procedures.
+# PRECOMPILE names headers most of the library's sources include, as
+# <doc/document.h>, for its precompiled header when QUERNEL_LIBRARY_PCH is
+# on (quernel_library_precompiled_headers); TEST_PRECOMPILE likewise for
+# its test program (quernel_test_precompiled_headers).
 function(quernel_component name)
-  cmake_parse_arguments(ARG "FLAT;APART" "DIR;SLOW_TESTS" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT;APART" "DIR;SLOW_TESTS" "DEPS;TEST_DEPS;PRECOMPILE;TEST_PRECOMPILE" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   set(folder .)
   if(ARG_DIR)
@@ -83,6 +117,7 @@ function(quernel_component name)
   if(lib_sources)
     add_library(${target} STATIC ${lib_sources})
     target_compile_options(${target} PRIVATE ${QUERNEL_WARNINGS})
+    quernel_library_precompiled_headers(${target} ${ARG_PRECOMPILE})
     set(scope PUBLIC)
   else()
     add_library(${target} INTERFACE)
@@ -121,7 +156,7 @@ function(quernel_component name)
       target_link_libraries(${name}_tests PRIVATE ${target}_testing)
     endif()
     target_compile_options(${name}_tests PRIVATE ${QUERNEL_WARNINGS} ${QUERNEL_TEST_OPTIONS})
-    quernel_test_precompiled_headers(${name}_tests)
+    quernel_test_precompiled_headers(${name}_tests ${ARG_TEST_PRECOMPILE})
     set_property(GLOBAL APPEND PROPERTY QUERNEL_TEST_PROGRAMS ${name}_tests)
     if(QUERNEL_CTEST_PER_PROGRAM)
       # One CTest test per program, running all of its tests in one
