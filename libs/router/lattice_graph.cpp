@@ -23,17 +23,7 @@ void LatticeGraph::add_edge(std::uint32_t a, std::uint32_t b, Cost weight) {
   const Direction d = pa.y == pb.y ? Direction::Right : Direction::Down;
   // One of the two differences is 0; the other fits 32 bits unsigned.
   const auto cells = static_cast<std::uint32_t>((std::int64_t{pb.x.value} - pa.x.value) + (std::int64_t{pb.y.value} - pa.y.value));
-  LatticeNode& from = nodes[a];
-  LatticeNode& to = nodes[b];
-  QUERNEL_DEBUG_ASSERT(from.next[slot(d)] == NO_NODE && to.next[slot(opposite(d))] == NO_NODE,
-                       "a node has one edge per direction");
-  from.next[slot(d)] = b;
-  from.cells[slot(d)] = cells;
-  from.weight[slot(d)] = weight;
-  to.next[slot(opposite(d))] = a;
-  to.cells[slot(opposite(d))] = cells;
-  to.weight[slot(opposite(d))] = weight;
-  ++edges_;
+  join(a, b, d, cells, weight);
 }
 
 void LatticeGraph::raise_weight(std::uint32_t node, Direction d, Cost cost) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/assert.h"
 #include "router/cost.h"
 #include "router/direction.h"
 #include "router/point.h"
@@ -35,6 +36,27 @@ struct LatticeGraph {
   // Joins two nodes on one row or column; `a` must hold the smaller point.
   // The lattice has at most one edge per node and direction.
   void add_edge(std::uint32_t a, std::uint32_t b, Cost weight);
+  // The same where the caller knows how `b` lies from `a` already: `cells`
+  // right of it or below it (`d`). Inline, for the sweep that joins every
+  // node: it reads neither point.
+  void join(std::uint32_t a, std::uint32_t b, Direction d, std::uint32_t cells, Cost weight) {
+    QUERNEL_DEBUG_ASSERT((d == Direction::Right && points[a].y == points[b].y &&
+                          std::int64_t{points[b].x.value} - points[a].x.value == std::int64_t{cells}) ||
+                             (d == Direction::Down && points[a].x == points[b].x &&
+                              std::int64_t{points[b].y.value} - points[a].y.value == std::int64_t{cells}),
+                         "an edge runs right or down along one line, `cells` long");
+    LatticeNode& from = nodes[a];
+    LatticeNode& to = nodes[b];
+    QUERNEL_DEBUG_ASSERT(from.next[slot(d)] == NO_NODE && to.next[slot(opposite(d))] == NO_NODE,
+                         "a node has one edge per direction");
+    from.next[slot(d)] = b;
+    from.cells[slot(d)] = cells;
+    from.weight[slot(d)] = weight;
+    to.next[slot(opposite(d))] = a;
+    to.cells[slot(opposite(d))] = cells;
+    to.weight[slot(opposite(d))] = weight;
+    ++edges_;
+  }
 
   bool has_edge(std::uint32_t node, Direction d) const { return neighbour(node, d) != NO_NODE; }
   // The node at the other end of the edge towards `d`, or NO_NODE.

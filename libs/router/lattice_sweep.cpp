@@ -60,7 +60,10 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
       const std::int32_t above = points[node - 1].y.value;
       QUERNEL_DEBUG_ASSERT(column_pieces.empty() || column_pieces.front().hi >= above, "the column's nodes follow its pieces");
       while (!column_pieces.empty() && column_pieces.front().hi <= above) column_pieces = column_pieces.subspan(1);
-      if (!column_pieces.empty() && column_pieces.front().lo <= above) graph.add_edge(node - 1, node, column_pieces.front().cost);
+      if (!column_pieces.empty() && column_pieces.front().lo <= above) {
+        const auto cells = static_cast<std::uint32_t>(std::int64_t{here.y.value} - above);
+        graph.join(node - 1, node, Direction::Down, cells, column_pieces.front().cost);
+      }
     }
     const std::uint32_t r = s.row_of[node];
     if (r == NO_ROW) continue;
@@ -69,7 +72,10 @@ void join_nodes(const ChannelLines& rows, const ChannelLines& cols, LatticeGraph
     QUERNEL_DEBUG_ASSERT(at < rows.pieces.size() && rows.pieces[at].lo <= x && x <= rows.pieces[at].hi,
                          "a row's node lies on the piece it is in");
     const ChannelSpan& p = rows.pieces[at];
-    if (p.lo < x) graph.add_edge(s.last[r], node, p.cost);
+    if (p.lo < x) {
+      const std::uint32_t last = s.last[r];
+      graph.join(last, node, Direction::Right, static_cast<std::uint32_t>(std::int64_t{x} - points[last].x.value), p.cost);
+    }
     if (x < p.hi) {
       s.last[r] = node;
     } else if (++at < (r + 1 < row_count ? rows.starts[r + 1] : rows.pieces.size()) && rows.pieces[at].lo == x) {

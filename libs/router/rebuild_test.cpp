@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -324,7 +325,8 @@ TEST(RouterRebuild, LatticeInvariantsHoldOnScatteredScenes) {
       edges += expected.size();
     }
     EXPECT_EQ(r.graph.edge_count(), edges) << seed;
-    // Both ends of an edge agree on it.
+    // Both ends of an edge agree on it, and its length is the distance
+    // between them.
     for (std::uint32_t n = 0; n < r.graph.node_count(); ++n) {
       for (const Direction d : {Direction::Up, Direction::Down, Direction::Right, Direction::Left}) {
         const std::uint32_t m = r.graph.neighbour(n, d);
@@ -332,6 +334,10 @@ TEST(RouterRebuild, LatticeInvariantsHoldOnScatteredScenes) {
         EXPECT_EQ(r.graph.neighbour(m, opposite(d)), n) << seed;
         EXPECT_EQ(r.graph.weight(m, opposite(d)), r.graph.weight(n, d)) << seed;
         EXPECT_EQ(r.graph.cells(m, opposite(d)), r.graph.cells(n, d)) << seed;
+        const Point a = r.graph.points[n];
+        const Point b = r.graph.points[m];
+        const std::int64_t apart = std::abs(std::int64_t{b.x.value} - a.x.value) + std::abs(std::int64_t{b.y.value} - a.y.value);
+        EXPECT_EQ(std::int64_t{r.graph.cells(n, d)}, apart) << seed;
       }
     }
   }
