@@ -3,6 +3,14 @@ set(QUERNEL_PCH_STANDARD
     <algorithm> <array> <chrono> <cstdint> <expected> <functional> <map> <memory> <optional>
     <set> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
 
+# Options for every target with a precompiled header of its own: clang
+# stamps the header's time into it and refuses it once the sources' times
+# differ, as in a fresh clone served from ccache.
+set(QUERNEL_PCH_OPTIONS "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(QUERNEL_PCH_OPTIONS -Xclang -fno-pch-timestamp)
+endif()
+
 # quernel_test_precompiled_headers(<target> [<headers>...])
 #
 # Every test program parses GoogleTest, gmock, {fmt} and much of the
@@ -12,15 +20,9 @@ set(QUERNEL_PCH_STANDARD
 # With QUERNEL_LIBRARY_PCH, a program given headers of its own (the
 # component's TEST_PRECOMPILE) has a header of its own that holds them too.
 function(quernel_test_precompiled_headers target)
-  set(clang_options "")
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # Clang stamps the header's time into it and refuses it once the
-    # sources' times differ, as in a fresh clone served from ccache.
-    set(clang_options -Xclang -fno-pch-timestamp)
-  endif()
   set(test_headers <gtest/gtest.h> <gmock/gmock.h> <fmt/format.h> ${QUERNEL_PCH_STANDARD})
   if(QUERNEL_LIBRARY_PCH AND ARGN)
-    target_compile_options(${target} PRIVATE ${clang_options})
+    target_compile_options(${target} PRIVATE ${QUERNEL_PCH_OPTIONS})
     target_precompile_headers(${target} PRIVATE ${test_headers} ${ARGN})
     return()
   endif()
@@ -28,7 +30,7 @@ function(quernel_test_precompiled_headers target)
     add_library(quernel_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
     target_link_libraries(quernel_test_pch PRIVATE GTest::gtest GTest::gmock fmt::fmt)
     target_compile_features(quernel_test_pch PRIVATE cxx_std_23)
-    target_compile_options(quernel_test_pch PRIVATE ${QUERNEL_WARNINGS} ${QUERNEL_TEST_OPTIONS} ${clang_options})
+    target_compile_options(quernel_test_pch PRIVATE ${QUERNEL_WARNINGS} ${QUERNEL_TEST_OPTIONS} ${QUERNEL_PCH_OPTIONS})
     target_precompile_headers(quernel_test_pch PRIVATE ${test_headers})
   endif()
   target_precompile_headers(${target} REUSE_FROM quernel_test_pch)
@@ -45,10 +47,7 @@ function(quernel_library_precompiled_headers target)
   if(NOT QUERNEL_LIBRARY_PCH)
     return()
   endif()
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # As for the tests' header: no time stamp, so ccache can serve it.
-    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
-  endif()
+  target_compile_options(${target} PRIVATE ${QUERNEL_PCH_OPTIONS})
   target_precompile_headers(${target} PRIVATE <fmt/format.h> ${QUERNEL_PCH_STANDARD} ${ARGN})
 endfunction()
 

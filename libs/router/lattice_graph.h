@@ -33,12 +33,10 @@ struct LatticeGraph {
   // Empties the graph, keeping its memory.
   void clear();
   std::uint32_t add_node(Point p);
-  // Joins two nodes on one row or column; `a` must hold the smaller point.
-  // The lattice has at most one edge per node and direction.
-  void add_edge(std::uint32_t a, std::uint32_t b, Cost weight);
-  // The same where the caller knows how `b` lies from `a` already: `cells`
-  // right of it or below it (`d`). Inline, for the sweep that joins every
-  // node: it reads neither point.
+  // Joins two nodes on one row or column: `b` lies `cells` right of `a` or
+  // below it (`d`), as the caller knows already. The lattice has at most
+  // one edge per node and direction. Inline, and reading neither point but
+  // in debug builds: the sweep joins every node through here.
   void join(std::uint32_t a, std::uint32_t b, Direction d, std::uint32_t cells, Cost weight) {
     QUERNEL_DEBUG_ASSERT((d == Direction::Right && points[a].y == points[b].y &&
                           std::int64_t{points[b].x.value} - points[a].x.value == std::int64_t{cells}) ||
